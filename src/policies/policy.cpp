@@ -1,0 +1,65 @@
+#include "policies/policy.hpp"
+
+#include "restriction/restriction.hpp"
+
+namespace kavro {
+
+Policy::Policy(Context& context) : Routine{context} { trace.turn(keys.whole("Debug") != 0); }
+
+bool Policy::start_from_novelties() {
+    glo.w_vlr_liq = 0;
+    const bool reported = vosk::o_novrep(ctx) > 0;
+    if (glo.w_vlr_p > 0) {
+        glo.w_vlr_liq = glo.w_vlr_p;
+        glo.w_hrs_liq = glo.w_hrs_p;
+    }
+    if (reported) {
+        glo.w_vlr_liq += glo.w_vlr;
+        glo.w_hrs_liq += glo.w_hrs;
+    }
+    return reported;
+}
+
+bool Policy::vercondicionador(VacationFilter filter) const {
+    return vosk::o_conper(ctx, n_con_per) || saved_by_restvac(filter);
+}
+
+bool Policy::vercondicionador_unless_waived() const {
+    return (keys.text<4>("ManejConPer").is("S") && glo.sinn_con_per == 0) || vercondicionador();
+}
+
+bool Policy::saved_by_restvac(VacationFilter filter) const {
+    if (filter == VacationFilter::none || restvac.is("", "N")) return false;
+    return any_segment([&] { return vervacaciones(filter); });
+}
+
+bool Policy::vervacaciones(VacationFilter filter) const {
+    if (filter == VacationFilter::short_form) return !restvac.is("I") || glo.w_vac == VacationState::away;
+    if (restvac.is("I")) return glo.w_vac == VacationState::leaves;
+    if (restvac.is("E")) return glo.w_vac == VacationState::away;
+    return true;
+}
+
+bool Policy::passes_restriction() const {
+    if (!is_restricted()) return true;
+    glo.string = "1";
+    restriction::rcall(ctx);
+    return glo.string == "1";
+}
+
+void Policy::mvtliq() const {
+    if (passes_restriction()) vosk::o_mvtliq(ctx);
+}
+
+void Policy::post(std::string_view code, std::string_view type, double value, double hours) const {
+    const OtherConcept other{ctx, code, type};
+    const SavedResult result{ctx, value, hours};
+    vosk::o_mvtliq(ctx);
+}
+
+void StandardPolicy::run() {
+    if (!start_from_novelties()) liquidar();
+    if (glo.w_vlr_liq > 0) store();
+}
+
+}  // namespace kavro

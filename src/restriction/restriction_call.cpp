@@ -1,0 +1,10 @@
+#include "restriction/restriction.hpp"
+#include "shared/dialogs.hpp"
+
+namespace kavro::restriction {
+
+void rcall(Context& ctx) {
+    stop_box(joined("concept ", ctx.tbc.concepto, " needs a vacation restriction, which this version cannot apply"));
+}
+
+}  // namespace kavro::restriction

@@ -1,0 +1,60 @@
+#include "run/run.hpp"
+
+#include "run/driver.hpp"
+#include "shared/dialogs.hpp"
+#include "shared/guards.hpp"
+
+namespace kavro::run {
+namespace {
+
+void run_in_transaction(Context& ctx, std::string_view selection, SelectionFilters& filters) {
+    // The host may run the same prepared period again, whatever this run does to its variables.
+    const Restore<HostVariables> host_variables{ctx.glo};
+    const MovedPeriod period{ctx};
+    const Restore<CurrentRows> rows{ctx};
+
+    Transaction transaction{ctx.db};
+    ctx.per_run.clear();
+    ctx.per_employee.clear();
+    ctx.parameters.load(ctx.db);
+    drive(ctx, selection, filters);
+    transaction.commit();
+}
+
+Outcome failed(Context& ctx, std::string_view reason, std::string_view report) {
+    ctx.trace.write({report});
+    if (!is_web_host(ctx)) ctx.host.stop(report);
+    return {Ending::failed, std::string{reason}};
+}
+
+// ERROR_SQL: the one report of a failed statement.
+Outcome error_sql(Context& ctx, const SqlFailure& failure, const SelectionFilters& filters) {
+    Outcome outcome = failed(ctx, failure.what(), joined(" ERROR ", failure.what(), " ", failure.statement()));
+    ctx.trace.write({" FILTRO EMP  ", filters.filtroemp});
+    ctx.trace.write({" FILTRO OTRO  ", filters.filtradootro});
+    return outcome;
+}
+
+Outcome outcome_of_run(Context& ctx, std::string_view selection) {
+    SelectionFilters filters;
+    try {
+        run_in_transaction(ctx, selection, filters);
+        return {};
+    } catch (const Declined&) {
+        return {Ending::declined};
+    } catch (const SqlFailure& failure) {
+        return error_sql(ctx, failure, filters);
+    } catch (const std::exception& failure) {
+        return failed(ctx, failure.what(), failure.what());
+    }
+}
+
+}  // namespace
+
+Outcome o_lqd(Context& ctx, std::string_view selection) {
+    Outcome outcome = outcome_of_run(ctx, selection);
+    ctx.trace.flush(ctx.db);
+    return outcome;
+}
+
+}  // namespace kavro::run

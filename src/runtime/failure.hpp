@@ -1,0 +1,14 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace kavro {
+
+// Something that the work cannot go on without. Its text is one line that says what is wrong.
+// Thrown inside a run, it fails the run and leaves the database as it was.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace kavro

@@ -1,0 +1,43 @@
+// What a back end of the SQL driver implements. Everything above it is the same for every database.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/sql/database.hpp"
+#include "runtime/sql/dialect.hpp"
+
+namespace kavro {
+
+// How a bound day "none" reaches the database: NULL when it is stored, the earliest date when it is compared.
+enum class NoDay { null, earliest };
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+
+    // Runs to the end, handing each row to the receiver when there is one. Gives the number of rows changed.
+    virtual long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) = 0;
+};
+
+// A back end reports with `Failure`; the driver adds the statement.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual const Dialect& dialect() const = 0;
+    virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() noexcept = 0;
+};
+
+// The text that stands for "none" under `NoDay::earliest`.
+inline constexpr std::string_view earliest_date = "1800-12-28";
+
+std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening opening);
+
+}  // namespace kavro

@@ -1,0 +1,173 @@
+// The payroll database. Every value is bound, every statement is prepared once, and a failure throws `SqlFailure`.
+//
+// Statements are portable SQL with `?` for each value. What differs between databases is written with three words
+// that the driver translates:
+//
+//     DATE_OF(F_LIQ)     the date of a date-time column, to compare with a bound `Day`
+//     IS_BLANK(ESTADO)   true for NULL, '' and ' '
+//     TEXT_OF(CONVENIO)  a text that equals another whenever both are blank: TEXT_OF(CONVENIO) = TEXT_OF(?)
+//
+// A date column that holds none is NULL and passes no comparison. A bound day "none" is before every date.
+// A result is read in full before it is returned, so the caller may write while it walks the rows.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "runtime/failure.hpp"
+#include "runtime/sql/table.hpp"
+#include "runtime/sql/value.hpp"
+
+namespace kavro {
+
+class Connection;
+
+// A statement that the database refused or could not finish.
+class SqlFailure : public Failure {
+public:
+    SqlFailure(const std::string& reason, std::string_view statement) : Failure{reason}, statement_{statement} {}
+
+    const std::string& statement() const { return statement_; }
+
+private:
+    std::string statement_;
+};
+
+// Receives the rows of a result one by one. It borrows the function that it is made from.
+class RowReceiver {
+public:
+    template <class Function>
+    RowReceiver(const Function& function)
+        : function_{&function}, call_{[](const void* target, ResultRow& row) {
+              (*static_cast<const Function*>(target))(row);
+          }} {}
+
+    void operator()(ResultRow& row) const { call_(function_, row); }
+
+private:
+    const void* function_;
+    void (*call_)(const void*, ResultRow&);
+};
+
+// The values of a statement, for one whose conditions are put together at run time.
+using SqlValues = std::vector<SqlValue>;
+
+class Database {
+public:
+    explicit Database(std::unique_ptr<Connection> connection);
+    ~Database();
+
+    // Whole rows: select<VacRow>("WHERE EMPLEADO = ? ORDER BY ANO, CNS", employee).
+    template <class Row, class... Values>
+    std::vector<Row> select(std::string_view clauses, const Values&... values) {
+        std::vector<Row> rows;
+        const Table& table = Row::table();
+        select_rows(table, clauses, bound(values...), [&](ResultRow& row) { table.read(row, &rows.emplace_back()); });
+        return rows;
+    }
+
+    // The first of those rows.
+    template <class Row, class... Values>
+    std::optional<Row> first(std::string_view clauses, const Values&... values) {
+        std::optional<Row> found;
+        const Table& table = Row::table();
+        select_rows(table, clauses, bound(values...), [&](ResultRow& row) {
+            if (!found) table.read(row, &found.emplace());
+        });
+        return found;
+    }
+
+    // Just some columns: for (auto& [code, amount] : query<Text<4>, double>("SELECT CONCEPTO, VALOR FROM ...", ...)).
+    template <class... Fields, class... Values>
+    std::vector<std::tuple<Fields...>> query(std::string_view sql, const Values&... values) {
+        std::vector<std::tuple<Fields...>> rows;
+        for_each_row(sql, bound(values...), [&](ResultRow& row) {
+            int column = 0;
+            std::apply([&](Fields&... fields) { (row.read(column++, fields), ...); }, rows.emplace_back());
+        });
+        return rows;
+    }
+
+    // The first column of the first row; blank, 0 or "none" without one: value<double>("SELECT SUM(VALOR) ...").
+    template <class Field, class... Values>
+    Field value(std::string_view sql, const Values&... values) {
+        std::optional<Field> found;
+        for_each_row(sql, bound(values...), [&](ResultRow& row) {
+            if (!found) row.read(0, found.emplace());
+        });
+        return found.value_or(Field{});
+    }
+
+    // A statement without a result. Gives the number of rows that it changed.
+    template <class... Values>
+    long execute(std::string_view sql, const Values&... values) {
+        return run(sql, bound(values...), nullptr);
+    }
+
+    // Adds a row, whose consecutive key the database assigns. A number that is not finite is refused.
+    template <class Row>
+    void insert(const Row& row) {
+        insert_row(Row::table(), &row);
+    }
+
+    // Streams a result. The receiver runs no statement of its own.
+    void for_each_row(std::string_view sql, std::span<const SqlValue> values, RowReceiver receiver) {
+        run(sql, values, &receiver);
+    }
+
+    void create(const Table& table);
+    bool has_table(std::string_view name);
+    bool has_rows(const Table& table);
+
+    // Statements separated by semicolons, with no values to bind.
+    void execute_script(std::string_view script);
+
+    long statements_run() const { return statements_run_; }
+    Connection& connection() { return *connection_; }
+
+private:
+    struct Prepared;
+
+    template <class... Values>
+    static std::array<SqlValue, sizeof...(Values)> bound(const Values&... values) {
+        return {SqlValue{values}...};
+    }
+    static std::span<const SqlValue> bound(const SqlValues& values) { return values; }
+
+    long run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver);
+    void select_rows(const Table& table, std::string_view clauses, std::span<const SqlValue> values,
+                     RowReceiver receiver);
+    void insert_row(const Table& table, const void* row);
+
+    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<Prepared> prepared_;  // after the connection, so that its statements are released first
+    long statements_run_ = 0;
+};
+
+// All or nothing: what is not committed is rolled back when the transaction goes out of scope.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& connection_;
+    bool committed_ = false;
+};
+
+enum class Opening { existing, create_if_missing };
+
+// Opens an SQLite file, or a database in memory for ":memory:".
+std::unique_ptr<Connection> connect(const std::string& location, Opening opening);
+
+}  // namespace kavro

@@ -1,0 +1,155 @@
+// The embedded back end. Dates are ISO text.
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "runtime/pictures.hpp"
+#include "runtime/sql/connection.hpp"
+
+namespace kavro {
+namespace {
+
+constexpr int busy_timeout_ms = 5'000;
+
+[[noreturn]] void fail(sqlite3* db) {
+    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_BUSY) throw Failure{"the database is locked by another program; try again when it has finished"};
+    if (code == SQLITE_NOTADB) throw Failure{"the file is not a payroll database; check its name"};
+    throw Failure{sqlite3_errmsg(db)};
+}
+
+class SqliteStatement final : public Statement, ResultRow {
+public:
+    SqliteStatement(sqlite3* db, const std::string& sql) : db_{db} {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK)
+            fail(db);
+        statement_.reset(prepared);
+    }
+
+    long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override {
+        if (std::ssize(values) != sqlite3_bind_parameter_count(handle())) {
+            throw Failure{"the statement has not as many values as question marks"};
+        }
+        // A statement left unfinished would keep its lock on the file.
+        const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> reset_at_exit{handle(), sqlite3_reset};
+        int position = 0;
+        for (const SqlValue& value : values) {
+            if (bind(++position, value, no_day) != SQLITE_OK) fail(db_);
+        }
+        values_ = values;
+
+        int status = SQLITE_OK;
+        while ((status = sqlite3_step(handle())) == SQLITE_ROW) {
+            if (receiver != nullptr) (*receiver)(*this);
+        }
+        if (status != SQLITE_DONE) fail(db_);
+        return sqlite3_changes(db_);
+    }
+
+private:
+    sqlite3_stmt* handle() const { return statement_.get(); }
+
+    int bind(int position, const SqlValue& value, NoDay no_day) {
+        if (const auto* text = std::get_if<std::string_view>(&value.value)) return bind(position, *text, SQLITE_STATIC);
+        if (const auto* real = std::get_if<double>(&value.value)) return sqlite3_bind_double(handle(), position, *real);
+        if (const auto* whole = std::get_if<long>(&value.value)) return sqlite3_bind_int64(handle(), position, *whole);
+
+        const auto moment = std::get<DateTime>(value.value);
+        if (moment.date) return bind(position, iso_text(moment), SQLITE_TRANSIENT);
+        if (no_day == NoDay::earliest) return bind(position, earliest_date, SQLITE_STATIC);
+        return sqlite3_bind_null(handle(), position);
+    }
+
+    int bind(int position, std::string_view text, sqlite3_destructor_type keeping) {
+        const char* const bytes = text.empty() ? "" : text.data();  // no pointer would bind NULL
+        return sqlite3_bind_text(handle(), position, bytes, static_cast<int>(text.size()), keeping);
+    }
+
+    // One thread owns the connection, so a column's value can be read directly, which is much the faster way.
+    std::string_view text(int column) override {
+        sqlite3_value* const value = sqlite3_column_value(handle(), column);
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return bytes == nullptr ? "" : std::string_view{bytes};
+    }
+
+    double number(int column) override {
+        const double number = sqlite3_column_double(handle(), column);
+        if (!std::isfinite(number)) refuse(column, "a finite number");
+        return number;
+    }
+
+    DateTime date_time(int column) override {
+        const std::string_view stored = text(column);
+        if (is_blank(stored)) return {};
+        const auto moment = parse_iso_date(stored);
+        if (!moment) refuse(column, "a date (write it as YYYY-MM-DD)");
+        return *moment;
+    }
+
+    // Names the row by what was asked for and by its first columns, where every table has its key.
+    [[noreturn]] void refuse(int column, std::string_view expected) {
+        std::string row;
+        for (int other = 0; other < std::min(sqlite3_column_count(handle()), 3); ++other) {
+            row += joined(other > 0 ? ", " : "", sqlite3_column_name(handle(), other), " '", text(other), "'");
+        }
+        const auto* asked = values_.empty() ? nullptr : std::get_if<std::string_view>(&values_.front().value);
+        if (asked != nullptr) row += joined(" (read for '", *asked, "')");
+
+        const char* const table = sqlite3_column_table_name(handle(), column);
+        throw Failure{joined(table == nullptr ? "" : table, '.', sqlite3_column_name(handle(), column), " holds '",
+                             text(column), "', which is not ", expected, ", in the row with ", row)};
+    }
+
+    sqlite3* db_;
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
+    std::span<const SqlValue> values_;  // of the run in progress
+};
+
+class SqliteConnection final : public Connection {
+public:
+    SqliteConnection(const std::string& file, Opening opening) {
+        const int creating = opening == Opening::create_if_missing ? SQLITE_OPEN_CREATE : 0;
+        sqlite3* db = nullptr;
+        const int status =
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | creating, nullptr);
+        db_.reset(db);
+        if (status != SQLITE_OK) {
+            std::error_code ignored;
+            const bool missing = creating == 0 && !std::filesystem::exists(file, ignored);
+            throw Failure{missing ? joined("there is no database ", file, "; check its name, or create it first")
+                                  : joined("cannot open ", file, ": ", sqlite3_errstr(status))};
+        }
+        sqlite3_busy_timeout(db, busy_timeout_ms);
+        execute("PRAGMA cache_size = -16000");  // kilobytes
+    }
+
+    const Dialect& dialect() const override { return sqlite_dialect; }
+
+    std::unique_ptr<Statement> prepare(const std::string& sql) override {
+        return std::make_unique<SqliteStatement>(db_.get(), sql);
+    }
+
+    // The write lock is taken at once, so that a locked file fails before any work is done.
+    void begin() override { execute("BEGIN IMMEDIATE"); }
+    void commit() override { execute("COMMIT"); }
+    void rollback() noexcept override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
+
+private:
+    void execute(const char* sql) {
+        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_.get());
+    }
+
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, sqlite3_close_v2};
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening opening) {
+    if (file.empty()) throw Failure{"no database was named; give its file"};
+    return std::make_unique<SqliteConnection>(file, opening);
+}
+
+}  // namespace kavro

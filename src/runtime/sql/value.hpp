@@ -1,0 +1,52 @@
+// Values on their way into a statement and out of its result.
+#pragma once
+
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "runtime/day.hpp"
+#include "runtime/text.hpp"
+
+namespace kavro {
+
+// A value bound to a `?`. It borrows its text, which must live until the statement has run.
+// The day "none" is stored as NULL; see `Database` for how it compares.
+struct SqlValue {
+    SqlValue(std::string_view text) : value{text} {}
+    SqlValue(const char* text) : value{std::string_view{text}} {}
+    SqlValue(const std::string& text) : value{std::string_view{text}} {}
+    template <std::size_t N>
+    SqlValue(const Text<N>& text) : value{text.stored()} {}
+    template <std::integral Whole>
+    SqlValue(Whole number) : value{static_cast<long>(number)} {}
+    SqlValue(double number) : value{number} {}
+    SqlValue(Day day) : value{DateTime{day}} {}
+    SqlValue(DateTime moment) : value{moment} {}
+
+    std::variant<std::string_view, long, double, DateTime> value;
+};
+
+// The current row of a result. Other programs write these tables too, so NULL reads as blank, 0 or "none".
+class ResultRow {
+public:
+    virtual std::string_view text(int column) = 0;  // valid until the next call
+    virtual double number(int column) = 0;
+    virtual DateTime date_time(int column) = 0;  // fails on a date that does not parse
+
+    template <std::size_t N>
+    void read(int column, Text<N>& field) {
+        field.assign(text(column));
+    }
+    void read(int column, std::string& field) { field = text(column); }
+    void read(int column, double& field) { field = number(column); }
+    void read(int column, int& field);
+    void read(int column, Day& field) { field = date_time(column).date; }
+    void read(int column, DateTime& field) { field = date_time(column); }
+
+protected:
+    ~ResultRow() = default;
+};
+
+}  // namespace kavro

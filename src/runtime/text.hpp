@@ -1,0 +1,116 @@
+// Text of a fixed capacity, as payroll columns and keys have it.
+//
+// Widths are part of the rules: a value is cut to N characters (not bytes: text is UTF-8) when it is assigned, and
+// trailing blanks never count in a comparison.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace kavro {
+
+constexpr std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+constexpr bool is_blank(std::string_view text) { return trimmed(text).empty(); }
+
+// The first characters of a text, and what follows them.
+std::string_view left(std::string_view text, std::size_t characters);
+inline std::string_view after(std::string_view text, std::size_t characters) {
+    return text.substr(left(text, characters).size());
+}
+std::size_t count_characters(std::string_view text);
+
+// Upper-casing covers ASCII, ñ and the accented vowels; none of them changes its length in bytes.
+constexpr char upper_byte(char previous, char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    const bool small_latin = previous == '\xC3' && code >= 0xA0 && code <= 0xBE && code != 0xB7;
+    return (byte >= 'a' && byte <= 'z') || small_latin ? static_cast<char>(code - 0x20) : byte;
+}
+void make_upper(char* bytes, std::size_t size);
+std::string upper(std::string_view text);
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+// Whether `part` occurs inside `text`, case included. Nothing contains a blank part.
+inline bool contains(std::string_view text, std::string_view part) {
+    return !is_blank(part) && text.find(part) != std::string_view::npos;
+}
+
+// The number that a text spells, whatever the locale; 0 when it spells none.
+double to_number(std::string_view text);
+
+template <std::size_t N>
+class Text {
+public:
+    static constexpr std::size_t width = N;
+
+    constexpr Text() = default;
+    Text(std::string_view text) { assign(text); }
+    Text(const char* text) { assign(text); }
+    Text(const std::string& text) { assign(text); }
+    template <std::size_t M>
+    Text(const Text<M>& other) {
+        assign(other.stored());
+    }
+
+    void assign(std::string_view text) {
+        if (text.size() > N) text = left(text, N);
+        size_ = static_cast<std::uint16_t>(text.size() < sizeof bytes_ ? text.size() : sizeof bytes_);
+        if (size_ > 0) std::memmove(bytes_, text.data(), size_);
+    }
+
+    std::string_view stored() const { return {bytes_, size_}; }  // with its trailing blanks
+    std::string_view view() const { return trimmed(stored()); }
+    operator std::string_view() const { return view(); }
+
+    bool blank() const { return view().empty(); }
+    double number() const { return to_number(view()); }
+
+    Text upper() const {
+        Text result = *this;
+        make_upper(result.bytes_, result.size_);
+        return result;
+    }
+
+    // Whether this is one of the codes, in any case: `npag.is("S")`, `mode.is("A", "AI")`. `==` tells case apart.
+    template <class... Codes>
+    bool is(const Codes&... codes) const {
+        return (equal_ignoring_case(view(), codes) || ...);
+    }
+
+    // The same test with case told apart.
+    template <class... Codes>
+    bool is_exactly(const Codes&... codes) const {
+        return ((*this == codes) || ...);
+    }
+
+    bool operator==(std::string_view other) const { return view() == trimmed(other); }
+    std::strong_ordering operator<=>(std::string_view other) const { return view() <=> trimmed(other); }
+    template <std::size_t M>
+    bool operator==(const Text<M>& other) const {
+        return view() == other.view();
+    }
+    template <std::size_t M>
+    std::strong_ordering operator<=>(const Text<M>& other) const {
+        return view() <=> other.view();
+    }
+
+private:
+    static_assert(N > 0 && 4 * N <= UINT16_MAX);
+
+    std::uint16_t size_ = 0;
+    char bytes_[4 * N] = {};
+};
+
+// Whether a setting is given and names this value: a blank setting matches nothing, not even a blank.
+inline bool is_set_to(std::string_view setting, std::string_view value) {
+    return !is_blank(setting) && trimmed(setting) == trimmed(value);
+}
+
+}  // namespace kavro

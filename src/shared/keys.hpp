@@ -1,0 +1,57 @@
+// Reading the settings: a concept's keys (VOSK's VARCPTGEN and O_VARCPT) and the system parameters (its LEERVSV).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "shared/context.hpp"
+
+namespace kavro {
+
+// The keys of whatever code the concept row holds at the moment of the read. One that is not set is blank, or 0.
+//
+//     keys.text<1>("Npag").is("S")      keys.number("Vlr_1")      keys.by_union_relation().whole("Dias_Pag")
+class Keys {
+public:
+    explicit Keys(const Context& ctx) : ctx_{&ctx} {}
+
+    template <std::size_t Width>
+    Text<Width> text(Key key) const {
+        return setting(key).text;
+    }
+    Text<4> grouping(Key key) const { return text<4>(key); }
+    double number(Key key) const { return setting(key).number; }
+    int whole(Key key) const { return kavro::whole(number(key)); }
+
+    // The value uncut; it holds for the run.
+    std::string_view raw(Key key) const { return setting(key).text; }
+
+    // The keys of another concept.
+    Keys of(std::string_view concept_code) const {
+        Keys other = *this;
+        other.concept_ = concept_code;
+        return other;
+    }
+
+    // The values set for one relation or payroll. The plain value is no fall-back.
+    Keys by(std::string_view kind, std::string_view qualifier) const {
+        Keys other = *this;
+        other.qualifier_ = {kind, qualifier};
+        return other;
+    }
+    Keys by_labour_relation() const { return by("RL", ctx_->emp.rel_laboral); }
+    Keys by_union_relation() const { return by("RS", ctx_->emp.rel_sindical); }
+
+private:
+    const Setting& setting(Key key) const;
+
+    const Context* ctx_;
+    std::optional<Text<4>> concept_;
+    Qualifier qualifier_;
+};
+
+// A system parameter, or the default when it has no row. The text holds for the run; assign it to a Text to cut it.
+std::string_view leervsv(const Context& ctx, Key key, std::string_view fallback = {});
+double leervsv_number(const Context& ctx, Key key, double fallback = 0);
+
+}  // namespace kavro

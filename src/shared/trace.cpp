@@ -1,0 +1,48 @@
+#include "shared/trace.hpp"
+
+#include <utility>
+
+#include "runtime/sql/database.hpp"
+#include "shared/tables/logs.hpp"
+
+namespace kavro {
+namespace {
+
+constexpr std::size_t kept_in_memory = 1 << 20;  // bytes; a traced run of a large payroll writes gigabytes
+
+}  // namespace
+
+void Trace::write(std::initializer_list<Piece> pieces) {
+    lines_ += trimmed(left(join_pieces(pieces), decltype(RruRow::nombre)::width));
+    lines_ += '\0';
+    if (lines_.size() > kept_in_memory) spill();
+}
+
+void Trace::spill() {
+    if (!earlier_lines_) earlier_lines_.reset(std::tmpfile());
+    if (earlier_lines_) std::fwrite(lines_.data(), 1, lines_.size(), earlier_lines_.get());
+    lines_.clear();
+}
+
+void Trace::flush(Database& db) noexcept try {
+    const Trace spooled = std::exchange(*this, {});
+    if (spooled.lines_.empty() && !spooled.earlier_lines_) return;
+
+    Transaction transaction{db};
+    std::string line;
+    const auto take = [&](char byte) {
+        if (byte != '\0') return line.push_back(byte);
+        db.execute("INSERT INTO RRU (NOMBRE) VALUES (?)", line);
+        line.clear();
+    };
+    if (std::FILE* file = spooled.earlier_lines_.get()) {
+        std::rewind(file);
+        for (int byte = std::getc(file); byte != EOF; byte = std::getc(file)) take(static_cast<char>(byte));
+    }
+    for (const char byte : spooled.lines_) take(byte);
+    transaction.commit();
+} catch (const std::exception&) {
+    return;
+}
+
+}  // namespace kavro

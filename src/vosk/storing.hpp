@@ -1,0 +1,67 @@
+// The movement writer, and the other things that VOSK writes.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "shared/context.hpp"
+
+namespace kavro::vosk {
+
+// Stores a movement of the concept row from the result registers, rounded by the concept's code, and leaves the
+// registers as they were. Zero and negative values are stored; a blank concept code stores nothing.
+void o_mvtliq(Context& ctx);
+
+// The same writer under its other name. A policy with a direct writer of its own builds on the parts below.
+void o_grabmvto(Context& ctx);
+
+// What a blank rounding code means: nothing to o_mvtliq, whole units to the direct writers and several policies.
+enum class BlankCode { unrounded, units };
+
+// Rounds by a code in any case: "S", "N", "U" units; "D" tens; "C" hundreds; "M" thousands; "T" hundredths; "P"
+// hundredths, then the whole part; "+" hundredths, then up to the next unit. Any other code leaves the value alone.
+double round_by_code(double value, std::string_view code, BlankCode blank = BlankCode::unrounded);
+
+// A movement with what every writer gives it: period, currency and rate, user, the employee's name, bank and
+// organisational fields, the concept row's code, type, priority and ACUMULA, and the hours and unrounded value of the
+// registers. Nothing comes from the novelty row; quantity, date, loan and bases are empty, and it is not pending.
+MlqRow basic_movement_row(Context& ctx);
+
+// The whole row that o_mvtliq stores, its value still unrounded.
+MlqRow movement_row(Context& ctx);
+
+// The last steps of every writer: fails the run unless value and hours are finite, inserts the row and, unless it is
+// pending, adds it to glo.qmlq, the totals and glo.w_t_dev (callers never do). A blank concept code stores nothing.
+void store_movement(Context& ctx, const MlqRow& row);
+
+// Starts a pass of the route for the employee and the period, with no movements so far.
+void begin_pass(Context& ctx);
+
+// What is kept in memory of a stored movement.
+struct PassMovement {
+    Text<4> concepto;     // concept
+    Text<1> tipo_c;       // "1" earning, "2" deduction
+    double horas = 0;     // hours
+    double valor = 0;     // value, as stored
+    double cantidad = 0;  // quantity
+};
+
+// The movements of this pass in the order stored, pending ones left out. Storing another invalidates the span.
+std::span<const PassMovement> pass_movements(Context& ctx);
+
+// Whether the pass under way is that of this employee and of the period as it now stands.
+bool is_current_pass(Context& ctx, std::string_view employee);
+
+// Records a message about the employee for the payroll user (MGL).
+void o_creamg(Context& ctx, std::string_view text);
+
+// Advances and returns the consecutive number of a module (CNS), from 1.
+int ogencns(Context& ctx, std::string_view module_code);
+
+// A value as an SQL literal, for a trace line or an error text only: statements bind their values.
+std::string fnsqlfmt(std::string_view text);
+std::string fnsqlfmt(double number);
+std::string fnsqlfmt(Day day);
+
+}  // namespace kavro::vosk

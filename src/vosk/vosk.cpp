@@ -1,0 +1,1 @@
+#include "vosk/vosk.hpp"
