@@ -7,9 +7,6 @@
 
 namespace kavro::vosk {
 
-// Whether a novelty of that operation is reported (blank, "7" or "8"), as opposed to informed ("2") or anything else.
-bool is_reported(std::string_view operation);
-
 // The number of the concept's reported rows. Always sets glo.w_vlr and w_hrs (reported), w_vlr_p and w_hrs_p (informed)
 // and w_hrs_basa and w_hrs_basd (reported hours before, and from, the salary change). The current novelty row stays.
 int o_novrep(Context& ctx, std::string_view concept_code);

@@ -47,6 +47,9 @@ enum class BasePer { day, hour };
 double o_ibcama(Context& ctx, std::string_view document, std::string_view entity, std::string_view branch,
                 std::string_view service, Day day, BasePer unit);
 
+// The employee's daily base for a service in the day's month, with whichever entity; 0 without a row.
+double daily_contribution_base(Context& ctx, std::string_view service, Day day);
+
 // The summed contribution rates, as a fraction, of the employee's affiliations in force of a service type (blank: all).
 double o_pctjess(Context& ctx, std::string_view service_type);
 

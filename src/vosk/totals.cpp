@@ -1,0 +1,215 @@
+#include "vosk/totals.hpp"
+
+#include <algorithm>
+#include <list>
+#include <vector>
+
+#include "shared/rows.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/lookup.hpp"
+#include "vosk/storing.hpp"
+
+namespace kavro::vosk {
+namespace {
+
+struct Grouping {
+    // The signed percentage of a concept; 0 when it is no member.
+    double percent(std::string_view concept_code) const {
+        const double* found = percents.find(concept_code);
+        return found != nullptr ? *found : 0;
+    }
+
+    std::vector<CadRow> members;
+    CodeMap<4, double> percents;
+};
+
+struct Groupings {
+    explicit Groupings(Context& ctx) {
+        for (const CadRow& row : all_rows<CadRow>(ctx)) {
+            if (row.agrupacion.blank()) continue;
+            Grouping& grouping = by_code[row.agrupacion];
+            grouping.members.push_back(row);
+            grouping.percents[row.concepto] += row.signo == "+" ? row.porcent : -row.porcent;
+        }
+    }
+
+    CodeMap<4, Grouping> by_code;
+};
+
+const Grouping* find_grouping(Context& ctx, std::string_view code) {
+    return ctx.per_run.get<Groupings>(ctx).by_code.find(code);
+}
+
+// What a row with a concept, hours and a value adds to a total.
+template <class Row>
+double share(const Grouping& grouping, const Row& row, Total mode) {
+    const double percent = grouping.percent(row.concepto);
+    const double amount = mode == Total::hours ? row.horas : row.valor;
+    // Whole members stay exact, so that amounts that cancel out give 0.
+    if (percent == 100) return amount;
+    if (percent == -100) return -amount;
+    return amount * percent / 100;
+}
+
+template <class Rows>
+double total(const Grouping& grouping, const Rows& rows, Total mode) {
+    double sum = 0;
+    for (const auto& row : rows) sum += share(grouping, row, mode);
+    return sum;
+}
+
+// The paid histories read so far: the employee's and, now and then, an alias's.
+struct Histories {
+    struct History {
+        Text<20> employee;
+        std::vector<PaidAmount> rows;
+    };
+    std::list<History> read;
+};
+
+std::vector<PaidAmount> read_history(Context& ctx, std::string_view employee) {
+    std::vector<PaidAmount> history;
+    if (!in_use<AcuRow>(ctx)) return history;
+    const SqlValue values[]{employee};
+    // These columns and this order are those of the employee's index, so the wide rows are never touched.
+    ctx.db.for_each_row(
+        "SELECT CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO = ? ORDER BY F_P, CONCEPTO, VALOR, HORAS", values,
+        [&](ResultRow& row) {
+            PaidAmount& paid = history.emplace_back();
+            row.read(0, paid.concepto);
+            row.read(1, paid.f_p);
+            row.read(2, paid.horas);
+            row.read(3, paid.valor);
+        });
+    // Databases differ on where rows without a date go.
+    if (!std::ranges::is_sorted(history, {}, &PaidAmount::f_p)) std::ranges::stable_sort(history, {}, &PaidAmount::f_p);
+    return history;
+}
+
+std::span<const PaidAmount> dated_in(std::span<const PaidAmount> history, Day from, Day to) {
+    const auto first = std::ranges::lower_bound(history, std::max(from, Day{1}), {}, &PaidAmount::f_p);
+    return {first, std::ranges::upper_bound(first, history.end(), to, {}, &PaidAmount::f_p)};
+}
+
+// What the totals read of an MLQ row.
+struct StoredAmount {
+    Text<4> concepto;
+    double horas = 0;
+    double valor = 0;
+    Text<4> ano;
+    Text<2> mes;
+    Text<2> periodo;
+    Text<12> n_prestamo;
+};
+
+// An employee's stored movements in the period's payroll, pending ones left out. Never cached: the run writes MLQ.
+std::vector<StoredAmount> stored_amounts(Context& ctx, std::string_view employee) {
+    const auto rows = ctx.db.query<Text<4>, double, double, Text<4>, Text<2>, Text<2>, Text<12>>(
+        "SELECT CONCEPTO, HORAS, VALOR, ANO, MES, PERIODO, N_PRESTAMO FROM MLQ "
+        "WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? AND (IS_BLANK(ESTADO) OR ESTADO <> '1') ORDER BY CNSMLQ",
+        employee, ctx.glo.tipo_nom.view(), ctx.glo.clase_nom.view());
+    std::vector<StoredAmount> amounts;
+    for (const auto& [concepto, horas, valor, ano, mes, periodo, n_prestamo] : rows) {
+        amounts.push_back({concepto, horas, valor, ano, mes, periodo, n_prestamo});
+    }
+    return amounts;
+}
+
+bool of_this_period(const Context& ctx, const StoredAmount& row) {
+    return row.periodo == ctx.glo.prd && row.mes == ctx.glo.mes && row.ano == ctx.glo.ano;
+}
+
+}  // namespace
+
+double o_baselq(Context& ctx, std::string_view grouping, std::string_view employee, Total mode) {
+    const Grouping* members = find_grouping(ctx, grouping);
+    if (members == nullptr) return 0;
+    if (is_current_pass(ctx, employee)) return total(*members, pass_movements(ctx), mode);
+
+    double sum = 0;
+    for (const StoredAmount& row : stored_amounts(ctx, employee)) {
+        if (of_this_period(ctx, row)) sum += share(*members, row, mode);
+    }
+    return sum;
+}
+
+double o_baselq(Context& ctx, std::string_view grouping, Total mode) {
+    return o_baselq(ctx, grouping, ctx.emp.empleado, mode);
+}
+
+double o_basenv(Context& ctx, std::string_view grouping, Total mode) {
+    const Grouping* members = find_grouping(ctx, grouping);
+    if (members == nullptr) return 0;
+    double sum = 0;
+    for (const auto& row : ctx.glo.tab_n) {
+        if (row.is_reported()) sum += share(*members, row, mode);
+    }
+    return sum;
+}
+
+double o_restba(Context& ctx, std::string_view grouping) { return o_basenv(ctx, grouping, Total::hours); }
+
+double o_salpro(Context& ctx, std::string_view grouping, std::string_view employee, Day from, Day to, Total mode) {
+    const Grouping* members = find_grouping(ctx, grouping);
+    if (members == nullptr || to < from) return 0;
+    return total(*members, dated_in(paid_history(ctx, employee), from, to), mode);
+}
+
+double o_salpro(Context& ctx, std::string_view grouping, Day from, Day to, Total mode) {
+    return o_salpro(ctx, grouping, ctx.emp.empleado, from, to, mode);
+}
+
+double o_salprolq(Context& ctx, std::string_view grouping, std::string_view employee, Day from, Day to, Total mode) {
+    return o_salpro(ctx, grouping, employee, from, to, mode);
+}
+
+double o_salprolq(Context& ctx, std::string_view grouping, Day from, Day to, Total mode) {
+    return o_salpro(ctx, grouping, from, to, mode);
+}
+
+double o_basemlqf(Context& ctx, std::string_view grouping, Day from, Day to, Total mode, std::string_view loan) {
+    const Grouping* members = find_grouping(ctx, grouping);
+    if (members == nullptr || to < from) return 0;
+    const Text<12> only_loan = loan;
+    double sum = 0;
+    for (const StoredAmount& row : stored_amounts(ctx, ctx.emp.empleado)) {
+        if (of_this_period(ctx, row) || (!only_loan.blank() && row.n_prestamo != only_loan)) continue;
+        const CprRow* period = find_period(ctx, row.ano, row.mes, row.periodo);
+        if (period != nullptr && period->f_ini <= to && period->f_fin >= from) sum += share(*members, row, mode);
+    }
+    return sum;
+}
+
+void o_cargaracu(Context& ctx) { paid_history(ctx, ctx.emp.empleado); }
+
+std::span<const PaidAmount> paid_history(Context& ctx, std::string_view employee) {
+    auto& read = ctx.per_employee.get<Histories>(ctx).read;
+    const Text<20> code = employee;
+    for (const auto& history : read) {
+        if (history.employee == code) return history.rows;
+    }
+    read.push_back({code, read_history(ctx, code)});
+    return read.back().rows;
+}
+
+std::span<const PaidAmount> paid_history(Context& ctx, Day from, Day to) {
+    return dated_in(paid_history(ctx, ctx.emp.empleado), from, to);
+}
+
+std::span<const CadRow> grouping_members(Context& ctx, std::string_view grouping) {
+    const Grouping* found = find_grouping(ctx, grouping);
+    if (found == nullptr) return {};
+    return found->members;
+}
+
+bool in_grouping(Context& ctx, std::string_view grouping, std::string_view concept_code) {
+    const Grouping* found = find_grouping(ctx, grouping);
+    return found != nullptr && found->percents.find(concept_code) != nullptr;
+}
+
+double grouping_weight(Context& ctx, std::string_view grouping, std::string_view concept_code) {
+    const Grouping* found = find_grouping(ctx, grouping);
+    return found != nullptr ? found->percent(concept_code) / 100 : 0;
+}
+
+}  // namespace kavro::vosk

@@ -1,1 +1,0 @@
-#include "vosk/vosk.hpp"
