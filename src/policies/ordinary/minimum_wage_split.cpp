@@ -1,0 +1,40 @@
+#include "policies/ordinary/ordinary.hpp"
+#include "shared/guards.hpp"
+#include "vosk/storing.hpp"
+
+namespace kavro::ordinary {
+namespace {
+
+// The legal minimum is spread over these hours whatever month the payroll type works.
+constexpr double legal_hours_a_month = 240;
+
+// Someone who earns exactly the minimum has no remainder, even if the two amounts differ in their last binary digit.
+constexpr double negligible = 1e-6;
+
+}  // namespace
+
+bool MinimumWageSplit::pagarsmin(Context& ctx, const Tracer& trace, Day period_end) const {
+    if (!pagar_smin.is("S") || ctx.vsy.sal_min_lega <= 0 || cpto_rmin.blank()) return false;
+
+    Globals& glo = ctx.glo;
+    double minimum = ctx.vsy.sal_min_lega / legal_hours_a_month * glo.w_hrs_liq;
+    if (rounding_ == Rounding::units) {
+        minimum = round_to(minimum, 1);
+        glo.w_vlr_liq = round_to(glo.w_vlr_liq, 1);
+    }
+    const double remainder = glo.w_vlr_liq - minimum;
+    trace(" LOC:MINIMO ", minimum, " LOC:RETOSAL ", remainder);
+    if (remainder < negligible) return false;
+
+    glo.f_final = period_end;
+    glo.w_vlr_liq = minimum;
+    vosk::o_mvtliq(ctx);
+
+    const OtherConcept other{ctx, cpto_rmin};
+    glo.w_vlr_liq = remainder;
+    glo.w_hrs_liq = 0;
+    vosk::o_mvtliq(ctx);
+    return true;
+}
+
+}  // namespace kavro::ordinary
