@@ -1,7 +1,6 @@
 // Private to VOSK: indexes over the configuration tables, built once a run.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,19 +16,34 @@ namespace kavro::vosk {
 template <std::size_t N, class Value>
 class CodeMap {
 public:
-    Value& operator[](std::string_view code) { return values_[std::string(std::string_view(Text<N>(code).upper()))]; }
+    Value& operator[](std::string_view code) { return values_[std::string{cut(code)}]; }
 
     const Value* find(std::string_view code) const {
-        const Text<N> key = Text<N>(code).upper();
-        const auto found = values_.find(std::string_view(key));
+        const auto found = values_.find(cut(code));
         return found == values_.end() ? nullptr : &found->second;
     }
 
 private:
-    struct Hash : std::hash<std::string_view> {
+    static std::string_view cut(std::string_view code) { return trimmed(code.size() > N ? left(code, N) : code); }
+
+    struct Hash {
         using is_transparent = void;
+
+        std::size_t operator()(std::string_view code) const {
+            constexpr unsigned char case_bit = 0x20;
+            std::size_t hash = 0;
+            for (const unsigned char byte : code) hash = 131 * hash + (byte | case_bit);
+            return hash;
+        }
     };
-    std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+
+    struct Equal {
+        using is_transparent = void;
+
+        bool operator()(std::string_view a, std::string_view b) const { return a == b || equal_ignoring_case(a, b); }
+    };
+
+    std::unordered_map<std::string, Value, Hash, Equal> values_;
 };
 
 template <auto Column>

@@ -1,0 +1,59 @@
+#include "support/payroll.hpp"
+#include "vosk/vosk.hpp"
+
+namespace kavro::vosk {
+namespace {
+
+using namespace test;
+
+TEST(Parameters, NumberedVariablesAreTruncatedAndBounded) {
+    auto payroll = monthly_payroll()
+                       .set("VSY", {{"VAR_SYS_06", 7.9}})
+                       .set("CPR", {{"VAR_PER_10", 3.9}, {"CON_PER_02", "S"}})
+                       .set("EMP", {{"VAR_TRA_01", 1.5}});
+    Context& ctx = payroll.context();
+    EXPECT_EQ(leervrbsys(ctx, 6), 7);
+    EXPECT_EQ(leervrbsys(ctx, 7), 0);
+    EXPECT_EQ(leervrbprd(ctx, 10), 3);
+    EXPECT_EQ(leervrbtrb(ctx, 1), 1.5);
+    EXPECT_EQ(leervrbtrb(ctx, 0), 0);
+    for (const int n : {0, 2}) EXPECT_TRUE(o_conper(ctx, n)) << n;
+    for (const int n : {-1, 1, 11}) EXPECT_FALSE(o_conper(ctx, n)) << n;
+}
+
+TEST(Parameters, LookUpsMatchTheirWholeKey) {
+    auto payroll = monthly_payroll()
+                       .row("EMV", {{"VARIABLE_", "N_Var_Trab"}, {"DATO", "12"}})
+                       .row("TGE", {{"TABLA", "Labor"}, {"CODIGO", "L1"}, {"CAMPO", "Valor"}, {"VALOR", "500"}})
+                       .row("LST", {{"LISTA", "RI"}, {"DOCTO_IDENT", "DE1"}})
+                       .row("DTS", {{"INDICE", "OFICIO"}, {"CODIGO", "A"}, {"DESCRIPCION", "Soldador"}})
+                       .row("DTX", {{"INDICE", "CCOSTO"}, {"CODIGO", "A"}, {"IND_CIUDAD", "E"}});
+    Context& ctx = payroll.context();
+    EXPECT_EQ(leeresso_p(ctx, "2024", "UVT"), 47'065);
+    EXPECT_EQ(leeresso_p(ctx, 2023, "UVT"), 0);
+    EXPECT_EQ(o_varemp(ctx, "N_VAR_TRAB"), "12");
+    EXPECT_EQ(o_varemp(ctx, "E2", "N_Var_Trab"), "");
+    EXPECT_EQ(vertge(ctx, "Labor", "L1", "Valor"), "500");
+    EXPECT_EQ(vertge(ctx, "Labor", "L1", "Horas"), "");
+    EXPECT_TRUE(o_listarst(ctx, "RI", "DE1"));
+    EXPECT_FALSE(o_listarst(ctx, "RV", "DE1"));
+    EXPECT_EQ(o_traedst_dtx(ctx, "A", "Oficio").descripcion, "Soldador");
+    EXPECT_EQ(o_traedst_dtx(ctx, "A", "Ccosto").ind_ciudad, "E");
+    EXPECT_EQ(o_traedst_dtx(ctx, "B", "Oficio").descripcion, "");
+}
+
+TEST(Parameters, ARangeTableGivesTheLowestRowThatHoldsTheValue) {
+    auto payroll = monthly_payroll();
+    payroll.row("TIM", {{"CLASE_TIMP", "RF"}, {"LIMITE_INF", 95}, {"LIMITE_SUP", 150}, {"VAR_IMP_01", 19}});
+    payroll.row("TIM", {{"CLASE_TIMP", "RF"}, {"LIMITE_INF", 0}, {"LIMITE_SUP", 95}, {"VAR_IMP_01", 1}});
+    Context& ctx = payroll.context();
+    const std::pair<double, double> rates[]{{0, 1}, {95, 1}, {95 + 1e-10, 1}, {95.01, 19}, {150, 19}, {151, 0}, {-1, 0}};
+    for (const auto& [value, rate] : rates) {
+        const TimRow* row = o_tabimp(ctx, "rf", value);
+        EXPECT_EQ(row != nullptr ? row->var_imp_01 : 0, rate) << value;
+    }
+    EXPECT_EQ(o_tabimp(ctx, "XX", 10), nullptr);
+}
+
+}  // namespace
+}  // namespace kavro::vosk
