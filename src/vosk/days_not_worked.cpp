@@ -163,6 +163,7 @@ double o_diaslbnet(Context& ctx, Day from, Day to, std::string_view types) {
     while (from <= to) {
         const Stretch stretch = stretch_from(ctx, from, to, hours_a_day);
         net += days.count(stretch.first, stretch.last) * (1 - stretch.lost);
+        if (stretch.last == to) break;  // the latest possible day has no next one
         from = stretch.last + 1;
     }
     return net;

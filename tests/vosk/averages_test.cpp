@@ -118,7 +118,8 @@ TEST(Seniority, AnAnniversaryIsDueInItsPeriodOrWithTheVacation) {
     Context& ctx = payroll.context();
     const auto due = [&](const char* hired, int month, bool with_vacation = false, Day vacation_end = {}) {
         const Day first = Day::of(2024, month, 1);
-        return days_of(o_tbtag(ctx, "A", {first.last_of_month(), date(hired), date(hired), first, vacation_end, with_vacation}));
+        return days_of(
+            o_tbtag(ctx, "A", {first.last_of_month(), date(hired), date(hired), first, vacation_end, with_vacation}));
     };
     EXPECT_EQ(due("2019-04-10", 4), 20);
     EXPECT_EQ(due("2019-04-10", 5), 0);

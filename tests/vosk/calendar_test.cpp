@@ -42,7 +42,13 @@ TEST(Calendar, MovesOnTheThirtyDayCalendar) {
 
 TEST(Calendar, PlacesAPeriodInItsMonth) {
     auto payroll = fortnightly_payroll().period("2024", "02", "02");
-    payroll.row("CPR", {{"ANO", "2024"}, {"MES", "02"}, {"PERIODO", "09"}, {"TIPOPERIODO", "V"}, {"F_INI", "2024-02-10"}, {"F_FIN", "2024-02-12"}, {"F_CIERRE", "2024-02-11"}});
+    payroll.row("CPR", {{"ANO", "2024"},
+                        {"MES", "02"},
+                        {"PERIODO", "09"},
+                        {"TIPOPERIODO", "V"},
+                        {"F_INI", "2024-02-10"},
+                        {"F_FIN", "2024-02-12"},
+                        {"F_CIERRE", "2024-02-11"}});
     Context& ctx = payroll.context();
     auto& glo = ctx.glo;
     const auto dates = [&] { return joined(glo.f_i, " ", glo.f_f, " ", glo.f_cierre); };

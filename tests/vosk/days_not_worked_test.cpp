@@ -26,7 +26,10 @@ TEST(DaysNotWorked, AnAbsenceTakesConsecutiveDaysUntilItsHoursRunOut) {
 }
 
 TEST(DaysNotWorked, AbsenceTypesAreChosenByGroupingOrByTheirFlag) {
-    auto payroll = monthly_payroll().grouping("LIC", {"1050"}).absence("2024-04-02", 12).absence("2024-04-16", 16, {{"AUSENCIA", "02"}});
+    auto payroll = monthly_payroll()
+                       .grouping("LIC", {"1050"})
+                       .absence("2024-04-02", 12)
+                       .absence("2024-04-16", 16, {{"AUSENCIA", "02"}});
     payroll.row("APT", {{"AUSENCIA", "02"}, {"CONCEPTO", "1050"}, {"RESTA_TIEMPO", "S"}});
     Context& ctx = payroll.context();
     EXPECT_EQ(o_ausebas(ctx, "", april(1), april(30)), 1.5);
@@ -40,7 +43,10 @@ TEST(DaysNotWorked, AbsenceTypesAreChosenByGroupingOrByTheirFlag) {
 }
 
 TEST(DaysNotWorked, OverlappingIncapacitiesCountEachDayOnce) {
-    auto payroll = monthly_payroll().incapacity("2024-03-28", "2024-04-08").incapacity("2024-04-02", "2024-04-03").incapacity("2024-04-08", "2024-04-10");
+    auto payroll = monthly_payroll()
+                       .incapacity("2024-03-28", "2024-04-08")
+                       .incapacity("2024-04-02", "2024-04-03")
+                       .incapacity("2024-04-08", "2024-04-10");
     Context& ctx = payroll.context();
     EXPECT_EQ(o_rstinc(ctx, april(1), april(30), ""), 10);
     EXPECT_EQ(o_rstinc(ctx, april(1), april(9), "H"), 8);

@@ -47,7 +47,8 @@ TEST(Parameters, ARangeTableGivesTheLowestRowThatHoldsTheValue) {
     payroll.row("TIM", {{"CLASE_TIMP", "RF"}, {"LIMITE_INF", 95}, {"LIMITE_SUP", 150}, {"VAR_IMP_01", 19}});
     payroll.row("TIM", {{"CLASE_TIMP", "RF"}, {"LIMITE_INF", 0}, {"LIMITE_SUP", 95}, {"VAR_IMP_01", 1}});
     Context& ctx = payroll.context();
-    const std::pair<double, double> rates[]{{0, 1}, {95, 1}, {95 + 1e-10, 1}, {95.01, 19}, {150, 19}, {151, 0}, {-1, 0}};
+    const std::pair<double, double> rates[]{{0, 1},    {95, 1},  {95 + 1e-10, 1}, {95.01, 19},
+                                            {150, 19}, {151, 0}, {-1, 0}};
     for (const auto& [value, rate] : rates) {
         const TimRow* row = o_tabimp(ctx, "rf", value);
         EXPECT_EQ(row != nullptr ? row->var_imp_01 : 0, rate) << value;

@@ -7,7 +7,8 @@ namespace {
 using namespace test;
 
 TEST(Salary, TheRowInForceAndTheChangeInsideASpan) {
-    auto payroll = monthly_payroll().raise("2024-04-16", 3'000'000).raise("2024-04-16", 3'600'000).raise("2024-05-01", 9'000'000);
+    auto payroll =
+        monthly_payroll().raise("2024-04-16", 3'000'000).raise("2024-04-16", 3'600'000).raise("2024-05-01", 9'000'000);
     Context& ctx = payroll.context();
     ASSERT_TRUE(o_cnshsl(ctx));
     EXPECT_EQ(ctx.hsl.salario, 3'600'000);
@@ -18,7 +19,8 @@ TEST(Salary, TheRowInForceAndTheChangeInsideASpan) {
     EXPECT_EQ(ctx.glo.w_salh_ant, 10'000);
 
     // A change on the span's first day is none, and neither is the hire.
-    for (const Span span : {Span{date("2024-04-16"), date("2024-04-30")}, Span{date("2019-12-15"), date("2020-01-15")}}) {
+    for (const Span span :
+         {Span{date("2024-04-16"), date("2024-04-30")}, Span{date("2019-12-15"), date("2020-01-15")}}) {
         o_chgsal(ctx, span.from, span.to);
         EXPECT_FALSE(ctx.glo.w_f_cambio);
         EXPECT_EQ(ctx.glo.w_salh_ant, 15'000);
@@ -30,7 +32,9 @@ TEST(Salary, TheRowInForceAndTheChangeInsideASpan) {
 }
 
 TEST(Salary, TheHoursOfASalaryRowOverrideTheWorkingDayFactor) {
-    auto payroll = monthly_payroll().row("JOR", {{"JORNADA", "M"}, {"FACTOR", 0.5}}).row("HSL", {{"F_AUMENTO", "2024-04-16"}, {"N_HRS_P", 180}});
+    auto payroll = monthly_payroll()
+                       .row("JOR", {{"JORNADA", "M"}, {"FACTOR", 0.5}})
+                       .row("HSL", {{"F_AUMENTO", "2024-04-16"}, {"N_HRS_P", 180}});
     Context& ctx = payroll.context();
     EXPECT_EQ(o_factor_hsl(ctx, "M", date("2024-04-15")), 0.5);
     EXPECT_EQ(o_factor_hsl(ctx, "C", date("2024-04-15")), 1);
@@ -58,7 +62,13 @@ TEST(Salary, ConvertsAtTheLatestRateAndReportsAMissingOne) {
 
 TEST(Salary, ReportedContributionBasesAreDailyOrHourly) {
     auto payroll = monthly_payroll().absence("2024-04-02", 16);
-    payroll.row("AMA", {{"DOCTO_IDENT", "DE1"}, {"EMP_SS", "EPS1"}, {"SERVICIO", "SA"}, {"ANO", "2024"}, {"MES", "03"}, {"BASE", 2'400'000}, {"VLR_FONDO", 7}});
+    payroll.row("AMA", {{"DOCTO_IDENT", "DE1"},
+                        {"EMP_SS", "EPS1"},
+                        {"SERVICIO", "SA"},
+                        {"ANO", "2024"},
+                        {"MES", "03"},
+                        {"BASE", 2'400'000},
+                        {"VLR_FONDO", 7}});
     Context& ctx = payroll.context();
     EXPECT_EQ(o_ibcama(ctx, "DE1", "EPS1", "", "SA", date("2024-03-09"), BasePer::hour), 10'000);
     EXPECT_EQ(ctx.glo.qgcig, 7);

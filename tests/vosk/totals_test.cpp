@@ -82,7 +82,9 @@ TEST(Novelties, ReportedAndInformedRowsAreKeptApart) {
                  {.concepto = "1001", .horas = 2, .valor = 20, .operacion = "7", .f_novedad = date("2024-04-16")},
                  {.concepto = "1001", .horas = 4, .valor = 40, .operacion = "2"},
                  {.concepto = "1001", .horas = 8, .valor = 80, .operacion = "3"}};
-    const auto registers = [&] { return std::array{glo.w_vlr, glo.w_hrs, glo.w_vlr_p, glo.w_hrs_p, glo.w_hrs_basa, glo.w_hrs_basd}; };
+    const auto registers = [&] {
+        return std::array{glo.w_vlr, glo.w_hrs, glo.w_vlr_p, glo.w_hrs_p, glo.w_hrs_basa, glo.w_hrs_basd};
+    };
 
     EXPECT_EQ(o_novrep(ctx, "1001"), 2);
     EXPECT_THAT(registers(), testing::ElementsAre(30, 3, 40, 4, 1, 2));
