@@ -36,13 +36,19 @@ public:
     constexpr int operator-(Day earlier) const { return number_ - earlier.number_; }
     constexpr Day& operator+=(int days) { return *this = *this + days; }
     constexpr Day& operator-=(int days) { return *this = *this - days; }
-    constexpr Day& operator++() { return *this += 1; }
-    constexpr Day& operator--() { return *this -= 1; }
+    constexpr Day& operator++() { return step(1); }
+    constexpr Day& operator--() { return step(-1); }
     constexpr auto operator<=>(const Day&) const = default;
 
 private:
     // A little beyond the year 9999: far enough for a walk to pass any date, and no count of days can overflow.
     static constexpr long last = 3'000'000;
+
+    // A single step may pass that limit, so that a walk up to it still ends.
+    constexpr Day& step(int direction) {
+        number_ += direction;
+        return *this;
+    }
 
     int number_ = 0;
 };

@@ -39,5 +39,6 @@ public:
 inline constexpr std::string_view earliest_date = "1800-12-28";
 
 std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening opening);
+std::unique_ptr<Connection> connect_odbc(const std::string& settings);
 
 }  // namespace kavro

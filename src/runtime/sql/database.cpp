@@ -157,6 +157,11 @@ void Transaction::commit() {
 }
 
 std::unique_ptr<Connection> connect(const std::string& location, Opening opening) {
+    constexpr std::string_view odbc = "odbc:";
+    if (equal_ignoring_case(left(location, odbc.size()), odbc)) return connect_odbc(location.substr(odbc.size()));
+    if (contains(upper(location), "PWD=") || contains(upper(location), "PASSWORD=")) {
+        throw Failure{"that looks like a connection string; put odbc: before it"};
+    }
     return connect_sqlite(location, opening);
 }
 

@@ -1,4 +1,5 @@
 // What differs between databases. In each pattern, `@` stands for the argument.
+// No table or column is named with a word that one of them reserves, so no name needs quoting.
 #pragma once
 
 #include <string>
@@ -21,11 +22,15 @@ struct Dialect {
     std::string_view serial;
 
     std::string_view date_of;       // the date of a date-time
+    std::string_view concatenate;   // what stands for ||
     std::string_view from_nothing;  // ends a SELECT that reads no table
     std::string_view count_tables;  // counts the tables whose upper-case name is the bound value
 };
 
 extern const Dialect sqlite_dialect;
+
+// The dialect of the server that ODBC names so, or null.
+const Dialect* server_dialect(std::string_view product);
 
 // A statement with DATE_OF, IS_BLANK and TEXT_OF put into the database's own words.
 std::string translate(std::string_view sql, const Dialect& dialect);

@@ -1,0 +1,121 @@
+/* KAVRO, a liquidation engine for Colombian payroll: what a host needs.
+ *
+ *     KAVRO_INIT(NULL, NULL);
+ *     if (kavro_open("payroll.db") == KAVRO_DONE && kavro_prepare(&period) == KAVRO_DONE) O_LQD("");
+ *     if (kavro_outcome() != KAVRO_DONE) puts(kavro_error());
+ *     KAVRO_KILL();
+ *
+ * There is one engine in a process, and it takes no lock: call it from one thread at a time.
+ * Texts are UTF-8, and NULL counts as blank. A text that the engine hands to a callback holds until that returns.
+ */
+#ifndef KAVRO_KAVRO_H
+#define KAVRO_KAVRO_H
+
+#define KAVRO_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef enum kavro_status {
+    KAVRO_DONE = 0,
+    KAVRO_FAILED = 1,  /* nothing was changed; kavro_error says why */
+    KAVRO_DECLINED = 3 /* the user answered No; nothing was changed */
+} kavro_status;
+
+/* Start-up and shut-down, each effective once in a process. The two handles are the host's own, and may be NULL. */
+KAVRO_API void KAVRO_INIT(void* error_handler, void* ini_manager);
+KAVRO_API void KAVRO_KILL(void);
+
+/* How the last call that can fail ended, O_LQD included, and one line that says what was wrong. */
+KAVRO_API kavro_status kavro_outcome(void);
+KAVRO_API const char* kavro_error(void);
+
+/* The database is an SQLite file, or "odbc:" and a connection string. One that was open is closed. */
+KAVRO_API kavro_status kavro_open(const char* database);
+
+/* Opens a database that has no payroll tables yet, creates them and runs an SQL script on them, all or nothing. */
+KAVRO_API kavro_status kavro_create(const char* database, const char* script);
+
+typedef struct kavro_period {
+    const char* type;   /* payroll type */
+    const char* class_; /* payroll class */
+    const char* year;   /* four digits */
+    const char* month;  /* two digits */
+    const char* period; /* two digits */
+} kavro_period;
+
+/* Reads a period of the calendar, its payroll and the concepts. The variables below go back to their defaults. */
+KAVRO_API kavro_status kavro_prepare(const kavro_period* period);
+
+typedef enum kavro_variable {
+    KAVRO_TIPNMN, /* kind of run: "N" normal (default), "P" vacations, "V" reported values, "D" additional, "I" first */
+    KAVRO_TIPPRC, /* "R": a re-run of one employee */
+    KAVRO_E_D,    /* that employee */
+    KAVRO_IND_CONVENIO, /* "1": the agreement cycle; "0" by default */
+    KAVRO_FILTRADO,     /* the SQL condition on EMP of the classification "WEB" */
+    KAVRO_PROCESO_WEB,  /* "Kelbix.exe": the web host, which is shown no box */
+    KAVRO_USUARIO,      /* the user, stored with the movements */
+    KAVRO_CIAUSR,       /* the user's company */
+    KAVRO_CNFOPCION     /* the host's version, for the trace */
+} kavro_variable;
+
+KAVRO_API kavro_status kavro_set(kavro_variable variable, const char* value);
+
+typedef struct kavro_progress {
+    const char* employee; /* or the stage of the run */
+    const char* concept_; /* or the closing text */
+    int employees_counted;
+    int employees_to_process;
+    int employees_liquidated;
+} kavro_progress;
+
+/* Any callback may be NULL; without `ask` the answer is No. In a text, a vertical bar starts a new line. */
+typedef struct kavro_host {
+    void* user;
+    int (*ask)(void* user, const char* caption, const char* text); /* non-zero for OK */
+    void (*notify)(void* user, const char* caption, const char* text);
+    void (*stop)(void* user, const char* text);                   /* the report of a run that has failed */
+    void (*progress)(void* user, const kavro_progress* progress); /* called very often */
+} kavro_host;
+
+KAVRO_API void kavro_set_host(const kavro_host* host);
+
+/* Liquidates the prepared period, all or nothing; kavro_outcome tells how it ended. The selection is three fields of 20
+ * characters, padded with blanks: a classification (blank for everyone) and the two ends of its range. */
+KAVRO_API void O_LQD(const char* selection);
+
+typedef struct kavro_summary {
+    int employees;  /* liquidated by the last run */
+    long movements; /* that the period holds, or the employee of a re-run */
+} kavro_summary;
+
+KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
+
+typedef struct kavro_movement {
+    const char* employee;
+    const char* name;
+    const char* concept_;
+    const char* description;
+    int is_deduction;
+    int is_pending; /* withheld for a later period: not part of this one's pay */
+    double hours;
+    double value;
+} kavro_movement;
+
+/* The prepared period's movements by employee and priority, and the last run's messages; with a blank employee,
+ * everyone's. The callback must not call the engine. */
+KAVRO_API kavro_status kavro_list_movements(const char* employee, void (*each)(void* user, const kavro_movement*),
+                                            void* user);
+KAVRO_API kavro_status kavro_list_messages(const char* employee,
+                                           void (*each)(void* user, const char* employee, const char* text),
+                                           void* user);
+
+/* The policies (LQ001 to LQ74P), RCALL, the restriction procedures, PROPORC, VLR_NETO and TOTAL are exported too, each
+ * as `void NAME(void)`. They work on the current concept of a run; outside one they store nothing, and fail. */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,137 @@
+// The functions of kavro/kavro.h.
+
+#include "frame/library.hpp"
+
+namespace kavro::frame {
+namespace {
+
+Library& library() { return Library::instance(); }
+
+std::string text_of(const char* text) { return text != nullptr ? text : ""; }
+
+// A code that is too long must not be cut, or it would name another period or employee.
+template <std::size_t Width>
+void assign(Text<Width>& variable, const char* value) {
+    variable = text_of(value);
+    if (variable != text_of(value)) throw Failure{joined('"', value, "\" is too long: ", Width, " characters at most")};
+}
+
+PeriodKey period_key(const kavro_period* period) {
+    if (period == nullptr) throw Failure{"no period was given"};
+    PeriodKey key;
+    assign(key.tipo_nom, period->type);
+    assign(key.clase_nom, period->class_);
+    assign(key.ano, period->year);
+    assign(key.mes, period->month);
+    assign(key.prd, period->period);
+    return key;
+}
+
+void set(Globals& glo, kavro_variable variable, const char* value) {
+    switch (variable) {
+        case KAVRO_TIPNMN: return assign(glo.tipnmn, value);
+        case KAVRO_TIPPRC: return assign(glo.tipprc, value);
+        case KAVRO_E_D: return assign(glo.e_d, value);
+        case KAVRO_IND_CONVENIO: return assign(glo.ind_convenio, value);
+        case KAVRO_FILTRADO: glo.filtrado = text_of(value); return;
+        case KAVRO_PROCESO_WEB: return assign(glo.proceso_web, value);
+        case KAVRO_USUARIO: return assign(glo.usuario, value);
+        case KAVRO_CIAUSR: return assign(glo.ciausr, value);
+        case KAVRO_CNFOPCION: return assign(glo.cnfopcion, value);
+    }
+    throw Failure{"there is no such variable"};
+}
+
+// The condition on M that finds the period's movements, and only one employee's when he is named.
+struct MovementsOf {
+    MovementsOf(const Globals& glo, std::string_view employee)
+        : values{glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd} {
+        if (is_blank(employee)) return;
+        condition += " AND M.EMPLEADO = ?";
+        values.emplace_back(employee);
+    }
+
+    std::string condition = " WHERE M.TIPO_NOM = ? AND M.CLASE_NOM = ? AND M.ANO = ? AND M.MES = ? AND M.PERIODO = ?";
+    SqlValues values;
+};
+
+kavro_summary summary_of(Context& ctx) {
+    const MovementsOf movements{ctx.glo, ctx.glo.tipprc.is("R") ? ctx.glo.e_d.view() : ""};
+    return {ctx.progress.variable,
+            ctx.db.value<int>("SELECT COUNT(*) FROM MLQ M" + movements.condition, movements.values)};
+}
+
+void list_movements(Context& ctx, std::string_view employee, const std::function<void(const kavro_movement&)>& each) {
+    const MovementsOf movements{ctx.glo, employee};
+    const std::string sql =
+        "SELECT M.EMPLEADO, E.NOMBRE, E.APELLIDO, M.CONCEPTO, C.DESCRIPCION, M.TIPO_C, M.ESTADO, M.HORAS, M.VALOR FROM "
+        "MLQ M"
+        " LEFT JOIN EMP E ON E.EMPLEADO = M.EMPLEADO LEFT JOIN CPT C ON C.CONCEPTO = M.CONCEPTO"
+        + movements.condition + " ORDER BY M.EMPLEADO, M.PRIORIDAD, M.CNSMLQ";
+    ctx.db.for_each_row(sql, movements.values, [&](ResultRow& row) {
+        const auto text = [&](int column) { return std::string{trimmed(row.text(column))}; };
+        const std::string code = text(0);
+        const std::string first_name = text(1);
+        const std::string name = first_name + (first_name.empty() ? "" : " ") + text(2);
+        const std::string concept_code = text(3);
+        const std::string description = text(4);
+        each({code.c_str(), name.c_str(), concept_code.c_str(), description.c_str(), text(5) == deduction,
+              text(6) == "1", row.number(7), row.number(8)});
+    });
+}
+
+}  // namespace
+}  // namespace kavro::frame
+
+using namespace kavro;
+using namespace kavro::frame;
+
+void KAVRO_INIT(void* /*error_handler*/, void* /*ini_manager*/) { library().init(); }
+
+void KAVRO_KILL() { library().kill(); }
+
+void O_LQD(const char* selection) { library().liquidate(selection != nullptr ? selection : ""); }
+
+kavro_status kavro_outcome() { return library().outcome(); }
+
+const char* kavro_error() { return library().error().c_str(); }
+
+kavro_status kavro_open(const char* database) {
+    return library().attempt([&] { library().open(text_of(database)); });
+}
+
+kavro_status kavro_create(const char* database, const char* script) {
+    return library().attempt([&] { library().create(text_of(database), text_of(script)); });
+}
+
+kavro_status kavro_prepare(const kavro_period* period) {
+    return library().attempt([&] { library().prepare(period_key(period)); });
+}
+
+kavro_status kavro_set(kavro_variable variable, const char* value) {
+    return library().attempt([&] { set(library().prepared().glo, variable, value); });
+}
+
+void kavro_set_host(const kavro_host* host) { library().host.callbacks = host != nullptr ? *host : kavro_host{}; }
+
+kavro_status kavro_summarise(kavro_summary* summary) {
+    return library().attempt([&] { *summary = summary_of(library().prepared()); });
+}
+
+kavro_status kavro_list_movements(const char* employee, void (*each)(void*, const kavro_movement*), void* user) {
+    return library().attempt([&] {
+        list_movements(library().prepared(), text_of(employee),
+                       [&](const kavro_movement& movement) { each(user, &movement); });
+    });
+}
+
+kavro_status kavro_list_messages(const char* employee, void (*each)(void*, const char*, const char*), void* user) {
+    return library().attempt([&] {
+        const std::string wanted = text_of(employee);
+        Database& db = library().prepared().db;
+        for (const auto& [code, text] :
+             db.query<std::string, std::string>("SELECT EMPLEADO, MENSAJE FROM MGL ORDER BY EMPLEADO")) {
+            if (wanted.empty() || wanted == code) each(user, code.c_str(), text.c_str());
+        }
+    });
+}

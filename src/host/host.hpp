@@ -1,0 +1,51 @@
+// The console host. It knows the engine through kavro/kavro.h alone.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "kavro/kavro.h"
+
+namespace kavro::console {
+
+inline constexpr int usage_error = 2;  // the other exit statuses are those of kavro_status
+
+struct Options {
+    std::string database;
+    bool sample = false;
+
+    std::string type;
+    std::string payroll_class;
+    std::string year;
+    std::string month;
+    std::string period;
+    std::string employee;
+
+    std::string kind = "N";
+    std::string select;
+    std::string from;
+    std::string to;
+    std::string where;
+    bool yes = false;
+    bool web = false;
+};
+
+// The commands. Each gives the exit status.
+int init(const Options& options);
+int run(const Options& options);
+int show(const Options& options);
+
+// Opens the database and prepares the period.
+bool open_period(const Options& options);
+
+// Prints the engine's error, and gives the exit status for it.
+int report_failure();
+
+// Columns are counted in characters, not bytes.
+std::size_t width_of(std::string_view text);
+std::string fitted(std::string_view text, std::size_t width);  // cut, or padded on the right
+
+extern const char* const sample_company;  // the SQL of samples/
+
+}  // namespace kavro::console

@@ -1,0 +1,137 @@
+// kavro show: a payslip for each employee, and the period's totals.
+
+#include <cmath>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "host/host.hpp"
+
+namespace kavro::console {
+namespace {
+
+constexpr std::size_t label_width = 42;
+constexpr int hours_width = 8;
+constexpr int amount_width = 17;
+
+// 1,300,000.00
+std::string amount_text(double amount) {
+    std::ostringstream digits;
+    digits << std::fixed << std::setprecision(2) << std::abs(amount);
+    std::string text = digits.str();
+    for (auto at = std::ssize(text) - 6; at > 0; at -= 3) text.insert(static_cast<std::size_t>(at), 1, ',');
+    return amount <= -0.005 ? '-' + text : text;
+}
+
+void print_line(const std::string& label, const std::string& hours, const std::string& earned,
+                const std::string& deducted = {}) {
+    std::ostringstream line;
+    line << fitted(label, label_width) << std::setw(hours_width) << hours << std::setw(amount_width) << earned
+         << std::setw(amount_width) << deducted;
+    const std::string text = line.str();
+    std::cout << text.substr(0, text.find_last_not_of(' ') + 1) << '\n';
+}
+
+void print_rule() { std::cout << "  " << std::string(label_width + hours_width + 2 * amount_width - 2, '-') << '\n'; }
+
+struct Totals {
+    double earnings = 0;
+    double deductions = 0;
+
+    void add(const kavro_movement& movement) { (movement.is_deduction != 0 ? deductions : earnings) += movement.value; }
+
+    void print() const {
+        print_rule();
+        print_line("  Total", "", amount_text(earnings), amount_text(deductions));
+        print_line("  Net pay", "", amount_text(earnings - deductions));
+    }
+};
+
+class Payslips {
+public:
+    void add_message(const char* employee, const char* text) { messages_[employee].emplace_back(text); }
+
+    // Movements come by employee.
+    void print(const kavro_movement& movement) {
+        if (count_ == 0 || employee_ != movement.employee) open_payslip(movement);
+
+        const std::string label = "  " + fitted(movement.concept_, 5) + movement.description;
+        const std::string hours = movement.hours != 0 ? amount_text(movement.hours) : "";
+        const std::string value = amount_text(movement.value);
+        const bool deducted = movement.is_deduction != 0;
+        print_line(movement.is_pending != 0 ? fitted(label, label_width - 10) + " (pending)" : label, hours,
+                   deducted ? "" : value, deducted ? value : "");
+        if (movement.is_pending != 0) return;
+        payslip_.add(movement);
+        period_.add(movement);
+    }
+
+    void finish() {
+        close_payslip();
+        while (!messages_.empty()) {
+            const std::string employee = messages_.begin()->first;
+            std::cout << '\n' << employee << "  (no movements)\n";
+            print_messages(employee);
+        }
+        if (count_ == 0) std::cout << "\nThere are no movements.\n";
+        if (count_ < 2) return;
+        std::cout << '\n';
+        print_line("All " + std::to_string(count_) + " employees", "", "Earnings", "Deductions");
+        period_.print();
+    }
+
+private:
+    void open_payslip(const kavro_movement& movement) {
+        close_payslip();
+        ++count_;
+        employee_ = movement.employee;
+        payslip_ = {};
+        std::cout << '\n';
+        print_line(employee_ + "  " + movement.name, "Hours", "Earnings", "Deductions");
+    }
+
+    void close_payslip() {
+        if (count_ == 0) return;
+        payslip_.print();
+        print_messages(employee_);
+    }
+
+    void print_messages(const std::string& employee) {
+        for (const std::string& text : messages_[employee]) std::cout << "  ! " << text << '\n';
+        messages_.erase(employee);
+    }
+
+    std::map<std::string, std::vector<std::string>> messages_;
+    std::string employee_;
+    int count_ = 0;
+    Totals payslip_;
+    Totals period_;
+};
+
+}  // namespace
+
+int show(const Options& options) {
+    if (!open_period(options)) return report_failure();
+
+    Payslips payslips;
+    const char* const employee = options.employee.c_str();
+    const auto add_message = [](void* to, const char* code, const char* text) {
+        static_cast<Payslips*>(to)->add_message(code, text);
+    };
+    const auto print = [](void* to, const kavro_movement* movement) { static_cast<Payslips*>(to)->print(*movement); };
+
+    std::cout << "Payroll type " << options.type << ", class " << options.payroll_class << ": " << options.year << '-'
+              << options.month << ", period " << options.period << '\n';
+    if (kavro_list_messages(employee, add_message, &payslips) != KAVRO_DONE
+        || kavro_list_movements(employee, print, &payslips) != KAVRO_DONE) {
+        return report_failure();
+    }
+    payslips.finish();
+    if (std::cout.flush()) return KAVRO_DONE;
+    std::cerr << "kavro: the payslips could not be written; check where the output goes\n";
+    return KAVRO_FAILED;
+}
+
+}  // namespace kavro::console

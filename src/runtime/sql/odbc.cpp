@@ -1,0 +1,224 @@
+// The back end for database servers, through ODBC. Dates and numbers are of the server's own types.
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/pictures.hpp"
+#include "runtime/sql/connection.hpp"
+
+namespace kavro {
+namespace {
+
+SQLCHAR* sql_text(const char* text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)); }
+
+// The values of PWD and Password in a connection string. One in braces may hold semicolons.
+std::vector<std::string> passwords_in(std::string_view settings) {
+    std::vector<std::string> passwords;
+    for (std::size_t equals = 0; (equals = settings.find('=')) != std::string_view::npos;) {
+        const std::string name = upper(trimmed(settings.substr(0, equals)));
+        settings.remove_prefix(equals + 1);
+        const bool braced = settings.starts_with('{');
+        const std::string_view value = settings.substr(0, settings.find(braced ? "};" : ";"));
+        settings.remove_prefix(value.size());
+
+        std::string_view bare = value.substr(braced ? 1 : 0);
+        if (braced && settings.empty() && bare.ends_with('}')) bare.remove_suffix(1);
+        if ((name.ends_with("PWD") || name.ends_with("PASSWORD")) && !bare.empty()) passwords.emplace_back(bare);
+    }
+    return passwords;
+}
+
+// Owns an ODBC handle, and turns what fails on it into one line that never shows a password.
+class Handle {
+public:
+    Handle(SQLSMALLINT type, SQLHANDLE parent, const std::vector<std::string>& passwords)
+        : type_{type}, passwords_{passwords} {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_)))
+            throw Failure{"ODBC could not allocate a handle; is the connection lost?"};
+    }
+    ~Handle() { SQLFreeHandle(type_, handle_); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    operator SQLHANDLE() const { return handle_; }
+
+    SQLRETURN check(SQLRETURN status, std::string_view preface = {}) const {
+        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA) throw Failure{joined(preface, diagnosis())};
+        return status;
+    }
+
+private:
+    std::string diagnosis() const {
+        char state[6] = {};
+        char text[1024] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT size = 0;
+        SQLGetDiagRec(type_, handle_, 1, sql_text(state), &native, sql_text(text), sizeof text, &size);
+
+        std::string line = text;
+        for (const std::string& password : passwords_) {
+            for (std::size_t at = 0; (at = line.find(password, at)) != std::string::npos; at += 3)
+                line.replace(at, password.size(), "***");
+        }
+        std::ranges::replace_if(
+            line, [](char byte) { return byte == '\n' || byte == '\t'; }, ' ');
+        return joined(trimmed(line), " (SQLSTATE ", state, ")");
+    }
+
+    SQLSMALLINT type_;
+    SQLHANDLE handle_ = SQL_NULL_HANDLE;
+    const std::vector<std::string>& passwords_;
+};
+
+class OdbcStatement final : public Statement, ResultRow {
+public:
+    OdbcStatement(SQLHANDLE connection, const std::vector<std::string>& passwords, const std::string& sql)
+        : statement_{SQL_HANDLE_STMT, connection, passwords} {
+        statement_.check(SQLPrepare(statement_, sql_text(sql.c_str()), SQL_NTS));
+    }
+
+    long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override {
+        SQLFreeStmt(statement_, SQL_CLOSE);
+        parameters_.resize(values.size());
+        for (std::size_t at = 0; at < values.size(); ++at) bind(at, values[at], no_day);
+        if (statement_.check(SQLExecute(statement_)) == SQL_NO_DATA) return 0;
+
+        SQLLEN changed = 0;
+        SQLRowCount(statement_, &changed);
+        while (receiver != nullptr && statement_.check(SQLFetch(statement_)) != SQL_NO_DATA) (*receiver)(*this);
+        SQLFreeStmt(statement_, SQL_CLOSE);
+        return changed;
+    }
+
+private:
+    // ODBC reads a bound value when the statement runs, so each has a place that lasts until then.
+    struct Parameter {
+        SQLLEN size = 0;
+        SQLDOUBLE real = 0;
+        SQLBIGINT whole = 0;
+        SQL_TIMESTAMP_STRUCT moment{};
+    };
+
+    void bind(std::size_t at, const SqlValue& value, NoDay no_day) {
+        Parameter& kept = parameters_[at] = {};
+        const auto bind_as = [&](SQLSMALLINT c_type, SQLSMALLINT sql_type, SQLULEN width, const void* data) {
+            statement_.check(SQLBindParameter(statement_, static_cast<SQLUSMALLINT>(at + 1), SQL_PARAM_INPUT, c_type,
+                                              sql_type, width, 0, const_cast<void*>(data), 0, &kept.size));
+        };
+        if (const auto* text = std::get_if<std::string_view>(&value.value)) {
+            kept.size = std::ssize(*text);
+            bind_as(SQL_C_CHAR, SQL_VARCHAR, std::max<std::size_t>(text->size(), 255),
+                    text->empty() ? "" : text->data());
+        } else if (const auto* real = std::get_if<double>(&value.value)) {
+            bind_as(SQL_C_DOUBLE, SQL_DOUBLE, 15, &(kept.real = *real));
+        } else if (const auto* whole = std::get_if<long>(&value.value)) {
+            bind_as(SQL_C_SBIGINT, SQL_BIGINT, 19, &(kept.whole = *whole));
+        } else {
+            const auto moment = std::get<DateTime>(value.value);
+            if (!moment.date && no_day == NoDay::null) kept.size = SQL_NULL_DATA;
+            bind_as(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, &(kept.moment = timestamp_of(moment)));
+        }
+    }
+
+    static SQL_TIMESTAMP_STRUCT timestamp_of(DateTime moment) {
+        if (!moment.date) return {.year = 1800, .month = 12, .day = 28};
+        const Day date = std::min(moment.date, Day::of(9999, 12, 31));
+        const auto part = [](int number) { return static_cast<SQLUSMALLINT>(number); };
+        return {static_cast<SQLSMALLINT>(date.year()),
+                part(date.month()),
+                part(date.day()),
+                part(moment.seconds / 3600),
+                part(moment.seconds / 60 % 60),
+                part(moment.seconds % 60),
+                0};
+    }
+
+    // False for NULL.
+    bool get(int column, SQLSMALLINT c_type, void* data, SQLLEN capacity) {
+        SQLLEN size = 0;
+        const auto position = static_cast<SQLUSMALLINT>(column + 1);
+        return statement_.check(SQLGetData(statement_, position, c_type, data, capacity, &size)) != SQL_NO_DATA
+            && size != SQL_NULL_DATA;
+    }
+
+    std::string_view text(int column) override { return get(column, SQL_C_CHAR, text_, sizeof text_) ? text_ : ""; }
+
+    double number(int column) override {
+        SQLDOUBLE number = 0;
+        if (!get(column, SQL_C_DOUBLE, &number, sizeof number)) return 0;
+        if (!std::isfinite(number)) throw Failure{joined("column ", column + 1, " of a result is not a finite number")};
+        return number;
+    }
+
+    DateTime date_time(int column) override {
+        SQL_TIMESTAMP_STRUCT moment{};
+        if (!get(column, SQL_C_TYPE_TIMESTAMP, &moment, sizeof moment)) return {};
+        return {std::max(Day::of(moment.year, moment.month, moment.day), Day{}),
+                3600 * moment.hour + 60 * moment.minute + moment.second};
+    }
+
+    Handle statement_;
+    std::vector<Parameter> parameters_;
+    char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
+};
+
+class OdbcConnection final : public Connection {
+public:
+    explicit OdbcConnection(const std::string& settings) : passwords_{passwords_in(settings)} {
+        environment_.check(
+            SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        Handle& connection = connection_.emplace(SQL_HANDLE_DBC, environment_, passwords_);
+        connection.check(SQLDriverConnect(connection, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0, nullptr,
+                                          SQL_DRIVER_NOPROMPT),
+                         "cannot connect to the database; check the ODBC driver, the server and the login: ");
+
+        char product[128] = {};
+        SQLGetInfo(connection, SQL_DBMS_NAME, product, sizeof product, nullptr);
+        dialect_ = server_dialect(product);
+        if (dialect_ == nullptr) {
+            SQLDisconnect(connection);
+            throw Failure{joined("the server is ", product, "; use PostgreSQL, SQL Server or Oracle")};
+        }
+    }
+
+    ~OdbcConnection() override { SQLDisconnect(*connection_); }
+
+    const Dialect& dialect() const override { return *dialect_; }
+
+    std::unique_ptr<Statement> prepare(const std::string& sql) override {
+        return std::make_unique<OdbcStatement>(*connection_, passwords_, sql);
+    }
+
+    void begin() override { connection_->check(set_autocommit(SQL_AUTOCOMMIT_OFF)); }
+
+    void commit() override {
+        connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT));
+        set_autocommit(SQL_AUTOCOMMIT_ON);
+    }
+
+    // Turning autocommit on commits what is open, so it waits for a rollback that worked.
+    void rollback() noexcept override {
+        if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK))) set_autocommit(SQL_AUTOCOMMIT_ON);
+    }
+
+private:
+    SQLRETURN set_autocommit(SQLULEN mode) {
+        return SQLSetConnectAttr(*connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
+    }
+
+    std::vector<std::string> passwords_;
+    Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE, passwords_};
+    std::optional<Handle> connection_;
+    const Dialect* dialect_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> connect_odbc(const std::string& settings) {
+    return std::make_unique<OdbcConnection>(settings);
+}
+
+}  // namespace kavro
