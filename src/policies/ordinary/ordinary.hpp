@@ -6,6 +6,9 @@
 
 namespace kavro::ordinary {
 
+// Pays the period's ordinary hours at the salary.
+void lq001(Context& ctx);
+
 // Values the concept row's novelty hours and stores them. The basic pay hands its reported and excess hours over to it.
 void lq002(Context& ctx);
 
