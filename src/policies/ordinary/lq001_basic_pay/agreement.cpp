@@ -31,14 +31,16 @@ private:
         for (const DtrvRow& change : rows_of<DtrvRow>(ctx)) {
             if (change.entidad != "EMP" || change.indice != index || change.fvigencia < glo.f_inicial) continue;
             if (change.fcambio > glo.f_final) break;
-            if ((glo.convenio.is(change.datoindicea) || glo.convenio.is(change.datoindice)) && apply_agreement_dates()) {
+            if ((glo.convenio.is(change.datoindicea) || glo.convenio.is(change.datoindice))
+                && apply_agreement_dates()) {
                 sheet.estruc_cnv = "";
                 sheet.rev_cnv = true;
             }
         }
     }
 
-    // A part of a period is paid as a first liquidation is: day by day from its start. False when there is no such part.
+    // A part of a period is paid as a first liquidation is: day by day from its start. False when there is no such
+    // part.
     bool apply_agreement_dates() {
         const bool joins = period().holds(empv.f_antiguedad);
         if (joins) glo.f_inicial = empv.f_antiguedad;

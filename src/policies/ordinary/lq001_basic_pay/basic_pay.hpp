@@ -37,10 +37,10 @@ struct Worksheet {
     Text<20> estruc_cnv;          // the employee field that names his collective agreement
     bool rev_cnv;                 // the agreement's dates alone bound the period
 
-    int w_rep = 0;  // how many novelties were reported for the concept
-    double w_hrs_bas = 0;   // hours to subtract
-    double hrsbasant = 0;   // those measured before a salary change
-    double hrsbasact = 0;   // those measured from the change on
+    int w_rep = 0;               // how many novelties were reported for the concept
+    double w_hrs_bas = 0;        // hours to subtract
+    double hrsbasant = 0;        // those measured before a salary change
+    double hrsbasact = 0;        // those measured from the change on
     std::vector<double> qdiasd;  // the hours of each forfeited rest day
 };
 
@@ -214,22 +214,22 @@ private:
 
     // vacation_departure.cpp
     void depart();
-    void saliodespuesperiodo();             // the departure is after the period
-    void salidasincambio();                 // takes off the rest days from the period's end to that departure
-    void salioenperiodo();                  // the departure is in the period
-    int verenviovac() const;                // the hours that the vacation module has sent
-    bool pays_before_departure() const;     // whether this period pays the days up to the departure
-    bool salioenprd_regresoantes() const;   // whether it also pays the tail
-    void calculafinalperiodo();             // pays that tail
-    void salioantesperiodo();               // the departure was before the period
+    void saliodespuesperiodo();            // the departure is after the period
+    void salidasincambio();                // takes off the rest days from the period's end to that departure
+    void salioenperiodo();                 // the departure is in the period
+    int verenviovac() const;               // the hours that the vacation module has sent
+    bool pays_before_departure() const;    // whether this period pays the days up to the departure
+    bool salioenprd_regresoantes() const;  // whether it also pays the tail
+    void calculafinalperiodo();            // pays that tail
+    void salioantesperiodo();              // the departure was before the period
 
     // vacation_return.cpp
-    void regreso();                  // returns from a vacation that is already paid
-    void liquidar_regreso();         // pays the tail of a single vacation
-    bool tail_was_paid() const;      // whether the vacation's own liquidation paid it
-    bool vac_sus() const;            // whether a vacation of the period is suspended
+    void regreso();                   // returns from a vacation that is already paid
+    void liquidar_regreso();          // pays the tail of a single vacation
+    bool tail_was_paid() const;       // whether the vacation's own liquidation paid it
+    bool vac_sus() const;             // whether a vacation of the period is suspended
     int revisa_nov(Span tail) const;  // the days of the tail that were not worked
-    void vedia31();                  // a return on the 31st
+    void vedia31();                   // a return on the 31st
 
     // february.cpp
     void siemprefeb();              // sets diasfeb for a departure in a period that ends with February

@@ -15,7 +15,8 @@ void DayCounter::prepare() {
         for (const VacationSegment& segment : ctx.gloqvac) {
             for (std::size_t slot = 0; slot < day_vector_size; ++slot) {
                 const DaySlot& day = segment.vectorfecha[slot];
-                if (tracing_each_day()) trace(" EN CICLO PARA  blAnquear GLOQVAC# ", segment.vac.cns, " Fecha ", day.fecha);
+                if (tracing_each_day())
+                    trace(" EN CICLO PARA  blAnquear GLOQVAC# ", segment.vac.cns, " Fecha ", day.fecha);
                 if (!is_left_out(segment, day)) continue;
                 fechasborradas[slot] = day.fecha;
                 trace(" BLANQUEA por ESTADO ", segment.w_vac, " GLOQVAC:Fecha[VEFC#] ", day.fecha);
@@ -53,7 +54,8 @@ void DayCounter::contar_vfec(Span window) {
     for (DaySlot& slot : ctx.vectorfecha) {
         const Day day = slot.fecha;
         if (!day) continue;
-        if (tracing_each_day()) trace("  CONTAR_VFEC Fecha ", day, " Normal ", slot.normal, " Vacaciones ", slot.vacaciones);
+        if (tracing_each_day())
+            trace("  CONTAR_VFEC Fecha ", day, " Normal ", slot.normal, " Vacaciones ", slot.vacaciones);
         if (!slot.is_worked()) continue;
 
         if (is_unpaid_rest_day_ahead(day)) {
@@ -66,8 +68,9 @@ void DayCounter::contar_vfec(Span window) {
 
         glo.w_hrs += sheet.hrsdia;
         if (tracing_each_day()) {
-            trace("  CONTAR_VFEC antes del fin Fecha[VEFC#] ", day, " VEFC_INI$ ", window.from, " VEFC_FIN$ ", window.to,
-                  " VEFC# ", &slot - ctx.vectorfecha.data() + 1, " GLO:W_VAC ", glo.w_vac, " GLO:w_hrs ", glo.w_hrs);
+            trace("  CONTAR_VFEC antes del fin Fecha[VEFC#] ", day, " VEFC_INI$ ", window.from, " VEFC_FIN$ ",
+                  window.to, " VEFC# ", &slot - ctx.vectorfecha.data() + 1, " GLO:W_VAC ", glo.w_vac, " GLO:w_hrs ",
+                  glo.w_hrs);
         }
     }
     trace("---- FIN CONTAR_VFEC GLO:w_hrs ", glo.w_hrs);

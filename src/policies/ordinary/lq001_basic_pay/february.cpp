@@ -59,8 +59,8 @@ double VacationHours::manejofebrero_porvac() {
 
 // When it does not apply, diasfeb stays as the period's controls found it.
 void VacationHours::siemprefeb() {
-    const bool comes_with_tail = !by_vector() && glo.f_reg_r <= sheet.period.to
-                              && (glo.bas_pen_v.is("S") || is_vacation_period());
+    const bool comes_with_tail =
+        !by_vector() && glo.f_reg_r <= sheet.period.to && (glo.bas_pen_v.is("S") || is_vacation_period());
     if (days.later_segment || comes_with_tail || keys.text<4>("SiempFeb") != "S") return;
     if (corrects_month_end() && sheet.period.to.is_end_of_february()) {
         days.diasfeb = days_february_lacks(sheet.period.to);

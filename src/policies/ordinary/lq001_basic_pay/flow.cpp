@@ -52,9 +52,11 @@ private:
         }
         if (!is_reported() && is_paid_only_when_reported()) return false;
 
-        trace("Estado de Vacaciones (1 en vac,2 sale en periodo,3 regresa,7 sale en periodo ATRAZADO)  GLO:W_VAC "
-              "Empleado en Estado = ", glo.w_vac, " LOC:Calendario ", sheet.calendario, " GLO:w_F_Cambio ", glo.w_f_cambio,
-              " GLO:w_Salh_Act ", glo.w_salh_act, " GLO:w_SalH_Ant ", glo.w_salh_ant, " HrsDia$ ", sheet.hrsdia);
+        trace(
+            "Estado de Vacaciones (1 en vac,2 sale en periodo,3 regresa,7 sale en periodo ATRAZADO)  GLO:W_VAC "
+            "Empleado en Estado = ",
+            glo.w_vac, " LOC:Calendario ", sheet.calendario, " GLO:w_F_Cambio ", glo.w_f_cambio, " GLO:w_Salh_Act ",
+            glo.w_salh_act, " GLO:w_SalH_Ant ", glo.w_salh_ant, " HrsDia$ ", sheet.hrsdia);
         return !inhibirpago(*this);
     }
 

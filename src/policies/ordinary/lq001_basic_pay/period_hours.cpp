@@ -66,8 +66,7 @@ private:
 
     // The hours of a first liquidation: from the hire date, however long ago that was.
     double primeraliq() {
-        const double since_hire =
-            counts_by_30() ? first_hours_by_30() : (glo.f_final - hire_date() + 1) * sheet.hrsdia;
+        const double since_hire = counts_by_30() ? first_hours_by_30() : (glo.f_final - hire_date() + 1) * sheet.hrsdia;
         return keys.text<1>("PagPrdComp").is("S") ? tnm.dias_p * sheet.hrsdia : since_hire;
     }
 

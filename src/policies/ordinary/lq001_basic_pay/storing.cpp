@@ -1,4 +1,5 @@
-// From the computed hours and value to movements. The basic pay has no restriction: it has allowed for vacations itself.
+// From the computed hours and value to movements. The basic pay has no restriction: it has allowed for vacations
+// itself.
 
 #include "policies/integral_salary.hpp"
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"

@@ -61,7 +61,8 @@ private:
 
     // The absences on record, from the hire date when that is later than the period's start.
     void bscaus(std::string_view type, AbsencesAroundChange& found) const {
-        const bool from_hire = hired_inside_period() || (emp.f_antiguedad == glo.f_final && keys.text<5>("APEF_antg").is("S"));
+        const bool from_hire =
+            hired_inside_period() || (emp.f_antiguedad == glo.f_final && keys.text<5>("APEF_antg").is("S"));
         const Span searched{from_hire ? std::max(emp.f_antiguedad, glo.f_inicial) : glo.f_inicial, glo.f_final};
         if (vosk::lqrstaus(ctx, searched.from, searched.to, type, hrs_dia_aus) == 0) return;
         for (const Day day : searched) count(day, hundredths(vosk::lqrstaus(ctx, day, day, type, hrs_dia_aus)), found);

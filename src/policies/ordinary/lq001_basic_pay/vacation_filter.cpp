@@ -21,8 +21,8 @@ public:
 
 private:
     bool passes_while_away() const {
-        return (basic_stays_pending() && is_owed_february())
-            || (is_reported() && keys.text<1>("RespNovRepR") == "S") || glo.cpagpervac.is("S");
+        return (basic_stays_pending() && is_owed_february()) || (is_reported() && keys.text<1>("RespNovRepR") == "S")
+            || glo.cpagpervac.is("S");
     }
 
     bool passes_having_left() const {

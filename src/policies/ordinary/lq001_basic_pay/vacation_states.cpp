@@ -15,8 +15,8 @@ void VacationHours::ve_vac() {
     if (tracing()) {
         trace(" INICIA VE_VAC GLO:W_VAC ", glo.w_vac, " PagaCompleto ", sheet.paga_completo, " GLO:w_hrs ", glo.w_hrs,
               " SiempFeb ", keys.text<4>("SiempFeb"), " GLO:BAS_PEN_V ", glo.bas_pen_v, " LOC:Calendario ",
-              sheet.calendario, " dias_t_P$ ", days.dias_t_p, " GLO:F_SAL_R ", glo.f_sal_r, " GLO:F_REG_R ", glo.f_reg_r,
-              " CtlFReg_R ", keys.text<4>("CtlFReg_R"));
+              sheet.calendario, " dias_t_P$ ", days.dias_t_p, " GLO:F_SAL_R ", glo.f_sal_r, " GLO:F_REG_R ",
+              glo.f_reg_r, " CtlFReg_R ", keys.text<4>("CtlFReg_R"));
     }
 
     if (heeds_vacations && glo.w_vac != VacationState::none) {
@@ -33,8 +33,8 @@ void VacationHours::pay_around_vacations() {
     glo.w_hrs = 0;
     for_each_segment([&] {
         veglo_w_vac();
-        trace(" Tramo GLO:W_VAC ", glo.w_vac, " GLO:F_SAL_R ", glo.f_sal_r, " GLO:F_REG_R ", glo.f_reg_r,
-              " GLO:w_hrs ", glo.w_hrs);
+        trace(" Tramo GLO:W_VAC ", glo.w_vac, " GLO:F_SAL_R ", glo.f_sal_r, " GLO:F_REG_R ", glo.f_reg_r, " GLO:w_hrs ",
+              glo.w_hrs);
         f_reg_c = glo.f_reg_r;
         days.later_segment = true;
     });
@@ -89,7 +89,8 @@ void VacationHours::pagarcolasalida() {
     trace(" FIN PAGARCOLASALIDA Horas por Vacaciones SalIO EN PRD ANTERIORES ", glo.w_hrs);
 }
 
-// The days of a late vacation were paid as basic pay at the time, and are taken back now that they are paid as vacation.
+// The days of a late vacation were paid as basic pay at the time, and are taken back now that they are paid as
+// vacation.
 void VacationHours::vacaatrasadas() {
     days.dias_t_p = tnm.dias_p;
     days.var_sys();
