@@ -1,0 +1,50 @@
+// The steps that lead from a prepared run to each employee's route, roughly in the order in which they are taken.
+#pragma once
+
+#include "run/state.hpp"
+
+namespace kavro::run {
+
+// VERIFICA_ENVIOS: asks whether to go on when some module has sent nothing to the period.
+void verifica_envios(Run& run);
+
+// Loads the calendar, the groupings, the Sundays, the allowances and the day types.
+void load_caches(Run& run);
+
+// CARGARTAB_D: loads the day types of a calendar class.
+void cargartab_d(Run& run, const Text<2>& clasednh);
+
+// CICLOEMPLEADOS: one cycle over the selection. False when it ends the run: a vacation run with nobody to pay.
+bool cicloempleados(Run& run);
+
+// The cycle by collective agreement.
+void agreement_cycle(Run& run);
+
+// MANEJOPROMARIT: averages the first cycle's movements of the concepts marked for it.
+void manejopromarit(Run& run);
+
+// Earlier results. Messages go at the start of every cycle.
+bool buscarmlq(Run& run);   // whether the selection has movements in the period
+void limpiarmlq(Run& run);  // clears its results; the current employee's alone when the mark says so
+void borra_mgl(Run& run);   // clears all messages
+void borra_meft(Run& run, const Sql& of_employees);  // clears those employees' withholding records
+
+// Liquidates the current employee: whole, or once for each structure that he had in the period.
+void liquidate_in_segments(Run& run);
+
+// Earlier results are cleared before an employee's first segment only. An employee who is not split has just that one.
+enum class Segment { first, later };
+
+// VALIEMP_: liquidates the person's alias periods and then the current employee, segment or agreement row.
+void valiemp_(Run& run, Segment segment = Segment::first);
+
+// ALIAS_: liquidates the open periods of the person's other records, and leaves them in the alias queue.
+void alias_(Run& run, Segment segment);
+
+// Liquidates the current record from a clean state, if it is to be paid in the period. False when it is not.
+bool check_and_liquidate(Run& run, Segment segment);
+
+// DISTRIBUIRHSL: reports how the employee's pay by production compares with the minimum wage.
+void distribuirhsl(Run& run);
+
+}  // namespace kavro::run

@@ -1,0 +1,96 @@
+// What an earlier run of the period left must go before it is liquidated again: movements, the loans opened for
+// negative balances, messages and withholding records.
+#include "run/cycle.hpp"
+
+namespace kavro::run {
+namespace {
+
+class EarlierResults : public Step {
+public:
+    using Step::Step;
+
+    bool exist() {
+        trace_time(" ANTES BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
+        const Sql his_movements =
+            subquery("SELECT 1 FROM MLQ WHERE MLQ.EMPLEADO = EMP.EMPLEADO" & of_period("MLQ", glo));
+        const Sql statement = ("SELECT COUNT(*) FROM EMP WHERE EXISTS " + his_movements) & arma_filtroemp(run);
+        const bool haymlq = count(statement) > 0;
+        trace("FILTRADO MLQ ", statement.shown(), " HayMLQ# ", haymlq);
+        trace_time(" despues BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
+        return haymlq;
+    }
+
+    void clear() {
+        show_stage(ctx, "Borrando Liquidacion Anterior LimpiarMLQ");
+        boorasaldorojo();
+
+        trace_time(" Antes LimpiarMLQ Glo:HraIni ", ctx.progress.hraini);
+        const Sql statement = "DELETE FROM MLQ WHERE " + movements();
+        if (tracing()) trace(" LimpiarMLQ BORRADO MLQ ", statement.shown(), " DELMLQ# ", run.delmlq);
+        execute(statement);
+        trace(" ALIAS# ", run.alias);
+
+        trace(" IR BORRA_MGL ");
+        if (one_employee()) {
+            execute("DELETE FROM MGL WHERE " + owners("MGL"));
+        } else {
+            borra_mgl(run);
+        }
+        trace(" IR BORRA_MEFT ");
+        borra_meft(run, owners("MEFT"));
+
+        trace_time(" Despues LimpiarMLQ Glo:HraIni ", ctx.progress.hraini);
+        if (settings.debugtime) trace_always("FILTRADO MLQ ", statement.shown());
+    }
+
+private:
+    bool one_employee() const { return run.delmlq == Clearing::each_employee; }
+
+    // One employee is cleared by his code alone: an alias record may well lie outside the run's filter.
+    Sql owners(std::string_view table) const {
+        return one_employee() ? of_employee(table, emp.empleado) : of_selected_employees(run, table);
+    }
+
+    // With the agreement switch on, what was paid under an agreement is the agreement cycle's to clear.
+    Sql movements() const {
+        const Sql condition = of_period("MLQ", glo) & owners("MLQ");
+        return ind_convenio() == 1 ? condition & "IS_BLANK(MLQ.CONVENIO)" : condition;
+    }
+
+    // These loans are found through their movements, so they go first.
+    void boorasaldorojo() {
+        if (!is_turned_on(settings.saldorojo)) return;
+
+        const std::string remark = joined("Saldo Rojo ", glo.ano, glo.mes, glo.prd, " O_Mvtliq");
+        const Sql statement =
+            Sql{"SELECT N_PRESTAMO FROM MSP WHERE TEXT_OF(OBSERVACION) = ? AND N_PRESTAMO IN ", {remark}}
+            + subquery("SELECT MLQ.N_PRESTAMO FROM MLQ WHERE NOT IS_BLANK(MLQ.N_PRESTAMO)" & movements());
+        if (tracing()) trace(" BOORAsaldorojo LOC:FILTRADO  ", statement.shown());
+
+        std::vector<std::string> loans;
+        for_each_row(statement, [&](ResultRow& row) { loans.emplace_back(row.text(0)); });
+        for (const std::string& loan : loans) {
+            db.execute("DELETE FROM MSP WHERE N_PRESTAMO = ?", loan);
+            trace("BORRAndo msp  ", loan);
+        }
+    }
+};
+
+}  // namespace
+
+bool buscarmlq(Run& run) { return EarlierResults{run}.exist(); }
+
+void limpiarmlq(Run& run) { EarlierResults{run}.clear(); }
+
+void borra_mgl(Run& run) { run.ctx.db.execute("DELETE FROM MGL"); }
+
+// Records of any other type were not written by a run.
+void borra_meft(Run& run, const Sql& of_employees) {
+    Step step{run};
+    const Sql statement =
+        "DELETE FROM MEFT WHERE MEFT.TIPO IN ('MLQ', 'PROM')" & of_period("MEFT", step.glo) & of_employees;
+    if (step.tracing()) step.trace("delete del meft clasificado FILTRADO  ", statement.shown());
+    step.execute(statement);
+}
+
+}  // namespace kavro::run

@@ -1,0 +1,190 @@
+// The employee's novelties of the period (NVN), less those that this run must not liquidate, become glo.tab_n.
+#include "run/route.hpp"
+
+namespace kavro::run {
+namespace {
+
+NoveltyRow novelty_row(const NvnRow& nvn) {
+    return {.concepto = nvn.concepto,
+            .horas = nvn.horas,
+            .valor = nvn.valor,
+            .operacion = nvn.operacion,
+            .ccosto = nvn.ccosto,
+            .n_prestamo = nvn.n_prestamo,
+            .cuota_p = nvn.cuota_p,
+            .f_p_liq = nvn.f_p_liq,
+            .f_novedad = nvn.f_novedad,
+            .cpto_asoc = nvn.cpto_asoc,
+            .labor = nvn.labor,
+            .turno = nvn.turno,
+            .area = nvn.area,
+            .dpto = nvn.dpto,
+            .oficio = nvn.oficio,
+            .grupo = nvn.grupo,
+            .subgrupo = nvn.subgrupo,
+            .ubicacion = nvn.ubicacion,
+            .nivel = nvn.nivel,
+            .suc_cia = nvn.suc_cia,
+            .seccion = nvn.seccion,
+            .division = nvn.division,
+            .subdivision = nvn.subdivision,
+            .proyecto = nvn.proyecto,
+            .fechamoneda = nvn.fechamoneda,
+            .tasa = nvn.tasa,
+            .producto = nvn.producto,
+            .rel_laboral = nvn.rel_laboral,
+            .rel_sindical = nvn.rel_sindical,
+            .convenio = nvn.convenio,
+            .cptconvenio = nvn.cptconvenio,
+            .base = nvn.base,
+            .fecha_inicio = nvn.fecha_inicio,
+            .fecha_final = nvn.fecha_final,
+            .porc_f_solidaridad = nvn.porc_f_solidaridad,
+            .porc_f_subsistencia = nvn.porc_f_subsistencia,
+            .porcentaje = nvn.porcentaje,
+            .sal_int = nvn.sal_int,
+            .tipo_incapacidad = nvn.tipo_incapacidad,
+            .valor_f_solidaridad = nvn.valor_f_solidaridad,
+            .valor_f_subsistencia = nvn.valor_f_subsistencia,
+            .cantidad = nvn.cantidad,
+            .dias = nvn.dias,
+            .cnsnvn = nvn.cnsnvn};
+}
+
+// Written out rather than put together, since it serves every employee.
+constexpr std::string_view of_employee_and_period =
+    "WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?"
+    " AND TEXT_OF(OPERACION) <> '5' ORDER BY CONCEPTO, CCOSTO, CNSNVN";
+
+class NoveltyLoader : public Step {
+public:
+    using Step::Step;
+
+    void load() {
+        if (writes_back()) inicializanvn();
+        trace(" FILTRADO NVN ", of_employee_and_period);
+        trace(" LOC:ENVIOLQE ", settings.enviolqe, " LOC:ENVIOPRO ", settings.enviopro, " Nvn:CtrlEnvioLQE ",
+              settings.ctrlenviolqe);
+
+        std::vector<NvnRow> reported = db.select<NvnRow>(of_employee_and_period, emp.empleado, glo.tipo_nom,
+                                                         glo.clase_nom, glo.ano, glo.mes, glo.prd);
+        glo.tab_n.reserve(reported.size());
+        NoveltySubtraction subtraction{run};
+        for (NvnRow& nvn : reported) {
+            if (!is_for_this_run(nvn)) continue;
+            const double reported_hours = nvn.horas;
+            if (subtraction.restar_(nvn, is_rotating_shift(nvn)) && writes_back()) {
+                store_reduced(nvn, reported_hours);
+                trace(" MODIFICANDO NVN HORAS ", nvn.horas, " NVN:CANTIDAD ", nvn.cantidad);
+            }
+            add(nvn);
+        }
+    }
+
+private:
+    bool writes_back() const { return settings.afectanvn.is("S"); }
+
+    // An earlier run kept the reported hours in CANTIDAD when it reduced them.
+    void inicializanvn() {
+        const Sql statement = "UPDATE NVN SET HORAS = CANTIDAD WHERE NVN.CANTIDAD > 0"
+                            & of_employee("NVN", emp.empleado) & novelties_to_pay(glo);
+        execute(statement);
+        trace(" INICIALIZANVN FILTRADO UPDATE NVN ", run.filters.filtradootro);
+    }
+
+    void store_reduced(NvnRow& nvn, double reported_hours) {
+        nvn.cantidad = reported_hours;
+        db.execute("UPDATE NVN SET HORAS = ?, CANTIDAD = ? WHERE CNSNVN = ?", nvn.horas, nvn.cantidad, nvn.cnsnvn);
+        if (settings.f_liqnvn == "S") db.execute("UPDATE NVN SET F_P_LIQ = F_NOVEDAD WHERE CNSNVN = ?", nvn.cnsnvn);
+    }
+
+    bool is_for_this_run(NvnRow& nvn) {
+        if (is_from_excluded_module(nvn)) return false;
+        trace(" NVN:EMPLEADO ", nvn.empleado, " NVN:CONCEPTO ", nvn.concepto, " NVN:F_P_Liq ", nvn.f_p_liq,
+              " NVN:HORAS ", nvn.horas, " NVN:VALOR ", nvn.valor, " NVN:ENVIO ", nvn.envio, " VSY:ENVIO_VIN ",
+              vsy.envio_vin, " NVN:CONVENIO ", nvn.convenio, " CPR:TIPOPERIODO ", cpr.tipoperiodo, " GLO:CONVENIO ",
+              glo.convenio, " NVN:CNSEMPZ ", nvn.cnsempz, " EMPZ:CNSEMPZ ", ctx.empz.cnsempz, " NvnSinCnv ",
+              is_for_any_agreement(nvn), " LOC:LIQCONV ", run.liqconv);
+        if (run.liqconv && !is_for_any_agreement(nvn) && !is_for_this_agreement(nvn)) return false;
+        if (!controlfecha(nvn)) return false;
+        if (settings.ctlantg == "S" && !run.liqconv && nvn.f_p_liq < emp.f_antiguedad) return false;
+        if (!passes_retirement(nvn)) return false;
+
+        if (run.kind == RunKind::additional && settings.sololqd == "S" && !is_from_settlement(nvn)) {
+            trace(" EMPLEADO ", emp.empleado, " Novedad cicliada por que no es de definitva");
+            return false;
+        }
+        return true;
+    }
+
+    // Mind that a blank module equals a parameter that is not set, so a novelty needs its ENVIO to be paid.
+    bool is_from_excluded_module(const NvnRow& nvn) const {
+        if (nvn.envio.is(vsy.envio_vacac) && !keys.of(nvn.concepto).text<4>("Vux:CptoPrimVac").is("S")) return true;
+        return nvn.envio.is(settings.enviolqe, settings.enviopro);
+    }
+
+    bool is_for_any_agreement(const NvnRow& nvn) const {
+        return run.liqconv && cpr.tipoperiodo != "D" && keys.of(nvn.concepto).text<4>("NvnSinCnv").is("S");
+    }
+
+    bool is_for_this_agreement(const NvnRow& nvn) const {
+        return nvn.convenio.is(glo.convenio) && nvn.cnsempz == ctx.empz.cnsempz;
+    }
+
+    bool is_rotating_shift(const NvnRow& nvn) const {
+        return settings.rotadias.is("D") && nvn.envio.is(vsy.envio_turno);
+    }
+
+    bool is_from_settlement(const NvnRow& nvn) const { return nvn.envio == vsy.envio_vin; }
+
+    bool controlfecha(NvnRow& nvn) const {
+        if (settings.f_liqnvn == "S") nvn.f_p_liq = nvn.f_novedad;
+        const bool pasar =
+            !settings.ctlfnvn.is("S") || is_rotating_shift(nvn) || Span{glo.f_inicial, glo.f_final}.holds(nvn.f_p_liq);
+        trace(" CONTROL FECHA NVN:ENVIO ", nvn.envio, " VSY:ENVIO_TURNO ", vsy.envio_turno, " Wabro:RotaDias ",
+              settings.rotadias, " liq:CtlFNvn ", settings.ctlfnvn, " NVN:F_P_Liq ", nvn.f_p_liq, " GLO:F_INICIAL ",
+              glo.f_inicial, " GLO:F_FINAL ", glo.f_final);
+        trace(" CONTROL FECHA pasar# ", pasar);
+        return pasar;
+    }
+
+    bool passes_retirement(NvnRow& nvn) {
+        if (run.ret == Retirement::none) return true;
+        if (run.ret == Retirement::settled && !is_part_of_settlement(nvn)) return false;
+        if (run.ret == Retirement::in_period && !settings.pays_up_to_retirement()) return false;
+        return !settings.ctrlenviolqe.is("S") || is_from_settlement(nvn);
+    }
+
+    // The settlement has already taken in whatever else was reported, so paying that again would pay it twice.
+    bool is_part_of_settlement(NvnRow& nvn) {
+        if (settings.sololqd != "S" || nvn.remision.is(settings.remision)) return true;
+        if (is_from_settlement(nvn)) return run.liqconv || validalqd(nvn);
+
+        if (writes_back()) store_reduced(nvn, std::exchange(nvn.horas, 0));
+        return false;
+    }
+
+    // Whether the settlement of this retirement has a line for the novelty.
+    bool validalqd(const NvnRow& nvn) const {
+        trace("FILTRADO ", "LQD EMPLEADO ", emp.empleado, " CONCEPTO ", nvn.concepto, " N_PRESTAMO ", nvn.n_prestamo);
+        return std::ranges::any_of(rows_of<LqdRow>(ctx), [&](const LqdRow& line) {
+            return line.concepto == nvn.concepto && line.n_prestamo == nvn.n_prestamo && line.f_retiro == emp.f_retiro;
+        });
+    }
+
+    void add(const NvnRow& nvn) {
+        NoveltyRow& row = glo.tab_n.emplace_back(novelty_row(nvn));
+        row.altoriesgopension = emp.altoriesgopension;
+        // Field work goes by plot, which then takes the place of the loan number.
+        if (keys.of(nvn.concepto).text<5>("LIQ:SUERTE") == "S") row.n_prestamo = nvn.suerte;
+        trace(" GRABAR NOVEDAD EN GLO:Tab_N TBN:Concepto ", row.concepto, " TBN:CCosto ", row.ccosto, " TBN:Horas ",
+              row.horas, " TBN:Valor ", row.valor, " TBN:F_P_Liq ", row.f_p_liq, " TBN:F_Novedad ", row.f_novedad,
+              " TBN:TURNO ", row.turno, " TBN:CONVENIO ", row.convenio, " NVN:CONVENIO ", nvn.convenio);
+    }
+};
+
+}  // namespace
+
+void carga_nov(Run& run) { NoveltyLoader{run}.load(); }
+
+}  // namespace kavro::run

@@ -1,0 +1,57 @@
+// Compares what an employee earned by production with the minimum wage of the period, and says so in the trace.
+// It moves no money: the movements stay as the policies stored them.
+#include "run/cycle.hpp"
+
+namespace kavro::run {
+namespace {
+
+class SalaryDistribution : public Step {
+public:
+    using Step::Step;
+
+    void report() {
+        trace_always(" distribuirhsl EN EL CONCEPTO VSY:CPTO_BAS ", vsy.cpto_bas, " VERIFICA LAS VARIABLES ",
+                     " Cptdistribuirhsl ", concept_, " Agrdistribuirhsl ", grouping_, " O EN VSY:SAL_MIN_LEGA ",
+                     vsy.sal_min_lega);
+        if (concept_.blank() || grouping_.blank() || vsy.sal_min_lega <= 0) {
+            trace_always(vsy.cpto_bas, " EN EL CONCEPTO VSY:CPTO_BAS ", " NO EXISTEN LAS VARIABLES ",
+                         " Cptdistribuirhsl ", concept_, " Agrdistribuirhsl ", grouping_, " O EN VSY:SAL_MIN_LEGA ",
+                         vsy.sal_min_lega);
+            return;
+        }
+        compare_with_minimum();
+    }
+
+private:
+    void compare_with_minimum() {
+        const Sql statement =
+            ("SELECT SUM(MLQ.VALOR) FROM MLQ WHERE " + of_employee("MLQ", emp.empleado)) & of_period("MLQ", glo)
+            & Sql{"MLQ.CONCEPTO IN (SELECT CAD.CONCEPTO FROM CAD WHERE CAD.AGRUPACION = ?)", {grouping_}}
+            & open_movements();
+        double total = 0;
+        if (!run.alias) for_each_row(statement, [&](ResultRow& row) { total = row.number(0); });
+        trace_always(" el valor a distribuir ", total, " DE LA CONSULTA ", statement.shown());
+
+        const double minimum = tnm.dias_p * tnm.hrs_dia * divide(vsy.sal_min_lega, tnm.hors_por_mes);
+        if (total <= 0) {
+            trace_always(grouping_, " PARA ESTA AGRUPACION Agrdistribuirhsl ", " EN EL CONCEPTO VSY:CPTO_BAS ",
+                         vsy.cpto_bas, " NO HAY VALORES PARA DISTRIBUIR ");
+        } else if (total <= minimum) {
+            trace_always(" el valor a distribuir ", total, " ES MENOR QUE EL MINIMO LEGAL ", minimum,
+                         " de esta consulta ", statement.shown());
+        }
+    }
+
+    Text<4> concept_ = keys.of(vsy.cpto_bas).text<4>("Cptdistribuirhsl");
+    Text<20> grouping_ = keys.of(vsy.cpto_bas).text<20>("Agrdistribuirhsl");
+};
+
+}  // namespace
+
+void distribuirhsl(Run& run) {
+    if (!is_turned_on(run.settings.distribuirhsl)) return;
+    SalaryDistribution distribution{run};
+    if (distribution.ind_convenio() != 1) distribution.report();
+}
+
+}  // namespace kavro::run

@@ -1,0 +1,214 @@
+#include "run/selection.hpp"
+
+#include "run/state.hpp"
+
+namespace kavro::run {
+namespace {
+
+constexpr std::size_t field_width = 20;
+
+struct Classification {
+    std::string_view name;
+    std::string_view column;  // blank: no range applies to the employee
+};
+
+constexpr Classification classifications[] = {
+    {"NO", ""},
+    {"CONVENIO", ""},
+    {"WEB", ""},
+    {"Area", "EMP.AREA"},
+    {"Departamento", "EMP.DPTO"},
+    {"Depto", "EMP.DPTO"},
+    {"Dpto", "EMP.DPTO"},
+    {"Oficio", "EMP.OFICIO"},
+    {"Ccostos", "EMP.CCOSTO"},
+    {"Ccosto", "EMP.CCOSTO"},
+    {"Relacion Sindical", "EMP.REL_SINDICAL"},
+    {"Relacion Laboral", "EMP.REL_LABORAL"},
+    {"Grupo", "EMP.GRUPO"},
+    {"Subgrupo", "EMP.SUBGRUPO"},
+    {"Ubicacion", "EMP.UBICACION"},
+    {"Proyecto", "EMP.PROYECTO"},
+};
+
+std::string_view column_of(const Text<20>& name) {
+    const auto* known = find_row(classifications, [&](const Classification& entry) { return name.is(entry.name); });
+    if (known != nullptr) return known->column;
+
+    std::string names;
+    for (const Classification& entry : classifications) {
+        if (!entry.column.empty()) names += joined(entry.name, ", ");
+    }
+    stop_box(joined("employees cannot be selected by \"", name, "\"; use one of ", names, "Convenio"));
+}
+
+// The host's condition is the only SQL that the engine does not write itself. It goes into a DELETE, so it must not be
+// able to leave its parentheses. Gives what is wrong with it, or nothing.
+std::string_view flaw_of(std::string_view condition) {
+    int depth = 0;
+    for (std::size_t at = 0; at < condition.size(); ++at) {
+        const char sign = condition[at];
+        const std::string_view rest = condition.substr(at);
+        if (contains("'\"`[", rest.substr(0, 1))) {
+            at = condition.find(sign == '[' ? ']' : sign, at + 1);
+            if (at == std::string_view::npos) return "leaves a quote open";
+        }
+        if (sign == ';') return "holds a semicolon";
+        if (rest.starts_with("--") || rest.starts_with("/*")) return "holds a comment";
+        if (contains("?:@$", rest.substr(0, 1))) return "holds a parameter";  // it would take one of our values
+        if (sign == '(') ++depth;
+        if (sign == ')' && --depth < 0) break;
+    }
+    return depth == 0 ? "" : "holds an unmatched parenthesis";
+}
+
+// Codes that differ only in case are different employees, but sort together.
+void sort_by_code(EmployeeQueue& queue) {
+    std::ranges::sort(queue, {}, [](const std::string& code) {
+        return std::pair{upper(code), std::string_view{code}};
+    });
+    queue.erase(std::unique(queue.begin(), queue.end()), queue.end());
+}
+
+class Selector : public Step {
+public:
+    using Step::Step;
+
+    EmployeeQueue everyone() {
+        trace(" Inicia SELECT_EMP Liq:CicloxEstado ", settings.cicloxestado);
+        show_stage(ctx, "Creando Filtros ..... un momento ");
+        Sql condition = arma_filtroemp(run);
+        if (settings.cicloxestado.is("S")) condition = "IS_BLANK(EMP.ESTADO)" & condition;
+        const Sql statement = codes_where(condition) + " ORDER BY EMP.APELLIDO, EMP.EMPLEADO";
+        trace(" SELECT_EMP FILTRADO EMP  ", condition.shown());
+        trace(" SELECT_EMP FILTRADO EMP1 ", statement.shown());
+
+        EmployeeQueue queue = read_codes(statement);
+        for (const std::string& code : queue) trace(" ADD(SYF:QEMP) EMP:EMPLEADO ", code);
+        trace(" RECORDS(SYF:QEMP) ", queue.size());
+        return queue;
+    }
+
+    EmployeeQueue with_novelties() {
+        const Sql filter = arma_filtroemp(run);
+        const Sql statement = codes_where(settings.prdvrsinnvn == "S" ? filter : filter & has_novelties());
+        trace("Por pORvALORES_REPORTADOS FILTRADO ", statement.shown());
+
+        EmployeeQueue queue = read_codes(statement);
+        std::erase_if(queue, is_blank);
+        sort_by_code(queue);
+        int queued = 0;
+        for (const std::string& code : queue) {
+            show_stage(ctx, joined("Verificando nvn del empleado ", code, " WDUM:C1 ", code));
+            const std::string padded = upper(code) + std::string(field_width, ' ');
+            trace_always(" por valores reportados empleado SYFQEMP:EMPLEADO ", left(padded, field_width),
+                         " records(SYF:QEMP) ", ++queued, " LIQ:PrdVRSinNVN ", settings.prdvrsinnvn);
+        }
+        if (!queue.empty()) {
+            trace_always("  ANTES CICLO VALORES REPORTADOS Records(SYF:QEMP)  ", queued, " LOC:SELECT ",
+                         statement.shown());
+        }
+        return queue;
+    }
+
+    EmployeeQueue with_vacations() {
+        const Sql due_now{
+            "VAC.ESTADO = '1' AND (TEXT_OF(VAC.INDPER) <> '1' OR (VAC.ANOP = ? AND VAC.MESP = ? AND VAC.PRDP = ?))",
+            {glo.ano, glo.mes, glo.prd}};
+        const Sql in_money = "VAC.IND_DINERO = '1' AND (IS_BLANK(VAC.ESTADO) OR VAC.ESTADO = '1')";
+
+        EmployeeQueue qva;
+        add_owners_of_vacations(qva, " Por_Vac 1 FILTRO ", due_now);
+        add_owners_of_vacations(qva, " Por_Vac 2 FILTRO ", in_money);
+        sort_by_code(qva);
+        trace(" Records(qva) ", qva.size());
+        if (!qva.empty()) {
+            trace(" Inicio crea colA SYF:QEMP PARA Records(qva) ", qva.size());
+            trace(" colA SYF:QEMP  ", qva.size());
+        }
+        return qva;
+    }
+
+    EmployeeQueue retired() {
+        const Sql statement = codes_where("EMP.ESTADO = 'R'" & arma_filtroemp(run) & has_novelties());
+        trace("Por cicLO estado RETIRADO FILTRADO ", statement.shown(), " INICIa retirados DelMLQ# ", run.delmlq);
+        EmployeeQueue queue = read_codes(statement);
+        sort_by_code(queue);
+        if (!queue.empty()) {
+            trace("  ANTES CICLO DE RETIRADOS cicLO estado  ", statement.shown(), " INICIa retirados DelMLQ# ",
+                  run.delmlq);
+        }
+        return queue;
+    }
+
+private:
+    static Sql codes_where(const Sql& condition) { return "SELECT EMP.EMPLEADO FROM EMP WHERE " + condition; }
+
+    Sql has_novelties() const {
+        return "EXISTS " + subquery("SELECT 1 FROM NVN WHERE NVN.EMPLEADO = EMP.EMPLEADO" & novelties_to_pay(glo));
+    }
+
+    EmployeeQueue read_codes(const Sql& statement) {
+        EmployeeQueue queue;
+        for_each_row(statement, [&](ResultRow& row) { queue.emplace_back(row.text(0)); });
+        return queue;
+    }
+
+    void add_owners_of_vacations(EmployeeQueue& qva, std::string_view label, const Sql& condition) {
+        const Sql statement = "SELECT EMPLEADO, ANO, CNS, ESTADO, INDPER, ANOP, MESP, PRDP FROM VAC WHERE "
+                            + (condition & of_selected_employees(run, "VAC")) + " ORDER BY VAC.ANO, VAC.CNS";
+        trace(label, statement.shown());
+        for_each_row(statement, [&](ResultRow& row) {
+            qva.emplace_back(row.text(0));
+            if (!tracing()) return;
+            const auto column = [&](int number) { return std::string{row.text(number)}; };
+            trace(" Adiciona QVA EMPLEADO ", qva.back(), " ANO ", column(1), " CNS ", column(2), " ESTADO ", column(3),
+                  " VAC:INDPER ", column(4), " PERIODO ", column(5), column(6), column(7));
+        });
+    }
+};
+
+}  // namespace
+
+Selection::Selection(const Globals& glo, std::string_view argument)
+    : clasifica{argument},
+      desde{trimmed(left(after(argument, field_width), field_width))},
+      hasta{trimmed(left(after(argument, 2 * field_width), field_width))} {
+    if (clasifica.blank()) clasifica = "NO";
+    column_ = column_of(clasifica);
+    if (glo.tipprc == "R") rerun = glo.e_d;
+    if (clasifica.is("WEB")) host_condition_ = trimmed(glo.filtrado);
+
+    const std::string_view flaw = flaw_of(host_condition_);
+    if (!flaw.empty()) stop_box(joined("the condition on the employees ", flaw, "; give one plain condition on EMP"));
+}
+
+Sql Selection::in_range(std::string_view column) const {
+    return Sql{joined("TEXT_OF(", column, ") BETWEEN TEXT_OF(?) AND TEXT_OF(?)"), {desde, hasta}};
+}
+
+std::optional<Sql> Selection::restriction() const {
+    if (!host_condition_.empty()) return Sql{joined('(', host_condition_, ')')};
+    if (!column_.empty()) return in_range(column_);
+    return std::nullopt;
+}
+
+Sql arma_filtroemp(const Run& run) {
+    Sql filter{"EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?", {run.period.tipo_nom, run.period.clase_nom}};
+    if (run.selection.rerun) filter = filter & of_employee("EMP", *run.selection.rerun);
+    if (const auto restriction = run.selection.restriction()) filter = filter & *restriction;
+    // A first-liquidation period is for those who have never been paid.
+    if (run.period.tipoperiodo == "I") filter = filter & "IS_BLANK(EMP.IND_P_LIQ)";
+    return filter;
+}
+
+Sql of_selected_employees(const Run& run, std::string_view table) {
+    return Sql{joined(table, ".EMPLEADO IN ")} + subquery("SELECT EMP.EMPLEADO FROM EMP WHERE " + arma_filtroemp(run));
+}
+
+EmployeeQueue select_emp(Run& run) { return Selector{run}.everyone(); }
+EmployeeQueue porvalores_reportados(Run& run) { return Selector{run}.with_novelties(); }
+EmployeeQueue por_vac(Run& run) { return Selector{run}.with_vacations(); }
+EmployeeQueue select_retired(Run& run) { return Selector{run}.retired(); }
+
+}  // namespace kavro::run

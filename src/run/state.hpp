@@ -1,0 +1,100 @@
+// The working state of one run, which no policy sees, and the base of the run's steps.
+#pragma once
+
+#include "run/conditions.hpp"
+#include "run/driver.hpp"
+#include "run/progress.hpp"
+#include "run/selection.hpp"
+#include "run/settings.hpp"
+#include "shared/routine.hpp"
+
+namespace kavro::run {
+
+// GLO:TIPNMN. Any code but those named is a normal run.
+enum class RunKind {
+    normal,
+    vacations,          // "P"
+    reported_values,    // "V"
+    additional,         // "D": the period of final settlements
+    first_liquidation,  // "I"
+};
+
+// What has become of the period's earlier results. The numbers show in traces.
+enum class Clearing {
+    none = 0,
+    each_employee = 1,    // each one's go just before he is liquidated
+    whole_selection = 2,  // they went before the first employee
+};
+
+// How the employee's retirement bears on his pay. The numbers show in traces.
+enum class Retirement {
+    none = 0,
+    settled = 1,    // he is paid under his final settlement, on novelties alone
+    in_period = 2,  // he is paid up to the day on which he retired
+};
+
+struct Run {
+    Run(Context& context, std::string_view argument, SelectionFilters& reported_filters);
+
+    Context& ctx;
+    SelectionFilters& filters;
+    const Settings settings{ctx};
+    const Selection selection;
+    const RunKind kind;
+    const Span dates_on_entry{ctx.glo.f_inicial, ctx.glo.f_final};  // before an advance payroll widens them
+
+    PeriodVariables period;  // the run's own period, wherever an alias or a segment moves the shared one
+    bool conper = false;     // a "V" run whose conditioner does not hold, so that the key Politica is ignored
+
+    // Of the cycle.
+    bool liqconv = false;              // it goes by collective agreement
+    Clearing delmlq = Clearing::none;  // the deletion mark
+
+    // Of the employee.
+    Retirement ret = Retirement::none;  // the retirement mark
+    bool retempv = false;               // the agreement row is a retired one, taken through its settlement
+    bool alias = false;                 // the person has other active records
+    int lochraini = 0;                  // when his liquidation began; read only for timing lines
+
+    // An advance payroll pays on the figures of the whole month.
+    bool is_advance() const {
+        return kind != RunKind::reported_values && kind != RunKind::additional && is_turned_on(settings.mnjanticipo);
+    }
+};
+
+// A step of the run. It traces by the run's switch.
+class Step : public Routine {
+public:
+    explicit Step(Run& state) : Routine{state.ctx, Tracer{state.ctx.trace, state.settings.debug}}, run{state} {}
+
+    Run& run;
+    const Settings& settings = run.settings;
+
+    // The host's agreement switch. It can be on in a normal cycle too.
+    int ind_convenio() const { return glo.ind_convenio.blank() ? 0 : whole(glo.ind_convenio.number()); }
+
+    // Statements that were put together. They are traced, and named in the report should they fail.
+    void execute(const Sql& statement);
+    void for_each_row(const Sql& statement, RowReceiver receiver);
+    int count(const Sql& statement);
+
+    // The time of day, or 0 when no timing line will show it.
+    int clock() const { return settings.debugtime ? ctx.host.time_of_day() : 0; }
+
+    // A timing line: the label, the start, the time now, the time spent, and whatever follows.
+    template <class... Values>
+    void trace_time(std::string_view label, int start, const Values&... more) const {
+        if (!settings.debugtime) return;
+        const int now = clock();
+        trace_always(label, time_text(start), " locHraFIN$ ", time_text(now),
+                     " tiempo = ", time_text(time_between(start, now)), more...);
+    }
+
+    // Makes an employee current. One who is missing is reported in the trace.
+    bool fetch_employee(std::string_view code);
+};
+
+// The concepts that have a key set to a value, for anyone: each once, in order of code.
+std::vector<Text<4>> concepts_with_key(Context& ctx, std::string_view key, std::string_view value);
+
+}  // namespace kavro::run
