@@ -87,7 +87,9 @@ TEST(HourlyBase, RebuildsAFlexibleSalary) {
         return one_hour(method).set("HSL", {{"TPSALARIO", "F"}, {"PORCDESAL", 80}, {"CNSEMPB", "P1"}});
     };
     EXPECT_THAT(flexible("CF").run(), Pays("1010", 12'500));
-    EXPECT_THAT(flexible("FS").key("FACT_PRES", "S").set("EMP", {{"REL_LABORAL", "SI"}}).run(), Pays("1010", 8'750));
+
+    auto integral = flexible("FS").key("FACT_PRES", "S").set("EMP", {{"REL_LABORAL", "SI"}});
+    EXPECT_THAT(integral.set("VSY", {{"REL_SALIN", "SI"}, {"PORC_SAL_INT", 30}}).run(), Pays("1010", 8'750));
 
     auto with_plan = flexible("FLEX").key("AgrupFLEX", "BEN").grouping("BEN", {"1301"});
     with_plan.row("EMPC", {{"CNSEMPB", "P1"}, {"CONCEPTO", "1301"}, {"VALOR", 480'000}})

@@ -5,7 +5,8 @@ namespace {
 
 // The base is 7,000,000 for 130 hours, and the hourly salary 10,000.
 Payroll integral_salary(double percentage = 30) {
-    auto payroll = monthly_payroll().set("EMP", {{"REL_LABORAL", "SI"}, {"FACT_PREST", percentage}});
+    auto payroll = monthly_payroll().set("VSY", {{"REL_SALIN", "SI"}});
+    payroll.set("EMP", {{"REL_LABORAL", "SI"}, {"FACT_PREST", percentage}});
     payroll.fixed("1002", 7'000'000, 130).grouping("BAS", {"1002"});
     return payroll.concept_("1005", "LQ056").keys({{"Agrup_Cpt_AC", "BAS"}, {"Pm1Ps3", "A"}});
 }
