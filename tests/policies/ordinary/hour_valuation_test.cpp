@@ -130,8 +130,8 @@ TEST(NoveltyAbsences, ComeOffTheRow) {
         const char* kinds;
         const char* salary_type;
         double hours;
-    } cases[] = {{"", "A", "", 26},  {"", "AT", "", 22},  {"", "I", "", 30}, {"S", "T", "", 30},
-                 {"S", "T", "M", 18}, {"C", "i", "", 22}};
+    } cases[] = {{"", "A", "", 26},  {"", "AT", "", 22},  {"", "I", "", 30},
+                 {"S", "T", "", 30}, {"S", "T", "M", 18}, {"C", "i", "", 22}};
     for (const auto& c : cases) {
         auto payroll = grouped_overtime().keys({{"Pm1Ps2", "R"}, {"VerAusPrd", c.scope}, {"TipAus", c.kinds}});
         payroll.absence("2024-04-10", 4).incapacity("2024-04-12", "2024-04-12");
@@ -192,8 +192,13 @@ TEST(HourCaps, PayAPercentageOfTheSalaryByRange) {
 // Ten hours were paid 100,000 earlier in the month, and 240,000 of commissions now make the hour worth 11,000.
 Payroll reliquidated_overtime() {
     auto payroll = monthly_payroll().fixed("1002", 240'000).concept_("1010", "LQ002", {{"FACTOR", 1.25}});
-    payroll.keys({{"LiqIndv", "N"}, {"Reliquida", "S"}, {"Agrup_Cpt_RE", "RE"}, {"Promedio", "RP"}, {"MesCal", "AC"},
-                  {"Agrup_Cpt_BA", "COM"}, {"Agrup_Cpt_BH", "RE"}});
+    payroll.keys({{"LiqIndv", "N"},
+                  {"Reliquida", "S"},
+                  {"Agrup_Cpt_RE", "RE"},
+                  {"Promedio", "RP"},
+                  {"MesCal", "AC"},
+                  {"Agrup_Cpt_BA", "COM"},
+                  {"Agrup_Cpt_BH", "RE"}});
     return payroll.grouping("COM", {"1002"}).grouping("RE", {"1010"}).paid("1010", "2024-04-15", 100'000, 10);
 }
 

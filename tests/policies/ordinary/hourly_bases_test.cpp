@@ -51,7 +51,7 @@ TEST(HourlyBase, ComesFromThePaidHistory) {
     const Case cases[] = {
         {"HP", {{"VlrPrdAnt", "A"}, from, to}, 13'000},  // 9,000 + 720,000 / 180
         {"HP", {{"VlrPrdAnt", "a"}, from, to}, 10'000},
-        {"PR", {from, to}, 13'000},  // 30 days, although the window holds 31
+        {"PR", {from, to}, 13'000},                                           // 30 days, although the window holds 31
         {"PR", {{"TipProm", "MA"}, {"TipCld", "C"}, {"SoloAcu", "S"}}, 500},  // 1,440,000 / 360 / 8
         {"RP", {from, to}, 15'000},
         {"BA", {}, 13'000},

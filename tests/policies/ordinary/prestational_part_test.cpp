@@ -25,13 +25,15 @@ TEST(PrestationalPart, IsAShareOfAValueOrOfHours) {
         {{{"TipCal", "F"}, {"TpFACT_PRES", "d"}}, 300'000},
         {{{"TipCal", "F"}, {"TpFACT_PRES", "X"}}, 1'300'000},
     };
-    for (const auto& c : cases) EXPECT_THAT(integral_salary().keys(c.keys).run(), Pays("1005", c.value, hours(c.hours)));
+    for (const auto& c : cases)
+        EXPECT_THAT(integral_salary().keys(c.keys).run(), Pays("1005", c.value, hours(c.hours)));
 }
 
 TEST(PrestationalPart, NeedsAnIntegralSalaryAndAPercentage) {
     EXPECT_THAT(integral_salary().set("EMP", {{"REL_LABORAL", "50"}}).run(), PaysNothing("1005"));
     EXPECT_THAT(integral_salary(0).run(), PaysNothing("1005"));
-    EXPECT_THAT(integral_salary(0).key("Pm1Ps2", "V").set("VSY", {{"PORC_SAL_INT", 25}}).run(), Pays("1005", 1'750'000));
+    EXPECT_THAT(integral_salary(0).key("Pm1Ps2", "V").set("VSY", {{"PORC_SAL_INT", 25}}).run(),
+                Pays("1005", 1'750'000));
     EXPECT_THAT(integral_salary(100).key("Pm1Ps1", "I").run(), PaysNothing("1005"));
 }
 
