@@ -1,4 +1,4 @@
--- Basic pay. In April it shows a full month, a hire (003), a raise (004), a vacation (005) and an absence (008).
+-- Basic pay. In April it shows a full month, a hire (003), a raise (004) and an absence (008).
 
 -- The worker grouping lists who does not get it: those who are paid by the day.
 INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD, AGRUP_TRAB, DATO)

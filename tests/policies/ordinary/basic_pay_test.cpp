@@ -83,6 +83,31 @@ TEST(BasicPay, EndsWithTheContract) {
     });
 }
 
+TEST(BasicPay, EndsWithARetirement) {
+    const auto retired = [](std::string_view day) {
+        auto payroll = basic_pay().period("2024", "05").parameter("liq:CtrolRet", "S");
+        // A retired employee is only selected when he has some novelty.
+        return payroll.set("EMP", {{"ESTADO", "R"}, {"F_RETIRO", day}}).novelty("1090", 0, 1);
+    };
+    expect_days({{"mid-month", retired("2024-05-20"), 20}, {"a last 31st counts", retired("2024-05-31"), 31}});
+}
+
+TEST(BasicPay, ChargesEachPlaceOfTheStructureItsOwnDays) {
+    auto payroll = basic_pay({{"VcmtoCtr", "S"}}).parameter("Liq:RevDTRV", "S").parameter("Liq:EstrucDTRV", "Ccosto");
+    payroll.row("DTRV", {{"ENTIDAD", "EMP"},
+                         {"CODIGOENTIDAD", "E1"},
+                         {"INDICE", "Ccosto"},
+                         {"DATOINDICEA", "CC0"},
+                         {"DATOINDICE", "CC1"},
+                         {"FCAMBIO", "2024-01-01"},
+                         {"FVIGENCIA", "2024-04-11"}});
+    EXPECT_THAT(payroll.run().values("1001"), ElementsAre(800'000, 1'600'000));
+
+    // The same when it is the run that ends the first segment, and the concept is prorated.
+    payroll.parameter("liq:CtlVcmtCtr", "A").keys({{"VcmtoCtr", ""}, {"PropDTRV", "S"}});
+    EXPECT_THAT(payroll.run().values("1001"), ElementsAre(800'000, 1'600'000));
+}
+
 TEST(BasicPay, IsTurnedAwayByItsSwitches) {
     const auto listed = [](std::string_view datum, const Fields& keys = {}) {
         return monthly_payroll()

@@ -68,6 +68,18 @@ TEST(BasicPayOnVacation, PaysAroundAVacationThatIsAlreadyPaid) {
     });
 }
 
+TEST(BasicPayOnVacation, RecordsAPeriodWithNothingToPayOnRequest) {
+    auto payroll = basic_pay().vacation("2024-04-01", "2024-05-10");
+    EXPECT_THAT(payroll.run(), PaysNothing("1001"));
+    EXPECT_THAT(payroll.parameter("Liq:VerificaVac", "S").run().values("1001"), ::testing::ElementsAre(0));
+}
+
+TEST(BasicPayOnVacation, PaysAReturnOnThe31stOnRequest) {
+    auto payroll = basic_pay({{"N_Var_Per", 1}}).period("2024", "05").set("CPR", {{"VAR_PER_01", 31}});
+    EXPECT_THAT(payroll.vacation("2024-04-20", "2024-05-31", paid).run(), PaysDays(0));
+    EXPECT_THAT(payroll.key("AdiDia31", "S").run(), PaysDays(1));
+}
+
 TEST(BasicPayOnVacation, TakesBackALateVacation) {
     const auto late = [](const Fields& keys = {}) { return basic_pay(keys).vacation("2024-03-04", "2024-03-14"); };
     expect_days({

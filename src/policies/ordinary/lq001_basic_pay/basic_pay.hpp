@@ -151,12 +151,12 @@ public:
 
     double dias_t_p = 0;         // days to pay
     int diasfeb = 0;             // February's missing days, from the rule that finds them to the one that pays them
-    bool later_segment = false;  // a vacation segment other than the first, which alone completes February
+    bool later_segment = false;  // past the first vacation segment; only the first completes February
 
 private:
     void vervarsys();        // the days of the payroll type or of the period variable
     void controlcontrato();  // the days up to a contract's expiry
-    void recount();
+    void recount();          // the days of the period as it has been cut
 
     Day fctl_contr{keys.whole("FctlContr")};  // an expiry after this day is ignored
 };
@@ -196,13 +196,14 @@ public:
 
 private:
     // vacation_states.cpp
-    void pay_around_vacations();
-    void veglo_w_vac();      // the rule of the current segment's state
-    void envacaciones();     // away the whole period
-    void sale4();            // leaves on a vacation that is already paid
-    void pagarcolasalida();  // returns from one that was paid ahead
-    void vacaatrasadas();    // is paid now for one that he has already taken
+    void pay_around_vacations();  // walks the segments
+    void veglo_w_vac();           // the rule of the current segment's state
+    void envacaciones();          // away the whole period
+    void sale4();                 // leaves on a vacation that is already paid
+    void pagarcolasalida();       // returns from one that was paid ahead
+    void vacaatrasadas();         // is paid now for one that he has already taken
 
+    // vacation_states.cpp: what the rules of every state are made of
     bool by_vector() const { return sheet.w_vac == VacationState::several; }
     void pay_days(double count) { glo.w_hrs += count * sheet.hrsdia; }
     int days_between(Day from, Day to) const;
