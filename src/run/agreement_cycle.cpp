@@ -98,7 +98,7 @@ private:
     // Pending movements do not count as earlier results, but go with them.
     void cicloempv() {
         Sql movements = of_period("MLQ", glo) & run.selection.in_range("MLQ.CONVENIO") & not_passed_to_accounting()
-                      & of_selected_employees(run, "MLQ");
+                      & of_employees_paid_here();
         for (const std::string& convenio : closed_)
             movements = movements & Sql{"TEXT_OF(MLQ.CONVENIO) <> TEXT_OF(?)", {convenio}};
 
@@ -112,6 +112,22 @@ private:
         limpiarmlqempv(movements);
     }
 
+    // An agreement row may pay in this payroll an employee whom the filter leaves out, as his own record is in another.
+    Sql of_employees_paid_here() const {
+        Sql employees = "(" + of_selected_employees(run, "MLQ");
+        for (const Source& source : {empv_rows, empz_rows}) {
+            employees = employees + " OR MLQ.EMPLEADO IN " + subquery("SELECT EMPLEADO" + from_rows_in_range(source));
+        }
+        return employees + ")";
+    }
+
+    Sql from_rows_in_range(const Source& source) const {
+        const Sql rows =
+            Sql{joined(" FROM ", source.table, " WHERE TIPO_NOM = ? AND CLASE_NOM = ?"), {glo.tipo_nom, glo.clase_nom}}
+            & run.selection.in_range("CONVENIO");
+        return run.selection.rerun ? rows & of_employee(source.table, *run.selection.rerun) : rows;
+    }
+
     // A withholding record names no agreement, so it is found through its employee's movements while they last.
     void limpiarmlqempv(const Sql& movements) {
         show_stage(ctx, "Borrando Liquidacion Anterior LimpiarMLQEMPV");
@@ -123,11 +139,8 @@ private:
 
     // The rows to liquidate, by agreement, employee and number.
     std::vector<Membership> select_rows(const Source& source) {
-        Sql statement = Sql{joined("SELECT CONVENIO, EMPLEADO, ", source.number, ", ESTADO, F_RETIRO FROM ",
-                                   source.table, " WHERE TIPO_NOM = ? AND CLASE_NOM = ?"),
-                            {glo.tipo_nom, glo.clase_nom}}
-                      & run.selection.in_range("CONVENIO");
-        if (run.selection.rerun) statement = statement & of_employee(source.table, *run.selection.rerun);
+        const Sql statement = Sql{joined("SELECT CONVENIO, EMPLEADO, ", source.number, ", ESTADO, F_RETIRO")}
+                            + from_rows_in_range(source);
         trace(source.label, statement.shown());
 
         std::vector<Membership> members;

@@ -17,8 +17,8 @@ PayrollRows::PayrollRows(Context& ctx, const PeriodKey& period) : key{period} {
 }
 
 void PayrollRows::position(Context& ctx) const {
-    if (tnm == nullptr) stop_box(joined("TNM", " has no payroll type ", key.tipo_nom, "; add it"));
-    if (cnm == nullptr) stop_box(joined("CNM", " has no payroll class ", key.clase_nom, "; add it"));
+    if (tnm == nullptr) stop_box(joined("TNM has no payroll type ", key.tipo_nom, "; add it"));
+    if (cnm == nullptr) stop_box(joined("CNM has no payroll class ", key.clase_nom, "; add it"));
     ctx.tnm = *tnm;
     ctx.cnm = *cnm;
     ctx.cpr = cpr != nullptr ? *cpr : CprRow{};
@@ -32,9 +32,9 @@ void PayrollRows::position(Context& ctx) const {
 
 void PayrollRows::position_all(Context& ctx) const {
     if (nom == nullptr)
-        stop_box(joined("NOM", " has no payroll of type ", key.tipo_nom, ", class ", key.clase_nom, "; add it"));
+        stop_box(joined("NOM has no payroll of type ", key.tipo_nom, ", class ", key.clase_nom, "; add it"));
     position(ctx);
-    if (cpr == nullptr) stop_box(joined("CPR", " has no period ", key.ano, '-', key.mes, '-', key.prd, "; add it"));
+    if (cpr == nullptr) stop_box(joined("CPR has no period ", key.ano, '-', key.mes, '-', key.prd, "; add it"));
     ctx.nom = *nom;
 }
 

@@ -1,0 +1,70 @@
+#include "run/run_fixture.hpp"
+
+namespace kavro::test {
+namespace {
+
+using namespace ::testing;
+
+// The agreements "1", "2" and "A" have the period open; the run takes "1" to "Z".
+Payroll agreement_payroll() {
+    auto payroll = flat_payroll().select("convenio", "1", "Z").host_sets([](Globals& glo) { glo.ind_convenio = "1"; });
+    for (const char* agreement : {"1", "2", "A"}) {
+        payroll.row("CPV", {{"CONVENIO", agreement}, {"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}});
+    }
+    return payroll;
+}
+
+Fields under(const char* agreement, Fields more = {}) {
+    more.insert(more.begin(), {{"CONVENIO", agreement}, {"CCOSTO", joined("AG", agreement)}, {"TURNO", "T1"}});
+    return more;
+}
+
+TEST(AgreementCycle, LiquidatesEachRowWithItsStructureAndItsNovelties) {
+    auto payroll = agreement_payroll().row("EMPV", under("A")).row("EMPV", under("2")).row("EMPV", under("0"));
+    payroll.row("EMPV", under("1", {{"ESTADO", "R"}}))
+        .row("EMPV", under("1", {{"EMPLEADO", "GONE"}}))
+        .row("EMPZ", under("A"));
+    payroll.novelty("1100", 0, 700,
+                    {{"CONVENIO", "A"}, {"CNSEMPZ", payroll.db().value<int>("SELECT CNSEMPZ FROM EMPZ")}});
+
+    const Result result = payroll.run();
+    EXPECT_THAT(column(result, &MlqRow::convenio), ElementsAre("2", "A", "A"));
+    EXPECT_THAT(column(result, &MlqRow::ccosto), ElementsAre("AG2", "CC1", "AGA"));
+    EXPECT_THAT(result.values("1100"), ElementsAre(100, 100, 700));
+    EXPECT_THAT(result, Traces(" EMPLEADO GONE no encontrado "));
+    EXPECT_THAT(payroll.key("NvnSinCnv", "S").run().values("1100"), ElementsAre(700, 700, 700));
+}
+
+TEST(AgreementCycle, LeavesAClosedAgreementsResultsAlone) {
+    auto payroll = agreement_payroll().row("EMPV", under("1")).row("MEFT", in_april({{"TIPO", "MLQ"}}));
+    payroll.employee("E2").row("EMPV", under("2")).row("MEFT", in_april({{"TIPO", "MLQ"}})).run();
+    payroll.sql("UPDATE CPT SET VALOR = 200; UPDATE CPV SET ESTADO_NOM = 'C' WHERE CONVENIO = '2'");
+
+    const Result result = payroll.run();
+    EXPECT_THAT(result.of("E1"), Pays("1100", 200));
+    EXPECT_THAT(result.of("E2"), AllOf(Pays("1100", 100), Traces("********** EMPLEADO E2 NO SE LIQUIDA")));
+    EXPECT_THAT(texts(payroll, "SELECT EMPLEADO FROM MEFT"), ElementsAre("E2"));
+    EXPECT_THAT(payroll.parameter("EmpXCont", "S").run().values("1100"), ElementsAre(200, 200));
+}
+
+TEST(AgreementCycle, NoRowIsPaidTwiceByASecondCycleOrASecondRun) {
+    auto payroll =
+        agreement_payroll().parameter("Liq:MnjPromarit", "S").key("RftePromedio", "S").row("EMPV", under("1"));
+    payroll.employee("E2", {{"TIPO_NOM", "02"}}).row("EMPZ", under("1"));
+    EXPECT_THAT(paid(payroll.run()), ElementsAre("E1", "E2"));
+    EXPECT_THAT(paid(payroll.host_sets(rerun_of("E1")).run()), ElementsAre("E2", "E1"));
+}
+
+TEST(AgreementCycle, APeriodOfSettlementsTakesOnlyRetiredRowsThatHaveOne) {
+    auto payroll = agreement_payroll().set("CPR", {{"TIPOPERIODO", "D"}}).parameter("lqd:SoloLqd", "N");
+    payroll.row("EMPV", under("1", {{"ESTADO", "R"}}))
+        .row("EMPV", under("2", {{"ESTADO", "R"}}))
+        .row("EMPV", under("A"));
+    for (const char* agreement : {"1", "2", "A"}) payroll.novelty("1100", 0, 700, {{"CONVENIO", agreement}});
+    for (const char* agreement : {"1", "A"})
+        payroll.row("LQE", {{"CONVENIO", agreement}, {"ESTADO", "1"}, {"PER_PRO_ACUM", "20240401"}});
+    EXPECT_THAT(column(payroll.run(), &MlqRow::convenio), ElementsAre("1"));
+}
+
+}  // namespace
+}  // namespace kavro::test

@@ -1,0 +1,112 @@
+#include "run/run_fixture.hpp"
+
+namespace kavro::test {
+namespace {
+
+using namespace ::testing;
+
+enum class Fate { own_policy, system_policy, skipped };
+
+Fate fate_of(const Result& result) {
+    if (Value(result, Traces("Politica de Liquidacion SYSTM No encontrada Liquidacion Concepto 1100")))
+        return Fate::system_policy;
+    return result.rows("1100").empty() ? Fate::skipped : Fate::own_policy;
+}
+
+struct Case {
+    const char* kind;
+    Fields parameters;
+    Fields keys;
+    Fate fate;
+};
+
+// The employee has a novelty of another concept, and a vacation to pay.
+void check(std::initializer_list<Case> cases, bool settled) {
+    int number = 0;
+    for (const auto& [kind, parameters, keys, fate] : cases) {
+        ++number;
+        auto payroll = flat_payroll().keys(keys).kind(kind).set("VSY", {{"ENVIO_VIN", "LD"}});
+        payroll.novelty("1200", 0, 1, {{"ENVIO", "LD"}, {"REMISION", "ADC_TRESKO"}})
+            .vacation("2024-05-10", "2024-05-20");
+        if (settled) retire(payroll, "2024-03-31", "1");
+        EXPECT_EQ(fate_of(with_parameters(payroll, parameters).run()), fate) << "case " << number << ", kind " << kind;
+    }
+}
+
+TEST(ConceptLoop, KeysDecideInWhichRunsAConceptIsPaid) {
+    const test::Field own{"Politica", "lq018"};
+    check({{"N", {}, {{"NPagCptoN", "S"}}, Fate::own_policy},
+           {"N", {{"liq:CPagPerNorm", "S"}}, {{"NPagCptoN", "s"}}, Fate::skipped},
+           {"N", {}, {{"SoloNVN", "S"}}, Fate::skipped},
+           {"N", {}, {{"MnjSoloPag", "S"}}, Fate::skipped},
+           {"N", {}, {{"MnjSoloPag", "S"}, {"SoloPag", "S"}}, Fate::own_policy},
+           {"N", {}, {{"Origen", "N"}}, Fate::skipped},
+           {"P", {}, {{"PagVac", "N"}}, Fate::own_policy},
+           {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "N"}}, Fate::skipped},
+           {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "I"}}, Fate::own_policy},
+           {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "I"}, {"NPagCptoN", "S"}}, Fate::skipped},
+           {"V", {}, {}, Fate::system_policy},
+           {"V", {}, {own}, Fate::own_policy},
+           {"V", {{"LiqNormal", "N"}}, {own}, Fate::system_policy},
+           {"V", {{"Liq:N_Con_Per", 3}}, {own}, Fate::system_policy},
+           {"V", {}, {own, {"NPagCptoV", "S"}}, Fate::skipped},
+           {"V", {{"liq:CPagPerAdc", "S"}}, {own}, Fate::skipped},
+           {"V", {{"liq:CPagPerAdc", "S"}}, {own, {"NPagCptoN", "S"}}, Fate::own_policy},
+           {"V", {{"liq:CPagPerAdc", "S"}}, {own, {"NPagCptoN", "S"}, {"N_Con_Per", 3}}, Fate::skipped}},
+          false);
+}
+
+TEST(ConceptLoop, ASettledEmployeeIsPaidByTheSystemPolicy) {
+    check({{"N", {}, {}, Fate::system_policy},
+           {"N", {{"Lqe:Normal", "S"}}, {}, Fate::own_policy},
+           {"N", {{"Lqe:Normal", "S"}, {"DEST:EnvioProc", "LD"}}, {}, Fate::skipped},
+           {"D", {}, {}, Fate::system_policy},
+           {"D", {}, {{"ForzaNormal", "S"}}, Fate::own_policy},
+           {"D", {{"liq:CPagPerAdc", "S"}}, {{"NPagCptoD", "S"}}, Fate::skipped},
+           {"D", {{"liq:CPagPerAdc", "S"}}, {{"NPagCptoA", "S"}}, Fate::system_policy},
+           {"D", {{"liq:CPagPerAdc", "S"}, {"lqd:SoloLqd", "N"}}, {{"NPagCptoA", "S"}}, Fate::skipped}},
+          true);
+}
+
+TEST(ConceptLoop, TakesOnlyTheCountThatTheHostGives) {
+    auto payroll = flat_payroll().fixed("1200", 200);
+    EXPECT_THAT(payroll.host_sets([](Globals& glo) { glo.n_cpt = 1; }).run().movements, SizeIs(1));
+    EXPECT_THAT(payroll.host_sets([](Globals& glo) { glo.n_cpt = 9; }).run().movements, SizeIs(2));
+}
+
+TEST(ConceptLoop, AContributionNeedsItsAffiliation) {
+    auto payroll = flat_payroll().parameter("Liq:ValidaCpTSS", "LQ018").keys({{"EssSrv", "SA"}, {"EssEpr", "EPS1"}});
+    payroll.row("ESE", {{"EMP_SS", "EPS1"}, {"SERVICIO", "SA"}});
+    payroll.employee("E2").row("ESE", {{"EMP_SS", "EPS2"}, {"SERVICIO", "SA"}});
+    payroll.employee("E3", {{"CDG_CCF", "CJ"}}).row("CCF", {{"CDG_CCF", "CJ"}});
+    EXPECT_THAT(paid(payroll.run()), ElementsAre("E1"));
+    EXPECT_THAT(paid(payroll.key("TpPlt", "U").run()), ElementsAre("E1", "E2"));
+    EXPECT_THAT(paid(payroll.key("EssSrv", "CF").run()), IsEmpty());
+    EXPECT_THAT(paid(payroll.parameter("Liq:CajaCFF0101", "S").run()), ElementsAre("E3"));
+}
+
+TEST(ConceptLoop, AValidationGroupingStopsAConceptAlreadyPaid) {
+    auto payroll = flat_payroll().grouping("NOW", {"1100"}).grouping("PAST", {"1900"}).paid("1900", "2024-04-01", 5);
+    payroll.fixed("1200", 200).key("ValidaCptos", "NOW");
+    payroll.fixed("1300", 300).key("ValidaCptos", "PAST");
+    payroll.fixed("1400", 400).keys({{"ValidaCptos", "PAST"}, {"ValidaAcum", "S"}});
+    EXPECT_THAT(payroll.run(), AllOf(PaysNothing("1200"), Pays("1300", 300), PaysNothing("1400")));
+}
+
+TEST(ConceptLoop, AConceptWithoutARoundingCodeTakesTheSystems) {
+    auto payroll =
+        monthly_payroll().parameter("Liq:Redondeo", "C").fixed("1100", 1250).fixed("1200", 1250).key("REDONDEO", "M");
+    EXPECT_THAT(payroll.run(), AllOf(Pays("1100", 1300), Pays("1200", 1000)));
+}
+
+TEST(ConceptLoop, ACalculatedBenefitRemembersItsAmount) {
+    auto payroll = flat_payroll().fixed("1200", 200).set("HSL", {{"TPSALARIO", "F"}, {"CNSEMPB", "P1"}});
+    payroll.row("EMPC", {{"CNSEMPB", "P1"}, {"CONCEPTO", "1100"}, {"CALCULADO", "1"}});
+    payroll.row("EMPC", {{"CNSEMPB", "P1"}, {"CONCEPTO", "1200"}});
+    payroll.row("EMPC", {{"CNSEMPB", "P2"}, {"CONCEPTO", "1100"}, {"CALCULADO", "1"}}).run();
+    EXPECT_THAT(payroll.db().query<double>("SELECT VALORLIQ FROM EMPC ORDER BY CNSEMPB, CONCEPTO"),
+                ElementsAre(FieldsAre(100), FieldsAre(0), FieldsAre(0)));
+}
+
+}  // namespace
+}  // namespace kavro::test

@@ -1,0 +1,89 @@
+#include "run/run_fixture.hpp"
+
+namespace kavro::test {
+namespace {
+
+using namespace ::testing;
+
+TEST(Driver, ListsTheModulesThatHaveSentNothing) {
+    auto payroll = flat_payroll().set("VSY", {{"ENVIO_TURNO", "TU"}, {"ENVIO_PREST", "TU"}, {"ENVIO_AHE", "AH"}});
+    payroll.row("TEV", in_april({{"ENVIO", "tu"}})).row("TEV", in_april({{"ENVIO", "AH"}}));
+
+    const Result declined = payroll.answer(false).run();
+    EXPECT_EQ(declined.ending, run::Ending::declined);
+    EXPECT_THAT(declined.movements, IsEmpty());
+    EXPECT_THAT(declined.boxes,
+                ElementsAre(HasSubstr("||TURNO, EMBARGOS, INCAPACIDADES, AUXILIOS, AUSENCIAS, IMPORTACION/EXPORTACION, "
+                                      "LIQUIDACIONES DEFINITIVAS, AJUSTE, NOVEDADES PENDIENTES||")));
+}
+
+TEST(Driver, TheWebHostIsAskedNothing) {
+    auto payroll = flat_payroll().answer(false).host_sets(as_web_host);
+    payroll.run();
+    const Result again = payroll.run();
+    EXPECT_THAT(again, AllOf(Pays("1100", 100), Traces("Borrar y Continuar !! POR WEB")));
+    EXPECT_THAT(again.boxes, IsEmpty());
+}
+
+TEST(Driver, StopsWithoutThePayrollTypeOrClass) {
+    for (const std::string table : {"TNM", "CNM"})
+        EXPECT_THAT(flat_payroll().sql("DELETE FROM " + table).run(), Fails(table));
+}
+
+TEST(Driver, AFailedStatementLeavesTheEarlierResults) {
+    auto payroll = flat_payroll().novelty("1100", 0, 250);
+    payroll.run();
+    payroll.sql("UPDATE MLQ SET VALOR = 77");
+    for (const std::string table : {"MEFT", "HSL", "NVN", "VAC"}) {
+        const Result result = payroll.sql("ALTER TABLE " + table + " RENAME TO HIDDEN").run();
+        EXPECT_EQ(result.ending, run::Ending::failed) << table;
+        EXPECT_THAT(result.values("1100"), ElementsAre(77)) << table;
+        EXPECT_THAT(result.trace, Contains(StartsWith(" FILTRO EMP  EMP.TIPO_NOM = '01'"))) << table;
+        payroll.sql("ALTER TABLE HIDDEN RENAME TO " + table);
+    }
+}
+
+TEST(Driver, AveragesTheFirstCyclesMovementsOnceForEachConcept) {
+    auto payroll = flat_payroll().parameter("Liq:MnjPromarit", "S").key("RftePromedio", "S");
+    payroll.keys_by("RL", "1", {{"RftePromedio", "S"}}).concept_("1200", "LQ018").key("RftePromedio", "S");
+    payroll.employee("E2").novelty("1100", 0, 400);
+
+    const Result result = payroll.run();
+    EXPECT_THAT(result.values("1100"), ElementsAre(100, 400));
+    EXPECT_THAT(result.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ?"));
+    EXPECT_THAT(payroll.context().qproma, ElementsAre(FieldsAre(Text<4>{"1100"}, 250)));
+
+    EXPECT_THAT(payroll.host_sets(rerun_of("E1")).run().boxes, IsEmpty());
+    EXPECT_THAT(payroll.context().qproma, IsEmpty());
+}
+
+TEST(Driver, AnUnknownAveragingModeRunsOneCycle) {
+    EXPECT_THAT(flat_payroll().parameter("Liq:MnjPromarit", "X").run(), Pays("1100", 100));
+}
+
+TEST(Driver, LoadsTheSundaysAndTheOpenAllowances) {
+    auto payroll = flat_payroll().parameter("LIQ:CARGARAXE", "S");
+    payroll.row("AXE", {{"N_AUXILIO", "OPEN"}, {"MONTO", 500}, {"ACUMULADO", 499}});
+    payroll.row("AXE", {{"N_AUXILIO", "PAID"}, {"MONTO", 500}, {"ACUMULADO", 500}});
+    payroll.run();
+    EXPECT_THAT(payroll.context().qaxe, ElementsAre(::testing::Field(&AxeRow::n_auxilio, Text<12>{"OPEN"})));
+    EXPECT_EQ(payroll.context().qdomingo.front().fi, date("2024-01-29"));
+    EXPECT_EQ(payroll.context().qdomingo.back().fdomingo, date("2024-04-28"));
+
+    payroll.parameter("Liq:FecTiempo", "S").set("CPR", {{"FCH_FIN_TUR", "2024-04-20"}}).run();
+    EXPECT_EQ(payroll.context().qdomingo.back().fdomingo, date("2024-04-14"));
+}
+
+TEST(Driver, TracingChangesNoAmountAndShowsOnlyTheFirstConcept) {
+    auto payroll = flat_payroll().fixed("1200", 200).fixed("1300", 300).key("Debug", 1).novelty("1100", 0, 150);
+    EXPECT_THAT(payroll.run(), Not(Traces("INICIA EMPLEADO")));
+
+    const Result result = payroll.parameter("Liq:Debug", "1").parameter("Liq:DebugTime", "1").run();
+    EXPECT_THAT(result, AllOf(Pays("1100", 150), Pays("1200", 200), Traces("INICIA CONCEPTO 1100"),
+                              Not(Traces("INICIA CONCEPTO 1200")), Traces("INICIA CONCEPTO 1300")));
+    EXPECT_THAT(result, Traces(" TIEMPO DE LIQUIDACION E1 CONCEPTO 1200 POLITICA LQ018"));
+    EXPECT_THAT(result.trace.back(), EndsWith("Fin del Proceso RETURN"));
+}
+
+}  // namespace
+}  // namespace kavro::test

@@ -1,0 +1,117 @@
+#include "run/run_fixture.hpp"
+
+namespace kavro::test {
+namespace {
+
+using namespace ::testing;
+
+// By surname they are b2, C3, E1.
+Payroll three_employees() {
+    return flat_payroll()
+        .set("EMP", {{"APELLIDO", "Zapata"}, {"DPTO", "10"}})
+        .employee("b2", {{"APELLIDO", "Arias"}, {"DPTO", "20"}, {"IND_P_LIQ", ""}})
+        .employee("C3", {{"APELLIDO", "Mora"}, {"DPTO", "30"}})
+        .employee("X9", {{"TIPO_NOM", "02"}, {"DPTO", "20"}});
+}
+
+Payroll where(const std::string& condition) {
+    return three_employees().select("WEB", "", "").host_sets([=](Globals& glo) { glo.filtrado = condition; });
+}
+
+TEST(Selection, TakesThePayrollsEmployeesBySurname) {
+    EXPECT_THAT(paid(three_employees().run()), ElementsAre("b2", "C3", "E1"));
+    EXPECT_THAT(paid(three_employees().select("dEPTO", "10", "20").run()), ElementsAre("b2", "E1"));
+    EXPECT_THAT(paid(three_employees().select("Convenio", "1", "2").run()), SizeIs(3));
+    EXPECT_THAT(paid(three_employees().set("CPR", {{"TIPOPERIODO", "I"}}).kind("I").run()), ElementsAre("b2"));
+    EXPECT_THAT(three_employees().select("Planeta", "1", "2").run(), Fails("Planeta"));
+}
+
+TEST(Selection, TheHostsConditionStaysInsideThePayroll) {
+    EXPECT_THAT(paid(where("DPTO = '10' OR DPTO = '20' OR NOMBRE = 'a;--(''?'").run()), ElementsAre("b2", "E1"));
+    for (const char* unsafe : {"DPTO = '10", "1 = 1; DELETE FROM EMP", "1 = 1 -- x", "1 = 1 /* x */",
+                               "1 = 1) OR (1 = 1", "(1 = 1", "DPTO = ?", "(SELECT 1 AS ['])) OR ((SELECT 1 AS ['])"}) {
+        EXPECT_THAT(where(unsafe).run(), Fails("the condition on the employees")) << unsafe;
+    }
+}
+
+TEST(Selection, AReportedValuesRunTakesThoseWithNoveltiesByCode) {
+    auto payroll = three_employees().kind("V").key("Politica", "lq018");
+    payroll.novelty("1200", 0, 1, {{"EMPLEADO", "E1"}}).novelty("1300", 0, 1, {{"EMPLEADO", "E1"}});
+    payroll.novelty("1200", 0, 1, {{"EMPLEADO", "b2"}}).novelty("1200", 0, 1, {{"EMPLEADO", "C3"}, {"OPERACION", "5"}});
+    EXPECT_THAT(paid(payroll.run()), ElementsAre("b2", "E1"));
+    EXPECT_THAT(paid(payroll.parameter("LIQ:PrdVRSinNVN", "S").run()), ElementsAre("b2", "C3", "E1"));
+}
+
+TEST(Selection, AVacationRunTakesThoseWithAVacationToPay) {
+    const std::pair<Fields, bool> cases[] = {
+        {{}, true},
+        {{{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "04"}, {"PRDP", "01"}}, true},
+        {{{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "05"}, {"PRDP", "01"}}, false},
+        {{{"ESTADO", ""}}, false},
+        {{{"ESTADO", ""}, {"IND_DINERO", "1"}}, true},
+        {{{"ESTADO", "2"}, {"IND_DINERO", "1"}}, false},
+    };
+    for (const auto& [vac, selected] : cases) {
+        const Result result = flat_payroll().vacation("2024-04-10", "2024-04-20", vac).employee("E2").kind("P").run();
+        EXPECT_EQ(paid(result), selected ? Codes{"E1"} : Codes{});
+        EXPECT_EQ(Value(result, Traces("PERSONAL A VACACIONES NO Existen")), !selected);
+    }
+}
+
+TEST(Selection, TheRetiredComeLastAndOnlyWithNovelties) {
+    auto payroll = flat_payroll().parameter("liq:CtrolRet", "S");
+    retire(payroll.employee("A1"), "2024-04-10", "").novelty("1200", 0, 1);
+    retire(payroll.employee("A2"), "2024-04-10", "");
+    EXPECT_THAT(paid(payroll.run()), ElementsAre("E1", "A1"));
+    EXPECT_THAT(paid(payroll.parameter("Liq:CicloxEstado", "N").run()), ElementsAre("A1", "A2", "E1"));
+}
+
+TEST(EarlierResults, ASecondRunReplacesThoseOfItsSelectionAlone) {
+    auto payroll = three_employees();
+    payroll.period("2024", "03").run();
+    payroll.period("2024", "04").run();
+    payroll.sql("UPDATE CPT SET VALOR = 200").row("MGL", {{"MENSAJE", "old"}});
+    for (const char* employee : {"E1", "C3"}) {
+        for (const char* type : {"MLQ", "MANU"})
+            payroll.row("MEFT", in_april({{"EMPLEADO", employee}, {"TIPO", type}}));
+    }
+
+    const Result result = payroll.select("Dpto", "10", "20").run();
+    EXPECT_THAT(result.of("E1").values("1100"), ElementsAre(100, 200));
+    EXPECT_THAT(result.of("C3").values("1100"), ElementsAre(100, 100));
+    EXPECT_THAT(result.messages, IsEmpty());
+    EXPECT_THAT(texts(payroll, "SELECT EMPLEADO FROM MEFT"), UnorderedElementsAre("E1", "C3", "C3"));
+}
+
+TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {
+    auto payroll = three_employees();
+    payroll.run();
+    const Result result = payroll.sql("UPDATE CPT SET VALOR = 200").host_sets(rerun_of("b2")).answer(false).run();
+    EXPECT_THAT(paid(result), ElementsAre("C3", "E1", "b2"));
+    EXPECT_THAT(result.values("1100"), ElementsAre(100, 100, 200));
+
+    const Result first = flat_payroll().host_sets(rerun_of("E1")).answer(false).run();
+    EXPECT_EQ(first.ending, run::Ending::declined);
+    EXPECT_THAT(first.boxes, ElementsAre("No Existe Mvto liquidado - Continua?"));
+}
+
+TEST(EarlierResults, NegativeBalanceLoansGoButNotThoseOfAnAgreement) {
+    auto payroll =
+        flat_payroll().parameter("Liq:SaldoRojo", "S").host_sets([](Globals& glo) { glo.ind_convenio = "1"; });
+    const auto loan = [&](const char* number, const char* remark, const char* agreement) {
+        payroll.row("MSP", {{"N_PRESTAMO", number}, {"OBSERVACION", remark}});
+        payroll.row("MLQ", in_april({{"CONCEPTO", "2100"}, {"N_PRESTAMO", number}, {"CONVENIO", agreement}}));
+    };
+    loan("RED", "Saldo Rojo 20240401 O_Mvtliq", "");
+    loan("MARCH", "Saldo Rojo 20240301 O_Mvtliq", "");
+    loan("AGREED", "Saldo Rojo 20240401 O_Mvtliq", "7");
+
+    payroll.run();
+    const Result result = payroll.run();
+    EXPECT_THAT(result, Pays("1100", 100));
+    EXPECT_THAT(column(result, &MlqRow::n_prestamo, "2100"), ElementsAre("AGREED"));
+    EXPECT_THAT(texts(payroll, "SELECT N_PRESTAMO FROM MSP"), UnorderedElementsAre("MARCH", "AGREED"));
+}
+
+}  // namespace
+}  // namespace kavro::test
