@@ -61,7 +61,7 @@ TEST(FormulaBases, ReportedHoursRoundAnExactHalfDown) {
         double salary;
         const char* rounding;
         double value;
-    } cases[] = {{100'500, "M", 100'000}, {100'501, "M", 101'000},      {100'500.5, "", 100'500},
+    } cases[] = {{100'500, "M", 100'000},     {100'501, "M", 101'000},        {100'500.5, "", 100'500},
                  {100'500.5, "T", 100'500.5}, {90'000'000.5, "", 90'000'000}, {90'000'500, "M", 90'000'000}};
     for (const auto& c : cases) {
         auto payroll = formula("PP", {{"FACTOR", 1'000}, {"RedondeoB", c.rounding}}).salary(c.salary);
@@ -90,8 +90,11 @@ TEST(FormulaBases, AWindowOfYearsLastsUntilTheFirstOfTheNextMonth) {
         const char* since;
         const char* control;
         double value;
-    } cases[] = {{"2022-03-10", "A", 400'000}, {"2022-03-10", "D", 0}, {"2022-02-10", "A", 0},
-                 {"2022-02-10", "d", 400'000}, {"2022-03-10", "X", 0}};
+    } cases[] = {{"2022-03-10", "A", 400'000},
+                 {"2022-03-10", "D", 0},
+                 {"2022-02-10", "A", 0},
+                 {"2022-02-10", "d", 400'000},
+                 {"2022-03-10", "X", 0}};
     for (const auto& c : cases) {
         auto payroll = formula("VE", {{"VarEMV", "F"}, {"TopeAno", 2}, {"TpCtrol", c.control}, {"Fact_Base", 5'000}});
         payroll.row("EMV", {{"VARIABLE_", "F"}, {"DATO", day_number(c.since)}});
@@ -147,7 +150,8 @@ TEST(FormulaBases, AReportedValueFirstCoversTheMinimum) {
             .keys({{"OtroCpt", "1501"}, {"OtroCpt2", "1502"}, {"OtroCpt3", "1503"}, {"TipoCpt3", "2"}});
     };
     const Result result = split(450'001).run();
-    EXPECT_THAT(result, AllOf(Pays("1501", 300'001), Pays("1502", 350'000), Pays("1503", 349'999), PaysNothing("1500")));
+    EXPECT_THAT(result,
+                AllOf(Pays("1501", 300'001), Pays("1502", 350'000), Pays("1503", 349'999), PaysNothing("1500")));
     EXPECT_EQ(type_of(result, "1502") + type_of(result, "1503"), "12");
     EXPECT_THAT(split(2'000'000).run(), AllOf(Pays("1501", 1'000'000), PaysNothing("1502")));
     EXPECT_THAT(split(150'000).run().values("1501"), ElementsAre(0));
@@ -227,7 +231,7 @@ TEST(FormulaBases, ARaiseIsRetroactiveToTheStartOfTheBenefit) {
         const char* benefit;
         const char* hired;
         int days;
-    } cases[] = {{"C", "2020-01-01", 210}, {"S", "2020-01-01", 30},  {"V", "2020-05-20", 431},
+    } cases[] = {{"C", "2020-01-01", 210}, {"S", "2020-01-01", 30}, {"V", "2020-05-20", 431},
                  {"V", "2020-02-29", 510}, {"C", "2024-06-11", 50}, {"X", "2022-01-01", 930}};
     for (const auto& c : cases) {
         auto payroll = formula(plain_payroll().period("2024", "08"), "RETR", {{"Tipo_Cpt", c.benefit}});

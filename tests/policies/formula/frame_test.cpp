@@ -28,7 +28,7 @@ TEST(Formula, TreatsNoveltiesAsRespetarNVNSays) {
         const char* code;
         std::vector<double> values;
         double hours;
-    } cases[] = {{"", {800'300}, 4}, {"S", {320}, 6},     {"L", {800'300}, 4}, {"V", {800'300}, 4},
+    } cases[] = {{"", {800'300}, 4},  {"S", {320}, 6},     {"L", {800'300}, 4}, {"V", {800'300}, 4},
                  {"P", {800'000}, 0}, {"E", {800'300}, 4}, {"i", {300, 20}, 6}};
     for (const auto& c : cases) {
         const Result result =
@@ -49,15 +49,16 @@ TEST(Formula, RecordsANegativeResultOnlyWithProcNeg) {
 
 TEST(Formula, FiltersStopTheComputationButNotTheInformedValue) {
     const std::pair<Fields, double> cases[] = {
-        {{{"Npag", "S"}}, 7},        {{{"Npag", "s"}}, 800'007},   {{{"N_Con_Per", 1}}, 7},
-        {{{"Agrup_Cpt_AC", ""}}, 7}, {{{"MnjAgrupEmp", "S"}}, 7},  {{{"MnjAgrupEmp", "S"}, {"AgrupEmp", "X"}}, 800'007},
+        {{{"Npag", "S"}}, 7},        {{{"Npag", "s"}}, 800'007},  {{{"N_Con_Per", 1}}, 7},
+        {{{"Agrup_Cpt_AC", ""}}, 7}, {{{"MnjAgrupEmp", "S"}}, 7}, {{{"MnjAgrupEmp", "S"}, {"AgrupEmp", "X"}}, 800'007},
         {{{"MnjAgrupEmp", "O"}}, 7}, {{{"RevDTRV", "S"}}, 7}};
     for (const auto& [keys, value] : cases) {
         EXPECT_THAT(formula("L", keys).informed("1500", 0, 7).run(), Pays("1500", value)) << keys[0].name;
     }
     auto grouped = formula("L", {{"MnjAgrupEmp", "O"}});
     grouped.sql("UPDATE CPT SET AGRUP_TRAB = 'G', DATO = 'A' WHERE CONCEPTO = '1500'");
-    EXPECT_THAT(grouped.row("OGR", {{"OFICIO", "E1"}, {"AGRUPACION", "G"}, {"DATO", "A"}}).run(), Pays("1500", 800'000));
+    EXPECT_THAT(grouped.row("OGR", {{"OFICIO", "E1"}, {"AGRUPACION", "G"}, {"DATO", "A"}}).run(),
+                Pays("1500", 800'000));
     EXPECT_THAT(grouped.set("OGR", {{"DATO", "B"}}).run(), PaysNothing("1500"));
 }
 
@@ -86,8 +87,10 @@ TEST(FormulaMinimumCap, IsAThresholdOrATopUp) {
 
 TEST(Formula, ATeamLeaderHasAnotherPercentage) {
     for (const auto& [job, value] : {std::pair{"Operario lider de turno", 160'000}, {"Operario", 80'000}}) {
-        auto payroll = formula("L", {{"Operacion", "*"}, {"Porcentaje", 10}, {"RevPorOfi", "S"}, {"OtroPorcentaje", 20}});
-        payroll.set("EMP", {{"OFICIO", "OP"}}).row("DTS", {{"INDICE", "Oficio"}, {"CODIGO", "OP"}, {"DESCRIPCION", job}});
+        auto payroll =
+            formula("L", {{"Operacion", "*"}, {"Porcentaje", 10}, {"RevPorOfi", "S"}, {"OtroPorcentaje", 20}});
+        payroll.set("EMP", {{"OFICIO", "OP"}})
+            .row("DTS", {{"INDICE", "Oficio"}, {"CODIGO", "OP"}, {"DESCRIPCION", job}});
         EXPECT_THAT(payroll.run(), Pays("1500", value)) << job;
     }
 }

@@ -70,7 +70,13 @@ std::vector<Case> cases() {
         {"TIM2", {table, {"VarEMV", "NIVEL"}, {"VarEMV2", "NIVEL"}}, 40},
 
         {"TIC", {{"TABLAIMP", "T2"}}, 960'000},
-        {"FLEX", {}, 200'000, 0, [](Payroll& p) { p.set("HSL", {{"TPSALARIO", "F"}, {"PORCDESAL", 20}}); }},
+        {"FLEX",
+         {},
+         200'000,
+         0,
+         [](Payroll& p) {
+             p.set("HSL", {{"TPSALARIO", "F"}, {"PORCDESAL", 20}});
+         }},
         {"FLE", {association, membership}, 450'000},
         {"IBCM", {on_payments, {"Agrup_Cpt_BH", "AC"}}, 600'000},
         {"DIFM", {}, 800'000 - 3 * 47'065},
@@ -93,7 +99,10 @@ std::vector<Case> cases() {
         {"EXCE", {{"Agrup_Cpt_DED", "PAG"}, {"PorcExc", 25}, {"TopeExc", 1'000'000}}, 237'500},
 
         {"NET", {{"Agrup_Cpt_AC", ""}}, 900'000},
-        {"SEG", {on_payments}, 104'000 - 10'000 - 50'000, 0,
+        {"SEG",
+         {on_payments},
+         104'000 - 10'000 - 50'000,
+         0,
          [](Payroll& p) { p.deduction("2100", "LQ018").informed("2100", 0, 890'000); }},
         {"NE", {payments}, 700'000},
         {"FI", {{"Liq:PorcIgual", "IGUAL"}}, 840'000},
@@ -159,9 +168,9 @@ TEST(FormulaMethods, AnUnknownCodeTakesTheHistoryOfThePeriodAndCaseDoesNotCount)
 }
 
 TEST(FormulaMethods, PayNothingWithoutTheirOwnKeys) {
-    const std::set<std::string_view> need_none{"L",   "N",    "NH",   "A",   "NB",   "NH1",  "HS",  "HB",
-                                               "NL",  "AJB",  "DIFM", "AJH", "NET",  "DB",   "AMD", "BM",
-                                               "AJM", "FOME", "RET",  "FOMM", "AUXI"};
+    const std::set<std::string_view> need_none{"L",   "N",  "NH",  "A",    "NB",  "NH1",  "HS",
+                                               "HB",  "NL", "AJB", "DIFM", "AJH", "NET",  "DB",
+                                               "AMD", "BM", "AJM", "FOME", "RET", "FOMM", "AUXI"};
     Payroll payroll = formula(with_every_table(), "");
     for (const Case& c : cases()) {
         if (need_none.contains(c.code)) continue;
