@@ -1,10 +1,148 @@
-#include "restriction/restriction.hpp"
-#include "shared/dialogs.hpp"
+// RCALL: runs the concept's restriction procedure for each vacation segment, and folds their rows into one result.
+
+#include "restriction/call.hpp"
 
 namespace kavro::restriction {
+namespace {
 
-void rcall(Context& ctx) {
-    stop_box(joined("concept ", ctx.tbc.concepto, " needs a vacation restriction, which this version cannot apply"));
+struct Procedure {
+    std::string_view code;
+    void (*run)(Call&);
+};
+
+constexpr Procedure procedures[] = {
+#define KAVRO_RESTRICTION(CODE, ...) {#CODE, __VA_ARGS__},
+#include "restriction/restriction_list.inc"
+#undef KAVRO_RESTRICTION
+};
+
+}  // namespace
+
+void rcall(Context& ctx) { Call{ctx}.rcall(); }
+
+void run_procedure(Context& ctx, std::string_view code) { Call{ctx}.llamadoglobal(code); }
+
+Call::Call(Context& context) : Routine{context} { set_trace_level(keys.whole("Debug")); }
+
+void Call::set_trace_level(int level) {
+    trace_level_ = level;
+    trace.turn(level != 0);
+}
+
+void Call::rcall() {
+    trace(" ");
+    trace(" Inicia Recall glo:w_vac ", glo.w_vac, " Tbc:Pol_Restric ", tbc.pol_restric, " Concepto ", tbc.concepto,
+          " GLO:w_vlr_liq ", glo.w_vlr_liq, " RT:N_RCALL ", ctx.n_rcall, " Rt:Agrup_Cpt_BH ", agrup_cpt_bh_);
+    if (ctx.n_rcall == 1) {
+        glo.string = "";
+        return;
+    }
+    if (respects_reported_value()) return;
+
+    double result = 0;
+    if (is_prorated_by_grouping()) {
+        result = value_by_grouping();
+    } else {
+        run_for_each_segment();
+        result = sum_of_rows();
+    }
+    trace_closing(" 2 Fin Recall Tbc:Pol_Restric ", result);
+    trace(" ");
+
+    if (result > 0) glo.w_vlr_liq = result;
+    glo.string = result > 0 ? "1" : "";
+}
+
+bool Call::respects_reported_value() { return keys.text<5>("Rt:RsptNRep").is("S") && vosk::o_novrep(ctx) > 0; }
+
+// An association with a period conditioner of its own always goes through its procedure.
+bool Call::is_prorated_by_grouping() const {
+    const bool conditioned_association = tbc.pol_period == "LQ012" && ase.cond_per > 0 && !ase.concepto.blank();
+    return !agrup_cpt_bh_.blank() && !conditioned_association;
+}
+
+double Call::value_by_grouping() const {
+    const double base_hours = vosk::o_baselq(ctx, agrup_cpt_bh_, vosk::Total::hours);
+    const double value = base_hours > 0 ? divide(glo.w_vlr_liq * base_hours, period_hours()) : 0;
+    trace(" w_Base_H$  ", base_hours, " Liquida ", glo.w_vlr_liq, " loc:Tiempo ", period_hours(), " GLOW_VLR_LIQ$ ",
+          value, " CONTINUA# ", 0);
+    return value;
+}
+
+void Call::run_for_each_segment() {
+    if (glo.w_vac != VacationState::several) return llamadoglobal(tbc.pol_restric);
+
+    for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) {
+        if (++regqvac_ == 1) copy_day_vector();
+        llamadoglobal(tbc.pol_restric);
+    }
+}
+
+void Call::llamadoglobal(std::string_view code) {
+    const Procedure* procedure =
+        find_row(procedures, [&](const Procedure& p) { return equal_ignoring_case(p.code, code); });
+    if (procedure == nullptr) {
+        return trace_always("Politica de Restricción ", code, " No encontrada ", " Liquidacion Concepto ",
+                            tbc.concepto);
+    }
+    value_changed_ = false;
+    procedure->run(*this);
+}
+
+// A policy that walks the segments itself calls the restriction with one of them as the current vacation.
+const VacRow& Call::vacation() const {
+    static const VacRow none;
+    const std::vector<VacationSegment>& segments = ctx.gloqvac;
+    if (in_segments()) return segments.at(static_cast<std::size_t>(regqvac_ - 1)).vac;
+    if (segments.size() == 1) return segments.front().vac;
+    const auto* current = find_row(segments, [&](const VacationSegment& s) { return s.vac.f_sal_r == glo.f_sal_r; });
+    return current != nullptr ? current->vac : none;
+}
+
+void Call::add_to_value(double amount) {
+    if (amount != 0) replace_value(glo.w_vlr_liq + amount);
+}
+
+void Call::replace_value(double value) {
+    glo.w_vlr_liq = value;
+    value_changed_ = true;
+}
+
+void Call::finish(Verdict verdict) {
+    if (verdict == Verdict::unpaid) glo.string = "";
+    add_row(verdict);
+}
+
+void Call::add_row(Verdict verdict) {
+    const bool paid_already = !value_changed_ && has_counted_row();
+    qrcall_.push_back({paid_already ? 0 : glo.w_vlr_liq, verdict, glo.string});
+}
+
+bool Call::has_counted_row() const { return std::ranges::any_of(qrcall_, &Row::counts); }
+
+double Call::sum_of_rows() const {
+    double sum = 0;
+    trace(" RECORDS(QRCALL) ", qrcall_.size(), " Concepto ", tbc.concepto, " GLOW_VLR_LIQ$ ", sum, " Glo:String ",
+          glo.string, " glo:W_NVP_EST ", glo.w_nvp_est);
+    int number = 0;
+    for (const Row& row : qrcall_) {
+        const auto trace_row = [&](std::string_view label) {
+            trace(label, number, " QRCALL:STRING ", row.string, " QRCALL:VerNov ", row.vernov, " QRCALL:w_Vlr_Liq ",
+                  row.w_vlr_liq, " GLOW_VLR_LIQ$ ", sum);
+        };
+        ++number;
+        trace_row(" 1.QRCALL# ");
+        if (!row.counts()) continue;
+        sum += row.w_vlr_liq;
+        trace_row(" 2 QRCALL# ");
+    }
+    trace_closing(" 1 Fin Recall Tbc:Pol_Restric ", sum);
+    return sum;
+}
+
+void Call::trace_closing(std::string_view label, double result) const {
+    trace(label, tbc.pol_restric, " Concepto ", tbc.concepto, " GLOW_VLR_LIQ$ ", result, " Glo:String ", glo.string,
+          " glo:W_NVP_EST ", glo.w_nvp_est);
 }
 
 }  // namespace kavro::restriction

@@ -1,0 +1,136 @@
+// One restriction call, and the rules that its procedures are made of. Private to the restrictions.
+//
+// A procedure runs once for each vacation segment and leaves a row with its verdict. Each run starts from the value
+// that the one before left, and the concept is paid the sum of the rows that count.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "restriction/restriction.hpp"
+#include "shared/routine.hpp"
+#include "vosk/vosk.hpp"
+
+namespace kavro::restriction {
+
+// VERNOV. The numbers show in the trace.
+enum class Verdict { unpaid = 0, paid = 1, paid_on_return = 2 };
+
+constexpr Verdict paid_if(bool condition) { return condition ? Verdict::paid : Verdict::unpaid; }
+
+// Which slots of the day vector a count takes.
+enum class Slots { any, vacation, normal };
+
+struct CountedDays {
+    int days = 0;
+    int thirty_firsts = 0;  // how many of them are a 31st
+};
+
+class Call : public Routine {
+public:
+    explicit Call(Context& context);
+
+    void rcall();
+    void llamadoglobal(std::string_view code);  // runs the procedure of a code
+
+    // RT:DEBUG: 0 off, 1 on, 2 with the days of the vector.
+    void set_trace_level(int level);
+    bool traces_days() const { return trace_level_ == 2; }
+    int trace_level() const { return trace_level_; }
+
+    // The vacation being restricted.
+    bool in_segments() const { return regqvac_ > 0; }
+    bool is_later_segment() const { return regqvac_ > 1; }
+    bool is_last_segment() const { return regqvac_ == std::ssize(ctx.gloqvac); }
+    int regqvac() const { return regqvac_; }  // its number, from 1
+    VacationState loc_w_vac() const { return in_segments() ? VacationState::several : VacationState::none; }
+    const VacRow& vacation() const;
+    bool returns_in_period() const { return glo.f_reg_r <= glo.f_final; }
+
+    double period_hours() const { return tnm.dias_p * tnm.hrs_dia; }
+    double periods_in(int days) const { return divide(days, tnm.dias_p); }
+    double policy_value() const { return policy_value_; }  // the value before any restriction
+
+    // Procedures change the value through these, so that a value which a later segment leaves alone is paid only once.
+    void add_to_value(double amount);
+    void replace_value(double value);
+
+    // Values glo.w_hrs into glo.w_vlr_pro, when the concept's value is for so many hours.
+    void value_hours(double hours_of_the_value);
+    void vlr_neto() { value_hours(period_hours()); }
+    void proporc();
+    void total();
+
+    // Counts the vector's days in a span and empties their slots, so that no later segment counts them again.
+    CountedDays take_days(Slots slots, Span span, std::string_view trace_label = {});
+
+    // Ends a run. A verdict of unpaid vetoes the later runs too.
+    void finish(Verdict verdict);
+    void add_row(Verdict verdict);
+    bool has_counted_row() const;
+
+private:
+    // A row of QRCALL.
+    struct Row {
+        double w_vlr_liq;  // what the run contributes
+        Verdict vernov;
+        Text<1> string;  // blank after a veto
+
+        bool counts() const { return !string.blank() && vernov != Verdict::unpaid; }
+    };
+
+    bool respects_reported_value();
+    bool is_prorated_by_grouping() const;
+    double value_by_grouping() const;
+    void run_for_each_segment();
+    void copy_day_vector();
+    double sum_of_rows() const;
+    void trace_closing(std::string_view label, double result) const;
+
+    Text<4> agrup_cpt_bh_ = keys.grouping("Rt:Agrup_Cpt_BH");  // its hours prorate the value, whatever the code
+    double policy_value_ = glo.w_vlr_liq;
+    int trace_level_ = 0;
+    int regqvac_ = 0;
+    bool value_changed_ = false;  // by the run in progress
+    std::vector<Row> qrcall_;
+};
+
+// A rule says what one vacation state does to the concept.
+using Rule = Verdict (*)(Call&);
+
+// A procedure of three rules. `away` also serves an employee who leaves on a vacation already paid; any other state
+// keeps the full value.
+void apply_rules(Call& call, Rule leaving, Rule away, Rule returning);
+
+template <Rule Leaving, Rule Away, Rule Returning>
+void by_state(Call& call) {
+    apply_rules(call, Leaving, Away, Returning);
+}
+
+// In any state.
+Verdict in_full(Call& call);
+Verdict unpaid(Call& call);
+
+// On leaving.
+Verdict prorated(Call& call);           // by PROPORC
+Verdict multiplied(Call& call);         // VECES: several times the value, for a return well after the period
+Verdict periods_advanced(Call& call);   // REG_SEC: plus the whole periods up to the return
+Verdict interest_advanced(Call& call);  // CALCULARINT: plus the loan's interest up to the return
+
+// While away.
+Verdict unpaid_on_vacation(Call& call);    // but with VSY.S_SYS_12 "E", the period of departure is paid
+Verdict unpaid_or_left_early(Call& call);  // nor is that one, when the departure is in its first half
+
+// On returning.
+Verdict in_full_on_return(Call& call);
+Verdict days_from_return(Call& call);      // the value of the days from the return to the period's end
+Verdict paid_if_back_early(Call& call);    // in full, for a return in the period's first half
+Verdict whole_period_or_none(Call& call);  // the same, leaving the period's hours in glo.w_hrs
+
+// The procedures that are more than three rules.
+void rtpnn(Call& call);
+void rtpsn(Call& call);
+void rttnp(Call& call);
+void rtgen(Call& call);
+
+}  // namespace kavro::restriction

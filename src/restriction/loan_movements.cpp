@@ -1,0 +1,35 @@
+#include "restriction/loan_movements.hpp"
+
+#include "shared/rows.hpp"
+
+namespace kavro::restriction {
+
+std::optional<MspRow> current_loan(Context& ctx) {
+    return ctx.db.first<MspRow>("WHERE N_PRESTAMO = ?", ctx.glo.tbw.n_prestamo);
+}
+
+std::optional<Loan> current_loan_with_class(Context& ctx) {
+    const std::optional<MspRow> loan = current_loan(ctx);
+    if (!loan) return std::nullopt;
+    const CmpRow* loan_class =
+        find_row(all_rows<CmpRow>(ctx), [&](const CmpRow& row) { return row.clase_pre == loan->clase_pre; });
+    if (loan_class == nullptr) return std::nullopt;
+    return Loan{*loan, *loan_class};
+}
+
+LoanMovements restarotrded(Context& ctx, std::string_view concept_code) {
+    const Globals& glo = ctx.glo;
+    LoanMovements found;
+    for (const auto& [value] :
+         ctx.db.query<double>("SELECT VALOR FROM MLQ WHERE EMPLEADO = ? AND ANO = ? AND MES = ? AND PERIODO = ? AND "
+                              "TIPO_NOM = ? AND CLASE_NOM = ?"
+                              " AND CONCEPTO = ? AND TEXT_OF(N_PRESTAMO) = TEXT_OF(?) ORDER BY CNSMLQ",
+                              ctx.emp.empleado, glo.ano, glo.mes, glo.prd, glo.tipo_nom, glo.clase_nom, concept_code,
+                              glo.tbw.n_prestamo)) {
+        found.sum += value;
+        found.last = value;
+    }
+    return found;
+}
+
+}  // namespace kavro::restriction

@@ -1,0 +1,136 @@
+// RTGEN: the concept's keys name a method for each vacation state. One object serves one segment.
+#pragma once
+
+#include "restriction/call.hpp"
+#include "restriction/loan_movements.hpp"
+
+namespace kavro::restriction {
+
+// How a method ends: with a verdict for its row, or with no row at all.
+using Outcome = std::optional<Verdict>;
+inline constexpr Outcome no_row = std::nullopt;
+
+// How many days of a span are a 31st.
+int thirty_firsts(Span span);
+
+class General : Routine {
+public:
+    explicit General(Call& call) : Routine{call}, call_{call} {}
+
+    void run();
+
+private:
+    // frame.cpp
+    void trace_entry() const;
+    void restrict_retired();
+    bool is_settled_by_association();
+    Outcome method_of_state();
+    Outcome leaving();
+    Outcome away();
+    Outcome returning();
+    Outcome leaving_paid();
+    Outcome returning_paid_ahead();
+    void pendiente();
+    Outcome unless_later_segment() const { return call_.is_later_segment() ? no_row : Verdict::paid; }
+    void pay_period_once();
+    void valor_neto();
+    void add_value_of_hours(double hours);
+    Text<4> system_then_concept(Key key) const;
+    Text<4> liqpend() const;  // "S": what is withheld stays pending
+    Text<4> quitadia31() const;
+    bool association_has_dates() const;
+    bool conditioner_holds() const { return vosk::o_conper(ctx, condicionador_); }
+
+    // paid_vacation.cpp
+    enum class Lookup { go_on, veto, unknown_state, settled };
+    Lookup busprdvac();
+    const VacRow* paid_vacation() const;
+    void settle_days_before_departure();
+
+    // leaving_days.cpp
+    enum class Enprd { period_and_days = 0, days_only = 1, period_only = 2 };  // what method "D" pays
+    struct Advance {
+        Enprd enprd;
+        Day fchini;  // its first day
+        Day fchfin;  // its last day, under the rules that set one
+    };
+    Verdict diashabilessgtes();
+    Verdict diasmessgtes();
+    Verdict t_total();
+    Outcome n_veces();
+    Verdict dias_propor();
+    std::optional<Enprd> advance_mode() const;
+    Advance advance_dates(Enprd enprd) const;
+    Day last_day_of_conditioned_advance() const;
+    bool stops_at_month_end(const Advance& advance) const;
+    int take_off_day_31(Advance& advance) const;
+    int febrero(Day first) const;
+    int advanced_days(const Advance& advance);
+    void prestamo_();
+
+    // return_days.cpp
+    Verdict days_worked_on_return();
+    Verdict days_worked_around_vacation();
+    Verdict days_worked_before_departure();
+    Verdict t_totalcj();
+    Verdict restarpagant();
+    Outcome return_by_default() const;
+    double hours_before_departure() const;
+    double hours_from_return() const;
+    int manejofebreror(bool commercial) const;
+    int days_to_complete_february(Day day) const;
+    bool leaves_in_period() const;
+
+    // period_fractions.cpp
+    struct Periods {
+        double whole = 0;
+        double days = 0;  // of the part period
+    };
+    struct PartRule {
+        Text<20> word;     // how a part period is handled
+        double threshold;  // in periods, days or hours, by method
+    };
+    struct ConditionedPeriods {
+        int count = 0;      // that end before the return, this one included
+        int days_left = 0;  // of the return's period, from the return on
+        Day last_day{};     // of the last of them, or of the return's
+    };
+    Verdict periodos();
+    ConditionedPeriods buscarprds() const;
+    Outcome periodos_c();
+    Verdict advance_by_hours();
+    Verdict return_inside_vacation_period(const PartRule& rule);
+    Verdict periodos_cpr();
+    Verdict periodosr() const;
+    Verdict fraccionr() const;
+    Verdict fraccioncj() const;
+    Periods split(int days) const;
+    PartRule part_rule() const;
+    int vacation_days_after_period();
+    int days_to_return() const;
+    bool is_commercial() const;
+
+    // range_table.cpp
+    Verdict tabla_avac();
+    Verdict tabla_rvac();
+    Verdict table_on_first_segment(std::string_view table, int days);
+    Verdict table_on_last_segment(std::string_view table, Day period_end);
+    Verdict tabla(std::string_view table, int days);
+    std::optional<int> days_by_date_rule(const Text<4>& tpfecha, Day period_end) const;
+    int quitardia31(Span span) const;
+    int without_day_31(CountedDays counted) const;
+    bool revisaperiodovac() const;
+    bool leerprdant(const VacRow& vacation) const;
+
+    // loan_advance.cpp
+    void calcular_int(const Text<4>& calcint, double instalments);
+    double interest_factor(const Loan& loan, double instalments) const;
+    double calcularint(const Loan& loan, double instalments) const;
+    double calcularcap(const Loan& loan, double instalments) const;
+
+    Call& call_;
+    const int n_con_per_ = keys.whole("N_Con_Per");  // the concept's period conditioner
+    int condicionador_ = n_con_per_;                 // the one that counts: an association or a loan may have its own
+};
+
+}  // namespace kavro::restriction
