@@ -66,6 +66,13 @@ TEST(FormulaRecording, SpreadsWhileTheConceptKeepsItsValue) {
     EXPECT_THAT(payroll.key("NPagCptO", "s").run(), AllOf(PaysNothing("1500"), Pays("1601", 160'000)));
 }
 
+TEST(FormulaRecording, ARestrictionThatForbidsTheConceptStopsItsSpreadToo) {
+    auto payroll = recorded("D").vacation("2024-03-20", "2024-05-10", {{"ESTADO", "2"}});
+    EXPECT_THAT(payroll.run(), Pays("1601", 80'000));
+    payroll.sql("UPDATE CPT SET POL_RESTRIC = 'RTDNC' WHERE CONCEPTO = '1500'");
+    EXPECT_THAT(payroll.run(), AllOf(PaysNothing("1500"), PaysNothing("1601")));
+}
+
 TEST(FormulaRecording, GoesToTheFirstDeductionOfTheAssociation) {
     auto payroll = recorded("DA", {{"Asociacion", "FE"}});
     EXPECT_THAT(payroll.run(), Pays("1500", 800'000));
