@@ -33,20 +33,20 @@ int VacationDayCount::manejofebrerovac(Day leaves, Day returns) {
     return Span{leaves, returns}.holds(glo.f_inicial.last_of_month()) ? days_february_lacks(glo.f_inicial) : 0;
 }
 
-double hours_of_worked_31st(const Routine& owner, double factor, std::string_view tipcld, std::string_view day_type) {
+double hours_of_worked_31st(const Routine& owner, double factor, std::string_view tipcld) {
     const Day last = owner.glo.f_final;
     if (last.day() != 31 || last < owner.glo.f_inicial) return 0;
 
     const double hours_a_day = owner.tnm.hrs_dia * factor;
     const int absence = std::max(0, whole(divide(vosk::o_rstaus(owner.ctx, last, last, {}), hours_a_day)));
     const int incapacity = vosk::o_rstinc(owner.ctx, last, last, {});
-    const int vacation = VacationDayCount{owner, tipcld}.vac_esp({last, last}, day_type);
+    const int vacation = VacationDayCount{owner, tipcld}.vac_esp({last, last});
     owner.trace(" FECHA31$ ", last, " wDiaAus# ", absence, " wDiaInc# ", incapacity, " wDiaVac# ", vacation);
     return absence + incapacity + vacation > 0 ? 0 : hours_a_day;
 }
 
 double ctroldia31(const Routine& owner, double factor, std::string_view tipcld) {
-    return owner.keys.text<4>("CtrolDia31").is("S") ? hours_of_worked_31st(owner, factor, tipcld) : 0;
+    return owner.keys.text<4>("CtrolDia31") == "S" ? hours_of_worked_31st(owner, factor, tipcld) : 0;
 }
 
 }  // namespace kavro

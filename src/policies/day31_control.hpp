@@ -29,8 +29,7 @@ private:
 
 // The hours of the period's 31st when it was worked: a day's hours times the working-day factor. 0 when the period has
 // no 31st, or an absence, an incapacity or a vacation took it.
-double hours_of_worked_31st(const Routine& owner, double factor, std::string_view tipcld,
-                            std::string_view day_type = {});
+double hours_of_worked_31st(const Routine& owner, double factor, std::string_view tipcld);
 
 // The hours that the day-31 control takes out of a base: those, when the key CtrolDia31 is "S".
 double ctroldia31(const Routine& owner, double factor, std::string_view tipcld);

@@ -1,0 +1,89 @@
+// Counting days: those that a whole amount pays, and those that are not paid.
+
+#include "policies/prorated/day_proration/day_proration.hpp"
+
+namespace kavro::prorated {
+
+void DayProration::buscarausvacinc() {
+    if (rules_.searches_from_entry) start_search_at_entry();
+
+    const auto kinds = keys.text<3>("TipoDiasRest");
+    const auto paired = [&](std::string_view code) { return rules_.pairs_with_vacation && kinds.is(code); };
+    const bool absences = kinds.is("A", "AI", "T") || paired("AV");
+    const bool incapacities = kinds.is("I", "AI", "T") || paired("IV");
+    const bool vacations = kinds.is("V", "T") || paired("AV") || paired("IV");
+
+    not_paid.vacations = 0;
+    DayTypes{*this}.for_each([&](std::string_view type) {
+        if (absences) not_paid.absences += divide(vosk::o_rstaus(ctx, window.from, window.to, type), tnm.hrs_dia);
+        if (incapacities) not_paid.incapacities += vosk::o_rstinc(ctx, window.from, window.to, type);
+        if (vacations) not_paid.vacations += vacation_days(ctx, window, type);
+        trace(" TipoDiasRest ", kinds, " Tipo de dia ", type, " Desde ", window.from, " Hasta ", window.to,
+              " whrsAus$ ", not_paid.absences, " wDiaInc# ", not_paid.incapacities, " wDiaVac# ", not_paid.vacations);
+    });
+
+    if (rules_.spares_incapacities) {
+        not_paid.incapacities = std::max(0, not_paid.incapacities - std::max(0, keys.whole("topeInc")));
+    }
+}
+
+// A first liquidation also covers the days since the entry; a later entry leaves out the days before it.
+void DayProration::start_search_at_entry() {
+    const Day entry = emp.f_antiguedad;
+    if (never_liquidated(emp) && entry < glo.f_inicial) window.from = entry;
+    if (keys.text<3>("CtrolIng").is("", "S") && window.from < entry && entry <= window.to) {
+        not_paid.before_entry = entry - window.from;
+        window.from = entry;
+        trace(" wDiaing# ", not_paid.before_entry);
+    }
+}
+
+void DayProration::hallarord() {
+    const auto method = keys.text<12>("TpOrdinario");
+    if (tracing()) {
+        trace("--- INICIAL DE HallarOrd TpOrdinario ", method, " QuitarSabados ", keys.text<4>("QuitarSabados"));
+    }
+    if (method.is("M")) {
+        ordinary_days = whole(divide(tnm.hors_por_mes, tnm.hrs_dia));
+    } else if (method.is("", "P")) {
+        ordinary_days = whole(tnm.dias_p);
+    } else if (rules_.ordinary_days_by_type && method.is("DH", "DHM")) {
+        ordinary_days = days_of_listed_types();
+    } else if (rules_.ordinary_days_by_type && method.is("C")) {
+        ordinary_days = whole(tnm.dias_p) - days_off_not_yet_subtracted();
+    }
+    trace("--- FINAL DE HallarOrd Dias Totales Ordinario ", ordinary_days);
+}
+
+int DayProration::days_of_listed_types() const {
+    constexpr int saturday = 6;
+    const bool without_saturdays = keys.text<4>("QuitarSabados").is("S");
+    int days = 0;
+    DayTypes{*this}.for_each([&](std::string_view type) {
+        for (const Day day : period_of(glo)) {
+            if (vosk::o_tomtip(ctx, day).is(type) && !(without_saturdays && day.weekday() == saturday)) ++days;
+        }
+    });
+    return days;
+}
+
+// The listed types other than "N" are days off. When the search subtracts everything (TipoDiasRest "T"), a day off that
+// an absence, an incapacity or a vacation covers is already in its count.
+int DayProration::days_off_not_yet_subtracted() const {
+    const bool search_takes_all = keys.text<3>("TipoDiasRest").is("T");
+    int days = 0;
+    DayTypes{*this}.for_each([&](std::string_view type) {
+        if (type == "N") return;
+        const auto is_covered = [&](Day day) {
+            return vosk::o_rstaus(ctx, day, day, type) + vosk::o_rstinc(ctx, day, day, type)
+                     + vacation_days(ctx, {day, day}, type)
+                != 0;
+        };
+        for (const Day day : period_of(glo)) {
+            if (vosk::o_tomtip(ctx, day).is(type) && !(search_takes_all && is_covered(day))) ++days;
+        }
+    });
+    return days;
+}
+
+}  // namespace kavro::prorated

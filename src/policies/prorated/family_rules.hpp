@@ -1,0 +1,85 @@
+// Small rules that the transport allowances, the associations and the benefits have in common.
+#pragma once
+
+#include <cmath>
+#include <string_view>
+
+#include "policies/policy.hpp"
+
+namespace kavro::prorated {
+
+// Amounts and hours that went through a division compare as they would on paper: a salary of exactly two minimum wages
+// is still that after becoming an hourly one and back.
+constexpr double noise = 1e-6;
+inline bool exceeds(double amount, double limit) { return amount - limit > noise; }
+inline bool differ(double one, double other) { return std::abs(one - other) > noise; }
+
+// Whether the employee's first liquidation is still to come.
+inline bool never_liquidated(const EmpRow& emp) { return emp.ind_p_liq.number() == 0; }
+
+// The period, or the employee's part of it, and its calendar month.
+inline Span period_of(const Globals& glo) { return {glo.f_inicial, glo.f_final}; }
+inline Span month_of(const Globals& glo) { return {glo.f_i, glo.f_f}; }
+
+inline Day no_later_than_30th(Day day) { return day.day() == 31 ? day - 1 : day; }
+
+// A day's month without its 31st.
+inline Span month_to_30th(Day day) { return {day.first_of_month(), no_later_than_30th(day.last_of_month())}; }
+
+// A number of days that comes from a setting may have a fraction, which reaches one day further back.
+inline Day days_before(Day day, double days) { return Day{whole(day.number() - days)}; }
+
+// The day types of the key TiposdeDias, or else the ordinary one. They are counted one by one, so that a letter written
+// twice counts twice.
+class DayTypes {
+public:
+    explicit DayTypes(const Routine& owner);
+
+    template <class Step>
+    void for_each(Step step) const {
+        for (std::string_view rest = letters_; !rest.empty(); rest = after(rest, 1)) {
+            if (const std::string_view letter = left(rest, 1); !is_blank(letter)) step(letter);
+        }
+    }
+
+    std::string_view letters() const { return letters_; }
+
+private:
+    Text<12> letters_;
+};
+
+// The sum of a count over the employee's vacation segments, or that count on his only vacation.
+template <class Count>
+int sum_over_segments(Context& ctx, Count count) {
+    if (ctx.glo.w_vac != VacationState::several) return count();
+    int days = 0;
+    for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) days += count();
+    return days;
+}
+
+// The vacation days of a day type in a span, over all the segments.
+int vacation_days(Context& ctx, Span span, std::string_view day_type);
+
+// Whether the employee leaves on vacation in the period and is not back by the end of the month.
+bool leaves_beyond_month(const Globals& glo);
+
+// A concept that is paid only in some periods looks further back for absences when its key BusIncPrdAnt is "S": over
+// the whole month (TipodeDiasInc "M"), or from the start of the last period that has a state.
+Span widened_search(const Routine& owner, Span window);
+
+// Whether the employee has a row in a worker grouping with this datum.
+bool has_datum(Context& ctx, std::string_view grouping, std::string_view datum);
+
+// What the concept's worker grouping says about the employee. With Pm1Ps1 "I" it lists those who are paid; otherwise
+// those who are not. Pm1Ps2 "D" asks for the concept's datum too.
+enum class Membership { entitled, not_included, excluded };
+Membership membership(const Routine& owner);
+
+// Makes the employee's row for a concept and an association the current ASE row; false, and an empty row, without one.
+bool find_association(Context& ctx, const Text<4>& concept_code, const Text<4>& association);
+
+// A value already liquidated in the grouping Agrup_NPag cancels the result, which goes to CptNPag when there is one.
+// The concept row then keeps that code.
+void inhibit_payment(const Routine& owner);
+
+}  // namespace kavro::prorated

@@ -1,0 +1,58 @@
+// LQ010: a benefit of the employee's template (EMPB, EMPC): a fixed amount, the social-security saving on the flexible
+// part of his salary, or a payment for meeting an indicator.
+#pragma once
+
+#include "policies/prorated/day_proration/day_proration.hpp"
+
+namespace kavro::prorated {
+
+class Benefit final : DayProration {
+public:
+    explicit Benefit(Context& context) : DayProration{context, {}} {}
+
+    void run();
+
+private:
+    // flow.cpp
+    void liquida(bool reported);
+    bool restricciovac() override;
+    void store();
+    void manejodia31(double before_restriction);
+
+    // templates.cpp
+    void plantilabenef();
+    Text<12> buscarplantilla() const;
+    const EmpcRow* benefit_row(const Text<12>& plan, const Text<4>& concept_code) const;
+    double previous_amount() const;
+    bool pay_split_at_salary_change(double amount, double previous);
+    void beneficiocalculado();
+    void indicadores(const EmpcRow& row);
+
+    // values.cpp
+    void valorfijo(double amount);
+    void apply_salary_cap(double amount);
+    double cambio_sal(double amount, double previous) const;
+    void proporcion();
+    double salariointegral() const;
+    void factorigualdad();
+
+    // proration.cpp
+
+    // How entry and retirement change the days of the period.
+    struct EntryDays {
+        bool apply = false;
+        int not_worked = 0;  // negative for the days that a first liquidation still owes
+    };
+    void restausincvac();
+    EntryDays veringreso() const;
+    void controlingreso();
+
+    double period_salary() const { return tnm.dias_p * tnm.hrs_dia * hourly_salary_; }
+
+    double hourly_salary_ = 0;         // a flexible salary at 100 %
+    double reported_value_ = 0;        // held aside to combine with the benefit; for an indicator, what was achieved
+    double days_to_pay_ = tnm.dias_p;  // what the entry control starts from
+    Text<4> cpt_grabado_;              // the taxable concept
+};
+
+}  // namespace kavro::prorated

@@ -1,0 +1,166 @@
+// The days that do not earn the allowance: absences, incapacities, vacations and lost Sundays.
+
+#include "policies/day31_control.hpp"
+#include "policies/prorated/lq26a_extended_allowance/day_count.hpp"
+#include "policies/sunday_control.hpp"
+
+namespace kavro::prorated {
+
+// For the period and month counts. RestaBas "S" goes by the hours reported in a grouping, and by nothing else.
+void DayCount::restbas() {
+    const auto form = keys.text<4>("RestaBas");
+    if (!form.is("S")) {
+        subtract_by_type(form);
+    } else if (glo.n_nvn() > 0) {
+        const auto grouping = keys.grouping("AgrRestaBas");
+        absences_ = whole(divide(vosk::o_restba(ctx, grouping.blank() ? vsy.agr_cp_b : grouping), tnm.hrs_dia));
+    } else {
+        return;
+    }
+
+    if (keys.text<5>("VerDomingo").is("S")) {
+        lost_sundays_ = sundays_to_subtract(ctx, trace, window_, his_day_, allowance_.fact_);
+    }
+}
+
+// The forms differ in how absence hours become days, which shows for a part-time employee and for parts of a day.
+void DayCount::subtract_by_type(const Text<4>& form) {
+    const double fact = allowance_.fact_;
+    VacationDayCount on_file{*this, allowance_.tipcld_};
+    double hours_so_far = 0;
+
+    types_.for_each([&](std::string_view type) {
+        const double hours = vosk::o_rstaus(ctx, window_.from, window_.to, type);
+        if (form.is("VE")) {
+            absences_ = whole(divide(hours, his_day_) + absences_);
+        } else if (form.is("E")) {
+            const bool whole_days_only = keys.text<1>("DesDiasCom").is("S");
+            const double days =
+                whole_days_only ? divide(ausenciaxdia(type), his_day_) : divide(hours, tnm.hrs_dia) * fact;
+            absences_ = whole(days + absences_);
+        } else {
+            hours_so_far += hours;
+            absences_ = whole(divide(hours_so_far, tnm.hrs_dia));
+            if (keys.text<1>("AplicaFactor").is("", "S")) absences_ = whole(divide(absences_, fact));
+        }
+
+        incapacities_ += vosk::o_rstinc(ctx, window_.from, window_.to, type);
+        const bool by_segments = !form.is("VE", "E") && glo.w_vac == VacationState::several;
+        vacations_ += by_segments ? vacation_days(ctx, window_, type) : on_file.vac_esp(window_, type);
+        trace(" RestaBas ", form, " Tipo de dia ", type, " wDiaAus# ", absences_, " wDiaInc# ", incapacities_,
+              " wDiaVac# ", vacations_);
+    });
+}
+
+// The hours of the absences that take a whole working day.
+double DayCount::ausenciaxdia(std::string_view type) const {
+    double total = 0;
+    for (const Day day : window_) {
+        const double hours = vosk::o_rstaus(ctx, day, day, type);
+        if (!exceeds(his_day_, hours)) total += hours;
+    }
+    return total;
+}
+
+// For the day-by-day count. Absences are looked for only where novelties, or a conditioner that holds, suggest them.
+void DayCount::novedad_nor() {
+    if (allowance_.conditioner_ == Conditioner::met || glo.n_nvn() > 0) subtract_absences();
+    if (window_.to >= emp.f_antiguedad) subtract_vacations();
+}
+
+// VerificaConper: the search is widened when the conditioner holds, when it fails ("E") or either way ("N").
+Span DayCount::conditioned(Span search) const {
+    if (allowance_.conditioner_ == Conditioner::none) return search;
+    const auto check = keys.text<4>("VerificaConper");
+    const bool holds = allowance_.conditioner_ == Conditioner::met;
+    return check.is("N") || (check.is("E") ? !holds : holds) ? widened_search(*this, search) : search;
+}
+
+// DiasNetos "S" makes one search over every day type.
+template <class Step>
+void DayCount::for_each_searched_type(Step step) const {
+    if (searches_all_days()) {
+        step(std::string_view{});
+    } else {
+        types_.for_each(step);
+    }
+}
+
+void DayCount::subtract_absences() {
+    const bool whole_days_only = keys.text<1>("DesDiasCom").is("S");
+    Span search = whole_days_only ? window_ : conditioned(window_);
+    if (!searches_all_days()) search.to = window_.to;
+
+    double hours = 0;
+    for_each_searched_type([&](std::string_view type) {
+        hours += whole_days_only ? ausenciaxdia(type) : vosk::o_rstaus(ctx, search.from, search.to, type);
+        incapacities_ += vosk::o_rstinc(ctx, search.from, search.to, type);
+    });
+    if (hours > 0) absences_ = whole(divide(hours, tnm.hrs_dia));
+    trace(" LOC:FINIINC ", search.from, " LOC:FFININC ", search.to, " whrsAus$ ", hours, " wDiaInc# ", incapacities_);
+}
+
+void DayCount::subtract_vacations() {
+    if (glo.w_vac == VacationState::none) {
+        vacations_ = buscavac_acu(conditioned({std::max(window_.from, emp.f_antiguedad), window_.to}));
+        return;
+    }
+
+    const Span bounds = allowance_.base_mes_.blank() ? period_of(glo) : month_of(glo);
+    const Span away = Span{glo.f_sal_r, glo.f_reg_r - 1}.within(bounds);
+    VacationDayCount february{*this, allowance_.tipcld_};
+    for_each_searched_type([&](std::string_view type) {
+        vacations_ += sum_over_segments(ctx, [&] {
+            return vosk::o_rstvac(ctx, away.from, away.to, type) + february.manejofebrerovac(glo.f_sal_r, glo.f_reg_r);
+        });
+    });
+    trace(" LOC:FINIVAC ", away.from, " LOC:FFINVAC ", away.to, " wDiaVac# ", vacations_);
+}
+
+// Vacations that the period itself does not see, of any day type: the hours paid in a grouping (BuscaVac "S"), or the
+// days in the vacation table ("V").
+int DayCount::buscavac_acu(Span search) const {
+    const auto source = keys.text<4>("BuscaVac");
+    if (source.is("S")) {
+        const double hours = vosk::o_salpro(ctx, keys.text<20>("AgrupVac"), search.from, search.to, vosk::Total::hours);
+        return whole(divide(hours, tnm.hrs_dia));
+    }
+    if (!source.is("V")) return 0;
+
+    int days = 0;
+    for (const VacRow& vac : rows_of<VacRow>(ctx)) {
+        if (!vac.estado.blank()) days += search.within({vac.f_sal_r, vac.f_reg_r - 1}).days();
+    }
+    trace(" FILTRADO VAC ", emp.empleado, " Desde ", search.from, " Hasta ", search.to, " wDiaVac# ", days);
+    return days;
+}
+
+// Whatever is not a net working day is subtracted. The days before the entry have their own count, unless a "P" among
+// the day types says that they are paid.
+void DayCount::busdiaslab() {
+    auto types = keys.text<4>("DiasLab").upper();
+    if (types.blank()) types = "NDT";
+
+    Span days = window_;
+    if (contains(types, "P")) {
+        before_entry_ = 0;
+    } else {
+        days.from = std::max(days.from, emp.f_antiguedad);
+    }
+    const double worked = std::max(0.0, vosk::o_diaslbnet(ctx, days.from, days.to, types));
+    absences_ = whole(days.days() - worked);
+    trace(" DIASTOT$ ", days.days(), " Diahablab$ ", worked, " wDiaAus# ", absences_);
+
+    if (keys.text<4>("TumDom") != "S") return;
+    const double hours = hours_of_sunday_grouping();
+    const double lost = divide(hours, tnm.hrs_dia);
+    trace(" Horas a Restar por domingo perdido ", hours, " Dias a Restar por domingo perdido ", lost);
+    if (lost > 0) absences_ = whole(absences_ + lost);
+}
+
+// The Sundays that this liquidation has paid (VerDomingo "A") or deducted (TumDom "S").
+double DayCount::hours_of_sunday_grouping() const {
+    return vosk::o_baselq(ctx, keys.grouping("AgrupDom"), vosk::Total::hours);
+}
+
+}  // namespace kavro::prorated

@@ -1,0 +1,41 @@
+// Storing the extended allowance, its refund and a second allowance.
+
+#include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
+
+namespace kavro::prorated {
+
+void ExtendedAllowance::store() {
+    if (glo.w_vac != VacationState::none)
+        trace(" TBC:POL_PERIOD ", tbc.pol_period, " TBC:POL_RESTRIC ", tbc.pol_restric);
+    if (!passes_restriction()) return;
+
+    // The keys that the following steps read are then the other concept's.
+    if (pays_other_ && !cpt_otro_.blank()) {
+        trace(" VerSalBas ", ver_sal_bas_, " LOC:PAGOTRO 1 Valor ", glo.w_vlr_liq, " CptOtro ", cpt_otro_, " Concepto ",
+              tbc.concepto);
+        tbc.concepto = cpt_otro_;
+    }
+
+    reliquida();
+    if (glo.w_vlr_liq > 0) inhibit_payment(*this);
+    if (glo.w_vlr_liq <= 0) return;
+
+    if (!grb_horas_) glo.w_hrs_liq = 0;
+    vosk::o_mvtliq(ctx);
+
+    // Here the second allowance is a day's value, paid for the same share of the period as the first.
+    if (!cpt_otro_subsidio_.blank() && otro_subsidio_ > 0 && vlr_sub_ != 0) {
+        post(cpt_otro_subsidio_, tbc.tipo, otro_subsidio_ * glo.w_vlr_liq * tnm.dias_p / vlr_sub_, 0);
+    }
+}
+
+// Takes an overpayment back as a deduction, when there is a concept for it. Either way the period pays nothing.
+void ExtendedAllowance::devolucion(double value) {
+    if (!cpto_dev_.blank()) {
+        trace(" Devolucion por el concepto  ", cpto_dev_, " GLO:W_VLR_LIQ ", value);
+        post(cpto_dev_, deduction, value, glo.w_hrs_liq);
+    }
+    glo.w_vlr_liq = 0;
+}
+
+}  // namespace kavro::prorated
