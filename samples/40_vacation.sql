@@ -19,7 +19,8 @@ INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES
     ('1102', 'No', 'No', 'PagVaDi', 'S'),
     ('1102', 'No', 'No', 'PagSalInt', 'S');
 
--- Both are bound to April's pay period, so no other month pays them.
+-- Both are bound to April's pay period, so no other month pays them. Closing a period is the host's work: until it
+-- sets their ESTADO to '3', a later month takes the days of 005 as a late vacation, and off her basic pay.
 -- Fifteen working days from Monday 8 April are 17 calendar days, at 120,000: 2,040,000.
 INSERT INTO VAC (EMPLEADO, ANO, CNS, ESTADO, INDPER, ANOP, MESP, PRDP, DIAS_P, DIAS_VAC, F_SAL_P, F_REG_P, F_SAL_R, F_REG_R)
 VALUES ('005', 2023, 1, '1', '1', '2024', '04', '01', 15, 15, '2024-04-08', '2024-04-25', '2024-04-08', '2024-04-25');

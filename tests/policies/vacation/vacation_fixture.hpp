@@ -39,7 +39,8 @@ inline Payroll with_money_days(Payroll payroll, double days, int year = 2022) {
 // Two accounts under concept "2200" that hold 1,000,000 since 180 days before the period's end; "1150" refunds them.
 inline Payroll with_savings(Payroll payroll) {
     const Fields account{{"CPTO", "2200"}, {"CLASE_AHE", "V"}};
-    for (const auto& [number, since, balance] : {std::tuple{"A1", "2023-11-01", 600'000}, {"A2", "2024-01-01", 400'000}}) {
+    for (const auto& [number, since, balance] :
+         {std::tuple{"A1", "2023-11-01", 600'000}, {"A2", "2024-01-01", 400'000}}) {
         Fields fields = account;
         fields.insert(fields.end(), {{"N_AHORRO", number}, {"F_DEPOSITO", since}, {"ACUMULADO", balance}});
         payroll.row("AHE", fields);
@@ -48,7 +49,8 @@ inline Payroll with_savings(Payroll payroll) {
 }
 
 inline Fields seniority(std::string_view table, double from, double to, double figure, std::string_view kind) {
-    return {{"CLASE_ANTG", table}, {"LIMITE_INF", from}, {"LIMITE_SUP", to}, {"VAR_ANTG_01", figure}, {"TP_PRIM", kind}};
+    return {
+        {"CLASE_ANTG", table}, {"LIMITE_INF", from}, {"LIMITE_SUP", to}, {"VAR_ANTG_01", figure}, {"TP_PRIM", kind}};
 }
 
 inline Fields range(std::string_view table, double from, double to, double figure) {
@@ -72,7 +74,8 @@ inline void expect_pays(const std::function<Payroll()>& payroll, const std::vect
         for (const Field& key : c.keys) keys += joined(" ", key.name, "=", key.text);
         const Result result = payroll().keys("1100", c.keys).run();
         const auto expected_hours = c.hours ? std::optional{hours(*c.hours)} : std::nullopt;
-        EXPECT_THAT(result, c.value == 0 ? PaysNothing("1100") : Pays("1100", c.value, expected_hours)) << "Keys:" << keys;
+        EXPECT_THAT(result, c.value == 0 ? PaysNothing("1100") : Pays("1100", c.value, expected_hours))
+            << "Keys:" << keys;
     }
 }
 

@@ -6,7 +6,9 @@ namespace {
 Payroll vacation_pay(const Fields& cpt = {}) { return company().concept_("1100", "LQ034", cpt); }
 
 // Fifteen days from Monday 8 April, two Sundays among them.
-Payroll on_vacation() { return vacation_pay().vacation("2024-04-08", "2024-04-23", {{"DIAS_VAC", 13}, {"DIAS_P", 26}}); }
+Payroll on_vacation() {
+    return vacation_pay().vacation("2024-04-08", "2024-04-23", {{"DIAS_VAC", 13}, {"DIAS_P", 26}});
+}
 
 // A bonus of 1,000 shows whether the vacation pay raised its flag.
 Payroll with_bonus(Payroll payroll) {
@@ -23,54 +25,70 @@ TEST(VacationPay, StoresEachVacationWithItsDatesAndSalary) {
 }
 
 TEST(VacationPay, CountsTheDaysThatTheKeysAskFor) {
-    expect_pays(on_vacation, {
-        {{{"PagaDiasT", "S"}}, 1'040'000, 104},
-        {{{"TipoDia", "H"}, {"OperacionDia", "SR"}}, 1'040'000, 104},
-        {{{"TipoDia", "H"}, {"OperacionDia", "u"}}, 1'120'000, 112},  // the day of the return too
-        {{{"TipoDia", "D H"}, {"OperacionDia", "AM"}}, 1'200'000, 120},
-        {{{"TipoDia", "D"}, {"OperacionDia", "R"}}, 1'040'000, 104},
-        {{{"TipoDia", "H"}, {"OperacionDia", "SA"}}, 160'000, 16},
-        {{{"OperacionDia", "SA"}}, 1'200'000, 120},
-        {{{"GrbHrs", "N"}}, 1'200'000, 0},
-        {{{"GrbHrs", "P"}}, 1'200'000, 0},
-        {{{"Npag", "S"}}, 0},
-        {{{"CtrolFlexible", "S"}}, 0},
-        {{{"TipoPag", "E"}}, 0},
-        {{{"PagPrimPVac", "E"}}, 0},
-    });
-    expect_pays([] { return on_vacation().set("EMP", {{"JORNADA", "M"}}); },
-                {{{}, 600'000, 60}, {{{"AplicJornada", "n"}}, 1'200'000, 120}});
+    expect_pays(on_vacation,
+                {
+                    {{{"PagaDiasT", "S"}}, 1'040'000, 104},
+                    {{{"TipoDia", "H"}, {"OperacionDia", "SR"}}, 1'040'000, 104},
+                    {{{"TipoDia", "H"}, {"OperacionDia", "u"}}, 1'120'000, 112},  // the day of the return too
+                    {{{"TipoDia", "D H"}, {"OperacionDia", "AM"}}, 1'200'000, 120},
+                    {{{"TipoDia", "D"}, {"OperacionDia", "R"}}, 1'040'000, 104},
+                    {{{"TipoDia", "H"}, {"OperacionDia", "SA"}}, 160'000, 16},
+                    {{{"OperacionDia", "SA"}}, 1'200'000, 120},
+                    {{{"GrbHrs", "N"}}, 1'200'000, 0},
+                    {{{"GrbHrs", "P"}}, 1'200'000, 0},
+                    {{{"Npag", "S"}}, 0},
+                    {{{"CtrolFlexible", "S"}}, 0},
+                    {{{"TipoPag", "E"}}, 0},
+                    {{{"PagPrimPVac", "E"}}, 0},
+                });
+    expect_pays(
+        [] {
+            return on_vacation().set("EMP", {{"JORNADA", "M"}});
+        },
+        {{{}, 600'000, 60}, {{{"AplicJornada", "n"}}, 1'200'000, 120}});
 }
 
 TEST(VacationPay, MovesTheFirstSaturdayOfALeaveThatBeginsOnAThursday) {
-    expect_pays([] { return vacation_pay().vacation("2024-04-11", "2024-04-23").keys({{"OperacionDia", "SR"}, {"PolEsp", "S"}}); },
-                {{{{"TipoDia", "D"}}, 240'000, 24}, {{{"TipoDia", "NH"}}, 720'000, 72}});
+    expect_pays(
+        [] {
+            return vacation_pay().vacation("2024-04-11", "2024-04-23").keys({{"OperacionDia", "SR"}, {"PolEsp", "S"}});
+        },
+        {{{{"TipoDia", "D"}}, 240'000, 24}, {{{"TipoDia", "NH"}}, 720'000, 72}});
 }
 
 TEST(VacationPay, CorrectsForThe31stAndForFebruary) {
     const auto from = [](const char* month, const char* leaves, const char* back) {
         return [=] { return vacation_pay().period("2024", month).vacation(leaves, back); };
     };
-    expect_pays(from("03", "2024-03-25", "2024-04-05"), {
-        {{}, 880'000, 88},
-        {{{"VAC:DIA31", "3"}}, 800'000, 80},
-        {{{"VAC:DIA31", "1"}, {"TipoDia", "HD"}, {"OperacionDia", "SR"}}, 800'000, 80},
-    });
+    expect_pays(from("03", "2024-03-25", "2024-04-05"),
+                {
+                    {{}, 880'000, 88},
+                    {{{"VAC:DIA31", "3"}}, 800'000, 80},
+                    {{{"VAC:DIA31", "1"}, {"TipoDia", "HD"}, {"OperacionDia", "SR"}}, 800'000, 80},
+                });
     expect_pays(from("03", "2024-03-20", "2024-03-31"), {{{{"VAC:DIA31", "1"}}, 880'000, 88}});
-    expect_pays(from("05", "2024-05-31", "2024-06-02"), {
-        {{{"VAC:DIA31", "1"}, {"TipoDia", "H"}, {"OperacionDia", "SR"}, {"Ver31Vac", "S"}}, 160'000, 16},
-    });
+    expect_pays(from("05", "2024-05-31", "2024-06-02"),
+                {
+                    {{{"VAC:DIA31", "1"}, {"TipoDia", "H"}, {"OperacionDia", "SR"}, {"Ver31Vac", "S"}}, 160'000, 16},
+                });
     expect_pays(from("02", "2024-02-20", "2024-03-06"), {
-        {{{"MnjFeb", "S"}}, 1'280'000, 128},
-        {{{"MnjFeb", "S"}, {"Calendario", "J"}}, 1'200'000, 120},
-    });
-    expect_pays(from("01", "2024-01-31", "2024-03-01"), {{{{"MnjFeb", "C"}}, 2'480'000}, {{{"MnjFeb", "S"}}, 2'400'000}});
+                                                            {{{"MnjFeb", "S"}}, 1'280'000, 128},
+                                                            {{{"MnjFeb", "S"}, {"Calendario", "J"}}, 1'200'000, 120},
+                                                        });
+    expect_pays(from("01", "2024-01-31", "2024-03-01"),
+                {{{{"MnjFeb", "C"}}, 2'480'000}, {{{"MnjFeb", "S"}}, 2'400'000}});
 }
 
 TEST(VacationPay, PaysA31stApartOnlyForTheRecordThatHoldsIt) {
-    auto payroll = vacation_pay().period("2024", "05").vacation("2024-05-27", "2024-06-03").vacation("2024-06-11", "2024-06-13");
-    payroll.keys({{"VAC:DIA31", "2"}, {"TipoDia", "H"}, {"OperacionDia", "SR"}, {"TpDia31", "H"}, {"CptDia31", "1101"},
-                  {"Promedio", "S"}, {"Tipo_Sal", "B"}});
+    auto payroll =
+        vacation_pay().period("2024", "05").vacation("2024-05-27", "2024-06-03").vacation("2024-06-11", "2024-06-13");
+    payroll.keys({{"VAC:DIA31", "2"},
+                  {"TipoDia", "H"},
+                  {"OperacionDia", "SR"},
+                  {"TpDia31", "H"},
+                  {"CptDia31", "1101"},
+                  {"Promedio", "S"},
+                  {"Tipo_Sal", "B"}});
     const Result result = payroll.run();
     EXPECT_THAT(result.values("1100"), ElementsAre(400'000, 160'000));
     EXPECT_THAT(result, Pays("1101", 80'000, hours(8)));
@@ -78,7 +96,9 @@ TEST(VacationPay, PaysA31stApartOnlyForTheRecordThatHoldsIt) {
 
 TEST(VacationPay, PaysByPeriodOnlyTheDaysInsideIt) {
     const auto by_period = [](const char* month, const char* state) {
-        return vacation_pay().period("2024", month).vacation("2024-03-20", "2024-04-10", {{"TIPO_PAG", "S"}, {"ESTADO", state}});
+        return vacation_pay()
+            .period("2024", month)
+            .vacation("2024-03-20", "2024-04-10", {{"TIPO_PAG", "S"}, {"ESTADO", state}});
     };
     EXPECT_THAT(by_period("03", "1").run(), Pays("1100", 960'000, hours(96)));
     EXPECT_THAT(by_period("04", "2").run(), Pays("1100", 720'000, hours(72)));
@@ -88,11 +108,15 @@ TEST(VacationPay, PaysByPeriodOnlyTheDaysInsideIt) {
     // A period that ends on the 30th takes the 31st in.
     EXPECT_THAT(by_period("03", "1").set("CPR", {{"F_FIN", "2024-03-30"}}).run(), Pays("1100", 960'000));
 
-    expect_pays([] { return vacation_pay().vacation("2024-04-08", "2024-04-13", {{"ESTADO", "2"}}).key("VacPar", "S"); }, {
-        {{}, 400'000},
-        {{{"RevEnVac", "S"}}, 0},
-        {{{"RevEnVac", "S"}, {"CtrolReg", "N"}}, 400'000},
-    });
+    expect_pays(
+        [] {
+            return vacation_pay().vacation("2024-04-08", "2024-04-13", {{"ESTADO", "2"}}).key("VacPar", "S");
+        },
+        {
+            {{}, 400'000},
+            {{{"RevEnVac", "S"}}, 0},
+            {{{"RevEnVac", "S"}, {"CtrolReg", "N"}}, 400'000},
+        });
 }
 
 TEST(VacationPay, WaitsForThePayPeriodThatAVacationNames) {
@@ -103,18 +127,20 @@ TEST(VacationPay, WaitsForThePayPeriodThatAVacationNames) {
 
 TEST(VacationPay, ChoosesBetweenTimeMoneyAndExtraVacations) {
     const auto payroll = [] {
-        return with_money_days(on_vacation(), 5).vacation("2024-04-24", "2024-04-26", {{"INDIAD", "1"}}).key("PagExtras", "N");
+        return with_money_days(on_vacation(), 5)
+            .vacation("2024-04-24", "2024-04-26", {{"INDIAD", "1"}})
+            .key("PagExtras", "N");
     };
     expect_pays(payroll, {
-        {{}, 1'200'000},
-        {{{"PagVaDi", "S"}}, 400'000, 40},
-        {{{"PagVaDi", "G"}}, 1'600'000},
-        {{{"PagVaDi", "C"}}, 1'200'000},
-        {{{"PagVaDi", "G"}, {"PagPrimPVac", "S"}}, 1'200'000},
-        {{{"PagExtras", "E"}}, 160'000},
-        {{{"PagExtras", "ED"}}, 0},
-        {{{"PagExtras", "EP"}}, 1'360'000},
-    });
+                             {{}, 1'200'000},
+                             {{{"PagVaDi", "S"}}, 400'000, 40},
+                             {{{"PagVaDi", "G"}}, 1'600'000},
+                             {{{"PagVaDi", "C"}}, 1'200'000},
+                             {{{"PagVaDi", "G"}, {"PagPrimPVac", "S"}}, 1'200'000},
+                             {{{"PagExtras", "E"}}, 160'000},
+                             {{{"PagExtras", "ED"}}, 0},
+                             {{{"PagExtras", "EP"}}, 1'360'000},
+                         });
 }
 
 TEST(VacationPay, CountsNoTimeForARowWithoutDates) {
@@ -124,7 +150,9 @@ TEST(VacationPay, CountsNoTimeForARowWithoutDates) {
 }
 
 TEST(VacationPay, JoinsVacationsThatContinueEachOtherWithAllTheirDays) {
-    auto payroll = vacation_pay().vacation("2024-04-08", "2024-04-15", {{"DIAS_VAC", 6}}).vacation("2024-04-01", "2024-04-08", {{"DIAS_VAC", 5}});
+    auto payroll = vacation_pay()
+                       .vacation("2024-04-08", "2024-04-15", {{"DIAS_VAC", 6}})
+                       .vacation("2024-04-01", "2024-04-08", {{"DIAS_VAC", 5}});
     EXPECT_THAT(payroll.run().values("1100"), ElementsAre(1'120'000));
     EXPECT_THAT(payroll.key("PagaDiasT", "S").run().values("1100"), ElementsAre(880'000));
 
@@ -134,28 +162,33 @@ TEST(VacationPay, JoinsVacationsThatContinueEachOtherWithAllTheirDays) {
 }
 
 TEST(VacationPay, ValuesTimeAtTheBaseThatTheKeysChoose) {
-    expect_pays([] { return with_a_year_paid(on_vacation()).key("Agrup_Cpt_AC", "VAR"); }, {
-        {{}, 1'320'000},                           // 2,880,000 / (360 x 8) more an hour
-        {{{"Agrup_Cpt_AH", "VAR"}}, 2'640'000},    // 2,880,000 / 240
-        {{{"Divisor", 1'440}}, 1'440'000},
-        {{{"TipoBase", "L"}}, 1'200'000},
-        {{{"Pm1Ps1", "A"}}, 1'200'000},
-        {{{"Pm1Ps1", "A"}, {"Agrup_Cpt_AC", "SAL"}}, 1'320'000},
-        {{{"Pm1Ps2", "L"}}, 120'000},
-        {{{"Pm1Ps2", "S"}}, 1'200'000},
-        {{{"Pm1Ps2", "F"}}, 1'400'000},
-    });
-    expect_pays([] { return with_a_year_paid(on_vacation()).keys({{"Promedio", "S"}, {"Agrup_Cpt_AC", "SAL"}}); }, {
-        {{}, 1'320'000},
-        {{{"ClaseSal", "H"}}, 1'320'000},
-        {{{"ClaseSal", "D"}, {"SalRd", "R"}}, 1'320'000},
-        {{{"Por_Exceso", 2'500}}, 1'620'000},
-        {{{"Tipo_Sal", "B"}, {"Agrup_Cpt_BsV", "VAR"}, {"Factor_BsV", 5'000}}, 1'260'000},
-        {{{"Ext_Agrup", "VAR"}}, 1'440'000},
-        {{{"Ext_Agrup", "VAR"}, {"RevExtPrd", "S"}}, 1'320'000},
-        {{{"PagaDiasT", "S"}, {"DiasPagar", 1'300}, {"GrbHrs", "P"}}, 572'000, 52},  // half of 104 hours
-        {{{"PagaDiasT", "E"}, {"DiasPagar", 1'300}, {"GrbHrs", "P"}}, 660'000, 120},
-    });
+    expect_pays([] { return with_a_year_paid(on_vacation()).key("Agrup_Cpt_AC", "VAR"); },
+                {
+                    {{}, 1'320'000},                         // 2,880,000 / (360 x 8) more an hour
+                    {{{"Agrup_Cpt_AH", "VAR"}}, 2'640'000},  // 2,880,000 / 240
+                    {{{"Divisor", 1'440}}, 1'440'000},
+                    {{{"TipoBase", "L"}}, 1'200'000},
+                    {{{"Pm1Ps1", "A"}}, 1'200'000},
+                    {{{"Pm1Ps1", "A"}, {"Agrup_Cpt_AC", "SAL"}}, 1'320'000},
+                    {{{"Pm1Ps2", "L"}}, 120'000},
+                    {{{"Pm1Ps2", "S"}}, 1'200'000},
+                    {{{"Pm1Ps2", "F"}}, 1'400'000},
+                });
+    expect_pays(
+        [] {
+            return with_a_year_paid(on_vacation()).keys({{"Promedio", "S"}, {"Agrup_Cpt_AC", "SAL"}});
+        },
+        {
+            {{}, 1'320'000},
+            {{{"ClaseSal", "H"}}, 1'320'000},
+            {{{"ClaseSal", "D"}, {"SalRd", "R"}}, 1'320'000},
+            {{{"Por_Exceso", 2'500}}, 1'620'000},
+            {{{"Tipo_Sal", "B"}, {"Agrup_Cpt_BsV", "VAR"}, {"Factor_BsV", 5'000}}, 1'260'000},
+            {{{"Ext_Agrup", "VAR"}}, 1'440'000},
+            {{{"Ext_Agrup", "VAR"}, {"RevExtPrd", "S"}}, 1'320'000},
+            {{{"PagaDiasT", "S"}, {"DiasPagar", 1'300}, {"GrbHrs", "P"}}, 572'000, 52},  // half of 104 hours
+            {{{"PagaDiasT", "E"}, {"DiasPagar", 1'300}, {"GrbHrs", "P"}}, 660'000, 120},
+        });
 }
 
 TEST(VacationPay, AddsAMonthAndAHalfAYearOutsideTheWorkerGrouping) {
@@ -165,36 +198,47 @@ TEST(VacationPay, AddsAMonthAndAHalfAYearOutsideTheWorkerGrouping) {
 }
 
 TEST(VacationPay, PaysAnIntegralSalaryOnlyWhenAsked) {
-    expect_pays([] { return on_vacation().set("EMP", {{"REL_LABORAL", "SI"}}); }, {
-        {{{"PagSalInt", "s"}}, 0},
-        {{{"PagSalInt", "S"}}, 1'200'000},
-        {{{"PagSalInt", "S"}, {"Fact_Pres", "S"}}, 1'560'000},
-    });
+    expect_pays(
+        [] {
+            return on_vacation().set("EMP", {{"REL_LABORAL", "SI"}});
+        },
+        {
+            {{{"PagSalInt", "s"}}, 0},
+            {{{"PagSalInt", "S"}}, 1'200'000},
+            {{{"PagSalInt", "S"}, {"Fact_Pres", "S"}}, 1'560'000},
+        });
 }
 
 TEST(VacationPay, ValuesMoneyDaysAtTheCurrentOrThePlannedSalary) {
     const auto payroll = [] {
-        return with_a_year_paid(with_money_days(vacation_pay(), 5)).set("VAC", {{"F_SAL_P", "2023-06-15"}})
-            .raise("2023-07-01", 3'600'000).keys({{"PagVaDi", "S"}, {"Agrup_Cpt_AC", "VAR"}});
+        return with_a_year_paid(with_money_days(vacation_pay(), 5))
+            .set("VAC", {{"F_SAL_P", "2023-06-15"}})
+            .raise("2023-07-01", 3'600'000)
+            .keys({{"PagVaDi", "S"}, {"Agrup_Cpt_AC", "VAR"}});
     };
     expect_pays(payroll, {{{}, 640'000}, {{{"BasicoCaus", "S"}}, 400'000}});
 }
 
 TEST(VacationPay, EndsTheAverageWhereTheKeysSay) {
     const auto payroll = [] {
-        return vacation_pay().vacation("2024-03-04", "2024-03-07", {{"F_SAL_P", "2024-02-10"}}).grouping("SAL", {"1001"})
-            .paid("1001", "2024-01-28", 1'000'000).paid("1001", "2024-02-28", 2'000'000).paid("1001", "2024-03-28", 3'000'000)
+        return vacation_pay()
+            .vacation("2024-03-04", "2024-03-07", {{"F_SAL_P", "2024-02-10"}})
+            .grouping("SAL", {"1001"})
+            .paid("1001", "2024-01-28", 1'000'000)
+            .paid("1001", "2024-02-28", 2'000'000)
+            .paid("1001", "2024-03-28", 3'000'000)
             .keys({{"Promedio", "S"}, {"Agrup_Cpt_AC", "SAL"}, {"Vlr_1", 30}});
     };
     expect_pays(payroll, {
-        {{{"UltPerCer", "P"}}, 100'000},
-        {{{"UltPerCer", "S"}}, 200'000},
-        {{{"UltPerCer", "MA"}}, 200'000},
-        {{{"UltPerCer", "MAP"}}, 300'000},
-        {{{"UltPerCer", "PA"}, {"Vlr_1", 90}}, 250'000},
-    });
+                             {{{"UltPerCer", "P"}}, 100'000},
+                             {{{"UltPerCer", "S"}}, 200'000},
+                             {{{"UltPerCer", "MA"}}, 200'000},
+                             {{{"UltPerCer", "MAP"}}, 300'000},
+                             {{{"UltPerCer", "PA"}, {"Vlr_1", 90}}, 250'000},
+                         });
     // Ten days of absence in February leave twenty to divide by.
-    EXPECT_THAT(payroll().absence("2024-02-05", 80).keys({{"UltPerCer", "MA"}, {"TipAu", "S"}}).run(), Pays("1100", 300'000));
+    EXPECT_THAT(payroll().absence("2024-02-05", 80).keys({{"UltPerCer", "MA"}, {"TipAu", "S"}}).run(),
+                Pays("1100", 300'000));
 }
 
 TEST(VacationPay, AveragesAnAdvanceOverTheDaysWorked) {
@@ -205,9 +249,17 @@ TEST(VacationPay, AveragesAnAdvanceOverTheDaysWorked) {
 
 TEST(VacationPay, CanPayAtLastMonthsContributionBase) {
     auto payroll = on_vacation().keys({{"Promedio", "A"}, {"Servicio", "SA"}});
-    payroll.row("SER", {{"SERVICIO", "SA"}}).row("ESE", {{"EMP_SS", "EPS"}, {"SERVICIO", "SA"}, {"F_VIGENCIA", "2020-01-01"}});
-    EXPECT_THAT(payroll.run(), AllOf(PaysNothing("1100"), Traces("NO SE ENCONTRO EL IBC PARA  empleado E1 Periodo 202403")));
-    payroll.row("AMA", {{"DOCTO_IDENT", "DE1"}, {"EMP_SS", "EPS"}, {"SERVICIO", "SA"}, {"ANO", "2024"}, {"MES", "03"}, {"BASE", 3'000'000}, {"DIAS", 30}});
+    payroll.row("SER", {{"SERVICIO", "SA"}})
+        .row("ESE", {{"EMP_SS", "EPS"}, {"SERVICIO", "SA"}, {"F_VIGENCIA", "2020-01-01"}});
+    EXPECT_THAT(payroll.run(),
+                AllOf(PaysNothing("1100"), Traces("NO SE ENCONTRO EL IBC PARA  empleado E1 Periodo 202403")));
+    payroll.row("AMA", {{"DOCTO_IDENT", "DE1"},
+                        {"EMP_SS", "EPS"},
+                        {"SERVICIO", "SA"},
+                        {"ANO", "2024"},
+                        {"MES", "03"},
+                        {"BASE", 3'000'000},
+                        {"DIAS", 30}});
     EXPECT_THAT(payroll.run(), Pays("1100", 1'500'000));
 }
 
@@ -240,13 +292,16 @@ TEST(VacationPay, LeavesOnePendingNoveltyForDaysSetApartAfterThePeriod) {
 
     const auto pending = payroll.db().select<NvpRow>("");
     ASSERT_EQ(pending.size(), 1);
-    EXPECT_EQ(joined(pending[0].numero, " ", pending[0].concepto, " ", pending[0].valor, " ", pending[0].horas, " ", pending[0].f_p_liq),
+    EXPECT_EQ(joined(pending[0].numero, " ", pending[0].concepto, " ", pending[0].valor, " ", pending[0].horas, " ",
+                     pending[0].f_p_liq),
               "25000002 1102 80000 8 05.05.2024");
 }
 
 TEST(VacationPay, RefundsTheSavingsWithTheirInterest) {
     const auto saver = [] {
-        return with_savings(vacation_pay({{"FACTOR", 12}})).vacation("2024-04-08", "2024-04-23").key("CptAhorro", "2200")
+        return with_savings(vacation_pay({{"FACTOR", 12}}))
+            .vacation("2024-04-08", "2024-04-23")
+            .key("CptAhorro", "2200")
             .keys("1150", {{"CptIntAhorro", "1151"}});
     };
     const Result result = saver().run();
@@ -270,7 +325,8 @@ TEST(VacationPay, RaisesTheBonusFlagByItsRule) {
     for (const auto& c : cases) {
         auto payroll = vacation_pay().key("PagPrimPVac", c.rule);
         payroll.vacation("2024-04-08", "2024-04-13", {{"CNS", c.number}, {"DIAS_T", c.taken}, {"DIAS_VAC", c.days}});
-        EXPECT_THAT(with_bonus(payroll).run(), AllOf(Pays("1100", 400'000), Pays("1110", c.bonus))) << c.rule << c.number << c.taken << c.days;
+        EXPECT_THAT(with_bonus(payroll).run(), AllOf(Pays("1100", 400'000), Pays("1110", c.bonus)))
+            << c.rule << c.number << c.taken << c.days;
     }
 }
 
@@ -285,7 +341,8 @@ TEST(VacationPay, ForfeitsTheBonusForAnAbsenceInTheYearBefore) {
 TEST(VacationPay, CountsVacationsForTheBonus) {
     for (const auto& [divisor, bonus] : {std::pair{"NP", 2'000}, {"ESP", 200}, {"ESP2", 1'000}, {"ESP3", 1'000}}) {
         auto payroll = vacation_pay().keys({{"PagPrimPVac", "S"}, {"PrimaxPrd", "S"}, {"CtrolAno", "2024"}});
-        payroll.vacation("2024-04-01", "2024-04-06", {{"ANO", 2023}, {"CNS", 1}}).vacation("2024-04-08", "2024-04-11", {{"CNS", 1}});
+        payroll.vacation("2024-04-01", "2024-04-06", {{"ANO", 2023}, {"CNS", 1}})
+            .vacation("2024-04-08", "2024-04-11", {{"CNS", 1}});
         with_bonus(payroll).keys({{"Tp_Prima", "VU"}, {"Vlr_Prim", 1'000}, {"Divisor", divisor}});
         EXPECT_THAT(payroll.run(), Pays("1110", bonus)) << divisor;
     }
@@ -294,8 +351,14 @@ TEST(VacationPay, CountsVacationsForTheBonus) {
 TEST(VacationPay, HandsTheDaysLeftOfAnExtraVacationToTheBonusOfThatEmployeeAlone) {
     for (const auto& [rule, days] : {std::pair{"CF", 9}, {"FL", 7}}) {
         auto payroll = vacation_pay().keys({{"PagExtras", "E"}, {"PagCump", rule}});
-        payroll.row("VAC", {{"ANO", 2023}, {"CNS", 1}, {"INDIAD", "1"}, {"F_SAL_P", "2023-04-10"}, {"FLIMITE", "2024-04-30"},
-                            {"DIAS_P", 15}, {"DIAS_T", 6}, {"DIAS_VAC", 2}});
+        payroll.row("VAC", {{"ANO", 2023},
+                            {"CNS", 1},
+                            {"INDIAD", "1"},
+                            {"F_SAL_P", "2023-04-10"},
+                            {"FLIMITE", "2024-04-30"},
+                            {"DIAS_P", 15},
+                            {"DIAS_T", 6},
+                            {"DIAS_VAC", 2}});
         payroll.concept_("1110", "LQ035").keys({{"PagCump", "CF"}, {"Tp_Prima", "D"}, {"SinPromedio", "S"}});
         payroll.employee("E2").vacation("2024-04-08", "2024-04-09").concept_("1111", "LQ005");
         payroll.concept_("1112", "LQ006").keys({{"Tp_Prima", "V"}, {"Dias_Prima", 500}});
