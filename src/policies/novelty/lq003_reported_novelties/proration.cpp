@@ -1,0 +1,59 @@
+// The two proportions of a group: by the hours that were paid, and by the days in the period.
+
+#include <algorithm>
+
+#include "policies/day31_control.hpp"
+#include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
+#include "policies/proportional_pay.hpp"
+
+namespace kavro::novelty::reported {
+
+// Scales the value by the hours paid in the grouping AgrupPaga, over those of a period ("P") or of a month ("M").
+// Type "A" leaves it alone, and any other takes it as a value per hour.
+void ReportedNovelties::verprop() {
+    const auto tipoprop = keys.text<4>("TipoProp");
+    if (tipoprop.is("", "A") || (keys.text<5>("LiqSoloAct") == "S" && emp.estado.is("R"))) return;
+    const auto grouping = keys.grouping("AgrupPaga");
+    if (grouping.blank()) return;
+
+    const double factor = vosk::o_factor(ctx);
+    double full_hours = 1;
+    double paid_hours = vosk::o_baselq(ctx, grouping, vosk::Total::hours);
+    if (tipoprop.is("P")) full_hours = tnm.hrs_dia * tnm.dias_p * factor;
+    if (tipoprop.is("M")) {
+        full_hours = tnm.hors_por_mes * factor;
+        paid_hours += vosk::o_salpro(ctx, grouping, glo.f_i, glo.f_f, vosk::Total::hours);
+    }
+    if (const int cap = keys.whole("TopeProp"); cap > 0) {
+        if (tracing()) ctroldia31(*this, factor, tipcld_);  // there is no base here to take a 31st from
+        paid_hours = std::min<double>(paid_hours, cap);
+    }
+    trace("Despues de VerProp GLO:w_vlr_liq ", glo.w_vlr_liq, " wHrsPgd$ ", paid_hours, " whrsPro$ ", full_hours);
+    glo.w_vlr_liq = divide(glo.w_vlr_liq, full_hours) * paid_hours;
+}
+
+void ReportedNovelties::proporcional() {
+    if (emp.estado.is("R")) return;
+    if (proporcional_.is("L")) {
+        propor_bristen(ctx, trace);
+        return;
+    }
+    const bool asked_for = proporcional_.is("S");
+    if (!asked_for && !(prorates_split_period_ && glo.inddtrv != 0)) return;
+
+    // The full search for absences has already dealt with the days before hire.
+    const bool hire_deducted = asked_for && deducts_absences_ && verausprd_.is("C");
+    const CountFrom start = hire_deducted ? CountFrom::period_start : CountFrom::seniority_date;
+    const DaysInPeriod paid = days_in_period(ctx, trace, start, tipcld_);
+    prorate(ctx, trace, paid);
+    charge_to_own_structure(ctx);
+    if (!asked_for) return;
+
+    if (keys.text<4>("CtrFCambio") == "S") {
+        vosk::o_chgsal(ctx, glo.f_inicial - 1, glo.f_final);
+        pay_days_around_salary_change(ctx, trace, paid, glo.w_salh_ant);
+    }
+    charge_to_own_cost_centre(ctx);
+}
+
+}  // namespace kavro::novelty::reported
