@@ -1,0 +1,31 @@
+#!/bin/bash
+# The console host on the PostgreSQL of scripts/with-postgresql.
+[ -n "${KAVRO_TEST_SERVER:-}" ] || exit 77
+source "$(dirname "$0")/support.sh"
+psql -qc "CREATE DATABASE console" || fail "no database"
+export KAVRO_DB=${KAVRO_TEST_SERVER/Database=postgres/Database=console} PGDATABASE=console
+
+for db in "$KAVRO_DB" "$folder/payroll.db"; do
+    expect 0 "sample company" init --db "$db" --sample
+    for month in 4 6; do
+        period=(--type 01 --class 01 --year 2024 --month "$month" --period 1)
+        expect 0 "Done" run --db "$db" "${period[@]}" --yes
+        "$kavro" show --db "$db" "${period[@]}" >> "$folder/payslips-${db:0:1}"
+    done
+done
+diff "$folder/payslips-o" "$folder/payslips-/" || fail "the two databases pay differently"
+expect 1 "already has a table" init
+
+wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret}
+expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
+expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
+for db in "$wrong" "${wrong#odbc:}" "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}"; do
+    ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q Wr0ngSecret || fail "an error shows the password"
+done
+
+# The server ends the connection at the last employee's first movement.
+before=$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")
+psql -qc "CREATE FUNCTION hang_up() RETURNS trigger AS 'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END' LANGUAGE plpgsql;
+    CREATE TRIGGER hang_up BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION hang_up()"
+expect 1 "connection" run "${april[@]}" --yes
+[ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "the period's movements changed"

@@ -1,0 +1,186 @@
+#include "restricted_concept.hpp"
+
+namespace kavro::test {
+namespace {
+
+struct Case {
+    const char* leaves;
+    const char* back;
+    double value;
+    Fields keys;
+};
+
+// Table T adds half the value for up to 9 days, and all of it for up to 24.
+Payroll general(const Fields& keys) {
+    return restricted("RTGEN", keys)
+        .row("TIM", {{"CLASE_TIMP", "T"}, {"LIMITE_INF", 1}, {"LIMITE_SUP", 9}, {"VAR_IMP_01", 50}})
+        .row("TIM", {{"CLASE_TIMP", "T"}, {"LIMITE_INF", 10}, {"LIMITE_SUP", 24}, {"VAR_IMP_01", 100}});
+}
+
+void expect_cases(std::initializer_list<Case> cases, const Fields& vac, const std::function<void(Payroll&)>& arrange = [](Payroll&) {}) {
+    for (const Case& c : cases) {
+        Payroll payroll = general(c.keys).vacation(c.leaves, c.back, vac);
+        arrange(payroll);
+        EXPECT_THAT(payroll.run(), Pays("1500", c.value)) << "case " << &c - cases.begin() << ": " << c.keys.front().text << ", back on " << c.back;
+    }
+}
+
+TEST(GeneralRestriction, LeavingByDays) {
+    expect_cases({{"2024-06-20", "2024-07-11", 0, {{"Rt:Pm1", "N"}}},
+                  {"2024-06-20", "2024-07-11", 1'200'000, {{"Rt:Pm1", "C"}}},
+                  {"2024-06-20", "2024-07-11", 1'600'000, {{"Rt:Pm1", "D"}}},
+                  {"2024-06-20", "2024-06-28", 1'200'000, {{"Rt:Pm1", "D"}}},
+                  {"2024-06-20", "2024-07-11", 1'600'000, {{"Rt:Pm1", "d"}, {"Rt:TpFecha", "V"}}},  // 40 days alone
+                  {"2024-06-20", "2024-08-03", 2'520'000, {{"Rt:Pm1", "D"}}},
+                  {"2024-06-20", "2024-08-03", 2'480'000, {{"Rt:Pm1", "D"}, {"Rt:QuitaDia31", "T"}}},
+                  {"2024-06-20", "2024-07-11", 400'000, {{"Rt:Pm1", "D"}, {"N_Con_Per", 1}, {"RestVac", "X"}}},
+                  {"2024-06-20", "2024-07-11", 1'200'000, {{"Rt:Pm1", "D"}, {"Rt:TpFecha", "VC"}, {"N_Con_Per", 1}, {"RestVac", "X"}}},
+                  {"2024-06-20", "2024-08-02", 3'600'000, {{"Rt:Pm1", "T"}}},
+                  {"2024-06-20", "2024-07-16", 2'400'000, {{"Rt:Pm1", "V"}, {"RT:N_Dias", 1500}, {"RT:N_Veces", 200}}},
+                  {"2024-06-20", "2024-07-15", 1'200'000, {{"Rt:Pm1", "V"}, {"RT:N_Dias", 1500}, {"RT:N_Veces", 200}}},
+                  {"2024-06-20", "2024-07-21", 1'200'000, {{"Rt:Pm1", "DMS"}}}},  // no hours to value
+                 {});
+    EXPECT_THAT(general({{"Rt:Pm1", "DMS"}}).novelty("1500", 240, 1'200'000).vacation("2024-06-20", "2024-07-21").run(),
+                Pays("1500", 1'600'000, hours(320)));
+    // From 1 February to the 10th of March, with February completed to 30 days.
+    EXPECT_THAT(general({{"Rt:Pm1", "D"}, {"Rt:TpFecha", "M"}}).period("2024", "02").vacation("2024-02-20", "2024-03-11").run(), Pays("1500", 1'600'000));
+}
+
+TEST(GeneralRestriction, AdvancesFromADepartureAfterTheMonth) {
+    expect_cases({{"2024-07-06", "2024-07-16", 1'600'000, {{"Rt:Pm1", "D"}, {"Rt:TpFecha", "MS"}}},
+                  {"2024-07-06", "2024-07-16", 1'800'000, {{"Rt:Pm1", "D"}, {"Rt:PagSlrNPen", "S"}}}},
+                 {{"ANOP", "2024"}, {"MESP", "06"}, {"PRDP", "01"}});
+}
+
+TEST(GeneralRestriction, LeavingByPeriods) {
+    expect_cases({{"2024-06-20", "2024-07-16", 1'200'000, {{"Rt:Pm1", "P"}, {"Rt:Fraccion", 50}}},  // exactly half
+                  {"2024-06-20", "2024-07-17", 2'400'000, {{"Rt:Pm1", "P"}, {"Rt:Fraccion", 50}}},
+                  {"2024-06-20", "2024-08-06", 2'640'000, {{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "FRACCION"}}},
+                  {"2024-06-20", "2024-07-07", 1'440'000, {{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "Superiores"}, {"Rt:Fraccion", 20}}},
+                  {"2024-06-10", "2024-06-25", 0, {{"Rt:Pm1", "P"}, {"Rt:CtrolRegPrd", "S"}}},
+                  {"2024-06-10", "2024-06-25", 1'200'000, {{"Rt:Pm1", "PC"}, {"Rt:CtrolRegPrd", "S"}}},
+                  {"2024-06-20", "2024-07-06", 1'400'000, {{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}}},  // 40 hours
+                  {"2024-06-20", "2024-08-01", 2'400'000, {{"Rt:Pm1", "PC"}}},
+                  {"2024-06-20", "2024-08-01", 3'600'000, {{"Rt:Pm1", "PC"}, {"Rt:Cuenta31", "S"}}},
+                  {"2024-06-20", "2024-08-03", 2'400'000, {{"Rt:Pm1", "PCPR"}}},
+                  {"2024-06-20", "2024-08-04", 3'600'000, {{"Rt:Pm1", "PCPR"}}}},
+                 {});
+    // The concept is due in June and August, not in July.
+    expect_cases({{"2024-06-20", "2024-09-05", 2'400'000, {{"Rt:Pm1", "P"}, {"N_Con_Per", 1}}},
+                  {"2024-06-20", "2024-08-25", 2'400'000,
+                   {{"Rt:Pm1", "P"}, {"N_Con_Per", 1}, {"Rt:MnjFraccion", "Dias"}, {"Rt:VerFracciones", "S"}, {"Rt:Fraccion", 800}}}},
+                 {}, [](Payroll& payroll) { payroll.sql("UPDATE CPR SET CON_PER_01 = 'S' WHERE MES IN ('06', '08')"); });
+    // A return inside a vacation period: 10 days before it.
+    expect_cases({{"2024-06-03", "2024-06-11", 1'600'000, {{"Rt:Pm1", "PC"}}},
+                  {"2024-06-03", "2024-06-11", 0, {{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Inferiores"}, {"Rt:Fraccion", 8000}}},
+                  {"2024-06-03", "2024-06-11", 400'000, {{"Rt:Pm1", "D"}}}},
+                 {}, [](Payroll& payroll) { payroll.set("CPR", {{"TIPOPERIODO", "V"}}); });
+}
+
+TEST(GeneralRestriction, LeavingByTable) {
+    expect_cases({{"2024-06-20", "2024-07-10", 2'400'000, {{"Rt:Pm1", "TABLA"}, {"Rt:TablaIAvac", "T"}}},
+                  {"2024-06-20", "2024-07-10", 1'800'000, {{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}, {"Rt:TpFecha", "F"}}},
+                  {"2024-06-20", "2024-07-25", 0, {{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}, {"Rt:TpFecha", "MS"}}},
+                  {"2024-06-20", "2024-07-10", 1'800'000,
+                   {{"Rt:Pm1", "Tabla"}, {"Rt:TablaCAvac", "T"}, {"Rt:TpFecha", "CP"}, {"N_Con_Per", 1}, {"RestVac", "X"}}}},
+                 {});
+}
+
+TEST(GeneralRestriction, AdvancesALoansInterestOrCapital) {
+    // Two instalments of 15 days at 24 % are a factor of 0.02.
+    const std::pair<Fields, double> cases[] = {
+        {{{"Rt:CalcInt", "S"}, {"Rt:Cptok", "1400"}}, 1'400'000},
+        {{{"Rt:CalcInt", "I"}, {"Rt:Cptok", "1400"}, {"Rt:Amortiza", "D"}, {"Rt:Nosuma", "S"}}, 100'000},
+        {{{"Rt:CalcInt", "S"}}, 1'200'000},
+        {{{"Rt:CalcInt", "K"}}, 2'016'400},  // 1,000,000 less 2 % of 9,180,000
+    };
+    for (const auto& [keys, value] : cases) {
+        auto payroll = restricted_loan("RTGEN", keys, {{"I", 24}, {"PER_I", 15}, {"CUOTA", 500'000}}).keys({{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}});
+        payroll.row("TIM", {{"CLASE_TIMP", "T"}, {"LIMITE_SUP", 99}, {"VAR_IMP_01", 200}}).vacation("2024-06-20", "2024-07-25");
+        EXPECT_THAT(payroll.run(), Pays("1500", value));
+    }
+}
+
+TEST(GeneralRestriction, OnAVacationAlreadyPaid) {
+    expect_cases({{"2024-05-20", "2024-07-11", 1'200'000, {{"Rt:Pm2", "S"}}},
+                  {"2024-05-20", "2024-06-21", 400'000, {{"Rt:Pm3", "P"}}},
+                  {"2024-05-20", "2024-06-21", 1'200'000, {{"Rt:Pm3", "P"}, {"Rt:Pm5", "QX"}}},
+                  {"2024-05-20", "2024-06-21", 0, {{"Rt:Pm3", "N"}}},
+                  {"2024-06-05", "2024-06-21", 0, {{"Rt:Pm3", "E"}}},
+                  {"2024-05-20", "2024-06-16", 1'200'000, {{"Rt:Pm3", "F"}, {"Rt:Fraccion", 50}}},
+                  {"2024-05-20", "2024-06-17", 0, {{"Rt:Pm3", "F"}, {"Rt:Fraccion", 50}}},
+                  {"2024-05-20", "2024-06-21", 0, {{"Rt:Pm3", "PC"}, {"Rt:FraccionR", 1000}}},
+                  {"2024-05-20", "2024-06-21", 1'200'000, {{"Rt:Pm3", "PC"}, {"Rt:FraccionR", 1000}, {"Rt:FraccDias", "S"}}},
+                  {"2024-05-20", "2024-06-22", 1'800'000, {{"Rt:Pm3", "Tabla"}, {"Rt:TablaIRvac", "T"}}},
+                  {"2024-06-21", "2024-07-11", 800'000, {{"Rt:SemCaja", "T"}}},
+                  {"2024-06-11", "2024-07-11", 400'000, {{"Rt:SemCaja", "P"}}},
+                  {"2024-06-11", "2024-07-11", 1'200'000, {{"Rt:SemCaja", "F"}, {"Rt:MnjFraccion", "Enteras"}}},
+                  {"2024-06-11", "2024-07-11", 0, {{"Rt:SemCaja", "F"}, {"Rt:Fraccion", 50}}}},
+                 already_paid);
+    expect_cases({{"2024-05-20", "2024-06-21", 0, {{"Rt:Pm5", "PV"}}},
+                  {"2024-05-20", "2024-06-21", 400'000, {{"Rt:Pm5", "P"}}},
+                  {"2024-05-20", "2024-06-21", 2'400'000, {{"Rt:Pm5", "TA"}, {"Rt:TablaIRvac", "T"}}},
+                  {"2024-05-20", "2024-06-21", 900'000, {{"Rt:Pm5", "RA"}, {"Rt:AgrPagAnt", "G"}}}},
+                 paid_ahead_in_april, [](Payroll& payroll) {
+                     const Fields other{{"ANO", "2024"}, {"MES", "06"}, {"PERIODO", "90"}};
+                     payroll.grouping("G", {"1499"}).row("MLQ", other).set("MLQ", {{"CONCEPTO", "1499"}, {"VALOR", 300'000}}).row("CPR", other);
+                     payroll.sql("UPDATE CPR SET F_INI = '2024-06-01', F_FIN = '2024-06-10', TIPOPERIODO = 'V' WHERE PERIODO = '90'");
+                 });
+}
+
+TEST(GeneralRestriction, CompletesFebruaryAndDropsThe31stOnReturn) {
+    const auto run = [](const char* month, const char* back) {
+        return general({{"Rt:Pm3", "P"}}).parameter("Rt:QuitaDia31R", "S").period("2024", month).vacation("2024-01-05", back, already_paid).run();
+    };
+    EXPECT_THAT(run("02", "2024-02-21"), Pays("1500", 400'000));
+    EXPECT_THAT(run("03", "2024-03-21"), Pays("1500", 400'000));
+}
+
+TEST(GeneralRestriction, DoesNotPayAReturnThatThePayingPeriodAdvanced) {
+    auto payroll = general({{"Rt:Pm3", "Tabla"}, {"Rt:TablaIRvac", "T"}, {"Rt:TablaIAvac", "T"}});
+    payroll.vacation("2024-05-20", "2024-06-11", paid_ahead_in_april).set("VAC", {{"MESP", "05"}});
+    EXPECT_THAT(payroll.run(), Pays("1500", 2'400'000));
+    EXPECT_THAT(payroll.parameter("Liq:VerificaVac", "I").run(), PaysNothing("1500"));
+}
+
+TEST(GeneralRestriction, KeepsWhatItWithholdsPending) {
+    auto payroll = general({{"Rt:LiqPend", "S"}}).set("CPT", {{"DSCT_PEND", "S"}}).vacation("2024-05-20", "2024-07-11", already_paid);
+    const std::vector<MlqRow> rows = payroll.run().rows("1500");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].estado, "1");
+    EXPECT_EQ(rows[0].valor, 1'200'000);
+}
+
+TEST(GeneralRestriction, TakesThePaymentTypeFromTheVacationBeingRestricted) {
+    auto payroll = general({}).vacation("2024-06-20", "2024-07-11").vacation("2024-12-02", "2024-12-20", {{"TIPO_PAG", "S"}});
+    EXPECT_THAT(payroll.run(), Pays("1500", 1'200'000));
+    EXPECT_THAT(payroll.set("VAC", {{"TIPO_PAG", "S"}}).run(), PaysNothing("1500"));
+    EXPECT_THAT(payroll.key("RT:MnjTipo_Pag", "S").run(), Pays("1500", 1'200'000));
+}
+
+TEST(GeneralRestriction, SettlesTheDaysBeforeAVacationThatNamesItsPeriod) {
+    // Half time: 9 days of 4 hours less a day of incapacity, at 10,000 an hour.
+    auto payroll = general({{"Rt:BusPrdVac", "S"}, {"Rt:RestNov", "IA"}, {"Rt:TiposdeDias", "HD"}}).novelty("1500", 120, 1'200'000);
+    payroll.row("JOR", {{"JORNADA", "M"}, {"FACTOR", 0.5}}).set("EMP", {{"JORNADA", "M"}}).incapacity("2024-06-04", "2024-06-04");
+    payroll.vacation("2024-06-10", "2024-06-25", {{"ANOP", "2024"}, {"MESP", "06"}, {"PRDP", "01"}});
+    EXPECT_THAT(payroll.run(), Pays("1500", 320'000, hours(32)));
+    EXPECT_THAT(payroll.set("VAC", {{"ESTADO", "3"}}).key("Rt:PrdMes", "S").run(), PaysNothing("1500"));
+}
+
+TEST(GeneralRestriction, AdvancesOnceOverSeveralSegments) {
+    // After a first vacation he leaves again on 20 June, until 11 July.
+    const std::pair<Fields, double> cases[] = {
+        {{{"Rt:Pm1", "D"}}, 1'600'000},
+        {{{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}}, 1'600'000},
+        {{{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}, {"Rt:Pm3", "N"}}, 1'600'000},
+        {{{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}}, 2'400'000},
+        {{{"Rt:Pm1", "C"}}, 1'200'000},
+    };
+    for (const auto& [keys, value] : cases) {
+        auto payroll = general(keys).vacation("2024-05-20", "2024-06-06", already_paid).vacation("2024-06-20", "2024-07-11");
+        EXPECT_THAT(payroll.run(), Pays("1500", value)) << keys.front().text;
+    }
+}
+
+}  // namespace
+}  // namespace kavro::test
