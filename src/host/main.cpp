@@ -1,6 +1,7 @@
 #include <strings.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 
 #include "host/host.hpp"
@@ -36,10 +37,10 @@ std::string two_digits(const std::string& period) {
 }
 
 void add_database(CLI::App& command, Options& options) {
-    command.add_option("--db", options.database, "An SQLite file, or odbc: and a connection string")
+    command
+        .add_option("--db", options.database, "An SQLite file, or odbc: and a connection string; by default $KAVRO_DB")
         ->type_name("FILE")
-        ->envname("KAVRO_DB")
-        ->required();
+        ->required(options.database.empty());
 }
 
 void add_period(CLI::App& command, Options& options) {
@@ -112,6 +113,7 @@ void add_show(CLI::App& app, Options& options) {
 
 int execute(int argc, char** argv) {
     Options options;
+    if (const char* database = std::getenv("KAVRO_DB")) options.database = database;
     CLI::App app{"KAVRO liquidates Colombian payroll.", "kavro"};
     app.footer("Exit status: 0 done, 1 failed, 2 usage, 3 declined.");
     app.require_subcommand(1);

@@ -31,6 +31,7 @@ first=$(payslips)
 expect 3 "nothing was changed" "${run[@]}"
 expect 0 "Done: 1 employee," "${run[@]}" --employee 004 --yes
 KAVRO_DB=$db expect 0 "Done: 11 employees" run "${april[@]}" --yes
+KAVRO_DB=$folder/other.db expect 0 "Done: 11 employees" "${run[@]}" --yes
 expect 1 "kavro: " "${run[@]}" --where "1 = 1; DELETE FROM MLQ" --yes
 sqlite3 "$db" "UPDATE HSL SET F_AUMENTO = '16/04/2024' WHERE EMPLEADO = '012'"
 expect 1 "HSL.F_AUMENTO holds '16/04/2024'" "${run[@]}" --yes

@@ -17,11 +17,14 @@ Payroll general(const Fields& keys) {
         .row("TIM", {{"CLASE_TIMP", "T"}, {"LIMITE_INF", 10}, {"LIMITE_SUP", 24}, {"VAR_IMP_01", 100}});
 }
 
-void expect_cases(std::initializer_list<Case> cases, const Fields& vac, const std::function<void(Payroll&)>& arrange = [](Payroll&) {}) {
+void expect_cases(
+    std::initializer_list<Case> cases, const Fields& vac,
+    const std::function<void(Payroll&)>& arrange = [](Payroll&) {}) {
     for (const Case& c : cases) {
         Payroll payroll = general(c.keys).vacation(c.leaves, c.back, vac);
         arrange(payroll);
-        EXPECT_THAT(payroll.run(), Pays("1500", c.value)) << "case " << &c - cases.begin() << ": " << c.keys.front().text << ", back on " << c.back;
+        EXPECT_THAT(payroll.run(), Pays("1500", c.value))
+            << "case " << &c - cases.begin() << ": " << c.keys.front().text << ", back on " << c.back;
     }
 }
 
@@ -34,7 +37,10 @@ TEST(GeneralRestriction, LeavingByDays) {
                   {"2024-06-20", "2024-08-03", 2'520'000, {{"Rt:Pm1", "D"}}},
                   {"2024-06-20", "2024-08-03", 2'480'000, {{"Rt:Pm1", "D"}, {"Rt:QuitaDia31", "T"}}},
                   {"2024-06-20", "2024-07-11", 400'000, {{"Rt:Pm1", "D"}, {"N_Con_Per", 1}, {"RestVac", "X"}}},
-                  {"2024-06-20", "2024-07-11", 1'200'000, {{"Rt:Pm1", "D"}, {"Rt:TpFecha", "VC"}, {"N_Con_Per", 1}, {"RestVac", "X"}}},
+                  {"2024-06-20",
+                   "2024-07-11",
+                   1'200'000,
+                   {{"Rt:Pm1", "D"}, {"Rt:TpFecha", "VC"}, {"N_Con_Per", 1}, {"RestVac", "X"}}},
                   {"2024-06-20", "2024-08-02", 3'600'000, {{"Rt:Pm1", "T"}}},
                   {"2024-06-20", "2024-07-16", 2'400'000, {{"Rt:Pm1", "V"}, {"RT:N_Dias", 1500}, {"RT:N_Veces", 200}}},
                   {"2024-06-20", "2024-07-15", 1'200'000, {{"Rt:Pm1", "V"}, {"RT:N_Dias", 1500}, {"RT:N_Veces", 200}}},
@@ -43,7 +49,9 @@ TEST(GeneralRestriction, LeavingByDays) {
     EXPECT_THAT(general({{"Rt:Pm1", "DMS"}}).novelty("1500", 240, 1'200'000).vacation("2024-06-20", "2024-07-21").run(),
                 Pays("1500", 1'600'000, hours(320)));
     // From 1 February to the 10th of March, with February completed to 30 days.
-    EXPECT_THAT(general({{"Rt:Pm1", "D"}, {"Rt:TpFecha", "M"}}).period("2024", "02").vacation("2024-02-20", "2024-03-11").run(), Pays("1500", 1'600'000));
+    EXPECT_THAT(
+        general({{"Rt:Pm1", "D"}, {"Rt:TpFecha", "M"}}).period("2024", "02").vacation("2024-02-20", "2024-03-11").run(),
+        Pays("1500", 1'600'000));
 }
 
 TEST(GeneralRestriction, AdvancesFromADepartureAfterTheMonth) {
@@ -53,37 +61,54 @@ TEST(GeneralRestriction, AdvancesFromADepartureAfterTheMonth) {
 }
 
 TEST(GeneralRestriction, LeavingByPeriods) {
-    expect_cases({{"2024-06-20", "2024-07-16", 1'200'000, {{"Rt:Pm1", "P"}, {"Rt:Fraccion", 50}}},  // exactly half
-                  {"2024-06-20", "2024-07-17", 2'400'000, {{"Rt:Pm1", "P"}, {"Rt:Fraccion", 50}}},
-                  {"2024-06-20", "2024-08-06", 2'640'000, {{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "FRACCION"}}},
-                  {"2024-06-20", "2024-07-07", 1'440'000, {{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "Superiores"}, {"Rt:Fraccion", 20}}},
-                  {"2024-06-10", "2024-06-25", 0, {{"Rt:Pm1", "P"}, {"Rt:CtrolRegPrd", "S"}}},
-                  {"2024-06-10", "2024-06-25", 1'200'000, {{"Rt:Pm1", "PC"}, {"Rt:CtrolRegPrd", "S"}}},
-                  {"2024-06-20", "2024-07-06", 1'400'000, {{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}}},  // 40 hours
-                  {"2024-06-20", "2024-08-01", 2'400'000, {{"Rt:Pm1", "PC"}}},
-                  {"2024-06-20", "2024-08-01", 3'600'000, {{"Rt:Pm1", "PC"}, {"Rt:Cuenta31", "S"}}},
-                  {"2024-06-20", "2024-08-03", 2'400'000, {{"Rt:Pm1", "PCPR"}}},
-                  {"2024-06-20", "2024-08-04", 3'600'000, {{"Rt:Pm1", "PCPR"}}}},
-                 {});
+    expect_cases(
+        {{"2024-06-20", "2024-07-16", 1'200'000, {{"Rt:Pm1", "P"}, {"Rt:Fraccion", 50}}},  // exactly half
+         {"2024-06-20", "2024-07-17", 2'400'000, {{"Rt:Pm1", "P"}, {"Rt:Fraccion", 50}}},
+         {"2024-06-20", "2024-08-06", 2'640'000, {{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "FRACCION"}}},
+         {"2024-06-20",
+          "2024-07-07",
+          1'440'000,
+          {{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "Superiores"}, {"Rt:Fraccion", 20}}},
+         {"2024-06-10", "2024-06-25", 0, {{"Rt:Pm1", "P"}, {"Rt:CtrolRegPrd", "S"}}},
+         {"2024-06-10", "2024-06-25", 1'200'000, {{"Rt:Pm1", "PC"}, {"Rt:CtrolRegPrd", "S"}}},
+         {"2024-06-20", "2024-07-06", 1'400'000, {{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}}},  // 40 hours
+         {"2024-06-20", "2024-08-01", 2'400'000, {{"Rt:Pm1", "PC"}}},
+         {"2024-06-20", "2024-08-01", 3'600'000, {{"Rt:Pm1", "PC"}, {"Rt:Cuenta31", "S"}}},
+         {"2024-06-20", "2024-08-03", 2'400'000, {{"Rt:Pm1", "PCPR"}}},
+         {"2024-06-20", "2024-08-04", 3'600'000, {{"Rt:Pm1", "PCPR"}}}},
+        {});
     // The concept is due in June and August, not in July.
     expect_cases({{"2024-06-20", "2024-09-05", 2'400'000, {{"Rt:Pm1", "P"}, {"N_Con_Per", 1}}},
-                  {"2024-06-20", "2024-08-25", 2'400'000,
-                   {{"Rt:Pm1", "P"}, {"N_Con_Per", 1}, {"Rt:MnjFraccion", "Dias"}, {"Rt:VerFracciones", "S"}, {"Rt:Fraccion", 800}}}},
-                 {}, [](Payroll& payroll) { payroll.sql("UPDATE CPR SET CON_PER_01 = 'S' WHERE MES IN ('06', '08')"); });
+                  {"2024-06-20",
+                   "2024-08-25",
+                   2'400'000,
+                   {{"Rt:Pm1", "P"},
+                    {"N_Con_Per", 1},
+                    {"Rt:MnjFraccion", "Dias"},
+                    {"Rt:VerFracciones", "S"},
+                    {"Rt:Fraccion", 800}}}},
+                 {},
+                 [](Payroll& payroll) { payroll.sql("UPDATE CPR SET CON_PER_01 = 'S' WHERE MES IN ('06', '08')"); });
     // A return inside a vacation period: 10 days before it.
-    expect_cases({{"2024-06-03", "2024-06-11", 1'600'000, {{"Rt:Pm1", "PC"}}},
-                  {"2024-06-03", "2024-06-11", 0, {{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Inferiores"}, {"Rt:Fraccion", 8000}}},
-                  {"2024-06-03", "2024-06-11", 400'000, {{"Rt:Pm1", "D"}}}},
-                 {}, [](Payroll& payroll) { payroll.set("CPR", {{"TIPOPERIODO", "V"}}); });
+    expect_cases(
+        {{"2024-06-03", "2024-06-11", 1'600'000, {{"Rt:Pm1", "PC"}}},
+         {"2024-06-03", "2024-06-11", 0, {{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Inferiores"}, {"Rt:Fraccion", 8000}}},
+         {"2024-06-03", "2024-06-11", 400'000, {{"Rt:Pm1", "D"}}}},
+        {}, [](Payroll& payroll) {
+            payroll.set("CPR", {{"TIPOPERIODO", "V"}});
+        });
 }
 
 TEST(GeneralRestriction, LeavingByTable) {
-    expect_cases({{"2024-06-20", "2024-07-10", 2'400'000, {{"Rt:Pm1", "TABLA"}, {"Rt:TablaIAvac", "T"}}},
-                  {"2024-06-20", "2024-07-10", 1'800'000, {{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}, {"Rt:TpFecha", "F"}}},
-                  {"2024-06-20", "2024-07-25", 0, {{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}, {"Rt:TpFecha", "MS"}}},
-                  {"2024-06-20", "2024-07-10", 1'800'000,
-                   {{"Rt:Pm1", "Tabla"}, {"Rt:TablaCAvac", "T"}, {"Rt:TpFecha", "CP"}, {"N_Con_Per", 1}, {"RestVac", "X"}}}},
-                 {});
+    expect_cases(
+        {{"2024-06-20", "2024-07-10", 2'400'000, {{"Rt:Pm1", "TABLA"}, {"Rt:TablaIAvac", "T"}}},
+         {"2024-06-20", "2024-07-10", 1'800'000, {{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}, {"Rt:TpFecha", "F"}}},
+         {"2024-06-20", "2024-07-25", 0, {{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}, {"Rt:TpFecha", "MS"}}},
+         {"2024-06-20",
+          "2024-07-10",
+          1'800'000,
+          {{"Rt:Pm1", "Tabla"}, {"Rt:TablaCAvac", "T"}, {"Rt:TpFecha", "CP"}, {"N_Con_Per", 1}, {"RestVac", "X"}}}},
+        {});
 }
 
 TEST(GeneralRestriction, AdvancesALoansInterestOrCapital) {
@@ -95,42 +120,54 @@ TEST(GeneralRestriction, AdvancesALoansInterestOrCapital) {
         {{{"Rt:CalcInt", "K"}}, 2'016'400},  // 1,000,000 less 2 % of 9,180,000
     };
     for (const auto& [keys, value] : cases) {
-        auto payroll = restricted_loan("RTGEN", keys, {{"I", 24}, {"PER_I", 15}, {"CUOTA", 500'000}}).keys({{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}});
-        payroll.row("TIM", {{"CLASE_TIMP", "T"}, {"LIMITE_SUP", 99}, {"VAR_IMP_01", 200}}).vacation("2024-06-20", "2024-07-25");
+        auto payroll = restricted_loan("RTGEN", keys, {{"I", 24}, {"PER_I", 15}, {"CUOTA", 500'000}})
+                           .keys({{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}});
+        payroll.row("TIM", {{"CLASE_TIMP", "T"}, {"LIMITE_SUP", 99}, {"VAR_IMP_01", 200}})
+            .vacation("2024-06-20", "2024-07-25");
         EXPECT_THAT(payroll.run(), Pays("1500", value));
     }
 }
 
 TEST(GeneralRestriction, OnAVacationAlreadyPaid) {
-    expect_cases({{"2024-05-20", "2024-07-11", 1'200'000, {{"Rt:Pm2", "S"}}},
-                  {"2024-05-20", "2024-06-21", 400'000, {{"Rt:Pm3", "P"}}},
-                  {"2024-05-20", "2024-06-21", 1'200'000, {{"Rt:Pm3", "P"}, {"Rt:Pm5", "QX"}}},
-                  {"2024-05-20", "2024-06-21", 0, {{"Rt:Pm3", "N"}}},
-                  {"2024-06-05", "2024-06-21", 0, {{"Rt:Pm3", "E"}}},
-                  {"2024-05-20", "2024-06-16", 1'200'000, {{"Rt:Pm3", "F"}, {"Rt:Fraccion", 50}}},
-                  {"2024-05-20", "2024-06-17", 0, {{"Rt:Pm3", "F"}, {"Rt:Fraccion", 50}}},
-                  {"2024-05-20", "2024-06-21", 0, {{"Rt:Pm3", "PC"}, {"Rt:FraccionR", 1000}}},
-                  {"2024-05-20", "2024-06-21", 1'200'000, {{"Rt:Pm3", "PC"}, {"Rt:FraccionR", 1000}, {"Rt:FraccDias", "S"}}},
-                  {"2024-05-20", "2024-06-22", 1'800'000, {{"Rt:Pm3", "Tabla"}, {"Rt:TablaIRvac", "T"}}},
-                  {"2024-06-21", "2024-07-11", 800'000, {{"Rt:SemCaja", "T"}}},
-                  {"2024-06-11", "2024-07-11", 400'000, {{"Rt:SemCaja", "P"}}},
-                  {"2024-06-11", "2024-07-11", 1'200'000, {{"Rt:SemCaja", "F"}, {"Rt:MnjFraccion", "Enteras"}}},
-                  {"2024-06-11", "2024-07-11", 0, {{"Rt:SemCaja", "F"}, {"Rt:Fraccion", 50}}}},
-                 already_paid);
-    expect_cases({{"2024-05-20", "2024-06-21", 0, {{"Rt:Pm5", "PV"}}},
-                  {"2024-05-20", "2024-06-21", 400'000, {{"Rt:Pm5", "P"}}},
-                  {"2024-05-20", "2024-06-21", 2'400'000, {{"Rt:Pm5", "TA"}, {"Rt:TablaIRvac", "T"}}},
-                  {"2024-05-20", "2024-06-21", 900'000, {{"Rt:Pm5", "RA"}, {"Rt:AgrPagAnt", "G"}}}},
-                 paid_ahead_in_april, [](Payroll& payroll) {
-                     const Fields other{{"ANO", "2024"}, {"MES", "06"}, {"PERIODO", "90"}};
-                     payroll.grouping("G", {"1499"}).row("MLQ", other).set("MLQ", {{"CONCEPTO", "1499"}, {"VALOR", 300'000}}).row("CPR", other);
-                     payroll.sql("UPDATE CPR SET F_INI = '2024-06-01', F_FIN = '2024-06-10', TIPOPERIODO = 'V' WHERE PERIODO = '90'");
-                 });
+    expect_cases(
+        {{"2024-05-20", "2024-07-11", 1'200'000, {{"Rt:Pm2", "S"}}},
+         {"2024-05-20", "2024-06-21", 400'000, {{"Rt:Pm3", "P"}}},
+         {"2024-05-20", "2024-06-21", 1'200'000, {{"Rt:Pm3", "P"}, {"Rt:Pm5", "QX"}}},
+         {"2024-05-20", "2024-06-21", 0, {{"Rt:Pm3", "N"}}},
+         {"2024-06-05", "2024-06-21", 0, {{"Rt:Pm3", "E"}}},
+         {"2024-05-20", "2024-06-16", 1'200'000, {{"Rt:Pm3", "F"}, {"Rt:Fraccion", 50}}},
+         {"2024-05-20", "2024-06-17", 0, {{"Rt:Pm3", "F"}, {"Rt:Fraccion", 50}}},
+         {"2024-05-20", "2024-06-21", 0, {{"Rt:Pm3", "PC"}, {"Rt:FraccionR", 1000}}},
+         {"2024-05-20", "2024-06-21", 1'200'000, {{"Rt:Pm3", "PC"}, {"Rt:FraccionR", 1000}, {"Rt:FraccDias", "S"}}},
+         {"2024-05-20", "2024-06-22", 1'800'000, {{"Rt:Pm3", "Tabla"}, {"Rt:TablaIRvac", "T"}}},
+         {"2024-06-21", "2024-07-11", 800'000, {{"Rt:SemCaja", "T"}}},
+         {"2024-06-11", "2024-07-11", 400'000, {{"Rt:SemCaja", "P"}}},
+         {"2024-06-11", "2024-07-11", 1'200'000, {{"Rt:SemCaja", "F"}, {"Rt:MnjFraccion", "Enteras"}}},
+         {"2024-06-11", "2024-07-11", 0, {{"Rt:SemCaja", "F"}, {"Rt:Fraccion", 50}}}},
+        already_paid);
+    expect_cases(
+        {{"2024-05-20", "2024-06-21", 0, {{"Rt:Pm5", "PV"}}},
+         {"2024-05-20", "2024-06-21", 400'000, {{"Rt:Pm5", "P"}}},
+         {"2024-05-20", "2024-06-21", 2'400'000, {{"Rt:Pm5", "TA"}, {"Rt:TablaIRvac", "T"}}},
+         {"2024-05-20", "2024-06-21", 900'000, {{"Rt:Pm5", "RA"}, {"Rt:AgrPagAnt", "G"}}}},
+        paid_ahead_in_april, [](Payroll& payroll) {
+            const Fields other{{"ANO", "2024"}, {"MES", "06"}, {"PERIODO", "90"}};
+            payroll.grouping("G", {"1499"})
+                .row("MLQ", other)
+                .set("MLQ", {{"CONCEPTO", "1499"}, {"VALOR", 300'000}})
+                .row("CPR", other);
+            payroll.sql(
+                "UPDATE CPR SET F_INI = '2024-06-01', F_FIN = '2024-06-10', TIPOPERIODO = 'V' WHERE PERIODO = '90'");
+        });
 }
 
 TEST(GeneralRestriction, CompletesFebruaryAndDropsThe31stOnReturn) {
     const auto run = [](const char* month, const char* back) {
-        return general({{"Rt:Pm3", "P"}}).parameter("Rt:QuitaDia31R", "S").period("2024", month).vacation("2024-01-05", back, already_paid).run();
+        return general({{"Rt:Pm3", "P"}})
+            .parameter("Rt:QuitaDia31R", "S")
+            .period("2024", month)
+            .vacation("2024-01-05", back, already_paid)
+            .run();
     };
     EXPECT_THAT(run("02", "2024-02-21"), Pays("1500", 400'000));
     EXPECT_THAT(run("03", "2024-03-21"), Pays("1500", 400'000));
@@ -144,7 +181,9 @@ TEST(GeneralRestriction, DoesNotPayAReturnThatThePayingPeriodAdvanced) {
 }
 
 TEST(GeneralRestriction, KeepsWhatItWithholdsPending) {
-    auto payroll = general({{"Rt:LiqPend", "S"}}).set("CPT", {{"DSCT_PEND", "S"}}).vacation("2024-05-20", "2024-07-11", already_paid);
+    auto payroll = general({{"Rt:LiqPend", "S"}})
+                       .set("CPT", {{"DSCT_PEND", "S"}})
+                       .vacation("2024-05-20", "2024-07-11", already_paid);
     const std::vector<MlqRow> rows = payroll.run().rows("1500");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].estado, "1");
@@ -152,7 +191,8 @@ TEST(GeneralRestriction, KeepsWhatItWithholdsPending) {
 }
 
 TEST(GeneralRestriction, TakesThePaymentTypeFromTheVacationBeingRestricted) {
-    auto payroll = general({}).vacation("2024-06-20", "2024-07-11").vacation("2024-12-02", "2024-12-20", {{"TIPO_PAG", "S"}});
+    auto payroll =
+        general({}).vacation("2024-06-20", "2024-07-11").vacation("2024-12-02", "2024-12-20", {{"TIPO_PAG", "S"}});
     EXPECT_THAT(payroll.run(), Pays("1500", 1'200'000));
     EXPECT_THAT(payroll.set("VAC", {{"TIPO_PAG", "S"}}).run(), PaysNothing("1500"));
     EXPECT_THAT(payroll.key("RT:MnjTipo_Pag", "S").run(), Pays("1500", 1'200'000));
@@ -160,8 +200,11 @@ TEST(GeneralRestriction, TakesThePaymentTypeFromTheVacationBeingRestricted) {
 
 TEST(GeneralRestriction, SettlesTheDaysBeforeAVacationThatNamesItsPeriod) {
     // Half time: 9 days of 4 hours less a day of incapacity, at 10,000 an hour.
-    auto payroll = general({{"Rt:BusPrdVac", "S"}, {"Rt:RestNov", "IA"}, {"Rt:TiposdeDias", "HD"}}).novelty("1500", 120, 1'200'000);
-    payroll.row("JOR", {{"JORNADA", "M"}, {"FACTOR", 0.5}}).set("EMP", {{"JORNADA", "M"}}).incapacity("2024-06-04", "2024-06-04");
+    auto payroll = general({{"Rt:BusPrdVac", "S"}, {"Rt:RestNov", "IA"}, {"Rt:TiposdeDias", "HD"}})
+                       .novelty("1500", 120, 1'200'000);
+    payroll.row("JOR", {{"JORNADA", "M"}, {"FACTOR", 0.5}})
+        .set("EMP", {{"JORNADA", "M"}})
+        .incapacity("2024-06-04", "2024-06-04");
     payroll.vacation("2024-06-10", "2024-06-25", {{"ANOP", "2024"}, {"MESP", "06"}, {"PRDP", "01"}});
     EXPECT_THAT(payroll.run(), Pays("1500", 320'000, hours(32)));
     EXPECT_THAT(payroll.set("VAC", {{"ESTADO", "3"}}).key("Rt:PrdMes", "S").run(), PaysNothing("1500"));
@@ -177,7 +220,8 @@ TEST(GeneralRestriction, AdvancesOnceOverSeveralSegments) {
         {{{"Rt:Pm1", "C"}}, 1'200'000},
     };
     for (const auto& [keys, value] : cases) {
-        auto payroll = general(keys).vacation("2024-05-20", "2024-06-06", already_paid).vacation("2024-06-20", "2024-07-11");
+        auto payroll =
+            general(keys).vacation("2024-05-20", "2024-06-06", already_paid).vacation("2024-06-20", "2024-07-11");
         EXPECT_THAT(payroll.run(), Pays("1500", value)) << keys.front().text;
     }
 }

@@ -9,15 +9,20 @@ TEST(Restriction, EveryCodeOnLeavingAwayAndReturning) {
         const char* code;
         double leaves, away, leaves_paid, back_on_11, back_on_21;
     } cases[] = {
-        {"RTDNC", 1400, 0, 0, 1200, 1200},       {"RTDNN", 1400, 0, 0, 0, 0},          {"rtdnp", 1400, 0, 0, 800, 400},
-        {"RTDSC", 1400, 1200, 1200, 1200, 1200}, {"RTDSN", 1400, 1200, 1200, 0, 0},    {"RTDSP", 1400, 1200, 1200, 800, 400},
-        {"RTNNC", 1200, 0, 0, 1200, 1200},       {"RTNNN", 1200, 0, 0, 0, 0},          {"RTNNP", 1200, 0, 0, 800, 400},
-        {"RTNSC", 1200, 1200, 1200, 1200, 1200}, {"RTNSN", 1200, 1200, 1200, 0, 0},    {"RTNSP", 1200, 1200, 1200, 800, 400},
-        {"RTPNC", 2400, 0, 0, 1200, 0},          {"RTPNI", 1200, 1200, 1200, 1200, 0}, {"RTPNN", 2400, 0, 0, 1200, 0},
-        {"RTPNP", 2400, 0, 0, 1200, 0},          {"RTPSC", 2400, 1200, 1200, 1200, 0}, {"RTPSN", 2400, 0, 1200, 1200, 0},
-        {"RTPSP", 2400, 1200, 1200, 1200, 0},    {"RTTNP", 2160, 0, 0, 800, 400},      {"RTVNC", 3600, 0, 0, 0, 0},
-        {"RTVNN", 1200, 0, 0, 1200, 0},          {"RTVNP", 3600, 0, 0, 800, 400},      {"RTVSC", 3600, 1200, 1200, 1200, 1200},
-        {"RTVSN", 3600, 1200, 1200, 0, 0},       {"RTVSP", 3600, 1200, 1200, 800, 400}, {"RTGEN", 1200, 0, 0, 1200, 1200},
+        {"RTDNC", 1400, 0, 0, 1200, 1200},    {"RTDNN", 1400, 0, 0, 0, 0},
+        {"rtdnp", 1400, 0, 0, 800, 400},      {"RTDSC", 1400, 1200, 1200, 1200, 1200},
+        {"RTDSN", 1400, 1200, 1200, 0, 0},    {"RTDSP", 1400, 1200, 1200, 800, 400},
+        {"RTNNC", 1200, 0, 0, 1200, 1200},    {"RTNNN", 1200, 0, 0, 0, 0},
+        {"RTNNP", 1200, 0, 0, 800, 400},      {"RTNSC", 1200, 1200, 1200, 1200, 1200},
+        {"RTNSN", 1200, 1200, 1200, 0, 0},    {"RTNSP", 1200, 1200, 1200, 800, 400},
+        {"RTPNC", 2400, 0, 0, 1200, 0},       {"RTPNI", 1200, 1200, 1200, 1200, 0},
+        {"RTPNN", 2400, 0, 0, 1200, 0},       {"RTPNP", 2400, 0, 0, 1200, 0},
+        {"RTPSC", 2400, 1200, 1200, 1200, 0}, {"RTPSN", 2400, 0, 1200, 1200, 0},
+        {"RTPSP", 2400, 1200, 1200, 1200, 0}, {"RTTNP", 2160, 0, 0, 800, 400},
+        {"RTVNC", 3600, 0, 0, 0, 0},          {"RTVNN", 1200, 0, 0, 1200, 0},
+        {"RTVNP", 3600, 0, 0, 800, 400},      {"RTVSC", 3600, 1200, 1200, 1200, 1200},
+        {"RTVSN", 3600, 1200, 1200, 0, 0},    {"RTVSP", 3600, 1200, 1200, 800, 400},
+        {"RTGEN", 1200, 0, 0, 1200, 1200},
     };
     for (const auto& c : cases) {
         auto payroll = restricted(c.code, {{"RT:N_Dias", 10}, {"RT:N_Veces", 3}});
@@ -55,14 +60,19 @@ TEST(Restriction, AdvancesByTheDayOfTheReturn) {
         {"RTVSC", "", "2024-07-11", 0, {{"RT:N_Dias", 10}}},
     };
     for (const auto& c : cases) {
-        auto payroll = restricted(c.code, c.keys).set("CNM", {{"BAS_PEN_V", c.bas_pen_v}}).vacation("2024-06-20", c.back);
+        auto payroll =
+            restricted(c.code, c.keys).set("CNM", {{"BAS_PEN_V", c.bas_pen_v}}).vacation("2024-06-20", c.back);
         EXPECT_THAT(payroll.run(), Pays("1500", c.value)) << c.code << " back on " << c.back;
     }
 }
 
 TEST(Restriction, PaysThePeriodOfAPaidDepartureOnRequest) {
     const auto run = [](const char* code, const char* leaves, const Fields& keys = {}) {
-        return restricted(code, keys).set("VSY", {{"S_SYS_12", "E"}}).set("CNM", {{"BAS_PEN_V", "S"}}).vacation(leaves, "2024-07-25", already_paid).run();
+        return restricted(code, keys)
+            .set("VSY", {{"S_SYS_12", "E"}})
+            .set("CNM", {{"BAS_PEN_V", "S"}})
+            .vacation(leaves, "2024-07-25", already_paid)
+            .run();
     };
     EXPECT_THAT(run("RTDNC", "2024-06-05"), Pays("1500", 1'200'000));
     EXPECT_THAT(run("RTVNN", "2024-06-05"), PaysNothing("1500"));
@@ -72,7 +82,9 @@ TEST(Restriction, PaysThePeriodOfAPaidDepartureOnRequest) {
 }
 
 TEST(Restriction, CountsTheReturnOnTheThirtyDayCalendarOnlyUnderRttnp) {
-    const auto run = [](const char* code) { return restricted(code).period("2024", "07").vacation("2024-06-20", "2024-07-16", already_paid).run(); };
+    const auto run = [](const char* code) {
+        return restricted(code).period("2024", "07").vacation("2024-06-20", "2024-07-16", already_paid).run();
+    };
     EXPECT_THAT(run("RTTNP"), Pays("1500", 600'000));
     EXPECT_THAT(run("RTNNP"), Pays("1500", 640'000));
 }
@@ -93,26 +105,31 @@ TEST(Restriction, AddsALoansInterestUpToTheReturn) {
 }
 
 TEST(RestrictionCall, HasItsShortcuts) {
-    const auto away = [](const char* code, const Fields& keys) { return restricted(code, keys).vacation("2024-05-20", "2024-07-25", already_paid); };
+    const auto away = [](const char* code, const Fields& keys) {
+        return restricted(code, keys).vacation("2024-05-20", "2024-07-25", already_paid);
+    };
     EXPECT_THAT(away("RTNNN", {{"Rt:RsptNRep", "s"}}).novelty("1500", 0, 70).run(), Pays("1500", 70));
-    EXPECT_THAT(away("RTXYZ", {}).run(), AllOf(PaysNothing("1500"), Traces("Politica de Restricción RTXYZ No encontrada  Liquidacion Concepto 1500")));
+    EXPECT_THAT(
+        away("RTXYZ", {}).run(),
+        AllOf(PaysNothing("1500"), Traces("Politica de Restricción RTXYZ No encontrada  Liquidacion Concepto 1500")));
 
     auto by_hours = away("RTNNN", {{"Rt:Agrup_Cpt_BH", "H"}}).grouping("H", {"1400"});
     EXPECT_THAT(by_hours.run(), PaysNothing("1500"));
-    EXPECT_THAT(by_hours.concept_("1400", "LQ018", {{"PRIORIDAD", 0}}).novelty("1400", 40, 1).run(), Pays("1500", 200'000));
+    EXPECT_THAT(by_hours.concept_("1400", "LQ018", {{"PRIORIDAD", 0}}).novelty("1400", 40, 1).run(),
+                Pays("1500", 200'000));
 }
 
 TEST(RestrictionCall, PaysThePeriodOnceOverSeveralSegments) {
     // He is back on 11 June from one vacation, and leaves on 20 June until 25 July.
     const std::pair<const char*, double> cases[] = {
-        {"RTNSC", 1'200'000},  // two segments leave the value alone
-        {"RTNSP", 800'000},
-        {"RTNSN", 0},          // the return's veto silences the departure
-        {"RTTNP", 2'240'000},  // 800,000 for the return; that and 24 days of it for the departure
-        {"RTPNN", 3'600'000},  // the return is paid, and the departure adds a period to what it finds
+        {"RTNSC", 1'200'000},                // two segments leave the value alone
+        {"RTNSP", 800'000},   {"RTNSN", 0},  // the return's veto silences the departure
+        {"RTTNP", 2'240'000},                // 800,000 for the return; that and 24 days of it for the departure
+        {"RTPNN", 3'600'000},                // the return is paid, and the departure adds a period to what it finds
     };
     for (const auto& [code, value] : cases) {
-        auto payroll = restricted(code).vacation("2024-05-20", "2024-06-11", already_paid).vacation("2024-06-20", "2024-07-25");
+        auto payroll =
+            restricted(code).vacation("2024-05-20", "2024-06-11", already_paid).vacation("2024-06-20", "2024-07-25");
         EXPECT_THAT(payroll.run(), Pays("1500", value)) << code;
     }
 }

@@ -13,10 +13,12 @@ using ::testing::ThrowsMessage;
 TEST(Database, StoresAndFindsAnyTextAsItIs) {
     TestDatabase test;
     const std::string name = "D'Ñu; -- \"x\" ?";
-    test.get().insert(EmpRow{.empleado = name, .f_ingreso = date("2024-02-29"), .fch_mdf = {date("2024-03-01"), 29'131}});
+    test.get().insert(
+        EmpRow{.empleado = name, .f_ingreso = date("2024-02-29"), .fch_mdf = {date("2024-03-01"), 29'131}});
     test.get().insert(EmpRow{.empleado = "other", .porc_rfte = 0.1 + 0.2});
 
-    const EmpRow found = test.get().first<EmpRow>("WHERE EMPLEADO = ? AND DATE_OF(FCH_MDF) = ?", name, date("2024-03-01")).value();
+    const EmpRow found =
+        test.get().first<EmpRow>("WHERE EMPLEADO = ? AND DATE_OF(FCH_MDF) = ?", name, date("2024-03-01")).value();
     EXPECT_EQ(found.empleado, name);
     EXPECT_EQ(found.f_ingreso, date("2024-02-29"));
     EXPECT_EQ(found.fch_mdf.seconds, 29'131);
@@ -46,13 +48,15 @@ TEST(Database, NamesTheTableColumnAndRowOfABadDate) {
     if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's date column holds nothing else";
     TestDatabase test;
     test.get().execute("INSERT INTO EMP (EMPLEADO, F_INGRESO) VALUES ('E7', '31/01/2024')");
-    EXPECT_THAT([&] { test.get().select<EmpRow>(""); },
-                ThrowsMessage<Failure>(AllOf(HasSubstr("EMP.F_INGRESO holds '31/01/2024'"), HasSubstr("EMPLEADO 'E7'"))));
+    EXPECT_THAT(
+        [&] { test.get().select<EmpRow>(""); },
+        ThrowsMessage<Failure>(AllOf(HasSubstr("EMP.F_INGRESO holds '31/01/2024'"), HasSubstr("EMPLEADO 'E7'"))));
 }
 
 TEST(Dialect, TranslatesOnlyOutsideQuotes) {
     const char* const sql = "DATE_OF(MAX(F)) = ? AND A || 'DATE_OF(x) ||'";
-    EXPECT_EQ(translate(sql, *server_dialect("Microsoft SQL Server")), "CAST(MAX(F) AS DATE) = ? AND A + 'DATE_OF(x) ||'");
+    EXPECT_EQ(translate(sql, *server_dialect("Microsoft SQL Server")),
+              "CAST(MAX(F) AS DATE) = ? AND A + 'DATE_OF(x) ||'");
     EXPECT_EQ(translate(sql, *server_dialect("Oracle")), "TRUNC(MAX(F)) = ? AND A || 'DATE_OF(x) ||'");
 }
 

@@ -6,9 +6,18 @@ namespace kavro::test {
 namespace {
 
 TEST(Rounding, GoesAsDecimalsDoWithHalvesAwayFromZero) {
-    const double cases[][3] = {{1.005, 0.01, 1.01}, {2.675, 0.01, 2.68},  {-1.005, 0.01, -1.01},         {-2.5, 1, -3},
-                               {0.5, 1, 1},         {1.0049, 0.01, 1},    {1'234'567.4999999, 1, 1'234'567}, {1'450, 100, 1'500},
-                               {-0.4, 1, 0},        {1e300, 0.01, 1e300}, {8'191'999.995, 0.01, 8'192'000},  {7.3, 0, 7.3}};
+    const double cases[][3] = {{1.005, 0.01, 1.01},
+                               {2.675, 0.01, 2.68},
+                               {-1.005, 0.01, -1.01},
+                               {-2.5, 1, -3},
+                               {0.5, 1, 1},
+                               {1.0049, 0.01, 1},
+                               {1'234'567.4999999, 1, 1'234'567},
+                               {1'450, 100, 1'500},
+                               {-0.4, 1, 0},
+                               {1e300, 0.01, 1e300},
+                               {8'191'999.995, 0.01, 8'192'000},
+                               {7.3, 0, 7.3}};
     for (const auto& [amount, step, rounded] : cases) EXPECT_EQ(round_to(amount, step), rounded) << amount;
 }
 
@@ -30,7 +39,8 @@ TEST(Text, CutsByCharactersAndIgnoresTrailingBlanks) {
 }
 
 TEST(Text, SpellsANumberOrZero) {
-    const std::pair<const char*, double> cases[] = {{" 12.5 ", 12.5}, {"+3", 3}, {"-0.25", -0.25}, {"60,000", 0}, {"S", 0}, {"", 0}, {"inf", 0}, {"1e999", 0}};
+    const std::pair<const char*, double> cases[] = {{" 12.5 ", 12.5}, {"+3", 3}, {"-0.25", -0.25}, {"60,000", 0},
+                                                    {"S", 0},         {"", 0},   {"inf", 0},       {"1e999", 0}};
     for (const auto& [text, number] : cases) EXPECT_EQ(to_number(text), number) << text;
 }
 
@@ -40,7 +50,8 @@ TEST(Day, CountsFromASundayAndRollsOver) {
     EXPECT_EQ(Day::of(2023, 2, 29), date("2023-03-01"));
     EXPECT_EQ(Day::of(2024, 0, 31), date("2023-12-31"));
     EXPECT_EQ(date("2024-02-10").last_of_month(), date("2024-02-29"));
-    for (const char* text : {"2023-02-29", "30/04/2024", "2024-4-1", "2024-04-01 25:00", "2024-04-011"}) EXPECT_FALSE(parse_iso_date(text)) << text;
+    for (const char* text : {"2023-02-29", "30/04/2024", "2024-4-1", "2024-04-01 25:00", "2024-04-011"})
+        EXPECT_FALSE(parse_iso_date(text)) << text;
 }
 
 TEST(Day, CountsThirtyDaysAMonth) {
