@@ -96,6 +96,12 @@ TEST(SeniorityBonus, MovesTheAnniversary) {
                 Pays("1100", 800'000));
 }
 
+TEST(SeniorityBonus, LosesADeferredAnniversaryInFebruaryAndInTheYearOfTheHire) {
+    EXPECT_THAT(hired_on("2019-01-10").period("2024", "02").key("PagoQSgte", "Q").run(), PaysNothing("1100"));
+    EXPECT_THAT(hired_on("2024-02-01").keys({{"PagoQSgte", "Q"}, {"Pm2Ps2", "C"}}).run(),
+                Traces("NO PAGAR POR LocF_control$ 01.02.2023"));
+}
+
 TEST(SeniorityBonus, CountsAgainFromTheDayAfterTheLastAbsence) {
     for (const auto& [absent_hours, value] : {std::pair{16, 0}, {20, 800'000}}) {
         auto payroll =

@@ -219,26 +219,49 @@ TEST(VacationPay, ValuesMoneyDaysAtTheCurrentOrThePlannedSalary) {
     expect_pays(payroll, {{{}, 640'000}, {{{"BasicoCaus", "S"}}, 400'000}});
 }
 
+// Three days of March, at the average of 30 days. January paid a million, February two and March three.
+Payroll late_vacation_on_a_rising_salary() {
+    return vacation_pay()
+        .vacation("2024-03-04", "2024-03-07", {{"F_SAL_P", "2024-02-10"}})
+        .grouping("SAL", {"1001"})
+        .paid("1001", "2024-01-28", 1'000'000)
+        .paid("1001", "2024-02-28", 2'000'000)
+        .paid("1001", "2024-03-28", 3'000'000)
+        .keys({{"Promedio", "S"}, {"Agrup_Cpt_AC", "SAL"}, {"Vlr_1", 30}});
+}
+
 TEST(VacationPay, EndsTheAverageWhereTheKeysSay) {
+    expect_pays(late_vacation_on_a_rising_salary, {
+                                                      {{{"UltPerCer", "P"}}, 100'000},
+                                                      {{{"UltPerCer", "S"}}, 200'000},
+                                                      {{{"UltPerCer", "MA"}}, 200'000},
+                                                      {{{"UltPerCer", "MAP"}}, 300'000},
+                                                      {{{"UltPerCer", "PA"}, {"Vlr_1", 90}}, 250'000},
+                                                  });
+    // Ten days of absence in February leave twenty to divide by.
+    EXPECT_THAT(
+        late_vacation_on_a_rising_salary().absence("2024-02-05", 80).keys({{"UltPerCer", "MA"}, {"TipAu", "S"}}).run(),
+        Pays("1100", 300'000));
+}
+
+TEST(VacationPay, CanLookBackFromOneLeaveDayForAllItsRecords) {
+    const auto payroll = [] {
+        return late_vacation_on_a_rising_salary()
+            .vacation("2024-04-08", "2024-04-11")
+            .vacation("2024-02-05", "2024-02-06", {{"ESTADO", "3"}, {"ANO", 2022}});
+    };
+    expect_pays(payroll, {{{}, 500'000}, {{{"RespFSalIni", "S"}}, 400'000}, {{{"RespFSalIni", "B"}}, 200'000}});
+}
+
+TEST(VacationPay, TakesALeaveOnThe31stIntoAPeriodThatEndsOnThe30th) {
     const auto payroll = [] {
         return vacation_pay()
-            .vacation("2024-03-04", "2024-03-07", {{"F_SAL_P", "2024-02-10"}})
-            .grouping("SAL", {"1001"})
-            .paid("1001", "2024-01-28", 1'000'000)
-            .paid("1001", "2024-02-28", 2'000'000)
-            .paid("1001", "2024-03-28", 3'000'000)
-            .keys({{"Promedio", "S"}, {"Agrup_Cpt_AC", "SAL"}, {"Vlr_1", 30}});
+            .period("2024", "05")
+            .set("CPR", {{"F_FIN", "2024-05-30"}})
+            .vacation("2024-05-31", "2024-06-10")
+            .keys({{"VacPar", "S"}, {"VAC:DIA31", "2"}});
     };
-    expect_pays(payroll, {
-                             {{{"UltPerCer", "P"}}, 100'000},
-                             {{{"UltPerCer", "S"}}, 200'000},
-                             {{{"UltPerCer", "MA"}}, 200'000},
-                             {{{"UltPerCer", "MAP"}}, 300'000},
-                             {{{"UltPerCer", "PA"}, {"Vlr_1", 90}}, 250'000},
-                         });
-    // Ten days of absence in February leave twenty to divide by.
-    EXPECT_THAT(payroll().absence("2024-02-05", 80).keys({{"UltPerCer", "MA"}, {"TipAu", "S"}}).run(),
-                Pays("1100", 300'000));
+    expect_pays(payroll, {{{}, 0}, {{{"Valida31", "S"}}, 80'000}});
 }
 
 TEST(VacationPay, AveragesAnAdvanceOverTheDaysWorked) {
