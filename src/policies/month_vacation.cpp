@@ -8,11 +8,13 @@
 
 namespace kavro {
 
-MonthVacation tomarvacmesa(Context& ctx) {
+MonthVacation tomarvacmesa(Context& ctx) { return tomarvacmesa(ctx, ctx.glo.f_i); }
+
+MonthVacation tomarvacmesa(Context& ctx, Day earliest_return) {
     const VacRow* first = nullptr;
     const VacRow* last = nullptr;
     for (const VacRow& row : rows_of<VacRow>(ctx)) {
-        if (row.estado < "1" || row.f_reg_r < ctx.glo.f_i || row.f_sal_r > ctx.glo.f_f) continue;
+        if (row.estado < "1" || row.f_reg_r < earliest_return || row.f_sal_r > ctx.glo.f_f) continue;
         if (first == nullptr || row.f_sal_r < first->f_sal_r) first = &row;
         if (last == nullptr || std::tie(row.ano, row.cns) > std::tie(last->ano, last->cns)) last = &row;
     }

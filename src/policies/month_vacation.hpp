@@ -22,6 +22,9 @@ struct MonthVacation {
 // The employee's vacations, paid or to be paid, that touch glo.f_i..f_f. "Last" is by year earned and number.
 MonthVacation tomarvacmesa(Context& ctx);
 
+// The same without those whose first day back is before a given day.
+MonthVacation tomarvacmesa(Context& ctx, Day earliest_return);
+
 // The dates of that pay period in the employee's payroll; an empty span when the calendar lacks it.
 Span pay_period_of(Context& ctx, const MonthVacation& vacation);
 

@@ -23,7 +23,7 @@ struct FromRows : Step {
 
     void value_at_pay_period() const {
         if (glo.w_vac == VacationState::several) return;
-        const MonthVacation found = tomarvacmesa(ctx);
+        const MonthVacation found = tomarvacmesa(ctx, glo.f_i + 1);
         if (!found.has_pay_period()) return;
 
         Span days = found.days_in(month());
