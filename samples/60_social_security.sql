@@ -18,12 +18,12 @@ INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES
 
 -- All three have the same base. Vacation pay is already in SAL, and cap and floor go by the days employed in the month.
 INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO)
-SELECT CPT.CONCEPTO, 'No', 'No', SHARED.VARIABLE_, SHARED.DATO
+SELECT CPT.CONCEPTO, 'No', 'No', ALIKE.VARIABLE_, ALIKE.DATO
 FROM CPT, (SELECT 'Agrup_Cpt_BA' AS VARIABLE_, 'SAL' AS DATO
            UNION ALL SELECT 'IndVac', 'N'
            UNION ALL SELECT 'TopeMax', '25'
            UNION ALL SELECT 'CtlMinimo', 'VSY'
-           UNION ALL SELECT 'CtrolMinPrd', 'S') SHARED
+           UNION ALL SELECT 'CtrolMinPrd', 'S') ALIKE
 WHERE CPT.CONCEPTO IN ('2001', '2002', '2003');
 
 -- Limits are minimum wages, and rates hundredths of a percent. A base on a limit that two rows share takes the first.

@@ -38,10 +38,10 @@ private:
             return nullptr;
         }
 
+        trace(" N_Con_Per ", n_con_per, " RestVac ", restvac, " ForzVConPer ", keys.text<4>("ForzVConPer"),
+              " GLO:W_VAC ", glo.w_vac);
         // A failed conditioner stops this policy only where the vacation rule is forced.
-        const bool forced = vacation_rule_is_forced(*this);
-        trace(" N_Con_Per ", n_con_per, " RestVac ", restvac, " ForzVConPer ", forced, " GLO:W_VAC ", glo.w_vac);
-        if (forced && !vercondicionador()) {
+        if (vacation_rule_is_forced(*this) && !vercondicionador()) {
             trace("No Liquidado por Condicionador ", n_con_per);
             return nullptr;
         }

@@ -37,7 +37,8 @@ TEST(Rate, OfAWorkCentreHasNoFundShares) {
     payroll.row("CTR", {{"CODIGO_CT", "C1"}, {"APORTE", 0.522}});
     payroll.row("ESE", {{"EMP_SS", "R1"}, {"SERVICIO", "RP"}, {"CODIGO_CT", "C1"}});
     payroll.deduction("2005", "LQ67S", {{"PRIORIDAD", 901}});
-    const Result result = payroll.keys({{"EssEpr", "R1"}, {"EssSrv", "RP"}, {"Agrup_Cpt_BA", "SAL"}, {"Vlr_2", 1}}).run();
+    const Result result =
+        payroll.keys({{"EssEpr", "R1"}, {"EssSrv", "RP"}, {"Agrup_Cpt_BA", "SAL"}, {"Vlr_2", 1}}).run();
     ASSERT_THAT(result, Pays("2005", 31'320));
     EXPECT_EQ(result.rows("2005")[0].porc_f_solidaridad, 0);
     EXPECT_EQ(result.rows("2005")[0].valor_f_subsistencia, 0);
@@ -51,17 +52,23 @@ TEST(Amount, IsRoundedByTheConceptsCode) {
 
 TEST(Cap, IsProratedToTheDaysAndTheWorkingTime) {
     const Fields cap{{"TopeMax", 25}};
-    expect_bases([] { return fortnight("01", 20'000'000).set("VSY", {{"VAR_SYS_02", 20}}); },
-                 {{cap, 16'250'000},
-                  {{{"TopeMax", 2'500}, {"DivTope", "S"}}, 16'250'000},
-                  {{{"N_Var_Sys", 2}}, 13'000'000},
-                  {cap + Fields{{"ProyectaTope", "N"}}, 20'000'000},
-                  {cap + Fields{{"Pm2Ps1", "P"}}, 16'250'000},
-                  {cap + Fields{{"Pm2Ps1", "P"}, {"TpProyecta", "BF"}, {"TopeMax", 10}}, 20'000'000}});
-    expect_bases([] { return half_time(april(40'000'000)).set("EMP", {{"VAR_TRA_01", 2'500'000}}); },
-                 {{cap, 16'250'000},
-                  {cap + Fields{{"ProyectaTope", "C"}}, 32'500'000},
-                  {cap + Fields{{"ProyectaTope", "D"}, {"ValidaTopEMP", "S"}, {"NroVarEMP", 1}}, 30'000'000}});
+    expect_bases(
+        [] {
+            return fortnight("01", 20'000'000).set("VSY", {{"VAR_SYS_02", 20}});
+        },
+        {{cap, 16'250'000},
+         {{{"TopeMax", 2'500}, {"DivTope", "S"}}, 16'250'000},
+         {{{"N_Var_Sys", 2}}, 13'000'000},
+         {cap + Fields{{"ProyectaTope", "N"}}, 20'000'000},
+         {cap + Fields{{"Pm2Ps1", "P"}}, 16'250'000},
+         {cap + Fields{{"Pm2Ps1", "P"}, {"TpProyecta", "BF"}, {"TopeMax", 10}}, 20'000'000}});
+    expect_bases(
+        [] {
+            return half_time(april(40'000'000)).set("EMP", {{"VAR_TRA_01", 2'500'000}});
+        },
+        {{cap, 16'250'000},
+         {cap + Fields{{"ProyectaTope", "C"}}, 32'500'000},
+         {cap + Fields{{"ProyectaTope", "D"}, {"ValidaTopEMP", "S"}, {"NroVarEMP", 1}}, 30'000'000}});
 }
 
 TEST(Cap, OnTheSalaryLeavesOtherPayAlone) {
@@ -111,7 +118,8 @@ TEST(Floor, CanPostItsRiseUnderAnotherConcept) {
 
 TEST(Fund, StoresItsBaseRateAndShares) {
     const MlqRow row = fund(april(26'000'000)).run().rows("2001").at(0);
-    EXPECT_THAT((std::vector{row.valor, row.base, row.por_base, row.porcentaje}), testing::ElementsAre(520'000, 26e6, 2, 2));
+    EXPECT_THAT((std::vector{row.valor, row.base, row.por_base, row.porcentaje}),
+                testing::ElementsAre(520'000, 26e6, 2, 2));
     EXPECT_THAT((std::vector{row.porc_f_solidaridad, row.valor_f_solidaridad, row.valor_f_subsistencia}),
                 testing::ElementsAre(0.5, 130'000, 390'000));
 }
@@ -130,7 +138,8 @@ TEST(Fund, PostsWhatExceedsOnePercentAsSubsistence) {
 }
 
 TEST(Refund, GivesBackTheMonthWhenItsBaseHasNoRate) {
-    auto payroll = fund(fortnight("02", 100'000)).paid("1010", "2024-04-15", 3'000'000).paid("2001", "2024-04-15", 30'000);
+    auto payroll =
+        fund(fortnight("02", 100'000)).paid("1010", "2024-04-15", 3'000'000).paid("2001", "2024-04-15", 30'000);
     EXPECT_THAT(payroll.run().messages, testing::ElementsAre("2001 Devolucion Seguridad Social      -30,000"));
     EXPECT_THAT(run_with(payroll, {{"Campo_2", "0990"}}), AllOf(Pays("0990", 30'000), PaysNothing("2001")));
 }

@@ -19,8 +19,11 @@ TEST(Eligibility, NeedsTheAffiliationAndNothingThatExcludesTheEmployee) {
                            {{{"VarEMV", "YES"}}, 2'000'000},
                            {{{"VarEMV", "LONG"}}, 0},
                            {{{"VarEMV", "NONE"}}, 0}});
-    expect_bases([] { return april(2'000'000).set("ESE", {{"SAL_FIJO", 7}}); },
-                 {{{}, 0}, {{{"PagSalTip7", "S"}}, 2'000'000}, {{{"RevSalTip7", "N"}}, 2'000'000}});
+    expect_bases(
+        [] {
+            return april(2'000'000).set("ESE", {{"SAL_FIJO", 7}});
+        },
+        {{{}, 0}, {{{"PagSalTip7", "S"}}, 2'000'000}, {{{"RevSalTip7", "N"}}, 2'000'000}});
 }
 
 TEST(Eligibility, LetsRestVacOverruleTheConditionerOnlyWhenForced) {
@@ -38,18 +41,29 @@ TEST(Eligibility, WithoutAnEntityUsesOnlyTheAffiliationMatchedForTheConcept) {
     EXPECT_THAT(run_with(payroll.sql("DELETE FROM OGR"), {{"EssSrv", "SA"}}), PaysNothing("2001"));
 }
 
+TEST(Eligibility, NarrowsThePeriodToTheDaysUnderAnAgreement) {
+    auto payroll = april(100'000).select("convenio", "1", "Z").host_sets([](Globals& glo) { glo.ind_convenio = "1"; });
+    payroll.row("CPV", {{"CONVENIO", "A"}, {"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}});
+    payroll.row("EMPV",
+                {{"CONVENIO", "A"}, {"TURNO", "T1"}, {"F_ANTIGUEDAD", "2024-04-10"}, {"F_RETIRO", "2024-04-21"}});
+    EXPECT_THAT(run_with(payroll, {{"CtlMinimo", "VSY"}, {"CtrolMinPrd", "S"}}), ContributesOn(520'000));  // 12 days
+}
+
 TEST(Contribution, AddsToAnInformedValueAndYieldsToAReportedOne) {
     EXPECT_THAT(april(2'000'000).informed("2001", 0, 500).run(), Pays("2001", 80'500));
     EXPECT_THAT(april(2'000'000).novelty("2001", 0, 500).run(), Pays("2001", 500));
 }
 
 TEST(PeriodBase, ComesFromTheSourceThatSalfijoNames) {
-    expect_bases([] { return fortnight("01", 500'000, 100).set("ESE", {{"SAL_FIJO", 1}, {"SAL_REP", 1'200'000}}); },
-                 {{{}, 500'000},
-                  {{{"Salfijo", "E"}}, 600'000},
-                  {{{"Salfijo", "S"}}, 600'000},
-                  {{{"Salfijo", "H"}}, 2'400'000},
-                  {{{"Salfijo", "RSV"}}, 1'900'000}});  // 140 hours short of a month
+    expect_bases(
+        [] {
+            return fortnight("01", 500'000, 100).set("ESE", {{"SAL_FIJO", 1}, {"SAL_REP", 1'200'000}});
+        },
+        {{{}, 500'000},
+         {{{"Salfijo", "E"}}, 600'000},
+         {{{"Salfijo", "S"}}, 600'000},
+         {{{"Salfijo", "H"}}, 2'400'000},
+         {{{"Salfijo", "RSV"}}, 1'900'000}});  // 140 hours short of a month
     EXPECT_THAT(run_with(april(2'700'000, 260), {{"Salfijo", "RSV"}}), ContributesOn(2'500'000));
 }
 
@@ -81,16 +95,16 @@ TEST(MonthBase, RefundsOnANegativeBase) {
 }
 
 TEST(MonthBase, TakesTheSalaryShareOfAnIntegralSalary) {
-    expect_bases([] { return integral(april(40'000'000)); },
-                 {{{}, 28'000'000},
-                  {{{"Vlr_1", 25}}, 30'000'000},
-                  {{{"TopeMax", 25}}, 28'000'000},
-                  {{{"TopeMax", 25}, {"FactPresD25M", "S"}}, 22'750'000}});
+    expect_bases([] { return integral(april(40'000'000)); }, {{{}, 28'000'000},
+                                                              {{{"Vlr_1", 25}}, 30'000'000},
+                                                              {{{"TopeMax", 25}}, 28'000'000},
+                                                              {{{"TopeMax", 25}, {"FactPresD25M", "S"}}, 22'750'000}});
 }
 
 TEST(MonthBase, AddsThePayOfAliasesWhenAsked) {
     const auto payroll = [] {
-        auto both = april(2'000'000).parameter("liq:MnjAlias", "C").row("EMX", {{"IDEMPLEADO", "A1"}, {"TIPO_REL", "C"}});
+        auto both =
+            april(2'000'000).parameter("liq:MnjAlias", "C").row("EMX", {{"IDEMPLEADO", "A1"}, {"TIPO_REL", "C"}});
         return both.employee("A1", {{"IDEMPLEADOOR", "E1"}}).row("ESE", {{"EMP_SS", "E1"}, {"SERVICIO", "SA"}});
     };
     EXPECT_THAT(payroll().run().of("E1"), ContributesOn(2'000'000));
@@ -102,13 +116,12 @@ TEST(MonthBase, AddsThePayOfAliasesWhenAsked) {
 TEST(Projection, GivesAPartOfAMonthTheBaseOfAWholeOne) {
     // BaseIgPorc charges the total base, and so shows it.
     const Fields projected{{"Pm2Ps1", "P"}, {"BaseIgPorc", "S"}};
-    expect_bases([] { return fortnight("01", 600'000); },
-                 {{{{"Pm2Ps1", "P"}}, 600'000},
-                  {projected, 1'200'000},
-                  {projected + Fields{{"Dias_proy", 10}}, 1'800'000},
-                  {projected + Fields{{"TpProyecta", "B"}}, 1'200'000},
-                  {projected + Fields{{"TpProyecta", "BF"}}, 1'800'000},
-                  {projected + Fields{{"BaseIgPorc", "BO"}}, 1'187'000}});
+    expect_bases([] { return fortnight("01", 600'000); }, {{{{"Pm2Ps1", "P"}}, 600'000},
+                                                           {projected, 1'200'000},
+                                                           {projected + Fields{{"Dias_proy", 10}}, 1'800'000},
+                                                           {projected + Fields{{"TpProyecta", "B"}}, 1'200'000},
+                                                           {projected + Fields{{"TpProyecta", "BF"}}, 1'800'000},
+                                                           {projected + Fields{{"BaseIgPorc", "BO"}}, 1'187'000}});
     expect_bases([] { return april(1'000'000).hired("2024-04-11"); },
                  {{projected, 1'500'000},
                   {projected + Fields{{"ComIng", "S"}}, 1'000'000},
@@ -156,7 +169,9 @@ TEST(NonSalaryPay, ContributesAboveFortyPercentOfAllPay) {
 }
 
 TEST(Absences, ContributeAtLastMonthsBase) {
-    const auto payroll = [] { return april(2'000'000).absence("2024-04-08", 16).row("AMA", reported("03", 2'100'000)); };
+    const auto payroll = [] {
+        return april(2'000'000).absence("2024-04-08", 16).row("AMA", reported("03", 2'100'000));
+    };
     expect_bases(payroll, {{{}, 2'000'000}, {{{"Val_APE_IBC", "S"}}, 2'140'000}});
     EXPECT_THAT(run_with(integral(payroll()), {{"Val_APE_IBC", "S"}}), ContributesOn(1'540'000));
 }

@@ -10,13 +10,16 @@ inline Fields range(std::string_view table, double from, double to, double rate)
 }
 
 // Its range tables: "S" is 4 % of anything; "F" is the solidarity fund's 1 % from 4 minimum wages and 2 % from 16.01.
-// Its groupings: SAL is salary (1010), VAC vacation pay (1101), NS and OTRA other pay (1201, 1202), AC the contribution.
+// Its groupings: SAL is salary (1010), VAC vacation pay (1101), NS and OTRA other pay (1201, 1202), AC the
+// contribution.
 inline Payroll contributing(Payroll payroll, std::string_view policy = "LQ67S") {
     payroll.set("VSY", {{"REL_SALIN", "SI"}, {"PORC_SAL_INT", 30}});
     payroll.row("SER", {{"SERVICIO", "SA"}, {"TIPO", "S"}});
     payroll.row("ESE", {{"EMP_SS", "E1"}, {"SERVICIO", "SA"}, {"SUCURSAL", "B1"}});
     payroll.row("OGR", {{"OFICIO", "E1"}, {"AGRUPACION", "COTIZA"}, {"DATO", "S"}});
-    payroll.row("TIM", range("S", 0, 1e12, 400)).row("TIM", range("F", 4, 16, 100)).row("TIM", range("F", 16.01, 99, 200));
+    payroll.row("TIM", range("S", 0, 1e12, 400))
+        .row("TIM", range("F", 4, 16, 100))
+        .row("TIM", range("F", 16.01, 99, 200));
     payroll.grouping("SAL", {"1010"}).grouping("VAC", {"1101"}).grouping("AC", {"2001"});
     payroll.grouping("NS", {"1201"}).grouping("OTRA", {"1202"});
     payroll.deduction("2001", policy, {{"PRIORIDAD", 900}, {"TABLA", "S"}, {"AGRUP_TRAB", "COTIZA"}, {"DATO", "S"}});

@@ -40,14 +40,16 @@ Payroll projected_month(double pay) {
 TEST(ProjectedMonth, FindsItsRateAndCapWithTheDaysToCome) {
     auto payroll = projected_month(1'000'000).row("TIM", range("M", 2'200'000, 9e9, 100));
     EXPECT_THAT(payroll.sql("UPDATE CPT SET TABLA = 'M'").run(), Pays("2001", 10'000));
-    expect_bases([] { return integral(projected_month(2'000'000)); },
-                 {{{}, 2'000'000}, {{{"Vlr_1", 30}}, 1'400'000}, {{{"N_Var_Sys", 1}}, 1'500'000}, {{{"EssEpr", "e1"}}, 0}});
+    expect_bases(
+        [] { return integral(projected_month(2'000'000)); },
+        {{{}, 2'000'000}, {{{"Vlr_1", 30}}, 1'400'000}, {{{"N_Var_Sys", 1}}, 1'500'000}, {{{"EssEpr", "e1"}}, 0}});
     EXPECT_THAT(run_with(projected_month(1'700'000), {{"N_Var_Sys", 1}}), ContributesOn(1'700'000));
 }
 
 TEST(ProjectedMonth, AddsVacationDaysAtTheSalary) {
     const auto payroll = [] {
-        auto p = projected_month(1'000'000).fixed("1101", 1, 16).vacation("2024-04-11", "2024-04-21", {{"ESTADO", "2"}});
+        auto p =
+            projected_month(1'000'000).fixed("1101", 1, 16).vacation("2024-04-11", "2024-04-21", {{"ESTADO", "2"}});
         return p.vacation("2024-06-03", "2024-06-20", {{"ESTADO", "2"}});
     };
     expect_bases(payroll, {{{}, 1'000'000},
@@ -75,6 +77,18 @@ TEST(ShortPolicies, SettleTheMonthAndRefundInTheirOwnWords) {
     }
 }
 
+TEST(Refund, IsRestrictedForAVacationOnlyByTheTwoSimplestPolicies) {
+    for (const auto& [policy, refunded] : {std::pair{"LQ67S", 5'000}, {"LQ67T", 5'000}, {"LQ067", 0}, {"LQ081", 0}}) {
+        const auto away = [policy = policy](double paid) {
+            auto payroll = second_fortnight(policy, 700'000, 800'000, paid).keys("2001", basic_pay);
+            payroll.sql("UPDATE CPT SET POL_RESTRIC = 'RTNNN' WHERE CONCEPTO = '2001'");
+            return run_with(payroll.vacation("2024-04-10", "2024-05-10", {{"ESTADO", "2"}}), {{"Campo_2", "0990"}});
+        };
+        EXPECT_THAT(away(65'000), Pays("0990", refunded)) << policy;
+        EXPECT_THAT(away(32'000), PaysNothing("2001")) << policy;
+    }
+}
+
 TEST(SimpleContribution, ProratesItsCapByCalendarDays) {
     const auto march = [] {
         auto payroll = contributing(monthly_payroll().period("2024", "03"), "LQ067").fixed("1010", 9'000'000);
@@ -88,7 +102,8 @@ TEST(SimpleContribution, ProratesItsCapByCalendarDays) {
 }
 
 TEST(SimpleContribution, ValuesVacationDaysAsTheyWereLastPaid) {
-    auto payroll = contributing(monthly_payroll(), "LQ067").fixed("1010", 1'600'000).vacation("2024-04-21", "2024-05-11");
+    auto payroll =
+        contributing(monthly_payroll(), "LQ067").fixed("1010", 1'600'000).vacation("2024-04-21", "2024-05-11");
     EXPECT_THAT(run_with(payroll, {{"Campo_1", "1101"}}), ContributesOn(1'600'000));
     payroll.paid("1101", "2023-07-31", 880'000, 80).paid("1101", "2022-12-31", 720'000, 80);
     EXPECT_THAT(payroll.run(), ContributesOn(2'480'000));

@@ -43,7 +43,9 @@ TEST(VacationValue, FollowsTheMethod) {
 
 TEST(VacationDays, StretchTheCapByTheMethod) {
     // A cap of 0.3 minimum wages is 13,000 a day, which shows the days.
-    const auto by = [](const char* method) { return Fields{{"TopeMax", 0.3}, {"IndVac", method}, {"Agrup_Cpt_BH", "SAL"}}; };
+    const auto by = [](const char* method) {
+        return Fields{{"TopeMax", 0.3}, {"IndVac", method}, {"Agrup_Cpt_BH", "SAL"}};
+    };
     expect_bases(leaving, {{by("P"), 30 * 13'000},
                            {by("H"), 20 * 13'000},
                            {by("HP"), 50 * 13'000},
@@ -76,8 +78,9 @@ TEST(VacationValue, OfAHalfTimeDayIsHalfADaysPay) {
 
 TEST(ReportedBase, FallsBackOnTheBasicPayAndThenOnARebuiltBase) {
     const auto payroll = [] { return leaving().sql("DELETE FROM AMA").fixed("1202", 300'000).fixed("1201", 60'000); };
-    EXPECT_THAT(run_with(payroll(), {{"IndVac", "AMA"}}),
-                AllOf(ContributesOn(1'800'000), Traces("NO SE ENCONTRO EL IBC PARA  empleado E1 Periodo 202403 al 202403")));
+    EXPECT_THAT(
+        run_with(payroll(), {{"IndVac", "AMA"}}),
+        AllOf(ContributesOn(1'800'000), Traces("NO SE ENCONTRO EL IBC PARA  empleado E1 Periodo 202403 al 202403")));
     expect_bases(payroll, {{{{"IndVac", "AMA_M"}}, 2'600'000},
                            {{{"IndVac", "AMA_M"}, {"Agrup_cpt_VTS", "OTRA"}, {"Agrup_Cpt_BNS", "NS"}}, 2'720'000}});
 }
@@ -88,15 +91,16 @@ TEST(ReportedBase, DoesNotTakeEarlierAbsenceHoursForAnIncapacity) {
     auto payroll = fortnight("02", 400'000).absence("2024-04-02", 8).paid("1202", "2024-04-15", 0, 8);
     payroll.row("AMA", reported("03", 3'600'000)).sql("UPDATE AMA SET SUCURSAL = 'B2'");
     payroll.vacation("2024-04-21", "2024-04-24", paid_in("04") + Fields{{"PRDP", "02"}});
-    const Fields keys = search("A", "S")
-                      + Fields{{"IndVac", "AMA_M"},     {"NoBaseAnt", "S"},      {"AgrApeIBC", "OTRA"},
-                               {"Agrup_cpt_VTS", "NS"}, {"Agrup_Cpt_BNS", "NS"}, {"Agrup_cpt_Inc", "VAC"}};
+    const Fields keys =
+        search("A", "S") + Fields{{"IndVac", "AMA_M"},     {"NoBaseAnt", "S"},      {"AgrApeIBC", "OTRA"},
+                                  {"Agrup_cpt_VTS", "NS"}, {"Agrup_Cpt_BNS", "NS"}, {"Agrup_cpt_Inc", "VAC"}};
     EXPECT_THAT(run_with(payroll, keys), ContributesOn(400'000 + 120'000 + 244'000));
 }
 
 TEST(ReportedBase, OfAnIntegralSalaryIsNotReducedTwice) {
     const auto payroll = [] { return integral(leaving()).set("ESE", {{"SAL_INT", "S"}}); };
-    expect_bases(payroll, {{{{"IndVac", "AMA"}}, 2'460'000}, {{{"IndVac", "AMA"}, {"RecomponeDiasVac", "N"}}, 2'100'000}});
+    expect_bases(payroll,
+                 {{{{"IndVac", "AMA"}}, 2'460'000}, {{{"IndVac", "AMA"}, {"RecomponeDiasVac", "N"}}, 2'100'000}});
 }
 
 TEST(ReportedBase, IsSoughtBeforeTheDepartureThatTheKeyNames) {
@@ -112,11 +116,15 @@ TEST(ReportedBase, IsSoughtBeforeTheDepartureThatTheKeyNames) {
 TEST(ReportedBase, CountsThe31stAndFebruaryOnThe30DayCalendar) {
     const auto in = [](const char* month, const char* month_before, const char* leaves, const char* back) {
         return [=] {
-            return april(1'000'000).period("2024", month).vacation(leaves, back).row("AMA", reported(month_before, 3e6));
+            return april(1'000'000)
+                .period("2024", month)
+                .vacation(leaves, back)
+                .row("AMA", reported(month_before, 3e6));
         };
     };
     const Fields ama{{"IndVac", "AMA"}};
-    expect_bases(in("03", "02", "2024-03-21", "2024-04-05"), {{ama, 2'000'000}, {ama + Fields{{"VAC:DIA31", 2}}, 2'100'000}});
+    expect_bases(in("03", "02", "2024-03-21", "2024-04-05"),
+                 {{ama, 2'000'000}, {ama + Fields{{"VAC:DIA31", 2}}, 2'100'000}});
     expect_bases(in("02", "01", "2024-02-21", "2024-03-05"), {{ama, 2'000'000},
                                                               {ama + Fields{{"MnjFeb", "S"}}, 2'000'000},
                                                               {ama + Fields{{"FebreroenBas", "N"}}, 1'900'000}});
@@ -125,7 +133,8 @@ TEST(ReportedBase, CountsThe31stAndFebruaryOnThe30DayCalendar) {
 TEST(ReportedBase, LeavesOutTheDaysThatAnEarlierMonthPaid) {
     // Five days of April were paid in March; ten more are paid now. Both go by February's 100,000 a day.
     auto payroll = april(1'200'000).row("AMA", reported("02", 3'000'000));
-    payroll.vacation("2024-03-25", "2024-04-06", paid_in("03", "2")).vacation("2024-04-21", "2024-05-01", paid_in("04"));
+    payroll.vacation("2024-03-25", "2024-04-06", paid_in("03", "2"))
+        .vacation("2024-04-21", "2024-05-01", paid_in("04"));
     EXPECT_THAT(run_with(payroll, search("H", "S")), ContributesOn(2'200'000));
 
     // By the search "A" each has its own month, and the one paid in March adds nothing.
@@ -147,8 +156,11 @@ TEST(ReportedBase, AddsTheDaysWorkedBeforeAVacationThatWasPaidAhead) {
 
 TEST(MonthSplit, CapsEachMonthOfAVacationByItself) {
     const Fields split = search("C", "S")
-                       + Fields{{"IndVac", "AMA_M"},     {"Agrup_Cpt_BH", "SAL"}, {"SumDiasVac", "S"},
-                                {"Agrup_cpt_VTS", "NS"}, {"Agrup_Cpt_BNS", "NS"}};
+                       + Fields{{"IndVac", "AMA_M"},
+                                {"Agrup_Cpt_BH", "SAL"},
+                                {"SumDiasVac", "S"},
+                                {"Agrup_cpt_VTS", "NS"},
+                                {"Agrup_Cpt_BNS", "NS"}};
     // April is rebuilt as 20 days of basic pay and 10 of vacation, 2,800,000; May keeps 1,400,000 over 10 days.
     EXPECT_THAT(run_with(leaving(), split), ContributesOn(4'200'000));
     EXPECT_THAT(run_with(leaving(), split + Fields{{"TopeMax", 3}}), ContributesOn(2'800'000 + 1'300'000));
@@ -161,8 +173,8 @@ TEST(MonthSplit, CapsEachMonthOfAVacationByItself) {
 
 TEST(MonthSplit, CountsNextMonthsDaysOnce) {
     // The 10 days of May replace the vacation days: 20 worked and 10, at a cap of 13,000 a day.
-    const Fields keys{{"IndVac", "AMA_M"},     {"MnjVACmsgte", "F"}, {"SumDiasVac", "S"},
-                      {"Agrup_Cpt_BH", "SAL"}, {"TopeMax", 0.3}};
+    const Fields keys{
+        {"IndVac", "AMA_M"}, {"MnjVACmsgte", "F"}, {"SumDiasVac", "S"}, {"Agrup_Cpt_BH", "SAL"}, {"TopeMax", 0.3}};
     EXPECT_THAT(run_with(leaving(), search("A", "N") + keys), ContributesOn(30 * 13'000));
 }
 
@@ -174,7 +186,8 @@ TEST(NextMonth, ContributesInAdvanceUnderItsOwnConcept) {
 
     // May would have 1,000,000 of vacation and 1,600,000 of salary: within a cap of 2,730,000, above one of 1,950,000.
     EXPECT_THAT(run_with(leaving(), advance + Fields{{"TopeMax", 2.1}}), Pays("2007", 40'000));
-    EXPECT_THAT(run_with(leaving(), advance + Fields{{"TopeMax", 1.5}}), AllOf(Pays("2001", 78'000), Pays("2007", 26'000)));
+    EXPECT_THAT(run_with(leaving(), advance + Fields{{"TopeMax", 1.5}}),
+                AllOf(Pays("2001", 78'000), Pays("2007", 26'000)));
 }
 
 TEST(NextMonth, IsReversedOnTheReturn) {
@@ -187,11 +200,19 @@ TEST(NextMonth, IsReversedOnTheReturn) {
 TEST(EarlyVacation, BegunBeforeTheCutOffContributesLess) {
     const auto leaving_on = [](const char* day) {
         auto payroll = contributing(monthly_payroll()).fixed("1010", 1'600'000).period("2020", "04");
-        payroll.row("CPR", {{"ANO", "2020"}, {"MES", "04"}, {"PERIODO", "01"}, {"F_INI", "2020-04-01"}, {"F_FIN", "2020-04-30"}});
-        return run_with(payroll.vacation(day, "2020-04-11", {{"ESTADO", "2"}}), {{"IndVac", "HB"}, {"PorcentAnt", 100}});
+        payroll.row(
+            "CPR",
+            {{"ANO", "2020"}, {"MES", "04"}, {"PERIODO", "01"}, {"F_INI", "2020-04-01"}, {"F_FIN", "2020-04-30"}});
+        return payroll.vacation(day, "2020-04-11", {{"ESTADO", "2"}})
+            .keys("2001", {{"IndVac", "HB"}, {"PorcentAnt", 100}});
     };
-    EXPECT_THAT(leaving_on("2020-03-29"), Pays("2001", 96'000 - 8'000));
-    EXPECT_THAT(leaving_on("2020-03-30"), Pays("2001", 96'000));
+    EXPECT_THAT(leaving_on("2020-03-29").run(), Pays("2001", 96'000 - 8'000));
+    EXPECT_THAT(leaving_on("2020-03-30").run(), Pays("2001", 96'000));
+
+    // Followed by one that another period pays, only its three days up to the cut-off are spared.
+    auto two =
+        leaving_on("2020-03-28").vacation("2020-04-11", "2020-04-16", paid_in("04", "2") + Fields{{"ANOP", "2020"}});
+    EXPECT_THAT(two.run(), Pays("2001", 112'000 - 2'400));
 }
 
 }  // namespace
