@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "host/sample.hpp"
+
 namespace kavro::console {
 namespace {
 

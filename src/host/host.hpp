@@ -46,6 +46,4 @@ int report_failure();
 std::size_t width_of(std::string_view text);
 std::string fitted(std::string_view text, std::size_t width);  // cut, or padded on the right
 
-extern const char* const sample_company;  // the SQL of samples/
-
 }  // namespace kavro::console

@@ -5,15 +5,18 @@ source "$(dirname "$0")/support.sh"
 psql -qc "CREATE DATABASE console" || fail "no database"
 export KAVRO_DB=${KAVRO_TEST_SERVER/Database=postgres/Database=console} PGDATABASE=console
 
-for db in "$KAVRO_DB" "$folder/payroll.db"; do
+liquidate_sample() {
+    local db=$1 payslips=$2
     expect 0 "sample company" init --db "$db" --sample
     for month in 4 6; do
         period=(--type 01 --class 01 --year 2024 --month "$month" --period 1)
         expect 0 "Done" run --db "$db" "${period[@]}" --yes
-        "$kavro" show --db "$db" "${period[@]}" >> "$folder/payslips-${db:0:1}"
+        "$kavro" show --db "$db" "${period[@]}" >> "$payslips"
     done
-done
-diff "$folder/payslips-o" "$folder/payslips-/" || fail "the two databases pay differently"
+}
+liquidate_sample "$KAVRO_DB" "$folder/on-server"
+liquidate_sample "$folder/payroll.db" "$folder/on-sqlite"
+diff "$folder/on-server" "$folder/on-sqlite" || fail "the two databases pay differently"
 expect 1 "already has a table" init
 
 wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret}

@@ -1,0 +1,138 @@
+// The whole engine on the sample company: all or nothing, and each employee on his own.
+
+#include "host/sample.hpp"
+#include "runtime/sql/connection.hpp"
+#include "shared/schema.hpp"
+#include "shared/tables/tables.hpp"
+#include "support/payroll.hpp"
+
+namespace kavro::test {
+namespace {
+
+// Counts down the statements and commits of a connection, and makes the one that reaches 0 fail.
+class FailingConnection : public Connection {
+public:
+    explicit FailingConnection(long& countdown) : countdown_{countdown} {}
+
+    const Dialect& dialect() const override { return real_->dialect(); }
+    std::unique_ptr<Statement> prepare(const std::string& sql) override { return std::make_unique<FailingStatement>(*this, real_->prepare(sql)); }
+    void begin() override { count(), real_->begin(); }
+    void commit() override { count(), real_->commit(); }
+    void rollback() noexcept override { real_->rollback(); }
+
+private:
+    struct FailingStatement : Statement {
+        FailingStatement(FailingConnection& of, std::unique_ptr<Statement> statement) : connection{of}, real{std::move(statement)} {}
+
+        long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override {
+            connection.count();
+            return real->run(values, no_day, receiver);
+        }
+
+        FailingConnection& connection;
+        std::unique_ptr<Statement> real;
+    };
+
+    void count() {
+        if (--countdown_ == 0) throw Failure{"the disk is full"};
+    }
+
+    std::unique_ptr<Connection> real_ = connect(":memory:", Opening::create_if_missing);
+    long& countdown_;
+};
+
+class SampleCompany : Host {
+public:
+    explicit SampleCompany(std::string_view changes = {}) { create_tables(db, joined(sample_company, changes)); }
+
+    run::Outcome run(std::string_view month, long failing_statement = 0) {
+        run::prepare_period(ctx_, {"01", "01", "2024", month, "01"});
+        ctx_.glo.tipnmn = "N";
+        countdown_ = failing_statement;
+        return run::o_lqd(ctx_, "");
+    }
+
+    std::string rows(const std::string& sql, int columns) {
+        std::string text;
+        db.for_each_row(sql, {}, [&](ResultRow& row) {
+            for (int column = 0; column < columns; ++column) text += joined(row.text(column), '|');
+            text += '\n';
+        });
+        return text;
+    }
+
+    std::string everything_but_the_trace() {
+        std::string text;
+        for (const Table* table : all_tables()) {
+            if (table->name() != "RRU") text += rows(table->select_all(), static_cast<int>(table->columns().size()));
+        }
+        return text;
+    }
+
+    std::string payslip(const std::string& document) {
+        return rows("SELECT M.MES, M.CONCEPTO, M.TIPO_C, M.HORAS, M.VALOR, M.BASE, M.POR_BASE, M.SALPRO, M.CCOSTO, M.N_PRESTAMO, M.F_LIQ, M.ESTADO"
+                    " FROM MLQ M JOIN EMP E ON E.EMPLEADO = M.EMPLEADO WHERE E.DOCTO_IDENT = '" + document + "' ORDER BY M.CNSMLQ", 12);
+    }
+
+    SampleCompany& after_april_and_june() {
+        for (const char* month : {"04", "06"}) EXPECT_EQ(run(month).error, "");
+        return *this;
+    }
+
+private:
+    bool ask(std::string_view /*caption*/, std::string_view /*text*/) override { return true; }
+
+    long countdown_ = 0;
+
+public:
+    Database db{std::make_unique<FailingConnection>(countdown_)};
+
+private:
+    Context ctx_{db, *this};
+};
+
+TEST(SampleCompany, IsLeftAsItWasWhicheverStatementFails) {
+    SampleCompany company;
+    ASSERT_EQ(company.run("04").error, "");
+    company.db.execute("UPDATE HSL SET SALARIO = SALARIO + 1000");
+    const std::string before = company.everything_but_the_trace();
+
+    long failing = 1;
+    for (run::Outcome outcome; (outcome = company.run("04", failing)).ending != run::Ending::done; ++failing) {
+        ASSERT_EQ(outcome.error, "the disk is full") << "statement " << failing;
+        ASSERT_TRUE(company.everything_but_the_trace() == before) << "statement " << failing;
+    }
+    // The first failure that the run outlives is the trace's own, after the commit.
+    EXPECT_GT(failing, company.db.value<int>("SELECT COUNT(*) FROM MLQ"));
+    EXPECT_TRUE(company.everything_but_the_trace() != before);
+}
+
+// Employees are liquidated in order of code, so 001 becomes X999, 002 X998, and so on.
+std::string reversed_codes() {
+    std::string script;
+    for (const Table* table : all_tables()) {
+        const std::string_view owner = table->name() == "OGR" ? "OFICIO" : "EMPLEADO";
+        if (table->column(owner) != nullptr) script += joined("UPDATE ", table->name(), " SET ", owner, " = 'X' || (1000 - ", owner, ");");
+    }
+    return script;
+}
+
+TEST(SampleCompany, PaysEachEmployeeTheSameAloneInAnyOrderAndTraced) {
+    SampleCompany together;
+    SampleCompany reversed{reversed_codes()};
+    SampleCompany traced{"INSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:Debug', '1'), ('Liq:DebugTime', '1');"
+                         "INSERT INTO CVR (CONCEPTO, VARIABLE_, DATO) SELECT CONCEPTO, 'Debug', '2' FROM CPT"};
+    for (SampleCompany* company : {&together, &reversed, &traced}) company->after_april_and_june();
+
+    for (const auto& [document] : together.db.query<std::string>("SELECT DOCTO_IDENT FROM EMP WHERE IS_BLANK(ESTADO)")) {
+        SampleCompany alone{"DELETE FROM EMP WHERE DOCTO_IDENT <> '" + document + "'"};
+        const std::string payslip = alone.after_april_and_june().payslip(document);
+        EXPECT_NE(payslip, "") << document;
+        EXPECT_EQ(together.payslip(document), payslip) << document;
+        EXPECT_EQ(reversed.payslip(document), payslip) << document;
+        EXPECT_EQ(traced.payslip(document), payslip) << document;
+    }
+}
+
+}  // namespace
+}  // namespace kavro::test
