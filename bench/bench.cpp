@@ -36,7 +36,8 @@ public:
     bool on_server() const { return server_ != nullptr && *server_ != '\0'; }
 
     std::unique_ptr<Database> open() const {
-        auto db = std::make_unique<Database>(connect(on_server() ? server_ : file_.string(), Opening::create_if_missing));
+        auto db =
+            std::make_unique<Database>(connect(on_server() ? server_ : file_.string(), Opening::create_if_missing));
         if (on_server()) db->execute_script("CREATE SCHEMA IF NOT EXISTS " + name_ + "; SET search_path TO " + name_);
         return db;
     }
@@ -101,8 +102,8 @@ void measure(int employees) {
     const int movements = db->value<int>("SELECT COUNT(*) FROM MLQ");
     const double floor = floor_seconds(*db);
 
-    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %8.3f %10.1f\n", employees, movements, seconds, employees / seconds, megabytes,
-                statements, floor, seconds / floor);
+    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %8.3f %10.1f\n", employees, movements, seconds, employees / seconds,
+                megabytes, statements, floor, seconds / floor);
     std::fflush(stdout);
 }
 

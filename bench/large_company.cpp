@@ -32,9 +32,16 @@ void add_year_of_history(Database& db, const Text<20>& employee) {
     for (int month = 4; month < 16; ++month) {
         const Day paid = Day::of(2023, month, 1).last_of_month();
         for (const auto& [code, value] : payslip) {
-            db.insert(AcuRow{.empleado = employee, .concepto = code, .ano = padded_text(paid.year(), 4), .mes = padded_text(paid.month(), 2),
-                             .periodo = "01", .tipo_nom = "01", .clase_nom = "01", .f_p = {paid},
-                             .horas = code == payslip[0].first ? 240.0 : 0.0, .valor = value});
+            db.insert(AcuRow{.empleado = employee,
+                             .concepto = code,
+                             .ano = padded_text(paid.year(), 4),
+                             .mes = padded_text(paid.month(), 2),
+                             .periodo = "01",
+                             .tipo_nom = "01",
+                             .clase_nom = "01",
+                             .f_p = {paid},
+                             .horas = code == payslip[0].first ? 240.0 : 0.0,
+                             .valor = value});
         }
     }
 }
@@ -54,11 +61,13 @@ void copy_rows(Database& db, const Table& table) {
     const std::string values = list_of(table, [&](const std::string& name) -> std::string {
         if (name == owner || name == "DOCTO_IDENT") return "C.CODE";
         if (name != "N_PRESTAMO") return "T." + name;
-        return "CASE WHEN EXISTS (SELECT 1 FROM LOANS WHERE LOANS.N_PRESTAMO = T.N_PRESTAMO) THEN 'L' || C.CODE ELSE T.N_PRESTAMO END";
+        return "CASE WHEN EXISTS (SELECT 1 FROM LOANS WHERE LOANS.N_PRESTAMO = T.N_PRESTAMO) THEN 'L' || C.CODE ELSE "
+               "T.N_PRESTAMO END";
     });
-    db.execute_script(joined("CREATE TEMPORARY TABLE SAMPLE_ROWS AS SELECT * FROM ", table.name(), "; DELETE FROM ", table.name(),
-                             "; INSERT INTO ", table.name(), " (", column_list(table), ") SELECT ", values,
-                             " FROM COPIES C CROSS JOIN SAMPLE_ROWS T WHERE T.", owner, " = C.SOURCE; DROP TABLE SAMPLE_ROWS"));
+    db.execute_script(joined("CREATE TEMPORARY TABLE SAMPLE_ROWS AS SELECT * FROM ", table.name(), "; DELETE FROM ",
+                             table.name(), "; INSERT INTO ", table.name(), " (", column_list(table), ") SELECT ",
+                             values, " FROM COPIES C CROSS JOIN SAMPLE_ROWS T WHERE T.", owner,
+                             " = C.SOURCE; DROP TABLE SAMPLE_ROWS"));
 }
 
 }  // namespace
@@ -74,10 +83,12 @@ void create_large_company(Database& db, int employees) {
     const auto sources = db.query<Text<20>>("SELECT EMPLEADO FROM EMP WHERE IS_BLANK(ESTADO) ORDER BY EMPLEADO");
     for (const auto& [employee] : sources) add_year_of_history(db, employee);
 
-    db.execute_script("CREATE TEMPORARY TABLE COPIES (CODE VARCHAR(20), SOURCE VARCHAR(20));"
-                      "CREATE TEMPORARY TABLE LOANS AS SELECT N_PRESTAMO FROM MSP");
+    db.execute_script(
+        "CREATE TEMPORARY TABLE COPIES (CODE VARCHAR(20), SOURCE VARCHAR(20));"
+        "CREATE TEMPORARY TABLE LOANS AS SELECT N_PRESTAMO FROM MSP");
     for (int copy = 0; copy < employees; ++copy) {
-        db.execute("INSERT INTO COPIES VALUES (?, ?)", padded_text(copy + 1, 7), std::get<0>(sources[copy % sources.size()]));
+        db.execute("INSERT INTO COPIES VALUES (?, ?)", padded_text(copy + 1, 7),
+                   std::get<0>(sources[copy % sources.size()]));
     }
     for (const Table* table : all_tables()) copy_rows(db, *table);
     transaction.commit();

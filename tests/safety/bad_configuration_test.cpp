@@ -17,7 +17,8 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-const Words odd_numbers{"", "0", "1", "2", "3", "15", "30", "100", "360", "0.5", "-1", "-400", "1300000", "999999999", "1e300"};
+const Words odd_numbers{"",    "0",   "1",  "2",    "3",       "15",        "30",   "100",
+                        "360", "0.5", "-1", "-400", "1300000", "999999999", "1e300"};
 const Words odd_dates{"",           "1801-01-01", "2019-04-10", "2023-12-31", "2024-01-31", "2024-02-01", "2024-02-29",
                       "2024-03-01", "2024-03-15", "2024-03-31", "2024-04-01", "2024-04-16", "2024-04-30", "2024-05-20"};
 const Words odd_codes{"", "", "S", "S", "N", "1", "2", "01", "D", "G", "G", "1001", "1500", "??"};
@@ -31,7 +32,8 @@ struct Vocabulary {
         std::ifstream source{file};
         Words* near = nullptr;
         for (std::string line; std::getline(source, line);) {
-            for (std::size_t open = 0, close = 0; (open = line.find('"', open)) != std::string::npos; open = close + 1) {
+            for (std::size_t open = 0, close = 0; (open = line.find('"', open)) != std::string::npos;
+                 open = close + 1) {
                 if ((close = line.find('"', open + 1)) == std::string::npos) break;
                 const std::string word = line.substr(open + 1, close - open - 1);
                 if (word.empty() || word.size() > 20 || word.find_first_of(" /") != std::string::npos) continue;
@@ -63,18 +65,29 @@ public:
         payroll_.period("2024", pick({"02", "03", "04", "04"})).concept_("1001", "LQ001").concept_("1500", "LQ018");
         payroll_.grouping("G", {"1001", "1500"}).parameter("Liq:ValidaCpTSS", "NONE");
         for (const char* code : {"E2", "E3", "E4"}) add_employee(code);
-        for (const char* table : {"TIM", "TIM", "TAG", "CMP", "CHE", "SER", "JOR", "PRF", "CTB", "OSA", "EMPB", "TCOT", "LIB"}) add_odd_row(table);
-        payroll_.row("TIM", {{"CLASE_TIMP", "1"}, {"LIMITE_SUP", 1e12}, {"VAR_IMP_01", pick(odd_numbers)}, {"VAR_IMP_02", 10}});
+        for (const char* table :
+             {"TIM", "TIM", "TAG", "CMP", "CHE", "SER", "JOR", "PRF", "CTB", "OSA", "EMPB", "TCOT", "LIB"})
+            add_odd_row(table);
+        payroll_.row(
+            "TIM", {{"CLASE_TIMP", "1"}, {"LIMITE_SUP", 1e12}, {"VAR_IMP_01", pick(odd_numbers)}, {"VAR_IMP_02", 10}});
         if (chance(15)) payroll_.set("TNM", {{pick({"HRS_DIA", "DIAS_P", "HORS_POR_MES"}), pick({"0", "1", "-8"})}});
         if (chance(30)) payroll_.set("NOM", {{"CALENDARIO", ""}});
-        if (chance(30)) payroll_.set("CNM", {{"BAS_PEN_V", "S"}, {"PRIM_VAC", 15}, {"TP_PRIM", pick({"V", "P", "D"})}, {"CLASE_ANTG", "1"}});
+        if (chance(30))
+            payroll_.set(
+                "CNM", {{"BAS_PEN_V", "S"}, {"PRIM_VAC", 15}, {"TP_PRIM", pick({"V", "P", "D"})}, {"CLASE_ANTG", "1"}});
     }
 
     Result run_with_odd_keys(std::string_view policy, std::string_view restriction) {
         payroll_.sql("DELETE FROM CVR; DELETE FROM CPT WHERE CONCEPTO = '1500'");
-        payroll_.concept_("1500", policy, {{"POL_RESTRIC", restriction}, {"TIPO", pick({"1", "2"})}, {"VALOR", pick(odd_numbers)},
-                                           {"FACTOR", pick(odd_numbers)}, {"TIEMPO", pick(odd_numbers)}, {"TABLA", "1"},
-                                           {"ASOCIACION", "1"}, {"MOD_PREST", pick({"", "S"})}});
+        payroll_.concept_("1500", policy,
+                          {{"POL_RESTRIC", restriction},
+                           {"TIPO", pick({"1", "2"})},
+                           {"VALOR", pick(odd_numbers)},
+                           {"FACTOR", pick(odd_numbers)},
+                           {"TIEMPO", pick(odd_numbers)},
+                           {"TABLA", "1"},
+                           {"ASOCIACION", "1"},
+                           {"MOD_PREST", pick({"", "S"})}});
         const int share = 5 + static_cast<int>(random_() % 45);
         for (const auto& [key, near] : vocabulary_.keys) {
             const bool is_grouping = contains(upper(key), "AGR");
@@ -90,25 +103,38 @@ private:
     std::string pick(const Words& words) { return words[random_() % words.size()]; }
 
     void add_employee(std::string_view code) {
-        payroll_.employee(code).paid("1001", "2024-01-31", 2'400'000, 240).paid("1500", pick({"2024-03-31", "2024-04-10"}), 100'000, 8);
+        payroll_.employee(code)
+            .paid("1001", "2024-01-31", 2'400'000, 240)
+            .paid("1500", pick({"2024-03-31", "2024-04-10"}), 100'000, 8);
         if (chance(30)) payroll_.salary(to_number(pick(odd_numbers)));
         if (chance(30)) payroll_.raise(pick(odd_dates), 3'000'000);
         for (const char* column : {"F_ANTIGUEDAD", "F_RETIRO", "F_VCMT_CONTR", "F_ULT_SALAR"}) {
             if (chance(20)) payroll_.set("EMP", {{column, pick(odd_dates)}});
         }
-        payroll_.set("EMP", {{"IND_P_LIQ", pick({"", "1"})}, {"PROCEDIMTO", pick({"1", "2"})}, {"JORNADA", pick({"", "1"})}});
+        payroll_.set("EMP",
+                     {{"IND_P_LIQ", pick({"", "1"})}, {"PROCEDIMTO", pick({"1", "2"})}, {"JORNADA", pick({"", "1"})}});
         for (int number = 1; number <= 3 && chance(65); ++number) {
-            payroll_.row("VAC", {{"CNS", number}, {"ESTADO", pick({"1", "1", "2", "3"})}, {"F_SAL_R", pick(odd_dates)}, {"F_REG_R", pick(odd_dates)},
-                                 {"F_SAL_P", pick(odd_dates)}, {"DIAS_VAC", pick(odd_numbers)}, {"DIAS_DIN", pick(odd_numbers)},
+            payroll_.row("VAC", {{"CNS", number},
+                                 {"ESTADO", pick({"1", "1", "2", "3"})},
+                                 {"F_SAL_R", pick(odd_dates)},
+                                 {"F_REG_R", pick(odd_dates)},
+                                 {"F_SAL_P", pick(odd_dates)},
+                                 {"DIAS_VAC", pick(odd_numbers)},
+                                 {"DIAS_DIN", pick(odd_numbers)},
                                  {"IND_DINERO", pick({"", "1"})}});
         }
         while (chance(45)) {
-            payroll_.novelty("1500", to_number(pick(odd_numbers)), to_number(pick(odd_numbers)),
-                             {{"OPERACION", pick({"", "2", "3"})}, {"F_NOVEDAD", pick(odd_dates)}, {"N_PRESTAMO", pick({"", "1"})}});
+            payroll_.novelty(
+                "1500", to_number(pick(odd_numbers)), to_number(pick(odd_numbers)),
+                {{"OPERACION", pick({"", "2", "3"})}, {"F_NOVEDAD", pick(odd_dates)}, {"N_PRESTAMO", pick({"", "1"})}});
         }
-        payroll_.row("ASE", {{"CONCEPTO", "1500"}, {"ASOCIACION", "1"}, {"PORCENT", pick(odd_numbers)}, {"VR_FIJO", pick(odd_numbers)}});
+        payroll_.row("ASE", {{"CONCEPTO", "1500"},
+                             {"ASOCIACION", "1"},
+                             {"PORCENT", pick(odd_numbers)},
+                             {"VR_FIJO", pick(odd_numbers)}});
         payroll_.row("ESE", {{"SERVICIO", "1"}, {"EMP_SS", "1"}});
-        for (const char* table : {"APE", "INE", "EMR", "REE", "AHE", "EMV", "EBE", "MSP", "EMPC", "ECS", "AXE", "DTRV"}) add_odd_row(table);
+        for (const char* table : {"APE", "INE", "EMR", "REE", "AHE", "EMV", "EBE", "MSP", "EMPC", "ECS", "AXE", "DTRV"})
+            add_odd_row(table);
     }
 
     void add_odd_row(std::string_view name) {
@@ -118,7 +144,9 @@ private:
             if (column.kind == ColumnKind::serial || column.name() == "EMPLEADO") continue;
             const bool is_date = column.kind == ColumnKind::date || column.kind == ColumnKind::date_time;
             const bool is_text = column.kind == ColumnKind::text;
-            fields.emplace_back(column.name(), is_date ? pick(odd_dates) : is_text ? (chance(50) ? "1" : pick(odd_codes)) : pick(odd_numbers));
+            fields.emplace_back(column.name(), is_date   ? pick(odd_dates)
+                                               : is_text ? (chance(50) ? "1" : pick(odd_codes))
+                                                         : pick(odd_numbers));
         }
         try {
             if (chance(70)) payroll_.row(name, fields);
@@ -153,7 +181,8 @@ TEST_P(BadConfiguration, EndsTheRunDoneOrWithAClearError) {
     if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server refuses some of the odd data itself";
     const Target target = GetParam();
     const bool is_restriction = std::string_view{target.code}.starts_with("RT");
-    const Vocabulary vocabulary = Vocabulary::of(target.code[0] == 'R' ? "src/restriction" : target.folder, target.function);
+    const Vocabulary vocabulary =
+        Vocabulary::of(target.code[0] == 'R' ? "src/restriction" : target.folder, target.function);
     const char* const first_seed = std::getenv("KAVRO_SEED");
     const int payrolls = is_restriction && target.code != std::string_view{"RTGEN"} ? 1 : 4;
 
@@ -161,7 +190,8 @@ TEST_P(BadConfiguration, EndsTheRunDoneOrWithAClearError) {
         const auto seed = static_cast<unsigned>(1000 * (first_seed != nullptr ? std::atoi(first_seed) : 0) + number);
         OddPayroll payroll{vocabulary, seed * 131 + static_cast<unsigned>(Key::named(target.code).hash())};
         for (int round = 0; round < 10; ++round) {
-            const Result result = is_restriction ? payroll.run_with_odd_keys("LQ018", target.code) : payroll.run_with_odd_keys(target.code, "");
+            const Result result = is_restriction ? payroll.run_with_odd_keys("LQ018", target.code)
+                                                 : payroll.run_with_odd_keys(target.code, "");
             if (result.ending == run::Ending::done) continue;
             EXPECT_THAT(result, Fails("finite")) << "payroll " << number << ", round " << round;
         }

@@ -15,14 +15,17 @@ public:
     explicit FailingConnection(long& countdown) : countdown_{countdown} {}
 
     const Dialect& dialect() const override { return real_->dialect(); }
-    std::unique_ptr<Statement> prepare(const std::string& sql) override { return std::make_unique<FailingStatement>(*this, real_->prepare(sql)); }
+    std::unique_ptr<Statement> prepare(const std::string& sql) override {
+        return std::make_unique<FailingStatement>(*this, real_->prepare(sql));
+    }
     void begin() override { count(), real_->begin(); }
     void commit() override { count(), real_->commit(); }
     void rollback() noexcept override { real_->rollback(); }
 
 private:
     struct FailingStatement : Statement {
-        FailingStatement(FailingConnection& of, std::unique_ptr<Statement> statement) : connection{of}, real{std::move(statement)} {}
+        FailingStatement(FailingConnection& of, std::unique_ptr<Statement> statement)
+            : connection{of}, real{std::move(statement)} {}
 
         long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override {
             connection.count();
@@ -70,8 +73,12 @@ public:
     }
 
     std::string payslip(const std::string& document) {
-        return rows("SELECT M.MES, M.CONCEPTO, M.TIPO_C, M.HORAS, M.VALOR, M.BASE, M.POR_BASE, M.SALPRO, M.CCOSTO, M.N_PRESTAMO, M.F_LIQ, M.ESTADO"
-                    " FROM MLQ M JOIN EMP E ON E.EMPLEADO = M.EMPLEADO WHERE E.DOCTO_IDENT = '" + document + "' ORDER BY M.CNSMLQ", 12);
+        return rows(
+            "SELECT M.MES, M.CONCEPTO, M.TIPO_C, M.HORAS, M.VALOR, M.BASE, M.POR_BASE, M.SALPRO, M.CCOSTO, "
+            "M.N_PRESTAMO, M.F_LIQ, M.ESTADO"
+            " FROM MLQ M JOIN EMP E ON E.EMPLEADO = M.EMPLEADO WHERE E.DOCTO_IDENT = '"
+                + document + "' ORDER BY M.CNSMLQ",
+            12);
     }
 
     SampleCompany& after_april_and_june() {
@@ -112,7 +119,8 @@ std::string reversed_codes() {
     std::string script;
     for (const Table* table : all_tables()) {
         const std::string_view owner = table->name() == "OGR" ? "OFICIO" : "EMPLEADO";
-        if (table->column(owner) != nullptr) script += joined("UPDATE ", table->name(), " SET ", owner, " = 'X' || (1000 - ", owner, ");");
+        if (table->column(owner) != nullptr)
+            script += joined("UPDATE ", table->name(), " SET ", owner, " = 'X' || (1000 - ", owner, ");");
     }
     return script;
 }
@@ -120,11 +128,13 @@ std::string reversed_codes() {
 TEST(SampleCompany, PaysEachEmployeeTheSameAloneInAnyOrderAndTraced) {
     SampleCompany together;
     SampleCompany reversed{reversed_codes()};
-    SampleCompany traced{"INSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:Debug', '1'), ('Liq:DebugTime', '1');"
-                         "INSERT INTO CVR (CONCEPTO, VARIABLE_, DATO) SELECT CONCEPTO, 'Debug', '2' FROM CPT"};
+    SampleCompany traced{
+        "INSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:Debug', '1'), ('Liq:DebugTime', '1');"
+        "INSERT INTO CVR (CONCEPTO, VARIABLE_, DATO) SELECT CONCEPTO, 'Debug', '2' FROM CPT"};
     for (SampleCompany* company : {&together, &reversed, &traced}) company->after_april_and_june();
 
-    for (const auto& [document] : together.db.query<std::string>("SELECT DOCTO_IDENT FROM EMP WHERE IS_BLANK(ESTADO)")) {
+    for (const auto& [document] :
+         together.db.query<std::string>("SELECT DOCTO_IDENT FROM EMP WHERE IS_BLANK(ESTADO)")) {
         SampleCompany alone{"DELETE FROM EMP WHERE DOCTO_IDENT <> '" + document + "'"};
         const std::string payslip = alone.after_april_and_june().payslip(document);
         EXPECT_NE(payslip, "") << document;
