@@ -54,7 +54,7 @@ NoveltyRow novelty_row(const NvnRow& nvn) {
 // Written out rather than put together, since it serves every employee.
 constexpr std::string_view of_employee_and_period =
     "WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?"
-    " AND TEXT_OF(OPERACION) <> '5' ORDER BY CONCEPTO, CCOSTO, CNSNVN";
+    " AND TEXT_OF(OPERACION) <> '5'";
 
 class NoveltyLoader : public Step {
 public:
@@ -68,6 +68,8 @@ public:
 
         std::vector<NvnRow> reported = db.select<NvnRow>(of_employee_and_period, emp.empleado, glo.tipo_nom,
                                                          glo.clase_nom, glo.ano, glo.mes, glo.prd);
+        // Sorting rows as wide as these costs the database more than finding them.
+        std::ranges::sort(reported, {}, [](const NvnRow& nvn) { return std::tie(nvn.concepto, nvn.ccosto, nvn.cnsnvn); });
         glo.tab_n.reserve(reported.size());
         NoveltySubtraction subtraction{run};
         for (NvnRow& nvn : reported) {

@@ -13,18 +13,16 @@ using ::testing::ThrowsMessage;
 TEST(Database, StoresAndFindsAnyTextAsItIs) {
     TestDatabase test;
     const std::string name = "D'Ñu; -- \"x\" ?";
-    test.get().insert(
-        EmpRow{.empleado = name, .f_ingreso = date("2024-02-29"), .fch_mdf = {date("2024-03-01"), 29'131}});
-    test.get().insert(EmpRow{.empleado = "other", .porc_rfte = 0.1 + 0.2});
+    test.get().insert(NvnRow{.empleado = name, .f_p_liq = date("2024-02-29"), .fecha_inicio = {date("2024-03-01"), 29'131}});
+    test.get().insert(NvnRow{.empleado = "other", .valor = 0.1 + 0.2});
 
-    const EmpRow found =
-        test.get().first<EmpRow>("WHERE EMPLEADO = ? AND DATE_OF(FCH_MDF) = ?", name, date("2024-03-01")).value();
+    const NvnRow found = test.get().first<NvnRow>("WHERE EMPLEADO = ? AND DATE_OF(FECHA_INICIO) = ?", name, date("2024-03-01")).value();
     EXPECT_EQ(found.empleado, name);
-    EXPECT_EQ(found.f_ingreso, date("2024-02-29"));
-    EXPECT_EQ(found.fch_mdf.seconds, 29'131);
-    EXPECT_FALSE(found.f_retiro);
-    EXPECT_EQ(test.get().value<double>("SELECT PORC_RFTE FROM EMP WHERE F_INGRESO IS NULL"), 0.1 + 0.2);
-    EXPECT_EQ(test.get().value<int>("SELECT COUNT(*) FROM EMP WHERE F_INGRESO > ?", Day{}), 1);
+    EXPECT_EQ(found.f_p_liq, date("2024-02-29"));
+    EXPECT_EQ(found.fecha_inicio.seconds, 29'131);
+    EXPECT_FALSE(found.f_novedad);
+    EXPECT_EQ(test.get().value<double>("SELECT VALOR FROM NVN WHERE F_P_LIQ IS NULL"), 0.1 + 0.2);
+    EXPECT_EQ(test.get().value<int>("SELECT COUNT(*) FROM NVN WHERE F_P_LIQ > ?", Day{}), 1);
 }
 
 TEST(Database, TakesEveryBlankForTheSame) {

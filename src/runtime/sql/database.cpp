@@ -112,8 +112,9 @@ void Database::insert_row(const Table& table, const void* row) {
     values.clear();
     for (std::size_t at = 0; at < bound.size(); ++at) {
         const Column& column = table.columns()[at];
+        if (column.kind == ColumnKind::serial || column.is_unused()) continue;
         const SqlValue value = column.value_in(row);
-        if (column.kind == ColumnKind::serial || (bound[at] != '?' && is_default(value))) continue;
+        if (bound[at] != '?' && is_default(value)) continue;
         if (!is_finite(value)) throw Failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
         bound[at] = '?';
         values.push_back(value);

@@ -22,7 +22,9 @@ void ResultRow::read(int column, int& field) {
 Table::Table(std::string_view name, std::initializer_list<Index> indexes, std::initializer_list<Column> columns)
     : name_{name}, indexes_{indexes}, columns_{columns} {
     std::string names;
-    for (const Column& column : columns_) append_to_list(names, column.name());
+    for (const Column& column : columns_) {
+        if (!column.is_unused()) append_to_list(names, column.name());
+    }
     select_all_ = "SELECT " + names + " FROM " + std::string{name_};
 
     std::string order{indexes_.empty() ? "" : indexes_.front().columns};
@@ -50,7 +52,9 @@ const Column* Table::column(std::string_view name) const {
 
 void Table::read(ResultRow& result, void* row) const {
     int index = 0;
-    for (const Column& column : columns_) column.read(result, index++, static_cast<char*>(row) + column.offset);
+    for (const Column& column : columns_) {
+        if (!column.is_unused()) column.read(result, index++, static_cast<char*>(row) + column.offset);
+    }
 }
 
 }  // namespace kavro

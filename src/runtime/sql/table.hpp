@@ -5,6 +5,7 @@
 //         (factor,  double))
 //
 // A column is a `Text<N>`, `int`, `double`, `Day`, `DateTime` or `Serial`; its name is the field's, in upper case.
+// `Unused<Text<60>>` declares one that belongs to other programs.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,13 @@ namespace kavro {
 // Declares the consecutive key that the database assigns. The field is an `int`.
 struct Serial {};
 
+// Declares a column that the engine neither reads nor writes. It is created, but costs nothing when a row is fetched,
+// and its field holds no value that a rule could mistake for the column's.
+template <class Declared>
+struct Unused {
+    using Type = Declared;
+};
+
 enum class ColumnKind { text, whole, real, date, date_time, serial };
 
 template <class Declared>
@@ -35,7 +43,17 @@ struct Column {
     SqlValue (*value)(const void* field);
 
     std::string name() const { return upper(field); }
+    bool is_unused() const { return read == nullptr; }
     SqlValue value_in(const void* row) const { return value(static_cast<const char*>(row) + offset); }
+
+    template <class Declared>
+        requires std::is_same_v<Declared, Unused<typename Declared::Type>>
+    static constexpr Column of(std::string_view field, std::size_t offset) {
+        Column column = of<typename Declared::Type>(field, offset);
+        column.read = nullptr;
+        column.value = nullptr;
+        return column;
+    }
 
     template <class Declared>
     static constexpr Column of(std::string_view field, std::size_t offset) {
@@ -82,7 +100,7 @@ public:
     // The column of that name, in any case, or null. A field name from configuration is checked here.
     const Column* column(std::string_view name) const;
 
-    // "SELECT every column FROM the table"; `read` fills a row from such a result.
+    // "SELECT the columns in use FROM the table"; `read` fills a row from such a result.
     const std::string& select_all() const { return select_all_; }
     void read(ResultRow& result, void* row) const;
 

@@ -15,7 +15,7 @@ KAVRO_TABLE(HslRow, "HSL", (index_on("EMPLEADO, F_AUMENTO")),
     (f_aumento,   Day)         // first day of this salary
     (salario,     double)      // pay of one period, not of a month
     (cod_motivo,  Text<2>)
-    (tipo_nom,    Text<4>)
+    (tipo_nom,    Unused<Text<4>>)
     (n_hrs_p,     double)      // hours of a period
     (fact_prest,  double)      // benefits factor of an integral salary
     (otramnd,     int)         // set when the salary is in another currency
@@ -23,18 +23,18 @@ KAVRO_TABLE(HslRow, "HSL", (index_on("EMPLEADO, F_AUMENTO")),
     (politica,    Text<5>)
     (tpsalario,   Text<1>)     // salary type
     (cnsemd,      Text<12>)    // salary template (EMD)
-    (politicaemd, Text<5>)
+    (politicaemd, Unused<Text<5>>)
     (cnsempb,     Text<12>)    // benefit plan (EMPB)
     (plus,        double)
     (porcdesal,   double)      // salary share of flexible pay, or minimum fulfilment
-    (salariofijo, Text<1>)
-    (usr_mdf,     Text<30>)
-    (fch_mdf,     DateTime)
-    (tipocrea,    Text<1>)
-    (mnj_tope,    Text<1>)
-    (tope_sal,    double)
-    (cpt_tope,    Text<4>)
-    (nrocontrato, Text<20>))
+    (salariofijo, Unused<Text<1>>)
+    (usr_mdf,     Unused<Text<30>>)
+    (fch_mdf,     Unused<DateTime>)
+    (tipocrea,    Unused<Text<1>>)
+    (mnj_tope,    Unused<Text<1>>)
+    (tope_sal,    Unused<double>)
+    (cpt_tope,    Unused<Text<4>>)
+    (nrocontrato, Unused<Text<20>>))
 
 // Salary templates.
 KAVRO_TABLE(EmdRow, "EMD", (index_on("CNSEMD")),

@@ -16,21 +16,21 @@ KAVRO_TABLE(EseRow, "ESE", (index_on("EMPLEADO, SERVICIO, F_VIGENCIA")),
     (empleado,    Text<20>)
     (f_vigencia,  Day)         // day from which it is in force
     (sal_rep,     double)      // salary reported
-    (sal_ant,     double)
-    (cot_volaf,   int)
-    (cot_volap,   int)
+    (sal_ant,     Unused<double>)
+    (cot_volaf,   Unused<int>)
+    (cot_volap,   Unused<int>)
     (estado,      Text<1>)
     (sal_int,     Text<1>)
     (codigo_ct,   Text<20>)    // work centre (CTR)
     (sal_fijo,    int)         // fixed-salary indicator
-    (vlrupc,      double)
-    (vlrpac,      double)
-    (nprdmas,     Text<4>)
-    (usuario,     Text<30>)
-    (cdgcia,      Text<20>)
-    (nrocontrato, Text<20>)
-    (sal_ref,     double)
-    (docto_ident, Text<20>))
+    (vlrupc,      Unused<double>)
+    (vlrpac,      Unused<double>)
+    (nprdmas,     Unused<Text<4>>)
+    (usuario,     Unused<Text<30>>)
+    (cdgcia,      Unused<Text<20>>)
+    (nrocontrato, Unused<Text<20>>)
+    (sal_ref,     Unused<double>)
+    (docto_ident, Unused<Text<20>>))
 
 // Services: health, pension, occupational risk and the like.
 KAVRO_TABLE(SerRow, "SER", (unique_key("SERVICIO")),
