@@ -55,6 +55,23 @@ TEST(DailyPay, FollowsHireVacationAndSubstitution) {
     EXPECT_THAT(paying(half_worked(), "H").key("AgrSustituye", "BAS").run(), Pays("1020", 2'000'000));
 }
 
+TEST(DailyPay, KeepsToTheShiftDates) {
+    auto payroll = paying("D").keys({{"FecTiempo", "S"}, {"RestarAll", "N"}}).concept_("1021", "LQ030").key("TiposdeDias", "D");
+    EXPECT_THAT(payroll.run(), PaysNothing("1020"));
+    payroll.set("CPR", {{"FCH_INI_TUR", "2024-03-25"}, {"FCH_FIN_TUR", "2024-04-10"}});
+    EXPECT_THAT(payroll.run(), AllOf(Pays("1020", 160'000), Pays("1021", 320'000)));
+}
+
+TEST(DailyPay, KeepsToTheEmployeesDaysInAnAgreement) {
+    const auto in_agreement = [] {
+        return paying("D").select("CONVENIO", "A", "A").host_sets([](Globals& glo) { glo.ind_convenio = "1"; })
+            .row("CPV", {{"CONVENIO", "A"}, {"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}})
+            .row("EMPV", {{"CONVENIO", "A"}, {"SALARIO", 2'400'000}, {"F_ANTIGUEDAD", "2024-04-10"}, {"F_RETIRO", "2024-04-25"}})
+            .row("DTRV", {{"ENTIDAD", "EMP"}, {"CODIGOENTIDAD", "E1"}, {"INDICE", "AREA"}, {"DATOINDICE", "A"}, {"FCAMBIO", "2024-04-10"}, {"FVIGENCIA", "2024-04-10"}});
+    };
+    expect_each(in_agreement, {{{{"EstrucCNV", "AREA"}}, 160'000, 16}, {{{"RevCNV ", "S"}}, 240'000, 24}, {{{"CnvPrest", "S"}}}});
+}
+
 TEST(DailyPay, AShortWeekLosesItsSunday) {
     const auto absent = [] {
         return paying("D").key("Grab_Cpt", "1021").absence("2024-04-10", 8).set("APT", {{"CONCEPTO", "1090"}}).grouping("AUS", {"1090"});

@@ -120,7 +120,7 @@ TEST(Aid, IsPaidByTheDay) {
 
 TEST(Aid, FollowsTheConditionerOfItsClass) {
     const auto aid = [](std::string_view conditioner) {
-        return reported().keys({{"CONTROLAXE", "C"}, {"RevCondic", "S"}})
+        return reported().keys({{"CONTROLAXE", "C"}, {"RevCondic", "S"}}).parameter("LIQ:CARGARAXE", "S")
             .row("AXT", {{"AUXILIO", "ED"}, {"COND_PER", 2}})
             .row("AXE", {{"N_AUXILIO", "A1"}, {"AUXILIO", "ED"}, {"MONTO", 900'000}, {"ACUMULADO", 700'000}, {"F_INI", "2024-01-01"}, {"F_FIN", "2024-12-31"}})
             .set("CPR", {{"CON_PER_02", conditioner}})

@@ -44,8 +44,8 @@ TEST(RestPay, VacationsComeOffReportedHoursOnly) {
 TEST(RestPolicies, StopAtAContractThatExpiresInFebruary) {
     auto payroll = monthly_payroll().period("2024", "02").concept_("1019", "LQ030").concept_("1020", "LQ29N").key("Dia_D", "D")
                        .concept_("1021", "LQ029").keys({{"Pm2Ps2", "D"}, {"Pm2Ps1", "B"}})
-                       .host_sets([](Globals&) {});
-    EXPECT_THAT(payroll.run(), AllOf(Pays("1020", 320'000), Pays("1021", 320'000)));
+                       .parameter("liq:CtlVcmtCtr", "S").set("EMP", {{"F_VCMT_CONTR", "2024-02-15"}});
+    EXPECT_THAT(payroll.run(), AllOf(Pays("1020", 160'000), Pays("1021", 160'000)));  // the 4th and the 11th
 }
 
 TEST(ProportionalRestPay, CountsHolidaysAndSundays) {
