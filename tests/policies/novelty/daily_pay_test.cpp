@@ -58,7 +58,7 @@ TEST(DailyPay, FollowsHireVacationAndSubstitution) {
 TEST(DailyPay, KeepsToTheShiftDates) {
     auto payroll = paying("D").keys({{"FecTiempo", "S"}, {"RestarAll", "N"}}).concept_("1021", "LQ030").key("TiposdeDias", "D");
     EXPECT_THAT(payroll.run(), PaysNothing("1020"));
-    payroll.set("CPR", {{"FCH_INI_TUR", "2024-03-25"}, {"FCH_FIN_TUR", "2024-04-10"}});
+    payroll.set("CPR", {{"FCH_INI_TUR", "2024-03-24"}, {"FCH_FIN_TUR", "2024-04-10"}});  // 31 March is not paid
     EXPECT_THAT(payroll.run(), AllOf(Pays("1020", 160'000), Pays("1021", 320'000)));
 }
 
