@@ -47,16 +47,23 @@ TEST(DailyPay, PaysTheDaysThatWereNotLost) {
 }
 
 TEST(DailyPay, FollowsHireVacationAndSubstitution) {
-    expect_each([] { return paying("H").key("RestarAll", "N").hired("2024-04-22").set("EMP", {{"IND_P_LIQ", ""}}); },
-                {{{}, 640'000, 64}, {{{"CtlFAntg", "N"}}, 2'080'000, 208}});
-    expect_each([] { return paying("H").key("RestarAll", "N").vacation("2024-03-20", "2024-04-22", {{"ESTADO", "2"}}); },
-                {{{}, 2'080'000, 208}, {{{"DiasVac", "S"}}, 640'000, 64}});
+    expect_each(
+        [] {
+            return paying("H").key("RestarAll", "N").hired("2024-04-22").set("EMP", {{"IND_P_LIQ", ""}});
+        },
+        {{{}, 640'000, 64}, {{{"CtlFAntg", "N"}}, 2'080'000, 208}});
+    expect_each(
+        [] {
+            return paying("H").key("RestarAll", "N").vacation("2024-03-20", "2024-04-22", {{"ESTADO", "2"}});
+        },
+        {{{}, 2'080'000, 208}, {{{"DiasVac", "S"}}, 640'000, 64}});
     EXPECT_THAT(paying("H").key("RestarAll", "N").vacation("2024-04-01", "2024-05-02").run(), PaysNothing("1020"));
     EXPECT_THAT(paying(half_worked(), "H").key("AgrSustituye", "BAS").run(), Pays("1020", 2'000'000));
 }
 
 TEST(DailyPay, KeepsToTheShiftDates) {
-    auto payroll = paying("D").keys({{"FecTiempo", "S"}, {"RestarAll", "N"}}).concept_("1021", "LQ030").key("TiposdeDias", "D");
+    auto payroll =
+        paying("D").keys({{"FecTiempo", "S"}, {"RestarAll", "N"}}).concept_("1021", "LQ030").key("TiposdeDias", "D");
     EXPECT_THAT(payroll.run(), PaysNothing("1020"));
     payroll.set("CPR", {{"FCH_INI_TUR", "2024-03-24"}, {"FCH_FIN_TUR", "2024-04-10"}});  // 31 March is not paid
     EXPECT_THAT(payroll.run(), AllOf(Pays("1020", 160'000), Pays("1021", 320'000)));
@@ -64,17 +71,31 @@ TEST(DailyPay, KeepsToTheShiftDates) {
 
 TEST(DailyPay, KeepsToTheEmployeesDaysInAnAgreement) {
     const auto in_agreement = [] {
-        return paying("D").select("CONVENIO", "A", "A").host_sets([](Globals& glo) { glo.ind_convenio = "1"; })
+        return paying("D")
+            .select("CONVENIO", "A", "A")
+            .host_sets([](Globals& glo) { glo.ind_convenio = "1"; })
             .row("CPV", {{"CONVENIO", "A"}, {"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}})
-            .row("EMPV", {{"CONVENIO", "A"}, {"SALARIO", 2'400'000}, {"F_ANTIGUEDAD", "2024-04-10"}, {"F_RETIRO", "2024-04-25"}})
-            .row("DTRV", {{"ENTIDAD", "EMP"}, {"CODIGOENTIDAD", "E1"}, {"INDICE", "AREA"}, {"DATOINDICE", "A"}, {"FCAMBIO", "2024-04-10"}, {"FVIGENCIA", "2024-04-10"}});
+            .row(
+                "EMPV",
+                {{"CONVENIO", "A"}, {"SALARIO", 2'400'000}, {"F_ANTIGUEDAD", "2024-04-10"}, {"F_RETIRO", "2024-04-25"}})
+            .row("DTRV", {{"ENTIDAD", "EMP"},
+                          {"CODIGOENTIDAD", "E1"},
+                          {"INDICE", "AREA"},
+                          {"DATOINDICE", "A"},
+                          {"FCAMBIO", "2024-04-10"},
+                          {"FVIGENCIA", "2024-04-10"}});
     };
-    expect_each(in_agreement, {{{{"EstrucCNV", "AREA"}}, 160'000, 16}, {{{"RevCNV ", "S"}}, 240'000, 24}, {{{"CnvPrest", "S"}}}});
+    expect_each(in_agreement,
+                {{{{"EstrucCNV", "AREA"}}, 160'000, 16}, {{{"RevCNV ", "S"}}, 240'000, 24}, {{{"CnvPrest", "S"}}}});
 }
 
 TEST(DailyPay, AShortWeekLosesItsSunday) {
     const auto absent = [] {
-        return paying("D").key("Grab_Cpt", "1021").absence("2024-04-10", 8).set("APT", {{"CONCEPTO", "1090"}}).grouping("AUS", {"1090"});
+        return paying("D")
+            .key("Grab_Cpt", "1021")
+            .absence("2024-04-10", 8)
+            .set("APT", {{"CONCEPTO", "1090"}})
+            .grouping("AUS", {"1090"});
     };
     expect_each(absent, {{{}, 320'000, 32},
                          {{{"ControlSem", "S"}, {"HorasCtl", 48}}, 240'000, 24},
@@ -90,7 +111,8 @@ TEST(DailyPay, AShortWeekLosesItsSunday) {
 TEST(DailyPay, AveragesSubtractsAndProrates) {
     expect_each(
         [] {
-            return paying(half_worked(), "D").keys({{"AgrupProp", "BAS"}, {"Agrup_Cpt_BH", "BAS"}, {"Agrup_Cpt_BA", "BAS"}});
+            return paying(half_worked(), "D")
+                .keys({{"AgrupProp", "BAS"}, {"Agrup_Cpt_BH", "BAS"}, {"Agrup_Cpt_BA", "BAS"}});
         },
         {{{{"Promedio", "P"}}, 480'000, 32},
          {{{"Promedio", "P"}, {"HrsMin", 120}}, 320'000, 32},
@@ -106,8 +128,9 @@ TEST(DailyPay, AveragesSubtractsAndProrates) {
          {{{"TiposdeDias", "H"}, {"Agrup_Rsta", "BAS"}}, 520'000, 104},
          {{{"TiposdeDias", "H"}, {"Agrup_Rsta", "BAS"}, {"TipoResta", "P"}}, 1'040'000, 104},
          {{{"Agrup_Rsta", "BAS"}, {"TipoResta", "C"}, {"CptCond", "1001"}}, 320'000, 32}});
-    EXPECT_THAT(paying(half_worked(), "D").keys({{"Agrup_Rsta", "BAS"}, {"TipoResta", "T"}, {"CptNoPag", "1021"}}).run(),
-                AllOf(PaysNothing("1020"), Pays("1021", 0, hours(32))));
+    EXPECT_THAT(
+        paying(half_worked(), "D").keys({{"Agrup_Rsta", "BAS"}, {"TipoResta", "T"}, {"CptNoPag", "1021"}}).run(),
+        AllOf(PaysNothing("1020"), Pays("1021", 0, hours(32))));
 }
 
 TEST(DailyPay, InformedAmountsArePaidOnce) {
@@ -157,7 +180,9 @@ TEST(PieceWork, AHolidayWithSeveralLaboursIsOneDayLess) {
 }
 
 TEST(PieceWork, AHolidayCopiesTheLastSundayThatHasPay) {
-    auto payroll = piece_worker().holiday("2024-04-17").concept_("1022", "LQ030")
+    auto payroll = piece_worker()
+                       .holiday("2024-04-17")
+                       .concept_("1022", "LQ030")
                        .keys({{"ControlSemLab", "F"}, {"TiposdeDias", "F"}, {"CPTDOM", "1020"}});
     const Result result = payroll.run();
     ASSERT_THAT(result.values("1022"), ElementsAre(40'000, 20'000));
@@ -166,7 +191,8 @@ TEST(PieceWork, AHolidayCopiesTheLastSundayThatHasPay) {
 }
 
 TEST(PieceWork, AWorkedHolidayEarnsAShareOfItsLabour) {
-    auto payroll = piece_worker().holiday("2024-04-03").holiday("2024-04-17").keys({{"ControlSemLab", "L"}, {"TiposdeDias", "F"}});
+    auto payroll =
+        piece_worker().holiday("2024-04-03").holiday("2024-04-17").keys({{"ControlSemLab", "L"}, {"TiposdeDias", "F"}});
     EXPECT_THAT(payroll.run(), Pays("1020", 45'000, hours(8)));
 }
 

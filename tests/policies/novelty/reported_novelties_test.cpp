@@ -12,7 +12,11 @@ Payroll with_loan(double owed) {
         .fixed("1001", 2'000'000)
         .grouping("BAS", {"1001"})
         .deduction("2200", "LQ003")
-        .row("MSP", {{"N_PRESTAMO", "P1"}, {"MONTO_T", 1'000'000}, {"ACUM_PAG", 1'000'000 - owed}, {"ACUM_SEG", 50'000}, {"CLASE_PRE", "L"}})
+        .row("MSP", {{"N_PRESTAMO", "P1"},
+                     {"MONTO_T", 1'000'000},
+                     {"ACUM_PAG", 1'000'000 - owed},
+                     {"ACUM_SEG", 50'000},
+                     {"CLASE_PRE", "L"}})
         .deduction("2201", "LQ003", {{"MOD_PREST", "S"}});
 }
 
@@ -52,7 +56,10 @@ TEST(ReportedNovelties, EachGroupIsStoredWithItsOwnLastRow) {
 
 TEST(ReportedNovelties, OneRowBearsTheAbsences) {
     const auto absent = [](double hours) {
-        return reported().keys({{"Pm1Ps1", "R"}, {"TipAus", "A"}}).absence("2024-04-30", 4).novelty("1020", hours, 160'000);
+        return reported()
+            .keys({{"Pm1Ps1", "R"}, {"TipAus", "A"}})
+            .absence("2024-04-30", 4)
+            .novelty("1020", hours, 160'000);
     };
     expect_each([&] { return absent(16); }, {{{}, 120'000, 12}, {{{"FactorPag", 20000}}, 120'000, 12}});
     expect_each([&] { return absent(2); }, {{{}}, {{{"MnjNeg", "S"}, {"ProcNeg", "S"}}, -160'000, -2}});
@@ -63,13 +70,18 @@ TEST(ReportedNovelties, LosesAndSurchargesOnlyThePeriodsSundaysOnce) {
     auto payroll = monthly_payroll()
                        .concept_("1031", "", {{"FACTOR", 0.75}})
                        .concept_("1020", "LQ003")
-                       .keys({{"Pm1Ps1", "R"}, {"VerAusPrd", "C"}, {"TipAus", "A"}, {"CptDiaRestar", "1030"}, {"CptDiaRdom", "1031"}})
+                       .keys({{"Pm1Ps1", "R"},
+                              {"VerAusPrd", "C"},
+                              {"TipAus", "A"},
+                              {"CptDiaRestar", "1030"},
+                              {"CptDiaRdom", "1031"}})
                        .absence("2024-03-12", 8)
                        .novelty("1020", 240, 2'400'000)
                        .novelty("1020", 1, 1);
     EXPECT_THAT(payroll.run(), AllOf(PaysNothing("1030"), Pays("1031", 240'000, hours(32))));
-    EXPECT_THAT(payroll.absence("2024-04-10", 8).run(),
-                AllOf(Pays("1020", 2'240'001, hours(225)), Pays("1030", 0, hours(8)), Pays("1031", 180'000, hours(24))));
+    EXPECT_THAT(
+        payroll.absence("2024-04-10", 8).run(),
+        AllOf(Pays("1020", 2'240'001, hours(225)), Pays("1030", 0, hours(8)), Pays("1031", 180'000, hours(24))));
 }
 
 TEST(ReportedNovelties, ProratesByDaysAndTheCompanionOnlyOnce) {
@@ -81,15 +93,23 @@ TEST(ReportedNovelties, ProratesByDaysAndTheCompanionOnlyOnce) {
     EXPECT_THAT(result, AllOf(Pays("1020", 400'000, hours(20)), Pays("1021", 200'000, hours(20))));
     EXPECT_EQ(result.rows("1020").at(0).ccosto, "CC1");
 
-    EXPECT_THAT(reported().keys({{"Proporcional", "S"}, {"CtrFCambio", "S"}}).raise("2024-04-16", 2'880'000).novelty("1020", 0, 5).run(),
+    EXPECT_THAT(reported()
+                    .keys({{"Proporcional", "S"}, {"CtrFCambio", "S"}})
+                    .raise("2024-04-16", 2'880'000)
+                    .novelty("1020", 0, 5)
+                    .run(),
                 Pays("1020", 2'640'000, hours(240)));
 }
 
 TEST(ReportedNovelties, FollowsTheHoursPaidInAGrouping) {
     expect_each(
         [] {
-            return monthly_payroll().fixed("1001", 500'000, 120).grouping("BAS", {"1001"}).concept_("1020", "LQ003")
-                .key("AgrupPaga", "BAS").novelty("1020", 0, 600'000);
+            return monthly_payroll()
+                .fixed("1001", 500'000, 120)
+                .grouping("BAS", {"1001"})
+                .concept_("1020", "LQ003")
+                .key("AgrupPaga", "BAS")
+                .novelty("1020", 0, 600'000);
         },
         {{{{"TipoProp", "P"}}, 300'000},
          {{{"TipoProp", "M"}, {"TopeProp", 100}}, 250'000},
@@ -98,31 +118,45 @@ TEST(ReportedNovelties, FollowsTheHoursPaidInAGrouping) {
 }
 
 TEST(ReportedNovelties, SplitsOffThePrestationalPart) {
-    auto payroll = reported().keys({{"DistriInteg", "S"}, {"Cpto_Prest", "1021"}}).novelty("1020", 0, 1'000'000)
-                       .set("VSY", {{"REL_SALIN", "SI"}, {"PORC_SAL_INT", 30}}).set("EMP", {{"REL_LABORAL", "SI"}});
+    auto payroll = reported()
+                       .keys({{"DistriInteg", "S"}, {"Cpto_Prest", "1021"}})
+                       .novelty("1020", 0, 1'000'000)
+                       .set("VSY", {{"REL_SALIN", "SI"}, {"PORC_SAL_INT", 30}})
+                       .set("EMP", {{"REL_LABORAL", "SI"}});
     EXPECT_THAT(payroll.run(), AllOf(Pays("1020", 700'000), Pays("1021", 300'000)));
 }
 
 TEST(Aid, IsPaidByTheDay) {
     expect_each(
         [] {
-            return reported().keys({{"AUXILIO", "S"}, {"TipoProp", "M"}, {"PorcPag", 5000}, {"DiasVerificar", "T"}})
-                .incapacity("2024-04-08", "2024-04-11").absence("2024-04-17", 12).novelty("1020", 0, 300'000);
+            return reported()
+                .keys({{"AUXILIO", "S"}, {"TipoProp", "M"}, {"PorcPag", 5000}, {"DiasVerificar", "T"}})
+                .incapacity("2024-04-08", "2024-04-11")
+                .absence("2024-04-17", 12)
+                .novelty("1020", 0, 300'000);
         },
         {{{{"DiasPagar", "I"}, {"DiasTope", 2}}, 270'000},
          {{{"DiasPagar", "T"}}, 300'000},
          {{{"DiasPagar", "A"}, {"NoPagAus", "S"}}, 280'000},
          {{{"DiasPagar", "T"}, {"DiasTope", 1}}, 250'000}});
     // Up to 9 May: 39 days.
-    expect_each([] { return reported().key("AUXILIO", "S").vacation("2024-04-22", "2024-05-10").novelty("1020", 0, 300'000); },
-                {{{}, 390'000}, {{{"RevisaVac", "N"}}, 300'000}});
+    expect_each(
+        [] { return reported().key("AUXILIO", "S").vacation("2024-04-22", "2024-05-10").novelty("1020", 0, 300'000); },
+        {{{}, 390'000}, {{{"RevisaVac", "N"}}, 300'000}});
 }
 
 TEST(Aid, FollowsTheConditionerOfItsClass) {
     const auto aid = [](std::string_view conditioner) {
-        return reported().keys({{"CONTROLAXE", "C"}, {"RevCondic", "S"}}).parameter("LIQ:CARGARAXE", "S")
+        return reported()
+            .keys({{"CONTROLAXE", "C"}, {"RevCondic", "S"}})
+            .parameter("LIQ:CARGARAXE", "S")
             .row("AXT", {{"AUXILIO", "ED"}, {"COND_PER", 2}})
-            .row("AXE", {{"N_AUXILIO", "A1"}, {"AUXILIO", "ED"}, {"MONTO", 900'000}, {"ACUMULADO", 700'000}, {"F_INI", "2024-01-01"}, {"F_FIN", "2024-12-31"}})
+            .row("AXE", {{"N_AUXILIO", "A1"},
+                         {"AUXILIO", "ED"},
+                         {"MONTO", 900'000},
+                         {"ACUMULADO", 700'000},
+                         {"F_INI", "2024-01-01"},
+                         {"F_FIN", "2024-12-31"}})
             .set("CPR", {{"CON_PER_02", conditioner}})
             .novelty("1020", 0, 300'000, {{"N_PRESTAMO", "A1"}});
     };
@@ -145,21 +179,32 @@ TEST(Loan, InstalmentsTogetherStopAtTheBalance) {
 }
 
 TEST(Loan, MayBeAPercentageOrIncludeItsInterest) {
-    EXPECT_THAT(with_loan(900'000).key("AgrupBase", "BAS").novelty("2201", 0, 10, of_loan).run(), Pays("2201", 200'000));
-    EXPECT_THAT(with_loan(900'000).key("RestInt", "S").row("CMP", {{"CLASE_PRE", "L"}, {"CPTO_I", "2200"}})
-                    .novelty("2200", 0, 9'000, of_loan).novelty("2201", 0, 50'000, of_loan).run(),
+    EXPECT_THAT(with_loan(900'000).key("AgrupBase", "BAS").novelty("2201", 0, 10, of_loan).run(),
+                Pays("2201", 200'000));
+    EXPECT_THAT(with_loan(900'000)
+                    .key("RestInt", "S")
+                    .row("CMP", {{"CLASE_PRE", "L"}, {"CPTO_I", "2200"}})
+                    .novelty("2200", 0, 9'000, of_loan)
+                    .novelty("2201", 0, 50'000, of_loan)
+                    .run(),
                 Pays("2201", 41'000));
 }
 
 TEST(Loan, ABonusStopsAtTheNetPay) {
-    auto payroll = with_loan(900'000).key("SaldoModulo", "PB").grouping("DED", {"2200"})
-                       .parameter("PXW62:AgrupaDev", "BAS").parameter("PXW62:AgrupaDed", "DED")
-                       .novelty("2200", 0, 1'800'000).novelty("2201", 0, 500'000, of_loan);
+    auto payroll = with_loan(900'000)
+                       .key("SaldoModulo", "PB")
+                       .grouping("DED", {"2200"})
+                       .parameter("PXW62:AgrupaDev", "BAS")
+                       .parameter("PXW62:AgrupaDed", "DED")
+                       .novelty("2200", 0, 1'800'000)
+                       .novelty("2201", 0, 500'000, of_loan);
     EXPECT_THAT(payroll.run(), Pays("2201", 200'000));
 }
 
 TEST(Savings, ARefundNeedsAnAccountThatIsBeingRefunded) {
-    auto payroll = reported().key("SaldoModulo", "AH").novelty("1020", 0, 70'000, {{"N_PRESTAMO", "H1"}})
+    auto payroll = reported()
+                       .key("SaldoModulo", "AH")
+                       .novelty("1020", 0, 70'000, {{"N_PRESTAMO", "H1"}})
                        .row("CHE", {{"CLASE_AHE", "A"}, {"CPTO_DEV", "1099"}})
                        .row("CHE", {{"CLASE_AHE", "B"}, {"CPTO_DEV", "1020"}});
     EXPECT_THAT(payroll.run(), AllOf(Pays("1020", 0), Traces("AHorros no encontrado")));
@@ -173,11 +218,18 @@ TEST(AssociatedConcept, IsChargedOnlyWhatIsLeftOfIt) {
     const auto charged = [&] { return with_loan(1'000'000).novelty("2200", 0, 1'400'000, against_basic); };
 
     EXPECT_THAT(charged().novelty("2201", 0, 700'000, against_basic).run(), Pays("2201", 600'000));
-    EXPECT_THAT(charged().novelty("2201", 0, 0, against_basic)
-                    .row("LIB", {{"N_PRESTAMO", "P1"}, {"CUOTA_P", "002"}, {"CPTO_ASOC", "1001"}, {"VAL_POR", "P"}, {"PORCENT", 5}}).run(),
-                Pays("2201", 100'000));
-    EXPECT_THAT(charged().deduction("2202", "LQ003", {{"MOD_AHORRO", "S"}}).key("AhePorc", "S")
-                    .novelty("2202", 0, 10, against_basic).run(),
+    EXPECT_THAT(
+        charged()
+            .novelty("2201", 0, 0, against_basic)
+            .row("LIB",
+                 {{"N_PRESTAMO", "P1"}, {"CUOTA_P", "002"}, {"CPTO_ASOC", "1001"}, {"VAL_POR", "P"}, {"PORCENT", 5}})
+            .run(),
+        Pays("2201", 100'000));
+    EXPECT_THAT(charged()
+                    .deduction("2202", "LQ003", {{"MOD_AHORRO", "S"}})
+                    .key("AhePorc", "S")
+                    .novelty("2202", 0, 10, against_basic)
+                    .run(),
                 Pays("2202", 60'000));
 }
 
