@@ -6,26 +6,33 @@ namespace {
 // 8,000 earned in the 120 days to the end of April make 24,000 a year. The tax is 15 % above 11,000: 1,950.
 Payroll annualised(const Payroll& calendar = monthly_payroll()) {
     auto payroll = by_table(2'000, calendar, "LQ74P").set("EMP", {{"PROCEDIMTO", "3"}, {"P_CARGO", 2}});
-    payroll.keys({{"TipoImp", "PA"}, {"Agrup_Cpt_AC", "ORD"}, {"Agrup_Cpt_RT", "RET"},
-                  {"FIniAno", date("2024-01-01").number()}, {"FFinAno", date("2024-12-31").number()}});
-    return payroll.paid("1001", "2024-01-31", 6'000).sql(
-        "INSERT INTO TIM (CLASE_TIMP, LIMITE_INF, LIMITE_SUP, VAR_IMP_01, VAR_IMP_02, VAR_IMP_03) VALUES"
-        " ('PA', 11000, 200000, 1500, 11000, 0), ('E', 1000, 50000, 40, 0.1, 0), ('C', 1000, 50000, 0, 15, 50)");
+    payroll.keys({{"TipoImp", "PA"},
+                  {"Agrup_Cpt_AC", "ORD"},
+                  {"Agrup_Cpt_RT", "RET"},
+                  {"FIniAno", date("2024-01-01").number()},
+                  {"FFinAno", date("2024-12-31").number()}});
+    return payroll.paid("1001", "2024-01-31", 6'000)
+        .sql(
+            "INSERT INTO TIM (CLASE_TIMP, LIMITE_INF, LIMITE_SUP, VAR_IMP_01, VAR_IMP_02, VAR_IMP_03) VALUES"
+            " ('PA', 11000, 200000, 1500, 11000, 0), ('E', 1000, 50000, 40, 0.1, 0), ('C', 1000, 50000, 0, 15, 50)");
 }
 
 TEST(Annualised, SpreadsTheYearsTaxOverItsPayments) {
-    expect_cases([] { return annualised().set("EMP", {{"VAR_TRA_04", 1}}); },
-                 {{{}, 150},
-                  {{{"NroMeses", 10}}, 195},
-                  {{{"DivMeses", "N"}}, 1'950.0 / 9},
-                  {{{"DivMeses", "N"}, {"DiasPRd", 15}}, 1'950.0 / 17},
-                  {{{"MnjRftexiii", "S"}}, 50},
-                  {{{"SumDiasPaga", 40.5}}, 1'350.0 / 13},
-                  {{{"TipCld", "R"}}, (8'000.0 / 121 * 366 - 11'000) * 0.15 / 13},
-                  {{{"Deducbasica", 800}, {"TarifaDEE", 250}}, 135},
-                  {{{"PRF:Vrb_Depen", 4}, {"TarifaDEE", 500}, {"PRF:Vrb_Cony", 4}, {"TarifaCONY", 800}}, 135},
-                  {{{"FactorEdu", 125}}, 1'905.0 / 13},
-                  {{{"TipCalc", "M"}, {"NroMeses", 2}}, 375}});
+    expect_cases(
+        [] {
+            return annualised().set("EMP", {{"VAR_TRA_04", 1}});
+        },
+        {{{}, 150},
+         {{{"NroMeses", 10}}, 195},
+         {{{"DivMeses", "N"}}, 1'950.0 / 9},
+         {{{"DivMeses", "N"}, {"DiasPRd", 15}}, 1'950.0 / 17},
+         {{{"MnjRftexiii", "S"}}, 50},
+         {{{"SumDiasPaga", 40.5}}, 1'350.0 / 13},
+         {{{"TipCld", "R"}}, (8'000.0 / 121 * 366 - 11'000) * 0.15 / 13},
+         {{{"Deducbasica", 800}, {"TarifaDEE", 250}}, 135},
+         {{{"PRF:Vrb_Depen", 4}, {"TarifaDEE", 500}, {"PRF:Vrb_Cony", 4}, {"TarifaCONY", 800}}, 135},
+         {{{"FactorEdu", 125}}, 1'905.0 / 13},
+         {{{"TipCalc", "M"}, {"NroMeses", 2}}, 375}});
 }
 
 TEST(Annualised, CountsOtherEmployersProfitSharesAndWhatWasWithheld) {

@@ -92,14 +92,17 @@ TEST(DeclaredDeductions, AreSpreadOverAFortnightAsVarAlMesSays) {
 }
 
 TEST(DeclaredDeductions, CountDependentsByTheRuleInForce) {
-    expect_cases([] { return at_ten_percent(20'000'000).set("EMP", {{"VAR_TRA_03", 6}}).key("ProcDed", 100); },
-                 {{{}, 560'000},
-                  {{{"TopDepAnual", "S"}}, 1'880'000},
-                  {{{"TopDepend", 32}}, 1'840'000},
-                  {{{"PorcDep", 5}}, 1'900'000},
-                  {{{"DepResAnt", "S"}}, 1'840'000},
-                  {{{"DepResAnt", "S"}, {"PorcDep", 2}}, 1'960'000},
-                  {{{"Sinvariables", "S"}}, 2'000'000}});
+    expect_cases(
+        [] {
+            return at_ten_percent(20'000'000).set("EMP", {{"VAR_TRA_03", 6}}).key("ProcDed", 100);
+        },
+        {{{}, 560'000},
+         {{{"TopDepAnual", "S"}}, 1'880'000},
+         {{{"TopDepend", 32}}, 1'840'000},
+         {{{"PorcDep", 5}}, 1'900'000},
+         {{{"DepResAnt", "S"}}, 1'840'000},
+         {{{"DepResAnt", "S"}, {"PorcDep", 2}}, 1'960'000},
+         {{{"Sinvariables", "S"}}, 2'000'000}});
 }
 
 TEST(DeclaredDeductions, GiveBackWhatTheMonthPostedInExcess) {

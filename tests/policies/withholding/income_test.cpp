@@ -20,8 +20,11 @@ TEST(Withholding, TakesContributionsAndExemptIncomeOffTheBaseAndRecordsThem) {
 }
 
 TEST(Withholding, FollowsTheTable) {
-    for (const auto& [pay, tax] : {std::pair{4'750'000, 0}, {5'000'000, 47'500}, {10'000'000, 1'200'000},
-                                   {20'000'000, 4'110'000}, {40'000'000, 0}}) {
+    for (const auto& [pay, tax] : {std::pair{4'750'000, 0},
+                                   {5'000'000, 47'500},
+                                   {10'000'000, 1'200'000},
+                                   {20'000'000, 4'110'000},
+                                   {40'000'000, 0}}) {
         EXPECT_THAT(by_table(pay).run(), Withholds(tax)) << pay;
     }
 }
@@ -110,9 +113,9 @@ TEST(Withholding, AddsTheOtherKindsOfIncome) {
         feed(feed(kinds, "Grv_Sbr", "1011", 100'000), "Grv_Ext", "1400", 2'000'000);
         return feed(kinds, "Agrup_VacDin", "1102", 30'000);
     };
-    expect_cases(payroll, {{{}, 713'000},
-                           {{{"MnjAnticipos", "M"}}, 700'000},
-                           {{{"MnjAnticipos", "S"}, {"BuscaMes", "S"}}, 1'113'000}});
+    expect_cases(
+        payroll,
+        {{{}, 713'000}, {{{"MnjAnticipos", "M"}}, 700'000}, {{{"MnjAnticipos", "S"}, {"BuscaMes", "S"}}, 1'113'000}});
 }
 
 TEST(Withholding, TaxesAnAliasUnderThePersonsMainCode) {
@@ -175,8 +178,13 @@ TEST(FoodTickets, LeaveTheIncomeAsFarAsTheCapsAllow) {
 
 TEST(FoodTickets, PostEachPartNetOfTheMonth) {
     auto payroll = with_tickets(5'000'000, 2'500'000).grouping("ST", {"1302"}).paid("1302", "2024-04-15", 500'000);
-    const Result result = run_with(payroll, {{"CtrolTiket", "C"}, {"Cpt_TikST", "1302"}, {"Dev_TikST", "2302"},
-        {"Agrup_TikST", "ST"}, {"Cpt_TikCT", "1303"}, {"Dev_TikCT", "2303"}, {"Agrup_TikCT", "CT"}});
+    const Result result = run_with(payroll, {{"CtrolTiket", "C"},
+                                             {"Cpt_TikST", "1302"},
+                                             {"Dev_TikST", "2302"},
+                                             {"Agrup_TikST", "ST"},
+                                             {"Cpt_TikCT", "1303"},
+                                             {"Dev_TikCT", "2303"},
+                                             {"Agrup_TikCT", "CT"}});
     EXPECT_THAT(result, AllOf(Pays("2302", 50'000), Pays("1303", 2'050'000)));
     EXPECT_EQ(result.rows("2302").at(0).tipo_c, deduction);
 }

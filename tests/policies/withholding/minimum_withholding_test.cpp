@@ -56,7 +56,9 @@ TEST(MinimumWithholding, CanBeKeptForDeclarants) {
     for (const auto& c : cases) {
         auto payroll = minimum(6'000'000);
         payroll.keys({{"ManejDeclar", c.test}, {"PRF:Vrb_Ing", 6}, {"PRF:Vrb_dec", 7}, {"PRF:Vrb_Emp", 8}});
-        payroll.set("EMP", {{"PROCEDIMTO", c.procedure}, {"VAR_TRA_06", c.income}, {"VAR_TRA_07", c.declares},
+        payroll.set("EMP", {{"PROCEDIMTO", c.procedure},
+                            {"VAR_TRA_06", c.income},
+                            {"VAR_TRA_07", c.declares},
                             {"VAR_TRA_08", c.category}});
         EXPECT_THAT(payroll.run(), Withholds(c.tax)) << c.test << c.procedure << ' ' << c.income;
     }

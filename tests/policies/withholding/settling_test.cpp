@@ -70,7 +70,8 @@ TEST(Settling, RoundsTheMovementAndTheRecord) {
 }
 
 TEST(Settling, CanStoreUnderAnotherConceptOrHaveTheEmployerAssumeIt) {
-    EXPECT_THAT(by_table(10'000'000).key("CptoProc1", "2102").run(), AllOf(PaysNothing("2101"), Pays("2102", 1'200'000)));
+    EXPECT_THAT(by_table(10'000'000).key("CptoProc1", "2102").run(),
+                AllOf(PaysNothing("2101"), Pays("2102", 1'200'000)));
 
     auto assumed = by_table(10'000'000).key("CptRtfAsum", "1291");
     EXPECT_THAT(assumed.run(), PaysNothing("1291"));
@@ -82,9 +83,9 @@ TEST(Settling, WritesTheSummaryOnlyWithAResult) {
         return by_table(pay).set("EMP", {{"NOMBRE", "Ana"}}).keys({{"ResumenCpt", 1}, {"Pm1Ps2", "A"}}).run();
     };
     EXPECT_THAT(summarised(10'000'000).trace,
-                ::testing::IsSupersetOf({"E1,Apellido E1 Ana, Pago de Ordinarios ,10000000,ORD",
-                                         "E1,Apellido E1 Ana, Salario Excento ,,,0", "E1,Apellido E1 Ana, Vivienda ,0,1",
-                                         "E1,Apellido E1 Ana, Liquidado ,1200000,,"}));
+                ::testing::IsSupersetOf(
+                    {"E1,Apellido E1 Ana, Pago de Ordinarios ,10000000,ORD", "E1,Apellido E1 Ana, Salario Excento ,,,0",
+                     "E1,Apellido E1 Ana, Vivienda ,0,1", "E1,Apellido E1 Ana, Liquidado ,1200000,,"}));
     EXPECT_THAT(summarised(1'000'000), Not(Traces("Resumen de Retencion")));
 }
 
@@ -114,7 +115,8 @@ TEST(GrossUp, TaxesTheAllowanceAndPaysTheIncrease) {
 }
 
 TEST(GrossUp, LeavesATaxThatCannotBeComputedAgain) {
-    EXPECT_THAT(with_allowance(by_table(10'000'000), 30'000'000).run(), AllOf(Withholds(1'200'000), PaysNothing("1292")));
+    EXPECT_THAT(with_allowance(by_table(10'000'000), 30'000'000).run(),
+                AllOf(Withholds(1'200'000), PaysNothing("1292")));
     for (const char* procedure : {"1", ""}) {
         auto reported = with_allowance(by_table(10'000'000), 50'000).set("EMP", {{"PROCEDIMTO", procedure}});
         EXPECT_THAT(reported.novelty("2101", 0, 70'000).run(), Withholds(70'000)) << procedure;
