@@ -31,7 +31,7 @@ void RecordedWithholding::take_deductions() {
     varinvest();
     gather_voluntary_savings();
     const double vacation_money = vervac_din();
-    // Before the health deduction is taken: it may move into the prepaid-health variable.
+    // This comes before the health deduction is taken, as that may move into the prepaid-health variable.
     vartrabajador();
 
     base = income.ordinary + income.over + income.extralegal - pension - health.deduction - research.applied
