@@ -8,7 +8,7 @@ INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES
 INSERT INTO CAD (AGRUPACION, CONCEPTO, SIGNO, PORCENT) VALUES
     ('VAC', '1101', '+', 100), ('SAL', '1101', '+', 100), ('GRAV', '1101', '+', 100), ('DEV', '1101', '+', 100),
     ('GRAV', '1102', '+', 100), ('DEV', '1102', '+', 100),
-    ('GRAV', '1110', '+', 100), ('DEV', '1110', '+', 100);
+    ('DEV', '1110', '+', 100);
 
 -- Both vacation concepts pay the current salary, an integral one too. The 31st is not paid.
 INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES

@@ -18,12 +18,16 @@ double baselqalias(Context& ctx, Tracer trace, std::string_view grouping, vosk::
 }
 
 double salproalias(Context& ctx, Tracer trace, std::string_view grouping, Day to, vosk::Total mode) {
+    return salproalias(ctx, trace, grouping, Span{ctx.glo.f_i, to}, mode);
+}
+
+double salproalias(Context& ctx, Tracer trace, std::string_view grouping, Span dates, vosk::Total mode) {
     double sum = 0;
     for (const AliasRow& alias : ctx.qalias) {
         if (alias.liquida == 0 || alias.f_inicial <= ctx.glo.f_i) continue;
-        const double part = vosk::o_salpro(ctx, grouping, alias.empleado, ctx.glo.f_i, to, mode);
+        const double part = vosk::o_salpro(ctx, grouping, alias.empleado, dates.from, dates.to, mode);
         sum += part;
-        trace(" ALIAS ", alias.empleado, " del ", ctx.glo.f_i, " al ", to, " Agrupacion ", grouping, " WSalproA$ ",
+        trace(" ALIAS ", alias.empleado, " del ", dates.from, " al ", dates.to, " Agrupacion ", grouping, " WSalproA$ ",
               part, " WSalproAlias$ ", sum);
     }
     return sum;

@@ -20,4 +20,8 @@ double baselqalias(Context& ctx, Tracer trace, std::string_view grouping, vosk::
 double salproalias(Context& ctx, Tracer trace, std::string_view grouping, Day to,
                    vosk::Total mode = vosk::Total::values);
 
+// The same over any dates.
+double salproalias(Context& ctx, Tracer trace, std::string_view grouping, Span dates,
+                   vosk::Total mode = vosk::Total::values);
+
 }  // namespace kavro

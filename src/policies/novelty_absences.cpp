@@ -10,15 +10,6 @@
 namespace kavro {
 namespace {
 
-int vacation_days_on(Context& ctx, Day day, std::string_view day_type) {
-    if (ctx.glo.w_vac != VacationState::several) return vosk::o_rstvac(ctx, day, day, day_type);
-    int days = 0;
-    for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) {
-        days += vosk::o_rstvac(ctx, day, day, day_type);
-    }
-    return days;
-}
-
 // Sunday movements go straight to the writer: no restriction and no proration applies to them.
 void store_under(Context& ctx, std::string_view code, double value, double hours) {
     const OtherConcept other{ctx, code};
@@ -27,6 +18,15 @@ void store_under(Context& ctx, std::string_view code, double value, double hours
 }
 
 }  // namespace
+
+int vacation_days_in(Context& ctx, Span span, std::string_view day_type) {
+    if (ctx.glo.w_vac != VacationState::several) return vosk::o_rstvac(ctx, span.from, span.to, day_type);
+    int days = 0;
+    for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) {
+        days += vosk::o_rstvac(ctx, span.from, span.to, day_type);
+    }
+    return days;
+}
 
 TimeOff rev_nov(Context& ctx, const Tracer& trace, Day day, const Text<8>& tipaus, VacationOn31st day31) {
     const Text<8> kinds = tipaus.upper();
@@ -41,7 +41,7 @@ TimeOff rev_nov(Context& ctx, const Tracer& trace, Day day, const Text<8>& tipau
     TimeOff off;
     if (absences > 0) off.absence_hours = vosk::o_rstaus(ctx, day, day, day_type);
     if (incapacities > 0) off.incapacity_days = vosk::o_rstinc(ctx, day, day, day_type);
-    if (vacations > 0) off.vacation_days = vacation_days_on(ctx, day, day_type);
+    if (vacations > 0) off.vacation_days = vacation_days_in(ctx, {day, day}, day_type);
     if (day31 == VacationOn31st::only_as_leave_day && day.day() == 31 && day != ctx.glo.f_sal_r) off.vacation_days = 0;
 
     const int days = incapacities * off.incapacity_days + vacations * off.vacation_days;

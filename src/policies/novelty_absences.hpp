@@ -17,6 +17,9 @@ struct TimeOff {
     bool any() const { return absence_hours + incapacity_days + vacation_days > 0; }
 };
 
+// The vacation days of a type in a span, over all the employee's segments.
+int vacation_days_in(Context& ctx, Span span, std::string_view day_type);
+
 // Whether a 31st inside a vacation is a vacation day (the key Ver31Vac).
 enum class VacationOn31st { counts, only_as_leave_day };
 

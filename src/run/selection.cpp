@@ -42,6 +42,15 @@ std::string_view column_of(const Text<20>& name) {
     stop_box(joined("employees cannot be selected by \"", name, "\"; use one of ", names, "Convenio"));
 }
 
+// Databases differ on where some quotes end: brackets and backticks quote a name only in some, and a backslash escapes
+// the quote only after an E. What lies between them must then mean the same either way.
+bool is_ambiguous_quote(std::string_view condition, std::size_t opens, std::size_t closes) {
+    if (condition[opens] == '"') return false;
+    if (condition[opens] == '\'')
+        return opens > 0 && contains("Ee", condition.substr(opens - 1, 1)) && contains(condition, "\\");
+    return condition.find_first_of("'\"`[]();-/?:@$", opens + 1) != closes;
+}
+
 // The host's condition is the only SQL that the engine does not write itself. It goes into a DELETE, so it must not be
 // able to leave its parentheses. Gives what is wrong with it, or nothing.
 std::string_view flaw_of(std::string_view condition) {
@@ -50,8 +59,10 @@ std::string_view flaw_of(std::string_view condition) {
         const char sign = condition[at];
         const std::string_view rest = condition.substr(at);
         if (contains("'\"`[", rest.substr(0, 1))) {
-            at = condition.find(sign == '[' ? ']' : sign, at + 1);
-            if (at == std::string_view::npos) return "leaves a quote open";
+            const std::size_t closes = condition.find(sign == '[' ? ']' : sign, at + 1);
+            if (closes == std::string_view::npos) return "leaves a quote open";
+            if (is_ambiguous_quote(condition, at, closes)) return "holds a quote that databases read differently";
+            at = closes;
         }
         if (sign == ';') return "holds a semicolon";
         if (rest.starts_with("--") || rest.starts_with("/*")) return "holds a comment";

@@ -59,7 +59,8 @@ public:
     }
 
 private:
-    // FVIGENCIA is the first day in the new place, so a move on the period's first day leaves nothing to split.
+    // FVIGENCIA is the first day in the new place. A stay with no day in the period has no last day there to stop its
+    // pay at, so it must not become a segment.
     std::vector<Stay> revisadtrv_() {
         std::vector<Stay> stays;
         trace(" Liq:RevDTRV ", settings.revdrtv);
@@ -67,10 +68,11 @@ private:
 
         for (const DtrvRow& change : rows_of<DtrvRow>(ctx)) {
             if (change.entidad != "EMP" || !change.indice.is(settings.estrucdtrv)) continue;
-            if (change.fvigencia <= glo.f_inicial || change.fcambio > glo.f_final) continue;
-            stays.push_back({{change.fcambio, change.fvigencia - 1}, change.datoindicea});
-            trace(" ADD QDTRV:FCAMBIO  ", change.fcambio, " QDTRV:FVIGENCIA ", stays.back().days.to,
-                  " QDTRV:DATOINDICEA ", change.datoindicea, " QDTRV:DATOINDICE ", change.datoindice);
+            const Span days{change.fcambio, change.fvigencia - 1};
+            if (!days.overlaps(run.dates_on_entry)) continue;
+            stays.push_back({days, change.datoindicea});
+            trace(" ADD QDTRV:FCAMBIO  ", change.fcambio, " QDTRV:FVIGENCIA ", days.to, " QDTRV:DATOINDICEA ",
+                  change.datoindicea, " QDTRV:DATOINDICE ", change.datoindice);
         }
         return stays;
     }

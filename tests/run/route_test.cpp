@@ -63,6 +63,23 @@ TEST(Route, ASalaryBySubjectsIsTheTemplatesHourlyAmount) {
     EXPECT_THAT(payroll.parameter("Prs:AgrupEMPMD", "ASIG").run(), Pays("1001", 3'000'000));
 }
 
+TEST(Route, ASalaryInAnotherCurrencyIsConvertedForThatEmployeeAlone) {
+    auto payroll = monthly_payroll().concept_("1001", "LQ001").set("NOM", {{"MND_PATRON", "COP"}}).salary(900);
+    payroll.set("HSL", {{"OTRAMND", 1}, {"POLITICA", "M1"}, {"MONEDA", "USD"}}).employee("E2");
+    payroll.row("TAS", {{"MONEDA_DE", "USD"}, {"MONEDA_A", "COP"}, {"FECHA", "2024-04-30"}, {"TASA", 4000}});
+    const Result result = payroll.run();
+    EXPECT_THAT(result.values("1001"), ElementsAre(3'600'000, 2'400'000));
+    EXPECT_THAT(column(result, &MlqRow::moneda, "1001"), ElementsAre("USD", "COP"));
+    EXPECT_THAT(column(result, &MlqRow::tasa, "1001"), ElementsAre("4000", "1"));
+}
+
+TEST(Route, TheVacationClassGivesTheBenefitsUnlessThePayrollClassKeepsThePendingPay) {
+    auto payroll = flat_payroll().set("VSY", {{"MNJ_VACAC", "E"}}).set("CNM", {{"BAS_PEN_V", "N"}});
+    payroll.set("EMP", {{"CLASE_VAC", "V1"}}).row("TVA", {{"CLASE", "V1"}, {"BAS_PEN_V", "S"}});
+    EXPECT_THAT(payroll.parameter("Liq:Debug", "1").run(), Traces(" GLO:BAS_PEN_V S TVA:BAS_PEN_V S"));
+    EXPECT_THAT(payroll.parameter("Liq:OrigBasPen", "S").run(), Traces(" GLO:BAS_PEN_V N TVA:BAS_PEN_V S"));
+}
+
 TEST(Route, TheEarlierSalaryRowGivesTheWorkingDayBeforeAChange) {
     auto payroll = fortnightly_payroll().set("HSL", {{"N_HRS_P", 96}}).raise("2024-04-08", 1'500'000);
     EXPECT_THAT(payroll.parameter("Liq:CtlJorn", "S").parameter("Liq:Debug", "1").run(),

@@ -58,6 +58,22 @@ TEST(StructureSegments, AMoveAtEitherEdgeOfThePeriodPaysItOnce) {
     }
 }
 
+TEST(StructureSegments, TwoMovesOnOneDayPayItOnce) {
+    auto payroll = split_payroll();
+    stay(payroll, "OLD", "2020-01-01", "2024-04-11");
+    stay(payroll, "MID", "2024-04-11", "2024-04-11");
+    EXPECT_THAT(payroll.run().values("1001"), ElementsAre(800'000, 1'600'000));
+}
+
+TEST(StructureSegments, AnAdvancePayrollIsNotSplitByAMoveOfTheFortnightBefore) {
+    for (const char* moved : {"2024-04-10", "2024-04-16"}) {
+        auto payroll = fortnightly_payroll().period("2024", "04", "02").concept_("1001", "LQ001").key("VcmtoCtr", "S");
+        with_parameters(payroll, {{"Liq:Anticipos", "S"}, {"Liq:RevDTRV", "S"}, {"Liq:EstrucDTRV", "Ccosto"}});
+        stay(payroll, "OLD", "2020-01-01", moved);
+        EXPECT_THAT(payroll.run().values("1001"), ElementsAre(2'400'000)) << moved;
+    }
+}
+
 TEST(StructureSegments, ASegmentThatOutlastsThePeriodRunsToItsEnd) {
     auto payroll = split_payroll();
     stay(payroll, "OLD", "2020-01-01", "2024-04-11");

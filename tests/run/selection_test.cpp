@@ -28,8 +28,10 @@ TEST(Selection, TakesThePayrollsEmployeesBySurname) {
 
 TEST(Selection, TheHostsConditionStaysInsideThePayroll) {
     EXPECT_THAT(paid(where("DPTO = '10' OR DPTO = '20' OR NOMBRE = 'a;--(''?'").run()), ElementsAre("b2", "E1"));
-    for (const char* unsafe : {"DPTO = '10", "1 = 1; DELETE FROM EMP", "1 = 1 -- x", "1 = 1 /* x */",
-                               "1 = 1) OR (1 = 1", "(1 = 1", "DPTO = ?", "(SELECT 1 AS ['])) OR ((SELECT 1 AS ['])"}) {
+    for (const char* unsafe :
+         {"DPTO = '10", "1 = 1; DELETE FROM EMP", "1 = 1 -- x", "1 = 1 /* x */", "1 = 1) OR (1 = 1", "(1 = 1",
+          "DPTO = ?", "(SELECT 1 AS ['])) OR ((SELECT 1 AS ['])", "ARRAY[']'] IS NULL) OR (ARRAY['['] IS NOT NULL",
+          R"(DPTO = E'\'') OR (1 = 1 OR '' = E'\'')"}) {
         EXPECT_THAT(where(unsafe).run(), Fails("the condition on the employees")) << unsafe;
     }
 }

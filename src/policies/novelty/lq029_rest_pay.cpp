@@ -123,7 +123,7 @@ private:
 
     // Reported hours, less the days off, are paid in place of the days. Vacations and the 31st count only there.
     void calc_hr(double days) {
-        const int vacation = vacation_days(ctx, period(), day_type_);
+        const int vacation = vacation_days_in(ctx, period(), day_type_);
         trace("wDiaVac# ", vacation, " del ", glo.f_inicial, " al ", f_fint_, " ", day_type_);
         salario();
         const int day31 = resta31();

@@ -69,10 +69,10 @@ class ValuePerDay final : public StandardPolicy {
     int days_on_vacation() const {
         const Span period{glo.f_inicial, glo.f_final};
         const auto types = keys.text<12>("ResVacTipDias");
-        if (types.blank()) return vacation_days(ctx, period, vsy.clase_dia);
+        if (types.blank()) return vacation_days_in(ctx, period, vsy.clase_dia);
         int days = 0;
         for_each_day_type(types, [&](auto type) {
-            const int of_type = vacation_days(ctx, period, type);
+            const int of_type = vacation_days_in(ctx, period, type);
             days += of_type;
             trace(" Dias Vacaciones por tipo  ", of_type, " tipo de dia ", type, " Dias Vacaciones Totales ", days);
         });

@@ -128,7 +128,7 @@ private:
         if (!what.is("V", "I")) days += absence_days(kind, day_type);
         if (!what.is("V", "A")) days += incapacity_days(kind, day_type);
         if (what.is("V", "T")) {
-            const int vacation = vacation_days(ctx, period(), day_type);
+            const int vacation = vacation_days_in(ctx, period(), day_type);
             trace("Dias de Vacaciones ", vacation);
             days += vacation;
         }

@@ -11,15 +11,6 @@ int normales(const Routine& policy, Span span) {
     return days;
 }
 
-int vacation_days(Context& ctx, Span span, std::string_view day_type) {
-    if (ctx.glo.w_vac != VacationState::several) return vosk::o_rstvac(ctx, span.from, span.to, day_type);
-    int days = 0;
-    for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) {
-        days += vosk::o_rstvac(ctx, span.from, span.to, day_type);
-    }
-    return days;
-}
-
 // The 30-day calendar may have moved February's end into March, whose days are not this period's to pay.
 DayTypePolicy::DayTypePolicy(Context& context)
     : Policy{context}, f_fint_{glo.ffintem.month() == 2 ? std::min(glo.ffintem, glo.f_final) : glo.f_final} {}

@@ -3,15 +3,13 @@
 
 #include <string_view>
 
+#include "policies/novelty_absences.hpp"
 #include "policies/policy.hpp"
 
 namespace kavro::novelty {
 
 // The days of the ordinary type (VSY.CLASE_DIA) in a span.
 int normales(const Routine& policy, Span span);
-
-// The vacation days of a type in a span, over all the employee's segments.
-int vacation_days(Context& ctx, Span span, std::string_view day_type);
 
 // Visits the day types that a key lists, one letter each. A letter given twice is visited twice.
 template <class Visit>

@@ -29,14 +29,7 @@ public:
     }
 
 private:
-    // Only in a period that has the concept's conditioner set, so never without one.
-    bool is_due() const {
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
-        return !is_blank(vosk::leercndprd(ctx, n_con_per)) && !has_integral_salary(ctx) && keys.whole("N_Var_Sys") != 0;
-    }
+    bool is_due() const { return is_bonus_period(*this) && !has_integral_salary(ctx) && keys.whole("N_Var_Sys") != 0; }
 
     void liquidar() {
         if (keys.text<1>("Pm1Ps2") == "S") {

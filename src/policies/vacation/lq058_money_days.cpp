@@ -42,7 +42,7 @@ class MoneyDays final : public StandardPolicy {
 
     void pay_at_current_salary() {
         const double variable = variable_hourly_pay(ctx, keys.grouping("Agrup_Cpt_AC"), window_days(), calendar());
-        const double salary = hourly_salary_with_benefits(*this);
+        const double salary = hourly_salary_with_benefits(*this, TracePlainSalary::yes);
         glo.w_vlr_liq += (salary + variable) * glo.w_hrs_liq;
         trace("VALOR LIQUIDADO ", glo.w_hrs_liq, " VALOR HORA ", salary, " VlrExt$", variable);
     }

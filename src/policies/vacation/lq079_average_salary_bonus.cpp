@@ -35,17 +35,12 @@ class AverageSalaryBonus final : public StandardPolicy {
         if (keys.text<1>("Pm1Ps3") == "R") reliquidate();
     }
 
-    // Only in a period that has the concept's conditioner set, so never without one.
     bool is_due() const {
         if (keys.text<4>("Npag") == "S") {
             trace(" Concepto no Liquidado  por ", "S");
             return false;
         }
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
-        return !is_blank(vosk::leercndprd(ctx, n_con_per));
+        return is_bonus_period(*this);
     }
 
     // A missing setting is traced whatever the switch.

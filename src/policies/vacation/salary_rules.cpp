@@ -49,14 +49,14 @@ bool tope_salarial(const Routine& policy) {
     return false;
 }
 
-double hourly_salary_with_benefits(const Routine& policy) {
+double hourly_salary_with_benefits(const Routine& policy, TracePlainSalary trace_plain) {
     const double salary = policy.glo.w_salh_act;
     if (!has_integral_salary(policy.ctx) || policy.keys.text<1>("Fact_Pres") != "S") return salary;
     const double factor = prestational_factor(policy.ctx) / 100;
     if (factor <= 0) return salary;
 
     const double raised = (factor + 1) * salary;
-    policy.trace("Basico Hora ", salary, " Factor Prestacional ", factor);
+    if (trace_plain == TracePlainSalary::yes) policy.trace("Basico Hora ", salary, " Factor Prestacional ", factor);
     policy.trace("Basico Hora Para Salario Integral ", raised, " Factor Prestacional ", factor);
     return raised;
 }

@@ -14,15 +14,17 @@ inline double hours_of_a_period(const Context& ctx) { return ctx.tnm.hrs_dia * c
 // The monthly salary of a salary row, whose own is that of a period.
 double monthly_salary_of(const Context& ctx, const HslRow& row);
 
-// Whether a salary is above a limit. One rebuilt from the hourly rate may be off in its last bit, and that is no
-// excess.
+// Whether a salary is above a limit. One rebuilt from the hourly rate may be off in its last bit: that is no excess.
 inline bool exceeds(double salary, double limit) { return salary - limit > 1e-6; }
 
 // Whether the monthly salary for the employee's working day is within the key TopeSalarial. No key is no cap.
 bool tope_salarial(const Routine& policy);
 
+// Whether the trace shows an integral salary before it is raised, as well as after.
+enum class TracePlainSalary { no, yes };
+
 // The current hourly salary. With the key Fact_Pres "S" an integral one is raised by its prestational factor.
-double hourly_salary_with_benefits(const Routine& policy);
+double hourly_salary_with_benefits(const Routine& policy, TracePlainSalary trace_plain);
 
 // FACTSALNum over FACTSALDem, both in hundredths. Left blank they pay 14 salaries in 12 months.
 struct SalaryScale {

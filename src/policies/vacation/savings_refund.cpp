@@ -7,7 +7,7 @@
 namespace kavro::vacation {
 namespace {
 
-constexpr int days_of_a_year = 360;
+constexpr int days_of_an_interest_year = 360;
 
 void become_earning(Context& ctx, std::string_view code) {
     ctx.tbc.concepto = code;
@@ -49,8 +49,8 @@ void prepare_refund(Context& ctx, const SavingsFund& fund) {
 
 bool prepare_interest(Context& ctx, const SavingsFund& fund, std::string_view interest_concept, Calendar calendar) {
     if (is_blank(interest_concept)) return false;
-    const double days = std::min(days_served(fund.first_deposit, ctx.glo.f_final, calendar), days_of_a_year);
-    ctx.glo.w_vlr_liq = ctx.tbc.factor / 100 * (days / days_of_a_year) * fund.balance;
+    const double days = std::min(days_served(fund.first_deposit, ctx.glo.f_final, calendar), days_of_an_interest_year);
+    ctx.glo.w_vlr_liq = ctx.tbc.factor / 100 * (days / days_of_an_interest_year) * fund.balance;
     if (ctx.glo.w_vlr_liq <= 0) return false;
 
     become_earning(ctx, interest_concept);

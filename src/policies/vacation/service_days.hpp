@@ -12,6 +12,8 @@ enum class Calendar { real, commercial };
 
 constexpr Calendar commercial_if(bool commercial) { return commercial ? Calendar::commercial : Calendar::real; }
 
+constexpr int days_of_a_year(Calendar calendar) { return calendar == Calendar::commercial ? 360 : 365; }
+
 // The key TipCld, or the payroll's calendar when it is blank. "C" is the commercial one.
 Text<1> tipcld(const Routine& policy);
 

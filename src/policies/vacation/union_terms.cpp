@@ -4,6 +4,12 @@
 
 namespace kavro::vacation {
 
+bool is_bonus_period(const Policy& policy) {
+    if (policy.vercondicionador()) return !is_blank(vosk::leercndprd(policy.ctx, policy.n_con_per));
+    policy.trace("No Liquidado por Condicionador ", policy.n_con_per);
+    return false;
+}
+
 std::optional<UnionTerms> union_terms(const Routine& policy, UnionKeyFormat format) {
     const Keys keys = policy.keys.by_union_relation();
     if (policy.emp.rel_sindical != left(keys.raw("Rel_Sindical"), format.relation_width)) {

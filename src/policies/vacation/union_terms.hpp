@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "shared/routine.hpp"
+#include "policies/policy.hpp"
 
 namespace kavro::vacation {
 
@@ -23,6 +23,9 @@ struct UnionKeyFormat {
     std::size_t relation_width;  // characters kept of Rel_Sindical; a longer union code never matches
     double dias_pag_scale;       // what Dias_Pag is divided by
 };
+
+// These bonuses are paid only in a period that has the concept's conditioner set, so never without one.
+bool is_bonus_period(const Policy& policy);
 
 // The terms of the employee's relation. When it has none, that is recorded for the payroll user.
 std::optional<UnionTerms> union_terms(const Routine& policy, UnionKeyFormat format);

@@ -34,8 +34,90 @@ TEST(FormulaBases, ObeyTheirSwitchesAndLimits) {
         {"DIF", {{"CptoPago", "PAG"}, {"Agrup_Cpt_NS", "ALL"}}, (1'100'000 + 310'000) - (150'000 + 690'000)},
         {"DIF", {{"CptoPago", "PAG"}, {"TopeMax", 1'000'000}}, 850'000},
         {"AJM", {on_payments}, 1'150'000},  // no hours: a whole month
+        {"MA", {{"CptoPago", "PAG"}}, 1'000'000},
+        {"AUXC", {{"HrsFijo", 4}, {"VlrFijo", 1'000}}, 10'000},
+        {"DED", {{"Agrup_Cpt_DED", "PAG"}}, 150'000},
+        {"BNS", {{"Agrup_Cpt_NS", "ALL"}, {"FactPrest", "S"}}, 1'250'000 - 940'000},  // not an integral salary
     };
     for (const auto& c : cases) EXPECT_THAT(formula(c.code, c.keys).run(), Pays("1500", c.value)) << c.code;
+}
+
+TEST(FormulaBases, FollowTheEmployeeAndThePayroll) {
+    const struct {
+        const char* code;
+        Fields keys;
+        const char* table;
+        Field field;
+        double value;
+    } cases[] = {
+        {"NVF", {{"VlrFijo", 10}, {"RestRelSin", "SIN1 SIN2"}}, "EMP", {"REL_SINDICAL", "sin2"}, 480},
+        {"NVF", {{"VlrFijo", 10}, {"RestRelSin", "SIN1 SIN2"}}, "EMP", {"REL_SINDICAL", "SIN3"}, 0},
+        {"DED", {{"Agrup_Cpt_DED", "PAG"}}, "PRF", {"PRC_OBL", 5}, 55'000},
+        {"EXCE", {{"Agrup_Cpt_DED", "PAG"}, {"TopeExc", 900'000}}, "PRF", {"PRC_DED", 20}, 190'000},
+        // Ten days of 8 % of 300,000,000, less the net pay and the month's earlier pay.
+        {"SEG", {}, "EMP", {"F_ANTIGUEDAD", "2024-04-21"}, 8'000'000 - 900'000 - 300'000},
+    };
+    for (const auto& c : cases) {
+        auto payroll = formula(c.code, c.keys).set("VSY", {{"SAL_MIN_LEGA", 300'000'000}});
+        payroll.row("PRF", {{"PRC_OBL", 0}});
+        EXPECT_THAT(payroll.set(c.table, {c.field}).run(), Pays("1500", c.value)) << c.code;
+    }
+}
+
+TEST(FormulaBases, AHalfTimeEmployeeIsMeasuredByHisWorkingDay) {
+    EXPECT_THAT(half_time(formula("TS", {{"TABLAIMP", "T1"}})).salary(3'000'000).run(), Pays("1500", 90'000));
+    // His 72 hours are 144 of a full working day.
+    EXPECT_THAT(half_time(formula("AJM", {{"Agrup_Cpt_AC", "PAG"}, {"Agrup_Cpt_BH", "AC"}})).run(),
+                Pays("1500", 780'000 - 150'000));
+}
+
+TEST(FormulaBases, ReportedHoursStandInForLiquidatedOnes) {
+    EXPECT_THAT(formula("NLC", {{"Agrup_Cpt_BH", "NOV"}}).grouping("NOV", {"1900"}).run(),
+                Pays("1500", 800'000 / 24.0, hours(10)));
+    EXPECT_THAT(formula("IBCM", {{"Agrup_Cpt_BH", "AC"}, {"RespetarNVN", "V"}}).novelty("1500", 16, 0).run(),
+                Pays("1500", 1'600'000, hours(16)));
+}
+
+TEST(FormulaBases, RestHoursAreThoseOfThePeriodOrOfTheMonth) {
+    // May has 27 working days, and 13 of them are among the 15 days from the 16th to the 30th.
+    const std::pair<Fields, double> cases[] = {
+        {{}, 100.0 * 32 / 216},
+        {{{"CtrolHrsMes", "S"}}, 100.0 * 24 / 216},
+        {{{"TipDias", "p"}}, 100.0 * 16 / 104},
+        {{{"TipDias", "P"}, {"Pag31", "s"}}, 100.0 * 16 / 112},
+    };
+    for (const auto& [keys, rest] : cases) {
+        auto payroll = fortnightly_payroll().period("2024", "05", "02").set("CPR", {{"F_FIN", "2024-05-30"}});
+        payroll.fixed("1100", 1, 100).grouping("AC", {"1100"});
+        formula(payroll, "COM", {{"FACTOR", 800}, {"TiposdeDias", "H"}}).keys(keys);
+        EXPECT_THAT(payroll.run(), Pays("1500", rest * 10'000, hours(rest)));
+    }
+}
+
+TEST(FormulaBases, AValueAboveTheSalaryIsSetAgainstTheEndOfLastMonthOrThisMonth) {
+    auto payroll = fortnightly_payroll().period("2024", "03", "02").concept_("1900", "LQ090");
+    payroll.novelty("1900", 0, 3'000'000).grouping("AC", {"1900"}).grouping("PAG", {"1200"});
+    payroll.paid("1200", "2024-02-14", 1).paid("1200", "2024-02-15", 20).paid("1200", "2024-03-15", 300);
+    EXPECT_THAT(formula(payroll, "APA", {{"CptoPago", "PAG"}}).run(), Pays("1500", 2'999'980));
+    EXPECT_THAT(payroll.key("Tp_Fecha", "a").run(), Pays("1500", 2'999'700));
+}
+
+TEST(FormulaBases, TheTwoMonthsBeforeFebruaryAreOfLastYear) {
+    auto payroll = plain_payroll().period("2024", "02").grouping("AC", {"1100"});
+    for (const char* day : {"2023-10-30", "2023-11-01", "2023-12-30", "2024-01-15"}) payroll.paid("1100", day, 300'000);
+    payroll.row("TAG", {{"CLASE_ANTG", "A1"}, {"LIMITE_INF", 0}, {"LIMITE_SUP", 9}, {"VAR_ANTG_01", 6}});
+    formula(payroll, "BDM", {{"TablaAntg", "A1"}, {"Factor", 6'000}});
+    EXPECT_THAT(payroll.run(), Pays("1500", 3'000'000 / 60 * 6));
+}
+
+TEST(FormulaBases, AVariableChoosesARowAndNroVarTimItsValue) {
+    // The key may be longer than the 20 characters that a variable's name has.
+    auto payroll = formula("TIMP", {{"TABLAIMP", "T3"}, {"VarEMV", "NIVEL DE CUMPLIMIENTO ANUAL"}});
+    payroll.row("EMV", {{"VARIABLE_", "NIVEL DE CUMPLIMIENT"}, {"DATO", "2"}});
+    payroll.row("TIM", range("T3", 1, 3, 10, {{"VAR_IMP_03", 30}, {"VAR_IMP_04", 40}}));
+    for (const auto& [column, value] : {std::pair{"", 10}, {"3", 30}, {"4", 40}, {"5", 0}}) {
+        EXPECT_THAT(payroll.key("NroVarTim", column).run(), Pays("1500", value)) << column;
+    }
 }
 
 TEST(FormulaBases, AnIntegralSalaryCountsWithoutItsBenefits) {
@@ -142,6 +224,15 @@ TEST(FormulaBases, AnOverpaymentComesBackWithTheOppositeType) {
         EXPECT_THAT(result, Pays("2500", c.value)) << c.code;
         EXPECT_EQ(type_of(result, "2500"), "2") << c.code;
     }
+}
+
+TEST(FormulaBases, ASettlementTakesTheTypeThatItsKeyGives) {
+    const Fields keys{{"OtroCpt", "2501"}, {"TipoCpt", "2"}, {"CptDev", "1502"}, {"TipoCptDev", "1"}};
+    const Result over = formula("AJUC", keys).keys({{"Agrup_Cpt_AC", "PAG"}, {"CptoPago", "AC"}}).run();
+    EXPECT_THAT(over, Pays("2501", 1'150'000));
+    const Result under = formula("AJUC", keys).key("CptoPago", "PAG").run();
+    EXPECT_THAT(under, Pays("1502", 1'050'000));
+    EXPECT_EQ(type_of(over, "2501") + type_of(under, "1502"), "21");
 }
 
 TEST(FormulaBases, AReportedValueFirstCoversTheMinimum) {
@@ -278,9 +369,22 @@ TEST(FormulaFunds, SwitchConceptAfter36Months) {
     EXPECT_THAT(fund("FOMF", {{"FECHA_INI", "2021-04-30"}}).run(), Pays("1501", 40'000));
     EXPECT_THAT(fund("FOMF", {{"FECHA_INI", "2021-05-01"}}).set("NOM", {{"CALENDARIO", "R"}}).run(),
                 Pays("1501", 40'000));
+    // February is completed to 30 days, which makes 31 from the last of January.
+    auto february = formula(plain_payroll().period("2023", "02"), "FOMF", {{"TopeMes", 1}, {"Factor", 2'500}});
+    february.keys({{"Asociacion", "FE"}, {"CptAsociacion", "2200"}, {"OtroCpt", "1501"}});
+    february.row("ASE", {{"ASOCIACION", "FE"}, {"CONCEPTO", "2200"}, {"VR_FIJO", 800}, {"FECHA_INI", "2023-01-31"}});
+    EXPECT_THAT(february.run(), Pays("1501", 200));
+
     auto payroll = formula("FOMM", {{"OtroCpt", "1501"}, {"OtroCpt2", "1502"}});
     EXPECT_THAT(payroll.run(), Pays("1501", 800'000));
     EXPECT_THAT(payroll.hired("2021-05-01").run(), Pays("1502", 800'000));
+}
+
+TEST(FormulaFunds, TheRestrictionGoesByTheDatesOfTheMembership) {
+    auto payroll = fund("ASOC", {{"FECHA_INI", "2020-01-01"}, {"FECHA_FIN", "2024-04-30"}}).key("LiqFechas", "S");
+    payroll.vacation("2024-04-20", "2024-05-10").sql("UPDATE CPT SET POL_RESTRIC = 'RTGEN' WHERE CONCEPTO = '1500'");
+    EXPECT_THAT(payroll.run(), Pays("1500", 1'000'000));
+    EXPECT_THAT(payroll.set("ASE", {{"FECHA_FIN", "2024-03-31"}}).run(), PaysNothing("1500"));
 }
 
 TEST(FormulaFunds, SwitchConceptAboveACapInUvt) {

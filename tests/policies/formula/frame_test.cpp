@@ -85,6 +85,12 @@ TEST(FormulaMinimumCap, IsAThresholdOrATopUp) {
     for (const auto& [keys, value] : cases) EXPECT_THAT(formula("L", keys).run(), Pays("1500", value));
 }
 
+TEST(FormulaMinimumCap, ABaseThatIsZeroOnPaperGetsNoTopUp) {
+    auto payroll = plain_payroll().fixed("1100", 0.3).concept_("1900", "LQ090").concept_("1901", "LQ090");
+    payroll.novelty("1900", 0, 0.1).novelty("1901", 0, 0.2).grouping("AC", {"1100", "1900", "1901"});
+    EXPECT_THAT(formula(payroll, "NL", {{"TpTope", "M"}, {"TopeMin", 1'000'000}}).run(), PaysNothing("1500"));
+}
+
 TEST(Formula, ATeamLeaderHasAnotherPercentage) {
     for (const auto& [job, value] : {std::pair{"Operario lider de turno", 160'000}, {"Operario", 80'000}}) {
         auto payroll =

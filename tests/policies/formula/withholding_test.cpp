@@ -1,6 +1,11 @@
 // The methods that settle the month's withholding between the transitional regime and the minimum.
 
 #include "formula_payroll.hpp"
+#include "vosk/storing.hpp"
+
+namespace kavro::formula {
+void lq090(Context& ctx);
+}
 
 namespace kavro::test {
 namespace {
@@ -62,6 +67,41 @@ TEST(FormulaWithholding, AChangeOfProcedureStartsTheMonthOver) {
     payroll.set("EMP", {{"PROCEDIMTO", "2"}});
     EXPECT_THAT(payroll.run(), AllOf(PaysNothing("1101"), Traces(" No liquidado por CptDevPr1")));
     EXPECT_EQ(settlement(payroll.keys("2102", {{"CptDevPr1", "1101"}})), "1101:1:150 2102:2:650");
+
+    auto back = withholding("RETP", 500, 100).paid("2110", before, 150).paid("2102", before, 150);
+    EXPECT_EQ(settlement(back.keys("2101", {{"CptDevPr2", "1102"}})), "1102:1:150 2101:2:650");
+}
+
+TEST(FormulaWithholding, ProcedureTwoHasItsOwnRefund) {
+    auto payroll = withholding("RETP", 100, 500).paid("2110", before, 150).set("EMP", {{"PROCEDIMTO", "2"}});
+    EXPECT_EQ(settlement(payroll), "1102:1:150 2103:2:500");
+}
+
+TEST(FormulaWithholding, ARegimeGoesByTheSignsOfItsGroupingAndNotByItsPercentages) {
+    auto payroll = withholding("RETA", 900, 200).paid("2120", before, 50);
+    payroll.row("CAD", {{"AGRUPACION", "TRA"}, {"CONCEPTO", "2120"}, {"SIGNO", "-"}, {"PORCENT", 10}});
+    EXPECT_EQ(settlement(payroll), "2101:2:650");
+}
+
+// The movements are stored by hand, because only the tax policies give them a base and a rate.
+TEST(FormulaWithholding, TheMovementCarriesTheBaseAndRateOfTheWinner) {
+    for (const char* method : {"RET", "RETA"}) {
+        auto payroll = formula(plain_payroll(), method, {{"Agrup_Cpt_Min", "MIN"}, {"Agrup_Cpt_Pag", "PAG"}});
+        payroll.grouping("AC", {"2110", "2111"}).grouping("MIN", {"2120"});
+        Context& ctx = payroll.context();
+        vosk::begin_pass(ctx);
+        for (const auto& [code, value] : {std::pair{"2110", 100}, {"2111", 250}, {"2120", 300}}) {
+            ctx.tbc.concepto = code;
+            ctx.glo.w_vlr_liq = value;
+            ctx.glo.mlqbase = 10 * value;
+            ctx.glo.mlqpro_base = value / 50.0;
+            vosk::o_mvtliq(ctx);
+        }
+        ctx.tbc.concepto = "1500";
+        kavro::formula::lq090(ctx);
+        EXPECT_EQ(joined(ctx.glo.w_vlr_liq, ' ', ctx.glo.mlqbase, ' ', ctx.glo.mlqpro_base),
+                  method == std::string_view{"RET"} ? "250 2500 5" : "350 3500 7");
+    }
 }
 
 TEST(FormulaWithholding, ByRegimeRefundsTheLoserFirst) {

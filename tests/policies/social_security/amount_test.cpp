@@ -71,6 +71,19 @@ TEST(Cap, IsProratedToTheDaysAndTheWorkingTime) {
          {cap + Fields{{"ProyectaTope", "D"}, {"ValidaTopEMP", "S"}, {"NroVarEMP", 1}}, 30'000'000}});
 }
 
+TEST(Cap, OfAProjectedBaseGoesByItsDays) {
+    const Fields projected{{"TopeMax", 24}, {"Pm2Ps1", "P"}};  // 31,200,000
+    const Fields on_total = projected + Fields{{"BaseIgPorc", "S"}};
+    expect_bases([] { return april(40'000'000); },
+                 {{projected + Fields{{"Dias_proy", 31}}, 32'240'000},
+                  {projected + Fields{{"Dias_proy", 31}, {"Ctrol31", "S"}}, 31'200'000},
+                  {on_total + Fields{{"Dias_proy", 15}, {"BusBasProy", "S"}}, 62'400'000}});
+
+    // 45 days are made up to 60 with 1,200,000 of basic pay, and the total base is one month of the two.
+    EXPECT_THAT(run_with(april(3'000'000), on_total + Fields{{"Dias_proy", 45}, {"TpProyecta", "BF"}}),
+                ContributesOn(2'100'000));
+}
+
 TEST(Cap, OnTheSalaryLeavesOtherPayAlone) {
     const Fields keys{{"TopeMax", 25}, {"TopeMaxSal", "S"}};
     EXPECT_THAT(run_with(april(50'000'000), keys), ContributesOn(50'000'000));
@@ -82,6 +95,9 @@ TEST(Cap, IsConvertedToTheCurrencyOfThePayment) {
         "TAS", {{"MONEDA_DE", "COP"}, {"MONEDA_A", "USD"}, {"FECHA", "2024-01-01"}, {"TASA", 0.00025}});
     const Fields keys{{"TopeMax", 25}, {"TopeOtraMoneda", 1}, {"TopeMND_PATRON", "COP"}, {"TopeMND_PAGO", "USD"}};
     EXPECT_THAT(run_with(payroll, keys), ContributesOn(8'125));
+
+    // In a payroll of that currency the base is 30.8 minimum wages of 325, capped to 25, and so finds the fund's 2 %.
+    EXPECT_THAT(run_with(payroll.set("NOM", {{"OTRAMND", 1}}), {{"TABLASS", "F"}}), Pays("2001", 162.5));
 }
 
 const Fields minimum_wage{{"CtlMinimo", "VSY"}};
@@ -109,6 +125,21 @@ TEST(Floor, FollowsTheDaysWorkedInTheMonthOfAHireOrAContractsEnd) {
                   {minimum_wage + Fields{{"CtlMinimoIngr", "S"}}, 500'000}});
     EXPECT_THAT(run_with(april(700'000).hired("2024-04-16"), by_days), ContributesOn(700'000));
     EXPECT_THAT(run_with(april(400'000).set("EMP", {{"F_VCMT_CONTR", "2024-04-12"}}), by_days), ContributesOn(520'000));
+    EXPECT_THAT(run_with(april(300'000).hired("2024-04-11").set("EMP", {{"F_VCMT_CONTR", "2024-04-19"}}), by_days),
+                ContributesOn(390'000));
+    EXPECT_THAT(run_with(half_time(april(500'000).hired("2024-04-16")), by_days), ContributesOn(650'000));
+    EXPECT_THAT(run_with(april(400'000, 96), by_days + Fields{{"CtrolMinVAC", "C"}, {"Agrup_Cpt_BH", "SAL"}}),
+                ContributesOn(520'000));
+
+    // 16 to 29 February are 15 days.
+    EXPECT_THAT(
+        run_with(april(500'000).period("2024", "02").hired("2024-02-16"), by_days + Fields{{"CtrolMinCom", "C"}}),
+        ContributesOn(650'000));
+}
+
+TEST(Floor, CanBeWaivedAroundAVacation) {
+    expect_bases([] { return april(900'000).vacation("2024-04-21", "2024-05-11"); },
+                 {{minimum_wage, 1'300'000}, {minimum_wage + Fields{{"CtrolMinVAC", "S"}}, 900'000}});
 }
 
 TEST(Floor, CanPostItsRiseUnderAnotherConcept) {

@@ -94,6 +94,13 @@ TEST(MonthBase, RefundsOnANegativeBase) {
     EXPECT_EQ(result.rows("0990").at(0).tipo_c, earning);
 }
 
+TEST(MonthBase, TakesACorrectionOffTheFloorOfAReportedSalaryTwice) {
+    // -50,000 is turned, raised to the fortnight's 600,000, and turned back by 100,000.
+    auto payroll = fortnight("01", 0).grouping("NETO", {"-1202"}).fixed("1202", 50'000);
+    payroll.set("ESE", {{"SAL_FIJO", 1}, {"SAL_REP", 1'200'000}});
+    EXPECT_THAT(run_with(payroll, {{"Agrup_Cpt_BA", "NETO"}, {"Salfijo", "S"}}), ContributesOn(500'000));
+}
+
 TEST(MonthBase, TakesTheSalaryShareOfAnIntegralSalary) {
     expect_bases([] { return integral(april(40'000'000)); }, {{{}, 28'000'000},
                                                               {{{"Vlr_1", 25}}, 30'000'000},
@@ -111,6 +118,12 @@ TEST(MonthBase, AddsThePayOfAliasesWhenAsked) {
     const Result joined_up = run_with(payroll(), {{"BaseAlias", "S"}, {"PagAlias", "N"}});
     EXPECT_THAT(joined_up.of("E1"), ContributesOn(4'000'000));
     EXPECT_THAT(joined_up.of("A1"), PaysNothing("2001"));
+
+    // The alias's first fortnight counts with what it contributed.
+    auto second = fortnight("02", 700'000).parameter("liq:MnjAlias", "C");
+    second.row("EMX", {{"IDEMPLEADO", "A1"}, {"TIPO_REL", "C"}}).employee("A1", {{"IDEMPLEADOOR", "E1"}});
+    second.paid("1010", "2024-04-15", 500'000).paid("2001", "2024-04-15", 15'000);
+    EXPECT_THAT(run_with(second, {{"BaseAlias", "S"}}).of("E1"), Pays("2001", 76'000 - 15'000));
 }
 
 TEST(Projection, GivesAPartOfAMonthTheBaseOfAWholeOne) {
@@ -127,6 +140,9 @@ TEST(Projection, GivesAPartOfAMonthTheBaseOfAWholeOne) {
                   {projected + Fields{{"ComIng", "S"}}, 1'000'000},
                   {projected + Fields{{"ControlIng", "S"}}, 1'000'000},
                   {projected + Fields{{"TpProyecta", "BF"}}, 1'000'000}});
+    const Fields by_hours{{"Pm2Ps1", "P"}, {"IndVac", "HA"}, {"Agrup_Cpt_BH", "SAL"}};
+    expect_bases([] { return april(600'000, 120); },
+                 {{by_hours, 600'000}, {by_hours + Fields{{"RecalBasliq", "S"}}, 1'200'000}});
     for (const char* month : {"02", "03"}) {
         EXPECT_THAT(run_with(april(1'000'000).period("2024", month), projected), ContributesOn(1'000'000)) << month;
     }
@@ -159,8 +175,9 @@ TEST(NonSalaryPay, ContributesAboveFortyPercentOfAllPay) {
                   {ns + Fields{{"PorcNS", 7'000}}, 2'000'000},
                   {ns + Fields{{"TipProcNS", "P"}}, 3'200'000},
                   {ns + Fields{{"Agrup_Cpt_TIK", "OTRA"}, {"TopeTik", 200'000}}, 3'300'000}});
-    expect_bases([] { return integral(april(10'000'000)).fixed("1201", 10'000'000); },
+    expect_bases([] { return integral(april(10'000'000)).fixed("1201", 10'000'000).fixed("1202", 1'000'000); },
                  {{ns, 8'400'000},
+                  {ns + Fields{{"NSSinFacPres", "I"}, {"Agrup_Cpt_NS_INT", "OTRA"}}, 10'000'000},
                   {ns + Fields{{"NSSinFacPres", "S"}}, 9'000'000},
                   {ns + Fields{{"NSSinFacPres", "S"}, {"TipProcNS", "S"}}, 10'200'000},
                   {ns + Fields{{"NSSinFacPres", "T"}, {"BaseNS", "S"}}, 8'400'000},

@@ -58,6 +58,27 @@ TEST(ProjectedMonth, AddsVacationDaysAtTheSalary) {
                            {{{"Agrup_Cpt_VC", "VAC"}}, 1'160'000}});
 }
 
+TEST(ProjectedMonth, RaisesItsCapByNextMonthsVacationDays) {
+    // 100,000 a day: 3 days of May more, and 13 projected days less.
+    auto payroll = projected_month(4'000'000).fixed("1101", 1, 16).vacation("2024-04-11", "2024-05-03");
+    EXPECT_THAT(run_with(payroll, {{"Agrup_Cpt_VC", "VAC"}, {"N_Var_Sys", 1}}), ContributesOn(2'000'000));
+}
+
+TEST(ProjectedMonth, RefundsTheMonthForLackOfARateOnlyWithVerDevol) {
+    auto payroll = second_fortnight("LQ67T", 700'000, 800'000, 32'000).sql("UPDATE CPT SET TABLA = 'F'");
+    EXPECT_THAT(run_with(payroll, basic_pay + Fields{{"Campo_2", "0990"}}), PaysNothing("0990"));
+    EXPECT_THAT(run_with(payroll, {{"VerDevol", "S"}}), Pays("0990", 32'000));
+}
+
+TEST(ShortPolicies, SearchTheMonthInItsFirstPeriodOnlyWithBuscaMes) {
+    for (const char* policy : {"LQ67T", "LQ081"}) {
+        auto payroll = contributing(fortnightly_payroll(), policy).fixed("1010", 1'000'000, 120);
+        payroll.paid("1010", "2024-04-10", 500'000).paid("2001", "2024-04-10", 15'000);
+        EXPECT_THAT(run_with(payroll, basic_pay), Pays("2001", 40'000)) << policy;
+        EXPECT_THAT(run_with(payroll, {{"BuscaMes", "S"}}), Pays("2001", 45'000)) << policy;
+    }
+}
+
 TEST(ShortPolicies, SettleTheMonthAndRefundInTheirOwnWords) {
     const struct {
         const char* policy;
@@ -108,6 +129,12 @@ TEST(SimpleContribution, ValuesVacationDaysAsTheyWereLastPaid) {
     payroll.paid("1101", "2023-07-31", 880'000, 80).paid("1101", "2022-12-31", 720'000, 80);
     EXPECT_THAT(payroll.run(), ContributesOn(2'480'000));
     EXPECT_THAT(payroll.fixed("1101", 2'000'000, 160).run(), ContributesOn(2'600'000));
+}
+
+TEST(ByWageRange, SettlesTheMonthBeforeItsEndOnlyWhenAsked) {
+    auto payroll = second_fortnight("LQ081", 700'000, 800'000, 20'000).set("CPR", {{"F_FIN", "2024-04-25"}});
+    EXPECT_THAT(payroll.run(), Pays("2001", 28'000));
+    EXPECT_THAT(run_with(payroll, {{"Pm1Ps3", "T"}}), Pays("2001", 40'000));
 }
 
 TEST(ByWageRange, ProjectsCapsAndFloorsAFortnight) {

@@ -56,6 +56,42 @@ TEST(VacationDays, StretchTheCapByTheMethod) {
                            {by("P") + Fields{{"MnjDiasVac", "S"}}, 31 * 13'000}});
 }
 
+TEST(VacationDays, OfAFirstFortnightMayReachBeyondIt) {
+    // Five of the ten days fall inside the fortnight. The cap is 13,000 a day.
+    const auto payroll = [] {
+        auto p = fortnight("01", 1'000'000).fixed("1101", 800'000, 80).vacation("2024-04-11", "2024-04-21");
+        return p.keys("2001", {{"Agrup_Cpt_VC", "VAC"}, {"TopeMax", 0.3}});
+    };
+    expect_bases(payroll, {{{}, 25 * 13'000}, {{{"RstDiasVac", "S"}}, 20 * 13'000}, {{{"IndVac", "M"}}, 30 * 13'000}});
+}
+
+TEST(VacationHours, OfAnEarlierPeriodCountByTheMethod) {
+    // Five days are paid now, and three were paid in the first fortnight.
+    const auto payroll = [] {
+        auto p = fortnight("02", 1'000'000).fixed("1101", 450'000, 40).paid("1101", "2024-04-15", 270'000, 24);
+        return p.keys("2001", {{"Agrup_Cpt_VC", "VAC"}});
+    };
+    const auto capped = [](const char* method) { return Fields{{"TopeMax", 0.3}, {"IndVac", method}}; };
+    expect_bases(payroll, {{capped("H"), 5 * 13'000},
+                           {capped("HC"), 8 * 13'000},
+                           {capped("HP"), 38 * 13'000},
+                           {capped("HM"), 30 * 13'000},
+                           {{{"IndVac", "H"}, {"FactPresD25M", "A"}}, 1'720'000},
+                           {search("N", "") + Fields{{"IndVac", "AMA_M"}}, 1'000'000 + 8 * 80'000}});
+}
+
+TEST(VacationValue, OfARunningVacationMayBeWhatThePeriodPays) {
+    const auto payroll = [] {
+        auto p = april(1'600'000).fixed("1101", 700'000, 56).vacation("2024-03-22", "2024-04-11", {{"ESTADO", "2"}});
+        return p.keys("2001", {{"Agrup_Cpt_VC", "VAC"}});
+    };
+    expect_bases(payroll, {{{{"IndVac", "P"}}, 2'600'000}, {{{"IndVac", "VV"}}, 2'300'000}});
+}
+
+TEST(VacationValue, CanBeSparedTheReductionOfAnIntegralSalary) {
+    expect_bases([] { return integral(leaving()); }, {{{}, 1'960'000}, {{{"FactPresD25M", "A"}}, 2'260'000}});
+}
+
 TEST(VacationValue, OfAVacationPaidLastMonthComesFromTheHistory) {
     const auto payroll = [](const char* back) {
         auto p = april(1'600'000).paid("1101", "2024-03-31", 2'000'000, 160);
@@ -148,10 +184,22 @@ TEST(ReportedBase, CountsTheEarlierPeriodsOnceWhenFewerDaysAreValuedThanWerePaid
 }
 
 TEST(ReportedBase, AddsTheDaysWorkedBeforeAVacationThatWasPaidAhead) {
-    auto payroll = april(800'000).paid("1010", "2024-03-31", 2'640'000, 240).row("AMA", reported("03", 3'000'000));
+    auto payroll = april(800'000, 88).paid("1010", "2024-03-31", 2'640'000, 240).row("AMA", reported("03", 3'000'000));
     payroll.vacation("2024-04-10", "2024-04-20", paid_in("03", "2"));
     EXPECT_THAT(run_with(payroll, search("C", "S") + Fields{{"Agrup_Cpt_ORD", "SAL"}}),
                 ContributesOn(800'000 + 10 * 100'000 + 9 * 88'000));
+
+    // At a cap of 13,000 a day: 11 days paid now, and the 10 and 9 that March paid.
+    const Fields days{{"IndVac", "AMA_M"}, {"Agrup_Cpt_BH", "SAL"}, {"SumDiasVac", "N"}, {"TopeMax", 0.3}};
+    EXPECT_THAT(run_with(payroll, days), ContributesOn(30 * 13'000));
+
+    // Without an affiliation the vacation is not valued, and its days do not stretch the cap either.
+    EXPECT_THAT(run_with(payroll.parameter("liq:ValidaCptSS", "OTRA"), {{"EssEpr", ""}}), ContributesOn(11 * 13'000));
+}
+
+TEST(ReportedBase, CountsDaysInMoneyOnlyUpToTheEndOfThePeriod) {
+    EXPECT_THAT(run_with(leaving(), search("C", "S")), ContributesOn(4'200'000));
+    EXPECT_THAT(run_with(leaving().set("VAC", {{"TIPO_PAG", "S"}}), search("C", "S")), ContributesOn(3'000'000));
 }
 
 TEST(MonthSplit, CapsEachMonthOfAVacationByItself) {
@@ -188,6 +236,12 @@ TEST(NextMonth, ContributesInAdvanceUnderItsOwnConcept) {
     EXPECT_THAT(run_with(leaving(), advance + Fields{{"TopeMax", 2.1}}), Pays("2007", 40'000));
     EXPECT_THAT(run_with(leaving(), advance + Fields{{"TopeMax", 1.5}}),
                 AllOf(Pays("2001", 78'000), Pays("2007", 26'000)));
+}
+
+TEST(NextMonth, OfAFundIsPricedByAccount) {
+    auto payroll = leaving().sql("UPDATE TIM SET VAR_IMP_02 = 50, VAR_IMP_03 = 50");
+    EXPECT_THAT(run_with(payroll, {{"CptVACmsgte", "2007"}, {"MnjVACmsgte", "S"}, {"MnjFndCuenta", "S"}}),
+                AllOf(Pays("2001", 28'000), Pays("2007", 10'000)));
 }
 
 TEST(NextMonth, IsReversedOnTheReturn) {

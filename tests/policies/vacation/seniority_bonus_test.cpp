@@ -40,8 +40,28 @@ TEST(SeniorityBonus, TurnsTheRowIntoMoneyByType) {
                     {{{"Tipo_Sal", ""}, {"Agrup_Cpt_BA", "SAL"}}, 880'000},
                     {{{"Tipo_Sal", "N"}}, 0},
                 });
+    expect_pays(
+        [] {
+            return fifth_anniversary().set("EMP", {{"JORNADA", "M"}}).key("Tp_Prim", "P");
+        },
+        {{{{"TipPorc", "M"}}, 120'000}, {{{"TipPorc", "C"}}, 240'000}});
     EXPECT_THAT(fifth_anniversary().key("Tipo_Sal", "").run(),
                 AllOf(PaysNothing("1100"), Traces("sin Salario Calculado Revise LQ007 E1")));
+}
+
+TEST(SeniorityBonus, AveragesOverTheDaysThatAbsencesLeave) {
+    auto payroll = with_a_year_paid(fifth_anniversary()).absence("2023-10-02", 320);
+    payroll.keys({{"Tipo_Sal", ""}, {"Agrup_Cpt_BA", "SAL"}, {"TipAu", "S"}, {"APlicaAu", "A"}});
+    EXPECT_THAT(payroll.run(), Pays("1100", 880'000));  // without DiaSlrPrm no earlier absence is looked for
+    EXPECT_THAT(payroll.key("DiaSlrPrm", 360).run(), Pays("1100", 990'000));  // 31,680,000 over 320 days
+}
+
+TEST(SeniorityBonus, CanPayTheAnniversariesOfTheWholeMonth) {
+    auto payroll = fortnightly_payroll().period("2024", "04", "02").hired("2019-04-10");
+    payroll.set("CPR", {{"CON_PER_01", "S"}}).row("TAG", seniority("T1", 5, 5, 10, "D")).concept_("1100", "LQ007");
+    payroll.keys({{"TablaAntg", "T1"}, {"Tipo_Sal", "H"}, {"PagoQSgte", "M"}, {"Pm2Ps3", "T"}});
+    EXPECT_THAT(payroll.run(), PaysNothing("1100"));
+    EXPECT_THAT(payroll.key("N_Con_Per", 1).run(), Pays("1100", 800'000));
 }
 
 TEST(SeniorityBonus, PassesItsChecks) {

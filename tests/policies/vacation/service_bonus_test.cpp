@@ -4,10 +4,8 @@ namespace kavro::test {
 namespace {
 
 // Fifteen days of the basic salary for the first semester: 1,200,000.
-Payroll semester() {
-    return company()
-        .period("2024", "06")
-        .concept_("1100", "LQ092")
+Payroll semester(Payroll payroll = company().period("2024", "06")) {
+    return payroll.concept_("1100", "LQ092")
         .keys({{"Dias_Sem", 180}, {"Dias_Pag", 15}, {"MnjFechasInf", "Semestre"}, {"F_FinSem", 99}, {"Tipo_Sal", "B"}});
 }
 
@@ -28,6 +26,7 @@ TEST(ServiceBonus, PaysByItsBase) {
                     {{{"TpPrima", "R"}, {"VlrFijo", 100}, {"PagDias_Acu", 90}}, 100},
                     {{{"TpPrima", "T"}, {"Agrup_Cpt_AC", "VAR"}, {"TABLAIMP", "R1"}, {"TPTABLAIMP", "T"}}, 7},
                     {{{"TABLAIMP", "R1"}}, 7},
+                    {{{"Npag", "s"}}, 0},
                     {{{"Dias_Sem", 0}}, 0},
                     {{{"F_FinSem", 0}}, 0},
                     {{{"N_Con_Per", 1}, {"RestVac", "S"}}, 0},
@@ -90,6 +89,46 @@ TEST(ServiceBonus, SettlesTheDaysByAbsencesAndHours) {
                             {{{"Mnj_DiasTbl", "S"}, {"TABLAIMP_DIAS", "R1"}}, 360'000},
                             {{{"Mnj_DiasTbl", "S"}, {"TABLAIMP_DIAS", "R9"}}, 0},
                         });
+}
+
+TEST(ServiceBonus, CanCountTheHoursOfThisRunToo) {
+    auto payroll = semester(with_a_year_paid(company().period("2024", "06")).fixed("1003", 1, 240));
+    payroll.grouping("HRS", {"1001", "1003"}).keys({{"caldiasT", "T"}, {"AgrupHrsTTL", "HRS"}});
+    EXPECT_THAT(payroll.run(), Pays("1100", 800'000));  // 720 and 240 hours are 120 days
+}
+
+TEST(ServiceBonus, FitsTheDivisorsOfTheAverageToTheDaysWorked) {
+    // 36 days of absence leave 12 to pay. VAR paid 720,000 in the semester.
+    const auto absent = [] {
+        return with_a_year_paid(semester())
+            .absence("2024-02-05", 288)
+            .keys({{"TipAu", "S"}, {"Fi_Au", 99}, {"Ff_Au", 99}, {"Ext_Agrup", "VAR"}, {"Ext_Div", 360}});
+    };
+    expect_pays(absent, {
+                            {{}, 12 * 82'000},
+                            {{{"REVEXT_DIV", "A"}}, 12 * 84'000},
+                            {{{"REVEXT_DIV", "S"}}, 12 * 85'000},
+                            {{{"REVEXT_DIV", "S"}, {"TipAu", "SN"}}, 12 * 84'000},
+                        });
+}
+
+TEST(ServiceBonus, PaysARetiredEmployeeOnlyHisEarlierEmployments) {
+    const auto retired = [] {
+        return by_the_day()
+            .hired("2024-04-01")
+            .set("EMP", {{"ESTADO", "R"}, {"F_RETIRO", "2024-06-20"}})
+            .row("EMR", {{"F_ANTIGUEDAD", "2023-06-01"}, {"F_RETIRO", "2024-03-01"}})
+            .key("VerEMR", "S")
+            .parameter("Lqe:Normal", "S")
+            .parameter("lqd:SoloLqd", "N")
+            .parameter("liq:CtrolRet", "S")
+            .fixed("1003", 1, 8);  // the run takes a retired employee only for his novelties
+    };
+    expect_pays(retired, {
+                             {{}, 60'000},
+                             {{{"VerificaRet", "S"}, {"FechaTopRet", day_key("2024-03-01")}}, 60'000},
+                             {{{"VerificaRet", "S"}, {"FechaTopRet", day_key("2024-03-02")}}, 0},
+                         });
 }
 
 TEST(ServiceBonus, TakesTheDaysOfAnAverageOnlyFromItsOwn) {
@@ -206,6 +245,7 @@ TEST(ClassServiceBonus, PaysTheBasicSalaryUnlessItChangedLately) {
             {{{"N_Con_Per", 0}}, 0},
         });
     expect_pays([] { return class_bonus().hired("2024-01-10"); }, {{{{"Vlr_1", 90}}, 400'000}, {{{"Vlr_1", 91}}, 0}});
+    EXPECT_THAT(class_bonus().set("CNM", {{"TIPO_P_SERV", "P"}}).run(), Pays("1100", 880'000));
     EXPECT_THAT(class_bonus().set("EMP", {{"REL_LABORAL", "SI"}}).run(), PaysNothing("1100"));
     EXPECT_THAT(class_bonus().key("N_Var_Sys", 3).run().boxes, Contains("Revise variable del sistema "));
 }

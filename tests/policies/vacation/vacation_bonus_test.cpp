@@ -48,6 +48,7 @@ TEST(VacationBonus, WaitsForAReturnInAnySegment) {
                        .vacation("2024-04-25", "2024-05-10");
     EXPECT_THAT(payroll.run(), Pays("1100", 900));
     EXPECT_THAT(payroll.set("VAC", {{"F_REG_R", "2024-05-01"}}).run(), PaysNothing("1100"));
+    EXPECT_THAT(with_money_days(payroll, 5).key("Pm1Ps2", "D").run(), Pays("1100", 900));  // money does not wait
 }
 
 TEST(VacationBonus, AveragesPastPeriodsByItsMethod) {
@@ -66,9 +67,9 @@ TEST(VacationBonus, AveragesPastPeriodsByItsMethod) {
                               112'000},  // 10,000 + 2,000 + 1,000 + 1,000
                              {{{"Agrup_Cpt_AC", ""}, {"Dias_Prima", 10}, {"Agrup_CtlAcu", "VAR"}}, 200'000, 20},
                          });
-    const Result without_hours = payroll().keys({{"Pm2Ps1", "A"}, {"Agrup_Cpt_AH", "NADA"}}).run();
+    const Result without_hours = payroll().keys({{"Pm2Ps1", "A"}, {"Agrup_Cpt_AH", "NO"}}).run();
     EXPECT_THAT(without_hours, PaysNothing("1100"));
-    EXPECT_THAT(without_hours.boxes, Contains("NADA No contiene Horas"));
+    EXPECT_THAT(without_hours.boxes, Contains("NO   No contiene Horas"));
     const Result without_periods = payroll().key("Vlr_1", 0).run();
     EXPECT_THAT(without_periods, Pays("1100", 80'000));
     EXPECT_THAT(without_periods.boxes, Contains("Falta el Numero de Periodos en VALOR_1"));
@@ -224,20 +225,37 @@ TEST(FullVacationBonus, TurnsASeniorityRowIntoMoney) {
 
 TEST(FullVacationBonus, ValuesItsDaysAtTheBaseThatTheKeysChoose) {
     const auto payroll = [] { return with_a_year_paid(full_bonus()).absence("2023-10-02", 288).key("Dias_Prima", 30); };
-    expect_pays(payroll,
-                {
-                    {{{"SinPromedio", "F"}}, 520'000},
-                    {{{"TipoPromedio", "F"}}, 2'800'000},
-                    {{{"SinPromedio", ""}, {"Agrup_Cpt_BA", "SAL"}}, 2'640'000},
-                    {{{"SinPromedio", ""}, {"Agrup_Cpt_BA", "SAL"}, {"Por_Exceso", 25}}, 3'240'000},
-                    {{{"SinPromedio", ""}, {"Agrup_Cpt_BA", "VAR"}, {"UltPerCer", "MA"}, {"DiaSlrPrm", 720}}, 120'000},
-                    {{{"TipAu", "S"}, {"APlicaAu", "A"}, {"MnjAusencias", "P"}}, 2'160'000},  // 36 of 360 days absent
-                    {{{"TipAu", "S"}, {"APlicaAu", "D"}, {"MnjAusencias", "P"}}, 2'400'000},
-                });
+    expect_pays(
+        payroll,
+        {
+            {{{"SinPromedio", "F"}}, 520'000},
+            {{{"TipoPromedio", "F"}}, 2'800'000},
+            {{{"SinPromedio", ""}, {"Agrup_Cpt_BA", "SAL"}}, 2'640'000},
+            {{{"SinPromedio", ""}, {"Agrup_Cpt_BA", "SAL"}, {"Por_Exceso", 25}}, 3'240'000},
+            {{{"SinPromedio", ""}, {"Agrup_Cpt_BA", "VAR"}, {"UltPerCer", "MA"}, {"DiaSlrPrm", 720}}, 120'000},
+            {{{"TipAu", "S"}, {"APlicaAu", "A"}, {"MnjAusencias", "P"}}, 2'160'000},  // 36 of 360 days absent
+            {{{"TipAu", "S"}, {"APlicaAu", "T"}, {"MnjAusencias", "P"}, {"Ff_Au", day_key("2023-10-19")}}, 2'280'000},
+            {{{"TipAu", "S"}, {"APlicaAu", "D"}, {"MnjAusencias", "P"}}, 2'400'000},
+        });
     EXPECT_THAT(payroll().key("SinPromedio", "").run(),
                 AllOf(PaysNothing("1100"), Traces("sin Salario Calculado Revise LQ035 E1")));
     EXPECT_THAT(payroll().raise("2024-04-09", 3'000'000).key("BasicoCaus", "S").run(), Pays("1100", 2'400'000));
     EXPECT_THAT(payroll().raise("2024-04-08", 3'000'000).key("BasicoCaus", "S").run(), Pays("1100", 3'000'000));
+}
+
+TEST(FullVacationBonus, EndsTheAverageWhereTheKeySays) {
+    const auto left_in_march = [] {
+        return full_bonus()
+            .set("VAC", {{"F_SAL_R", "2024-03-04"}, {"F_REG_R", "2024-03-07"}})
+            .grouping("SAL", {"1001"})
+            .paid("1001", "2024-02-28", 2'000'000)
+            .paid("1001", "2024-03-28", 3'000'000)
+            .keys({{"SinPromedio", ""}, {"Agrup_Cpt_BA", "SAL"}, {"DiaSlrPrm", 30}, {"Dias_Prima", 3}});
+    };
+    expect_pays(left_in_march, {{{}, 300'000},
+                                {{{"UltPerCer", "S"}}, 200'000},
+                                {{{"UltPerCer", "MA"}}, 200'000},
+                                {{{"UltPerCer", "MAP"}}, 300'000}});
 }
 
 TEST(FullVacationBonus, ReturnsWhatWasSavedSinceTheLastVacation) {

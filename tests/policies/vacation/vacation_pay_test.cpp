@@ -119,6 +119,23 @@ TEST(VacationPay, PaysByPeriodOnlyTheDaysInsideIt) {
         });
 }
 
+TEST(VacationPay, HoldsAVacationUnderWayAgainstThePeriod) {
+    const struct {
+        const char *leaves, *back, *pay_month;
+        int days;
+    } cases[] = {{"2024-03-20", "2024-04-10", "04", 9},
+                 {"2024-03-20", "2024-05-10", "04", 30},
+                 {"2024-04-01", "2024-05-10", "04", 0},
+                 {"2024-04-01", "2024-05-10", "03", 30},  // its pay period is over
+                 {"2024-04-10", "2024-05-10", "04", 0}};
+    for (const auto& c : cases) {
+        auto payroll = vacation_pay().keys({{"VacPar", "S"}, {"RevEnVac", "S"}, {"PagPrimPVac", "P"}});
+        payroll.vacation(c.leaves, c.back, {{"ESTADO", "2"}, {"ANOP", "2024"}, {"MESP", c.pay_month}, {"PRDP", "01"}});
+        EXPECT_THAT(with_bonus(payroll).run(), AllOf(Pays("1100", c.days * 80'000), PaysNothing("1110")))
+            << c.leaves << " " << c.back << " " << c.pay_month;
+    }
+}
+
 TEST(VacationPay, WaitsForThePayPeriodThatAVacationNames) {
     auto payroll = on_vacation().set("VAC", {{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "03"}, {"PRDP", "01"}});
     EXPECT_THAT(payroll.run(), PaysNothing("1100"));
@@ -141,6 +158,46 @@ TEST(VacationPay, ChoosesBetweenTimeMoneyAndExtraVacations) {
                              {{{"PagExtras", "ED"}}, 0},
                              {{{"PagExtras", "EP"}}, 1'360'000},
                          });
+}
+
+TEST(VacationPay, PaysAnExtraVacationAsTimeOrMoneyAndRaisesTheBonusByItsKey) {
+    const struct {
+        const char *pagextras, *pagprdi, *in_money;
+        double value, bonus;
+    } cases[] = {{"E", "E", "1", 160'000, 1'000}, {"E", "ED", "", 160'000, 0},       {"ED", "ED", "1", 240'000, 1'000},
+                 {"ED", "S", "1", 240'000, 0},    {"EA", "EA", "1", 240'000, 1'000}, {"EA", "EA", "", 160'000, 0},
+                 {"EA", "ED", "", 160'000, 1'000}};
+    for (const auto& c : cases) {
+        auto payroll = vacation_pay().keys({{"PagExtras", c.pagextras}, {"PagPrDi", c.pagprdi}});
+        payroll.vacation("2024-04-24", "2024-04-26", {{"INDIAD", "1"}, {"IND_DINERO", c.in_money}, {"DIAS_DIN", 3}});
+        EXPECT_THAT(with_bonus(payroll).run(), AllOf(Pays("1100", c.value), Pays("1110", c.bonus)))
+            << c.pagextras << " " << c.pagprdi << " " << c.in_money;
+    }
+}
+
+TEST(VacationPay, GivesMoneyDaysTheWorkingDayFactorOnlyWhenAsked) {
+    const auto half_day = [] {
+        return with_money_days(vacation_pay(), 10).set("EMP", {{"JORNADA", "M"}}).key("PagVaDi", "S");
+    };
+    expect_pays(half_day, {
+                              {{}, 800'000, 80},
+                              {{{"AplicFactJor", "S"}}, 400'000, 40},
+                              {{{"Promedio", "S"}, {"Tipo_Sal", "B"}}, 400'000, 80},
+                              {{{"Promedio", "S"}, {"Tipo_Sal", "B"}, {"AplicFactJor", "S"}}, 400'000, 40},
+                          });
+    auto part_time = half_day().set("EMP", {{"JORNADA", "P"}, {"N_HRS_P", 60}}).set("VAC", {{"F_SAL_P", "2023-06-15"}});
+    EXPECT_THAT(part_time.key("BasicoCaus", "S").run(), Pays("1100", 200'000));
+}
+
+TEST(VacationPay, GivesTheTemplatesFactorToTheSpanButNotToCountedDays) {
+    const auto payroll = [] {
+        return on_vacation()
+            .row("EMD", {{"CNSEMD", "7"}, {"FACTOR", 0.5}})
+            .set("HSL", {{"CNSEMD", "7"}, {"TPSALARIO", "H"}})
+            .key("Aplic_Fact", "S");
+    };
+    EXPECT_EQ(payroll().run().hours("1100"), 60);
+    EXPECT_EQ(payroll().keys({{"TipoDia", "D"}, {"OperacionDia", "R"}}).run().hours("1100"), 60 - 16);
 }
 
 TEST(VacationPay, CountsNoTimeForARowWithoutDates) {
@@ -207,6 +264,9 @@ TEST(VacationPay, PaysAnIntegralSalaryOnlyWhenAsked) {
             {{{"PagSalInt", "S"}}, 1'200'000},
             {{{"PagSalInt", "S"}, {"Fact_Pres", "S"}}, 1'560'000},
         });
+    auto traced = on_vacation().set("EMP", {{"REL_LABORAL", "SI"}});
+    EXPECT_THAT(traced.keys({{"PagSalInt", "S"}, {"Fact_Pres", "S"}, {"Debug", 1}}).run(),
+                AllOf(Traces("Para Salario Integral 13000"), ::testing::Not(Traces("Basico Hora 10000"))));
 }
 
 TEST(VacationPay, ValuesMoneyDaysAtTheCurrentOrThePlannedSalary) {
@@ -306,6 +366,7 @@ TEST(VacationPay, SetsApartTheDaysAfterTheLastWorkingDayOfEachRecord) {
     const Result result = payroll.run();
     EXPECT_THAT(result.values("1100"), ElementsAre(480'000, 80'000));
     EXPECT_THAT(result, Pays("1102", 80'000, hours(8)));
+    EXPECT_THAT(payroll.key("PVacConsOtrCpt", "PD").run(), Pays("1102", 80'000));  // he is back within the period
 }
 
 TEST(VacationPay, LeavesOnePendingNoveltyForDaysSetApartAfterThePeriod) {
@@ -389,6 +450,9 @@ TEST(VacationPay, HandsTheDaysLeftOfAnExtraVacationToTheBonusOfThatEmployeeAlone
         const Result result = payroll.run();
         EXPECT_THAT(result.of("E1"), Pays("1110", days * 80'000)) << rule;
         EXPECT_THAT(result.of("E2"), AllOf(PaysNothing("1110"), Pays("1112", 500))) << rule;
+
+        payroll.keys("1110", {{"Dias_Prima", 30}, {"Divisor", "FC"}});
+        EXPECT_THAT(payroll.run().of("E1"), Pays("1110", days * 80'000)) << rule;
     }
 }
 

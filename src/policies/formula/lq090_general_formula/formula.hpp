@@ -97,9 +97,17 @@ public:
     Text<10> tablaimp() const { return keys.text<10>("TABLAIMP"); }  // class of the concept's range table
     // The row that holds an amount; null for a blank class too. The label names the amount in the trace of a miss.
     const TimRow* range_row(std::string_view table_class, double amount, std::string_view label) const;
-    const EmvRow* employee_variable(std::string_view name) const;
-    // Makes the employee's membership the current ASE row, which a restriction may read. False, and empty, for none.
+    // The name counts as far as EMV can hold it. Null for a blank one too.
+    const EmvRow* employee_variable(const Text<20>& name) const;
+    // Makes the employee's membership the current ASE row, which a restriction may read. False, and empty, for none;
+    // with a blank code nothing is looked up, and the row stays.
     bool find_membership(std::string_view concept_code, std::string_view association) const;
+    // Puts the key Asociacion in the concept row, where the restriction and recording mode "DA" find it.
+    void take_association() const { tbc.asociacion = keys.text<4>("Asociacion"); }
+    // Whether the keys name a membership: that association, and the concept CptAsociacion.
+    bool names_membership() const { return !tbc.asociacion.blank() && !membership_concept().blank(); }
+    bool is_member() const { return find_membership(membership_concept(), tbc.asociacion); }
+    Text<4> membership_concept() const { return keys.text<4>("CptAsociacion"); }
     double uvt() const { return vosk::leeresso_p(ctx, glo.ano, "UVT"); }
 
     // Recording under other concepts (postings.cpp).

@@ -14,11 +14,13 @@ const TimRow* Formula::range_row(std::string_view table_class, double amount, st
     return row;
 }
 
-const EmvRow* Formula::employee_variable(std::string_view name) const {
+const EmvRow* Formula::employee_variable(const Text<20>& name) const {
+    if (name.blank()) return nullptr;
     return find_row(rows_of<EmvRow>(ctx), [&](const EmvRow& row) { return row.variable_.is(name); });
 }
 
 bool Formula::find_membership(std::string_view concept_code, std::string_view association) const {
+    if (is_blank(concept_code) || is_blank(association)) return false;
     const AseRow* found = find_row(rows_of<AseRow>(ctx), [&](const AseRow& row) {
         return row.concepto == concept_code && row.asociacion == association;
     });

@@ -27,7 +27,7 @@ double diasproyect(const Formula& f, double minimum) {
 
 // What the base lacks to reach the minimum. Whoever earned nothing, or has no basic hours, gets no top-up.
 double top_up(const Formula& f, double base, double minimum) {
-    if (base >= minimum || base <= 0) return 0;
+    if (denoised(base) >= minimum || denoised(base) <= 0) return 0;
     const auto basic = f.keys.grouping("AgrupBasico");
     if (!basic.blank() && f.current(basic, Total::hours) <= 0) return 0;
     return diasproyect(f, proyectetopemin(f, minimum)) - base;

@@ -6,8 +6,7 @@ namespace kavro::social_security {
 namespace {
 
 struct MonthSplit : Step {
-    // The first month is this one, and the last takes whatever is left. With a single month, what exceeds it is
-    // ignored.
+    // The first month is this one, and the last takes whatever is left. A single month ignores the excess.
     void price(double basemes) const {
         double baseexcedente = w_bas_liq - basemes;
         double baseexcedentet = w_base_t - basemes;

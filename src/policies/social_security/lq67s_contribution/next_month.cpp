@@ -44,8 +44,8 @@ struct NextMonth : Step {
     void aportesmessgte(double vacation_value) const {
         const double base = reduced(vacation_value);
         const auto rates = table_rates(ctx, in_minimum_wages(base, vsy.sal_min_lega), sheet.vlr_2);
-        if (rates)
-            post_in_advance(sheet.mnjfndcuenta.is("S") ? fndcuenta(*this, *rates, base).total() : rates->on(base));
+        if (!rates) return;
+        post_in_advance(sheet.mnjfndcuenta.is("S") ? fndcuenta(*this, *rates, base).total() : rates->on(base));
     }
 
     void post_in_advance(double value) const {

@@ -27,6 +27,7 @@ struct ReportedBase : Step {
     void value_days_from_vector() const {
         VacationVector vector{*this};
         const VacationVector::Count count = vector.contar_vfec(vector.in_hand);
+        vacation.w_diasva = 0;  // only days that get valued join the days of the base
         const EseRow* record = record_to_value();
         if (record == nullptr) return;
 
@@ -45,7 +46,7 @@ struct ReportedBase : Step {
     void value_each(const EseRow& record, VacationVector& vector) const {
         const Restore<VacationVariables> current{glo};
         const Restore all_days{w_dias};
-        vacation.w_diasva = vacation.w_diassig = 0;
+        vacation.w_diassig = 0;
 
         double vvacacu = 0;
         Leave previous;
@@ -108,8 +109,9 @@ struct ReportedBase : Step {
     Day reference_day(const Valuation& valuation) const {
         const auto cambiafechaibc = keys.text<4>("CambiaFechaIbc");
         if (cambiafechaibc.is("S") && glo.f_f < glo.f_sal_r) return glo.f_i;
-        if (cambiafechaibc.is("P") && valuation.first_departure)
+        if (cambiafechaibc.is("P") && valuation.first_departure) {
             return std::min(valuation.first_departure, glo.f_sal_r);
+        }
         if (cambiafechaibc.is("R") && valuation.real_departure) return valuation.real_departure;
         return glo.f_sal_r;
     }
@@ -166,7 +168,7 @@ void recomponerdias(const Step& step, const EseRow& affiliation) {
         step.vvac = grossed_up(step.vvac, step.sheet.vlr_1);
     }
 
-    // Up to the end of the month, without the day of the departure.
+    // Up to the end of the month, without the day of the departure. The key is five wide so that "AMA_M" fits.
     const Globals& glo = step.glo;
     const bool to_month_end = glo.f_reg_r > glo.f_f && glo.f_reg_r.day() != 31
                            && step.keys.text<5>("MnjDiasVac").is("AMA", "AMAM", "AMA_M", "HV");

@@ -65,8 +65,7 @@ struct FromRows : Step {
         if (keys.text<1>("RstDiasVac").is("S")) w_dias = std::max(w_dias - found.days_in_period(glo), 0.0);
     }
 
-    // Where the history has the vacation's pay: from the month before the departure to the end of that of the
-    // departure.
+    // Where the history has the vacation's pay: in the month of the departure or the one before.
     Span payment_window(const MonthLeave& found) const {
         const bool names_its_period = std::ranges::any_of(
             found.rows, [](const VacRow* row) { return !row->indper.blank() || !PayPeriod::of(*row).blank(); });

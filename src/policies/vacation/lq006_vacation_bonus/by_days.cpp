@@ -1,6 +1,7 @@
 // The bonus as days of salary: the current one, a replacement's or an average of past periods.
 
 #include <algorithm>
+#include <string>
 
 #include "policies/vacation/lq006_vacation_bonus/vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
@@ -59,7 +60,8 @@ std::optional<double> VacationBonus::averaged_rate(double rate) const {
     if (method == "A" && !hours_grouping.blank()) {
         const double hours = vosk::o_salpro(ctx, hours_grouping, window.from, window.to, Total::hours);
         if (hours > 0) return values / hours;
-        notice(ctx, joined(hours_grouping, " No contiene Horas"));
+        const std::string blanks(Text<4>::width - count_characters(hours_grouping), ' ');
+        notice(ctx, joined(hours_grouping, blanks, " No contiene Horas"));
         return std::nullopt;
     }
     if (periods > 0) return divide(values, periods * hours_of_a_period(ctx));

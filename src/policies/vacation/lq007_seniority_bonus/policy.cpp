@@ -40,7 +40,9 @@ void SeniorityBonus::set_reference_day() {
         reference_day_ = anniversary(table_start(), glo.f_inicial.year() - 1);
         trace(" Fecha Inicial Por Pm2Ps2 C ", reference_day_);
     }
-    trace(" DESPUES DE VER_VAC Fecha Final ", glo.f_final, " F_Ini$ ", reference_day_);
+    if (tracing())
+        trace(" DESPUES DE VER_VAC Fecha Final ", glo.f_final, " F_Ini$ ", reference_day_, " Fact$ ",
+              vosk::o_factor(ctx));
 }
 
 // What a percentage is taken of, by the key TipPorc; the hours of a period unless it says otherwise.
@@ -59,7 +61,8 @@ SeniorityBonus::Base SeniorityBonus::verporce() const {
         if (type.is("V")) base.from_table = tablaimp(vosk::o_baselq(ctx, grouping));
         trace(" EN AGRUPACION_pAG Porc$ ", base.units);
     }
-    trace(" en VERpORCE Porc$ ", base.units, " TipPorc ", type, " wBaseT$ ", base.from_table);
+    trace(" en VERpORCE Porc$ ", base.units, " TipPorc ", type, " TablaTope ", keys.text<20>("TablaTope"), " wBaseT$ ",
+          base.from_table);
     return base;
 }
 
@@ -82,8 +85,7 @@ double SeniorityBonus::por_factor_antiguedad() const {
     return share;
 }
 
-// Tipo_Sal "H" is the current salary, "VSY" the minimum wage, "L" a grouping of this run and "N" none; else the
-// average.
+// Tipo_Sal "H": the current salary; "VSY": the minimum wage; "L": a grouping of this run; "N": none; else the average.
 void SeniorityBonus::tipo_sal(Base& base) const {
     const auto type = keys.text<5>("Tipo_Sal");
     const auto grouping = keys.grouping("AgrupBase");
@@ -105,7 +107,7 @@ void SeniorityBonus::tipo_sal(Base& base) const {
 double SeniorityBonus::o_promsala() const {
     AverageKeys average = average_keys_in_percent(*this);
     average.f_fin = reference_day_;
-    average.diaslrprm = positive_or(average_days_, calendar() == Calendar::commercial ? 360 : 365);
+    average.diaslrprm = positive_or(average_days_, days_of_a_year(calendar()));
     average.tipcld = tipcld(*this);
     if (keys.text<1>("APlicaAu").is("A", "T", "U")) average.diasause = absence_days_;
     trace(" Tipo Salario (Tbc:Tipo_Sal) ", keys.text<5>("Tipo_Sal"), " Tipo de Calendario (Tbc:TipCld) ",

@@ -49,10 +49,12 @@ public:
 private:
     // Days in money are due whatever the state, until the vacation module clears their flag.
     bool is_due() const {
-        if (pending) return vac.indper != "1" || (vac.anop == glo.ano && vac.mesp == glo.mes && vac.prdp == glo.prd);
+        if (pending) return vac.indper != "1" || names_this_period();
         if (!under_way || !by_period) return in_money;
-        return keys.text<4>("RevEnVac").is("S") ? is_due_by_its_return() : true;
+        return !keys.text<4>("RevEnVac").is("S") || is_due_by_its_return();
     }
+
+    bool names_this_period() const { return vac.anop == glo.ano && vac.mesp == glo.mes && vac.prdp == glo.prd; }
 
     // RevEnVac "S": a vacation under way is held against the period's dates and the employee's state.
     bool is_due_by_its_return() const {

@@ -55,7 +55,7 @@ void VacationPay::liquide_cal_prom(const Record& record, const Window& window) {
     const bool outside_grouping = !tbc.agrup_trab.blank() && !has_integral_salary(ctx) && !in_worker_grouping(ctx);
     const double addition = outside_grouping ? glo.w_salh_act * 1.5 / 12 : 0;
     const double average = calcula_prom_vacaciones(record, window, outside_grouping);
-    const double current = hourly_salary_with_benefits(*this);
+    const double current = hourly_salary_with_benefits(*this, TracePlainSalary::no);
 
     const double rate = [&] {
         if (keys.text<1>("Pm1Ps1") == "A") return std::max(current, average) + addition;

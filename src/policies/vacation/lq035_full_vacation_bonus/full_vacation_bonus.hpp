@@ -62,9 +62,7 @@ private:
     Calendar calendar() const { return commercial_if(tipcld(*this) == "C"); }
 
     // The key DiaSlrPrm: the length of the year that is averaged.
-    int days_of_the_year() const {
-        return positive_or(keys.whole("DiaSlrPrm"), calendar() == Calendar::commercial ? 360 : 365);
-    }
+    int days_of_the_year() const { return positive_or(keys.whole("DiaSlrPrm"), days_of_a_year(calendar())); }
     Day start_of_the_year() const { return days_before(glo.f_inicial, days_of_the_year(), calendar()); }
 
     double bonus_days_ = 0;      // days of bonus; by type, also a value or a percentage

@@ -22,8 +22,8 @@ void ServiceBonus::liquidar() {
 }
 
 bool ServiceBonus::is_eligible() const {
-    if (npag()) {
-        trace(" Concepto no Liquidado  por ", "S");
+    if (const auto off = keys.text<1>("Npag"); off.is("S")) {  // in either case, unlike in the other bonuses
+        trace(" Concepto no Liquidado  por ", off);
         return false;
     }
     // RestVac has a code of its own here: "S" is for an employee with any vacation in the period.

@@ -7,14 +7,6 @@
 namespace kavro::formula {
 namespace {
 
-// Puts the key Asociacion in the concept row, and makes the employee's membership of it the current ASE row.
-bool is_member(const Formula& f) {
-    f.tbc.asociacion = f.keys.text<4>("Asociacion");
-    const auto membership_concept = f.keys.text<4>("CptAsociacion");
-    if (f.tbc.asociacion.blank() || membership_concept.blank()) return false;
-    return f.find_membership(membership_concept, f.tbc.asociacion);
-}
-
 double extra_contribution(const Formula& f) { return std::max(f.reported(f.agrup_cpt_ac), 0.0); }
 
 // The current membership's fixed value, and what was reported on top of it.
@@ -51,13 +43,12 @@ void classify_benefit(const Formula& f, double benefit) {
 
 // FOME: the second membership stands in for a first one without value. What is reported counts twice.
 Outcome BaseMethods::fund_of_two_memberships() {
+    take_association();
     const double extra = extra_contribution(*this);
-    double fixed = is_member(*this) ? instalment(ase) : 0;
-    if (extra == 0 && (tbc.asociacion.blank() || keys.text<4>("CptAsociacion").blank())) return no_result;
+    if (extra == 0 && !names_membership()) return no_result;
 
-    const auto second = keys.text<4>("Asociacion2");
-    const auto second_concept = keys.text<4>("CptAsociacion2");
-    if (fixed == 0 && !second.blank() && !second_concept.blank() && find_membership(second_concept, second)) {
+    double fixed = is_member() ? instalment(ase) : 0;
+    if (fixed == 0 && find_membership(keys.text<4>("CptAsociacion2"), keys.text<4>("Asociacion2"))) {
         fixed = instalment(ase);
     }
     if (fixed == 0 && extra == 0) return no_result;
@@ -66,7 +57,8 @@ Outcome BaseMethods::fund_of_two_memberships() {
 
 // FOMF: the company matches the percentage Factor of the member's contribution, up to Tope.
 Outcome BaseMethods::matched_fund() {
-    if (!is_member(*this)) return no_result;
+    take_association();
+    if (!is_member()) return no_result;
     const double percent = positive_or(keys.number("Factor") / 100, 50);
     const double matched = std::min(contribution(*this) * percent / 100, positive_or(keys.number("Tope"), 40'000));
 
@@ -87,8 +79,8 @@ Outcome BaseMethods::fund_by_seniority() {
 
 // ASOC: the grouping's pay only decides whether the member's value is paid.
 Outcome BaseMethods::membership_value() {
-    tbc.asociacion = keys.text<4>("Asociacion");
-    if (current(agrup_cpt_ac) <= 0 || !is_member(*this)) return no_result;
+    take_association();
+    if (current(agrup_cpt_ac) <= 0 || !is_member()) return no_result;
     const double value = contribution(*this);
     if (value <= 0) return no_result;
 

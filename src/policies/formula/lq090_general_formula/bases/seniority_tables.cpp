@@ -43,9 +43,7 @@ Day anniversary_or_end(Day seniority, Span period) {
 
 // A member's own percentage is held between TopeMin and TopeMax, and is never more than the table allows.
 double member_percentage(const Formula& f, double of_table) {
-    const auto membership_concept = f.keys.text<4>("CptAsociacion");
-    if (membership_concept.blank() || f.tbc.asociacion.blank()) return of_table;
-    if (!f.find_membership(membership_concept, f.tbc.asociacion) || f.ase.porcent <= 0) return of_table;
+    if (!f.is_member() || f.ase.porcent <= 0) return of_table;
 
     const double raised = std::max(f.ase.porcent, positive_or(f.keys.number("TopeMin"), 5));
     return std::min({raised, positive_or(f.keys.number("TopeMax"), 7), of_table});
@@ -72,7 +70,7 @@ Outcome BaseMethods::seniority_days_of_two_months() {
 
 // FOMR: a percentage of the salary of the period ("P") or of the month ("M").
 Outcome BaseMethods::seniority_share_of_salary() {
-    tbc.asociacion = keys.text<4>("Asociacion");
+    take_association();
     const TagRow* row = seniority_row(*this, anniversary_or_end(emp.f_antiguedad, period()));
     if (row == nullptr) return no_result;
     const double percent = member_percentage(*this, row->var_antg_01);

@@ -28,15 +28,14 @@ Outcome BaseMethods::flexible_share_of_plan() {
     return Base{flexible_part(current(agrup_cpt_ac), glo.hslporcdesal)};
 }
 
-// FLE: the association stays in the concept row, where recording mode "DA" finds it.
+// FLE: the percentage is that of the employee's membership.
 Outcome BaseMethods::flexible_share_of_membership() {
     const double pay = current(agrup_cpt_ac);
-    tbc.asociacion = keys.text<4>("Asociacion");
-    const auto membership_concept = keys.text<4>("CptAsociacion");
-    if (tbc.asociacion.blank() || membership_concept.blank() || pay <= 0) return no_result;
+    take_association();
+    if (!names_membership() || pay <= 0) return no_result;
 
-    if (!find_membership(membership_concept, tbc.asociacion)) {
-        trace(" Asociacion No encontrada  ", membership_concept, " Empleado ", emp.empleado);
+    if (!is_member()) {
+        trace(" Asociacion No encontrada  ", membership_concept(), " Empleado ", emp.empleado);
         return no_result;
     }
     const double share = flexible_part(pay, ase.porcent);

@@ -49,8 +49,7 @@ double unit_variable(const Formula& f) {
 
 // The employee's variable that a key names; 0 without the key or the variable.
 double own_variable(const Formula& f, Key key) {
-    const auto name = f.keys.text<35>(key);
-    const EmvRow* variable = name.blank() ? nullptr : f.employee_variable(name);
+    const EmvRow* variable = f.employee_variable(f.keys.raw(key));
     return variable != nullptr ? variable->dato.number() : 0;
 }
 
