@@ -57,9 +57,9 @@ public:
 
     // Values glo.w_hrs into glo.w_vlr_pro, when the concept's value is for so many hours.
     void value_hours(double hours_of_the_value);
-    void vlr_neto() { value_hours(period_hours()); }
-    void proporc();
-    void total();
+    void vlr_neto() { value_hours(period_hours()); }  // the same, when it is for a period
+    void proporc();  // adds the value of the whole vacation, or puts it in the concept's place
+    void total();    // adds that of the vacation days after the period
 
     // Counts the vector's days in a span and empties their slots, so that no later segment counts them again.
     CountedDays take_days(Slots slots, Span span, std::string_view trace_label = {});

@@ -60,18 +60,74 @@ TEST(GeneralRestriction, AdvancesFromADepartureAfterTheMonth) {
                  {{"ANOP", "2024"}, {"MESP", "06"}, {"PRDP", "01"}});
 }
 
+TEST(GeneralRestriction, AVacationPeriodLeavesTheAdvanceToLaterOnes) {
+    expect_cases({{"2024-06-20", "2024-07-11", 1'200'000, {{"Rt:Pm1", "D"}}},
+                  {"2024-06-20", "2024-07-11", 1'600'000, {{"Rt:Pm1", "D"}, {"Rt:Pagaprop", "P"}}}},
+                 {}, [](Payroll& payroll) {
+                     payroll.set("CPR", {{"TIPOPERIODO", "V"}}).parameter("Liq:VerificaVac", "S");
+                 });
+}
+
+// Ten days are advanced from a fortnight's 1,200,000.
+TEST(GeneralRestriction, ValuesAMonthlyConceptByTheMonthsHours) {
+    const std::pair<Fields, double> cases[] = {
+        {{{"Rt:NetoMes", "V"}}, 2'000'000},
+        {{{"Rt:NetoMes", "S"}}, 1'600'000},
+        {{{"Rt:NetoMes", "V"}, {"Rt:RevMSP", "S"}}, 1'600'000},
+    };
+    for (const auto& [keys, value] : cases) {
+        auto payroll = fortnightly_payroll().deduction("1500", "LQ002", {{"POL_RESTRIC", "RTGEN"}, {"MOD_PREST", "S"}});
+        payroll.keys(keys).key("Rt:Pm1", "D").novelty("1500", 0, 1'200'000, {{"N_PRESTAMO", "P1"}});
+        payroll.row("MSP", {{"N_PRESTAMO", "P1"}, {"AMORTIZACION", 30}}).vacation("2024-04-10", "2024-04-26");
+        EXPECT_THAT(payroll.run(), Pays("1500", value)) << keys.back().name;
+    }
+}
+
+Payroll association(const Fields& keys, const Fields& ase) {
+    return monthly_payroll()
+        .period("2024", "06")
+        .concept_("1500", "LQ012", {{"POL_RESTRIC", "RTGEN"}})
+        .keys(keys)
+        .key("Asociacion", "FE")
+        .row("ASE", {{"CONCEPTO", "1500"}, {"ASOCIACION", "FE"}, {"VR_FIJO", 1'200'000}, {"FECHA_INI", "2024-01-01"}})
+        .set("ASE", ase);
+}
+
+TEST(GeneralRestriction, AdvancesAnAssociationOnlyUpToItsEnd) {
+    const std::pair<const char*, double> cases[] = {
+        {"2024-12-31", 1'600'000}, {"2024-07-04", 1'360'000}, {"2024-06-30", 1'200'000}, {"", 0}};
+    for (const auto& [end, value] : cases) {
+        auto payroll = association({{"Rt:Pm1", "D"}, {"LiqFechas", "S"}}, {{"FECHA_FIN", end}});
+        EXPECT_THAT(payroll.vacation("2024-06-20", "2024-07-11").run(), Pays("1500", value)) << end;
+    }
+}
+
+// The association is worth 40,000 a day, and five days of July come before the departure.
+TEST(GeneralRestriction, AdvancesAnAssociationsDaysUpToTheDeparture) {
+    auto payroll = association({{"Rt:Pm1", "DHS"}, {"RestAusIncVac", "S"}, {"MnjDiaTNM", "S"}}, {{"COND_PER", 0}});
+    payroll.vacation("2024-07-06", "2024-07-16", {{"ANOP", "2024"}, {"MESP", "06"}, {"PRDP", "01"}});
+    EXPECT_THAT(payroll.run(), Pays("1500", 1'400'000));
+}
+
+TEST(GeneralRestriction, PaysARetiredEmployeeOnlyInAPeriodOfSettlements) {
+    auto payroll = general({{"Rt:Pm1", "D"}}).novelty("1500", 0, 700).vacation("2024-06-20", "2024-07-11");
+    payroll.parameter("liq:CtrolRet", "S").set("EMP", {{"ESTADO", "R"}, {"F_RETIRO", "2024-06-30"}});
+    EXPECT_THAT(payroll.run(), PaysNothing("1500"));
+    EXPECT_THAT(payroll.set("CPR", {{"TIPOPERIODO", "D"}}).run(), Pays("1500", 700));
+}
+
 TEST(GeneralRestriction, LeavingByPeriods) {
+    const Field superiores{"Rt:MnjFraccion", "Superiores"};
     expect_cases(
         {{"2024-06-20", "2024-07-16", 1'200'000, {{"Rt:Pm1", "P"}, {"Rt:Fraccion", 50}}},  // exactly half
          {"2024-06-20", "2024-07-17", 2'400'000, {{"Rt:Pm1", "P"}, {"Rt:Fraccion", 50}}},
          {"2024-06-20", "2024-08-06", 2'640'000, {{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "FRACCION"}}},
-         {"2024-06-20",
-          "2024-07-07",
-          1'440'000,
-          {{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "Superiores"}, {"Rt:Fraccion", 20}}},
+         {"2024-06-20", "2024-07-07", 1'440'000, {{"Rt:Pm1", "P"}, superiores, {"Rt:Fraccion", 20}}},
          {"2024-06-10", "2024-06-25", 0, {{"Rt:Pm1", "P"}, {"Rt:CtrolRegPrd", "S"}}},
          {"2024-06-10", "2024-06-25", 1'200'000, {{"Rt:Pm1", "PC"}, {"Rt:CtrolRegPrd", "S"}}},
          {"2024-06-20", "2024-07-06", 1'400'000, {{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}}},  // 40 hours
+         {"2024-06-20", "2024-07-06", 1'400'000, {{"Rt:Pm1", "PC"}, superiores, {"Rt:Fraccion", 4000}}},
+         {"2024-06-20", "2024-07-05", 1'200'000, {{"Rt:Pm1", "PC"}, superiores, {"Rt:Fraccion", 4000}}},
          {"2024-06-20", "2024-08-01", 2'400'000, {{"Rt:Pm1", "PC"}}},
          {"2024-06-20", "2024-08-01", 3'600'000, {{"Rt:Pm1", "PC"}, {"Rt:Cuenta31", "S"}}},
          {"2024-06-20", "2024-08-03", 2'400'000, {{"Rt:Pm1", "PCPR"}}},
@@ -161,6 +217,12 @@ TEST(GeneralRestriction, OnAVacationAlreadyPaid) {
         });
 }
 
+// Four days before the departure and ten from the return on.
+TEST(GeneralRestriction, PaysThePendingDaysWithTheReturn) {
+    auto payroll = general({{"Rt:Pm3", "P"}}).vacation("2024-06-05", "2024-06-21", already_paid);
+    EXPECT_THAT(payroll.set("CNM", {{"BAS_PEN_V", "S"}}).run(), Pays("1500", 560'000));
+}
+
 TEST(GeneralRestriction, CompletesFebruaryAndDropsThe31stOnReturn) {
     const auto run = [](const char* month, const char* back) {
         return general({{"Rt:Pm3", "P"}})
@@ -217,6 +279,8 @@ TEST(GeneralRestriction, AdvancesOnceOverSeveralSegments) {
         {{{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}}, 1'600'000},
         {{{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}, {"Rt:Pm3", "N"}}, 1'600'000},
         {{{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}}, 2'400'000},
+        {{{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "Fraccion"}, {"Rt:Pm3", "N"}}, 1'600'000},
+        {{{"Rt:Pm1", "N"}, {"Rt:Pm3", "Tabla"}, {"Rt:TablaIRvac", "T"}}, 2'400'000},  // 24 days after the return
         {{{"Rt:Pm1", "C"}}, 1'200'000},
     };
     for (const auto& [keys, value] : cases) {

@@ -102,6 +102,12 @@ TEST(Restriction, AddsALoansInterestUpToTheReturn) {
     EXPECT_THAT(run("", "2024-07-16"), Pays("1500", 1'206'667));   // 10,000,000 x 1.5 % x 16 / 360
     EXPECT_THAT(run("J", "2024-07-16"), Pays("1500", 1'206'557));  // ... / 366
     EXPECT_THAT(run("", "2024-06-25"), Pays("1500", 1'200'000));
+
+    // By whole periods, the 31 days of July, on a balance less the class's exempt part and this period's instalment.
+    auto payroll = restricted_loan("RTPNI", {}, {{"I", 3.6}}).novelty("1500", 0, 1'200'000, {{"N_PRESTAMO", "P1"}});
+    payroll.set("CNM", {{"BAS_PEN_V", "S"}}).set("CMP", {{"VLR_I_EXC", 1'000'000}});
+    EXPECT_THAT(payroll.vacation("2024-06-10", "2024-08-10").run().values("1500"),
+                ::testing::ElementsAre(1'227'900, 1'224'094));  // 0.31 % of 9,000,000, and of 7,772,100
 }
 
 TEST(RestrictionCall, HasItsShortcuts) {

@@ -30,20 +30,20 @@ private:
     Outcome returning();
     Outcome leaving_paid();
     Outcome returning_paid_ahead();
-    void pendiente();
+    void pendiente();  // stores what is withheld as pending
     Outcome unless_later_segment() const { return call_.is_later_segment() ? no_row : Verdict::paid; }
     void pay_period_once();
-    void valor_neto();
+    void valor_neto();  // values glo.w_hrs
     void add_value_of_hours(double hours);
     Text<4> system_then_concept(Key key) const;
-    Text<4> liqpend() const;  // "S": what is withheld stays pending
-    Text<4> quitadia31() const;
+    Text<4> liqpend() const;     // "S": what is withheld stays pending
+    Text<4> quitadia31() const;  // the rule for a 31st
     bool association_has_dates() const;
     bool conditioner_holds() const { return vosk::o_conper(ctx, condicionador_); }
 
     // paid_vacation.cpp
     enum class Lookup { go_on, veto, unknown_state, settled };
-    Lookup busprdvac();
+    Lookup busprdvac();  // lets a vacation that names its pay period decide
     const VacRow* paid_vacation() const;
     void settle_days_before_departure();
 
@@ -54,30 +54,30 @@ private:
         Day fchini;  // its first day
         Day fchfin;  // its last day, under the rules that set one
     };
-    Verdict diashabilessgtes();
-    Verdict diasmessgtes();
-    Verdict t_total();
-    Outcome n_veces();
-    Verdict dias_propor();
+    Verdict diashabilessgtes();  // "DHS": the days up to the departure
+    Verdict diasmessgtes();      // "DMS": the rest of the month of the return
+    Verdict t_total();           // "T": every period started
+    Outcome n_veces();           // "V": several times the value
+    Verdict dias_propor();       // "D": the vacation days after the period
     std::optional<Enprd> advance_mode() const;
     Advance advance_dates(Enprd enprd) const;
     Day last_day_of_conditioned_advance() const;
     bool stops_at_month_end(const Advance& advance) const;
     int take_off_day_31(Advance& advance) const;
-    int febrero(Day first) const;
+    int febrero(Day first) const;  // the days that complete February
     int advanced_days(const Advance& advance);
-    void prestamo_();
+    void prestamo_();  // makes a monthly loan a conditioned concept
 
     // return_days.cpp
     Verdict days_worked_on_return();
     Verdict days_worked_around_vacation();
     Verdict days_worked_before_departure();
-    Verdict t_totalcj();
-    Verdict restarpagant();
+    Verdict t_totalcj();     // takes off the vacation days
+    Verdict restarpagant();  // takes off what was paid ahead
     Outcome return_by_default() const;
     double hours_before_departure() const;
     double hours_from_return() const;
-    int manejofebreror(bool commercial) const;
+    int manejofebreror(bool commercial) const;  // the days that complete February
     int days_to_complete_february(Day day) const;
     bool leaves_in_period() const;
 
@@ -95,15 +95,17 @@ private:
         int days_left = 0;  // of the return's period, from the return on
         Day last_day{};     // of the last of them, or of the return's
     };
-    Verdict periodos();
-    ConditionedPeriods buscarprds() const;
-    Outcome periodos_c();
+    Verdict periodos();                     // leaving "P"
+    ConditionedPeriods buscarprds() const;  // the periods that pay a conditioned concept
+    void advance_conditioned_periods(const PartRule& rule);
+    void advance_periods(const PartRule& rule, Periods periods, const ConditionedPeriods& conditioned);
+    Outcome periodos_c();  // leaving "PC"
     Verdict advance_by_hours();
     Verdict return_inside_vacation_period(const PartRule& rule);
-    Verdict periodos_cpr();
-    Verdict periodosr() const;
-    Verdict fraccionr() const;
-    Verdict fraccioncj() const;
+    Verdict periodos_cpr();      // leaving "PCPR"
+    Verdict periodosr() const;   // return "PC"
+    Verdict fraccionr() const;   // return "F"
+    Verdict fraccioncj() const;  // paid departure "F"
     Periods split(int days) const;
     PartRule part_rule() const;
     int vacation_days_after_period();
@@ -111,22 +113,22 @@ private:
     bool is_commercial() const;
 
     // range_table.cpp
-    Verdict tabla_avac();
-    Verdict tabla_rvac();
+    Verdict tabla_avac();  // on leaving
+    Verdict tabla_rvac();  // on returning
     Verdict table_on_first_segment(std::string_view table, int days);
     Verdict table_on_last_segment(std::string_view table, Day period_end);
-    Verdict tabla(std::string_view table, int days);
+    Verdict tabla(std::string_view table, int days);  // adds what the row of those days gives
     std::optional<int> days_by_date_rule(const Text<4>& tpfecha, Day period_end) const;
-    int quitardia31(Span span) const;
+    int quitardia31(Span span) const;  // the 31sts that do not count
     int without_day_31(CountedDays counted) const;
-    bool revisaperiodovac() const;
-    bool leerprdant(const VacRow& vacation) const;
+    bool revisaperiodovac() const;                  // whether this period was advanced before
+    bool leerprdant(const VacRow& vacation) const;  // the same, by the paying period's table
 
     // loan_advance.cpp
-    void calcular_int(const Text<4>& calcint, double instalments);
+    void calcular_int(const Text<4>& calcint, double instalments);  // advances a loan's instalments
     double interest_factor(const Loan& loan, double instalments) const;
-    double calcularint(const Loan& loan, double instalments) const;
-    double calcularcap(const Loan& loan, double instalments) const;
+    double calcularint(const Loan& loan, double instalments) const;  // their interest
+    double calcularcap(const Loan& loan, double instalments) const;  // their capital
 
     Call& call_;
     const int n_con_per_ = keys.whole("N_Con_Per");  // the concept's period conditioner

@@ -62,30 +62,42 @@ Verdict General::periodos() {
     if (call_.in_segments() && !call_.is_last_segment()) return Verdict::unpaid;
     if (!call_.in_segments() && call_.returns_in_period()) return Verdict::paid;
 
-    Periods periods = split(call_.in_segments() ? vacation_days_after_period()
-                                                : glo.f_reg_r - std::max(glo.f_sal_r, glo.f_final + 1));
-    ConditionedPeriods conditioned;
-    bool pays_this_period = true;
+    const int days =
+        call_.in_segments() ? vacation_days_after_period() : glo.f_reg_r - std::max(glo.f_sal_r, glo.f_final + 1);
     if (condicionador_ != 0) {
-        conditioned = buscarprds();
-        periods = {.whole = std::max(conditioned.count - 1, 0) * 1.0};
-        pays_this_period = conditioned.count > 0;
-        const bool verfracciones = keys.text<1>("Rt:VerFracciones") == "S";
-        if (!pays_this_period && !verfracciones) call_.replace_value(0);
-        trace(" NRPPRD# ", conditioned.count, " FRACCION# ", conditioned.days_left, " PRDDES# ",
-              !pays_this_period && verfracciones);
+        advance_conditioned_periods(rule);
+    } else {
+        advance_periods(rule, split(days), {});
     }
-
-    const double fraction = divide(periods.days, tnm.dias_p);
-    trace(" en Peridods P$ ", periods.whole + fraction, " PrdEnt$ ", periods.whole, " PrdDec$ ", fraction);
-    double part = part_to_advance(rule.word, rule.threshold, fraction, fraction);
-    if (rule.word.is("Dias"))
-        part = rule.threshold <= conditioned.days_left ? 0 : glo.f_reg_r <= conditioned.last_day ? 1 : fraction;
-
-    add_value_of_hours((periods.whole + part) * call_.period_hours());
-    if (!pays_this_period) call_.replace_value(glo.w_vlr_pro);
     trace(" final Peridods GLO:w_Vlr_Liq ", glo.w_vlr_liq);
     return Verdict::paid;
+}
+
+// The first period that pays the concept is taken for this one. When none does before the return, only the advance is
+// due, and without Rt:VerFracciones not even that.
+void General::advance_conditioned_periods(const PartRule& rule) {
+    const ConditionedPeriods found = buscarprds();
+    const bool pays_this_period = found.count > 0;
+    const bool verfracciones = keys.text<1>("Rt:VerFracciones") == "S";
+    if (!pays_this_period && !verfracciones) call_.replace_value(0);
+    trace(" NRPPRD# ", found.count, " FRACCION# ", found.days_left, " PRDDES# ", !pays_this_period && verfracciones);
+
+    advance_periods(rule, {.whole = std::max(found.count - 1.0, 0.0)}, found);
+    if (!pays_this_period) call_.replace_value(glo.w_vlr_pro);
+}
+
+// "Dias" goes by the days that the return leaves of its period: with too few of them, that period is advanced too.
+void General::advance_periods(const PartRule& rule, Periods periods, const ConditionedPeriods& conditioned) {
+    const double fraction = divide(periods.days, tnm.dias_p);
+    trace(" en Peridods P$ ", periods.whole + fraction, " PrdEnt$ ", periods.whole, " PrdDec$ ", fraction);
+
+    double part = 0;
+    if (!rule.word.is("Dias")) {
+        part = part_to_advance(rule.word, rule.threshold, fraction, fraction);
+    } else if (conditioned.days_left < rule.threshold) {
+        part = glo.f_reg_r <= conditioned.last_day ? 1 : fraction;
+    }
+    add_value_of_hours((periods.whole + part) * call_.period_hours());
 }
 
 General::ConditionedPeriods General::buscarprds() const {

@@ -68,6 +68,13 @@ TEST(BasicPayOnVacation, PaysAroundAVacationThatIsAlreadyPaid) {
     });
 }
 
+TEST(BasicPayOnVacation, DropsTheRestrictedConceptsWithAMonthAlreadyPaid) {
+    auto payroll = basic_pay({{"ValidaAgrVac", "S"}, {"AgrVac", "BAS"}}).grouping("BAS", {"1001"});
+    payroll.concept_("1500", "LQ018", {{"VALOR", 700}, {"POL_RESTRIC", "RTNSC"}}).key("Turno", "T1");
+    EXPECT_THAT(payroll.vacation("2024-04-20", "2024-05-10").run(), AllOf(PaysDays(19), Pays("1500", 700)));
+    EXPECT_THAT(payroll.paid("1001", "2024-04-10", 1'520'000).run(), AllOf(PaysDays(0), PaysNothing("1500")));
+}
+
 TEST(BasicPayOnVacation, RecordsAPeriodWithNothingToPayOnRequest) {
     auto payroll = basic_pay().vacation("2024-04-01", "2024-05-10");
     EXPECT_THAT(payroll.run(), PaysNothing("1001"));
@@ -133,11 +140,14 @@ TEST(BasicPayOnVacation, SplitsAtASalaryChange) {
         double before;
         double after;
     } cases[] = {
-        {"2024-04-21", "2024-05-10", {}, 120, 40},    // raised before leaving
-        {"2024-04-08", "2024-04-25", {}, 0, 104},     // raised while away
-        {"2024-03-20", "2024-04-11", paid, 40, 120},  // raised after the return
-        {"2024-03-20", "2024-04-21", paid, 0, 80},    // raised before it
-        {"2024-03-04", "2024-03-14", {}, 0, 160},     // a late vacation is not split, but it is paid
+        {"2024-04-21", "2024-05-10", {}, 120, 40},             // raised before leaving
+        {"2024-04-08", "2024-04-25", {}, 0, 104},              // raised while away
+        {"2024-04-03", "2024-04-08", {}, 80, 120},             // raised when already back
+        {"2024-04-21", "2024-05-10", paid, 120, 40},           // raised before leaving on one that is paid
+        {"2024-05-07", "2024-05-25", due_in_april, 120, 168},  // the days paid ahead take the new salary
+        {"2024-03-20", "2024-04-11", paid, 40, 120},           // raised after the return
+        {"2024-03-20", "2024-04-21", paid, 0, 80},             // raised before it
+        {"2024-03-04", "2024-03-14", {}, 0, 160},              // a late vacation is not split, but it is paid
     };
     for (const auto& c : cases) {
         auto payroll = basic_pay().raise("2024-04-16", 2'880'000).vacation(c.leaves, c.back, c.vac);

@@ -140,6 +140,22 @@ TEST(NoveltyAbsences, ComeOffTheRow) {
     }
 }
 
+TEST(NoveltyAbsences, IncludeVacationsAndTheDaysBeforeHire) {
+    const auto searching = [](const char* scope, const char* kinds) {
+        return grouped_overtime()
+            .keys({{"Pm1Ps2", "R"}, {"VerAusPrd", scope}, {"TipAus", kinds}, {"RevF_novedad", "S"}})
+            .novelty("1010", 40, 0, {{"F_NOVEDAD", "2024-04-04"}});
+    };
+    const auto twice_away = [](Payroll payroll) {
+        return payroll.vacation("2024-04-03", "2024-04-05").vacation("2024-04-22", "2024-04-23");
+    };
+    EXPECT_THAT(searching("", "V").vacation("2024-04-03", "2024-04-05").run(), Pays("1010", 400'000, hours(32)));
+    EXPECT_THAT(searching("", "V").vacation("2024-04-02", "2024-04-04").run(), Pays("1010", 500'000, hours(40)));
+    EXPECT_THAT(twice_away(searching("C", "V")).run(), Pays("1010", 200'000, hours(16)));
+    EXPECT_THAT(searching("C", "G").hired("2024-04-03").set("EMP", {{"IND_P_LIQ", ""}}).run(),
+                Pays("1010", 300'000, hours(24)));
+}
+
 TEST(NoveltyAbsences, LoseASundayAndSurchargeThePeriodsOthersOnce) {
     auto payroll = grouped_overtime().keys(
         {{"Pm1Ps2", "R"}, {"VerAusPrd", "C"}, {"TipAus", "A"}, {"CptDiaRestar", "1090"}, {"CptDiaRdom", "1091"}});
@@ -213,6 +229,15 @@ TEST(Reliquidation, PaysTheDifferenceWithoutNovelties) {
     EXPECT_THAT(reliquidated_overtime().key("LiqSiempre", "S").run(), Pays("1010", 37'500, hours(0)));
 }
 
+TEST(Reliquidation, LeavesOutAGroupThatTheRestrictionVetoes) {
+    auto payroll = reliquidated_overtime()
+                       .novelty("1010", 3, 0)
+                       .sql("UPDATE CPT SET POL_RESTRIC = 'RTNNN' WHERE CONCEPTO = '1010'");
+    payroll.vacation("2024-03-20", "2024-05-10", {{"ESTADO", "2"}});
+    EXPECT_THAT(payroll.run(), Pays("1010", 37'500, hours(0)));
+    EXPECT_THAT(payroll.key("Reliquida", "").run(), PaysNothing("1010"));
+}
+
 TEST(HourFinishing, LeavesNoRemainderAtExactlyTheMinimumWage) {
     auto payroll = monthly_payroll().salary(1'300'000).concept_("1010", "LQ002", {{"FACTOR", 1}});
     payroll.keys({{"PagarSMin", "S"}, {"CptoRMin", "1018"}}).novelty("1010", 7.3, 0);
@@ -235,6 +260,21 @@ TEST(HourFinishing, ProratesByTheDaysInThePeriod) {
                 Pays("1010", 3'000'000, hours(240)));
 }
 
+TEST(HourFinishing, ProratesByStructureOnlyWhenThePeriodIsSplit) {
+    auto payroll = overtime().key("PropDTRV", "S").novelty("1010", 30, 0);
+    EXPECT_THAT(payroll.run().values("1010"), ElementsAre(375'000));
+
+    payroll.parameter("Liq:RevDTRV", "S").parameter("Liq:EstrucDTRV", "Ccosto").parameter("liq:CtlVcmtCtr", "A");
+    payroll.row("DTRV", {{"ENTIDAD", "EMP"},
+                         {"CODIGOENTIDAD", "E1"},
+                         {"INDICE", "Ccosto"},
+                         {"DATOINDICEA", "CC0"},
+                         {"DATOINDICE", "CC1"},
+                         {"FCAMBIO", "2024-01-01"},
+                         {"FVIGENCIA", "2024-04-11"}});
+    EXPECT_THAT(payroll.run().values("1010"), ElementsAre(125'000, 250'000));
+}
+
 // 2,400,000 is 80 % of 3,000,000, so the gap is 2,500 an hour: 31,250 for ten hours of overtime.
 Payroll flexible_overtime() {
     return ten_grouped_hours({{"AplicaFlexible", "S"}, {"CptIPE", "1021"}, {"CptIPC", "1022"}, {"CptHEF", "1023"}})
@@ -246,6 +286,16 @@ TEST(FlexiblePay, PaysTheGapInFullUnlessARateIsGiven) {
     EXPECT_THAT(payroll.run(), AllOf(Pays("1010", 125'000), Pays("1021", 31'250, hours(10)), Pays("1022", 3'750),
                                      Pays("1023", 5'520.81)));
     EXPECT_THAT(payroll.set("HSL", {{"TPSALARIO", ""}}).run(), PaysNothing("1021"));
+}
+
+TEST(FlexiblePay, TakesTheRateFromTheAffiliations) {
+    auto payroll = flexible_overtime().key("TpCalcCupo", "P");
+    for (const auto& [type, rate] : {std::pair{"S", 8.0}, {"R", 2.0}, {"P", 12.0}}) {
+        payroll.row("SER", {{"SERVICIO", type}, {"TIPO", type}, {"APORTE", rate}}).row("ESE", {{"SERVICIO", type}});
+    }
+    for (const auto& [source, value] : {std::pair{"s", 2'500}, {"R", 625}, {"P", 6'875}, {"ESE", 6'875}}) {
+        EXPECT_THAT(payroll.key("TpPorc", source).run(), Pays("1021", value)) << source;
+    }
 }
 
 TEST(FlexiblePay, TakesTheQuotaFromTheBenefitPlan) {

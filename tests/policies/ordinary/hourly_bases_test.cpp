@@ -45,6 +45,22 @@ TEST(HourlyBase, ComesFromTheSalaryOrThePeriod) {
     for (const Case& c : cases) EXPECT_THAT(one_hour(c.method).keys(c.keys).run(), Pays("1010", c.base)) << c.method;
 }
 
+// Half time, on the same hourly salary. Of the commissions 240,000 more were paid earlier in the month.
+TEST(HourlyBase, SpreadsAGroupingOverTheWorkingDay) {
+    const Case cases[] = {
+        {"BF", {{"TpBase", "HP"}}, 14'000},
+        {"BF", {{"TpBase", "ME"}}, 13'000},
+        {"BF", {{"TpBase", "ME"}, {"AplicaFact", "S"}}, 16'000},
+        {"PP", {{"Agrup_Cpt_BA", "HRS"}, {"Agrup_Cpt_BH", "COM"}, {"TopeAus", "S"}}, 9'000},
+        {"PR", {{"TipProm", "MA"}, {"DiasAcu", 30}}, 13'000},  // March's 360,000 / 30 / 4
+    };
+    for (const Case& c : cases) {
+        auto payroll = one_hour(c.method).keys(c.keys).row("JOR", {{"JORNADA", "M"}, {"FACTOR", 0.5}});
+        payroll.set("EMP", {{"JORNADA", "M"}}).paid("1002", "2024-04-10", 240'000).paid("1002", "2024-03-31", 360'000);
+        EXPECT_THAT(payroll.run(), Pays("1010", c.base)) << c.method << ' ' << c.base;
+    }
+}
+
 TEST(HourlyBase, ComesFromThePaidHistory) {
     const Field from{"FIniAcu", date("2024-03-01").number()};
     const Field to{"FFinAcu", date("2024-03-31").number()};
@@ -76,6 +92,10 @@ TEST(HourlyBase, ComesFromTheEmployeesRecords) {
     EXPECT_THAT(one_hour("SAP").raise("2024-02-01", 3'600'000).run(), Pays("1010", 15'000));
     EXPECT_THAT(one_hour("SAP").raise("2024-04-01", 3'600'000).run(), Pays("1010", 10'000));
     EXPECT_THAT(one_hour("VT").key("N_Var_Trab", 2).set("EMP", {{"VAR_TRA_02", 8'000}}).run(), Pays("1010", 8'000));
+
+    auto by_template = one_hour("EMPM").row("EMD", {{"CNSEMD", "T1"}, {"FACTOR", 1}, {"VLR_HORA", 7'000}});
+    EXPECT_THAT(by_template.set("HSL", {{"CNSEMD", "T1"}}).run(), Pays("1010", 10'000));
+    EXPECT_THAT(by_template.set("HSL", {{"TPSALARIO", "D"}}).run(), Pays("1010", 7'000));
 
     auto associated = one_hour("ASE").keys({{"Asociacion", "A1"}, {"CptoASE", "1300"}});
     associated.row("ASE", {{"CONCEPTO", "1300"}, {"ASOCIACION", "A1"}, {"VR_FIJO", 120'000}});
@@ -118,6 +138,20 @@ TEST(HourlyBase, PaysAGroupingsHoursOnceHoweverManyGroupsThereAre) {
     EXPECT_THAT(payroll.key("Agrup_Cpt_BH", "COM").run(), PaysNothing("1010"));
     EXPECT_THAT(payroll.keys({{"Agrup_Cpt_BH", ""}, {"TipBase", "VF"}, {"ValorFijo", 700}}).run(),
                 Pays("1010", 1'400, hours(0)));
+}
+
+TEST(HourlyBase, PaysAGroupingsHoursAtTheRateAskedFor) {
+    const Case cases[] = {
+        {"BH", {{"TipBase", "AS"}, {"Asociacion", "A1"}}, 40 * 900},
+        {"BH", {{"TipBase", "HM"}, {"HrsMes", 200}}, 40 * 12'000},
+        {"BH", {{"TipBase", "SE"}, {"HrsMes", 200}}, 0},
+        {"BH", {{"BaseOrigen", "N"}, {"Agrup_Cpt_BH", "NOV"}}, 3 * 10'000},
+    };
+    for (const Case& c : cases) {
+        auto payroll = one_hour(c.method).key("LiqIndv", "N").keys(c.keys).grouping("NOV", {"1090"});
+        payroll.novelty("1090", 3, 0).row("ASE", {{"CONCEPTO", "1010"}, {"ASOCIACION", "A1"}, {"VR_FIJO", 900}});
+        EXPECT_THAT(payroll.run(), Pays("1010", c.base)) << c.keys.front().text;
+    }
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST(Association, SetsTheDaysAgainstTheMonthOrThePeriod) {
         },
         {{{}, 270'000},
          {{{"RestAusIncVac", "T"}}, 240'000},
+         {{{"RestAusIncVac", "S"}, {"TpOrdinario", "M"}}, 270'000},
          {{{"Revisames", "M"}}, 250'000},
          {{{"N_Con_Per", 1}, {"BusIncPrdAnt", "S"}}, 250'000},
          {{{"N_Con_Per", 1}, {"BusIncPrdAnt", "S"}, {"TipodeDiasInc", "M"}}, 250'000},
@@ -106,6 +107,7 @@ TEST(Association, ProratesByHours) {
          {{{"Agrup_Cpt_BH", "BAS"}, {"PromHrs", "F"}, {"Tiempo", 40}, {"TipoTiempo", "Menor"}}, 300'000},
          {{{"Agrup_Cpt_BA", "BAS"}, {"RestAusIncVac", "A"}}, 150'000},
          {{{"Agrup_Cpt_BA", "BAS"}, {"RestAusIncVac", "M"}, {"BscPrdAntes", "H"}}, 225'000},
+         {{{"Agrup_Cpt_BA", "BAS"}, {"RestAusIncVac", "M"}, {"TipoCUOTA", "P"}}, 150'000},
          {{{"TpVlrFijo", "M"}}, 150'000}});
 }
 
@@ -162,6 +164,7 @@ TEST(Association, CapsADeductionInUvtAndNetsWhatWasDeducted) {
         },
         {{{{"AgrupVlrDed", "DED"}}, 14'900'000},  // 317 x 47,065 less 19,605
          {{{"TipDed", "A"}}, 20'000'000},
+         {{{"TipDed", "P"}}, 3'800 * 47'065 / 12.0},
          {{{"TopDed", 100}}, 4'706'500},
          {{{"OtraBase", "T"}}, 1'960.5}});
 }
@@ -175,6 +178,7 @@ TEST(Association, SplitsAContributionIntoALegalAndAVoluntaryPart) {
     EXPECT_THAT(contribution(0).run(), AllOf(Pays(tested, 100'000), Pays("1299", 140'000)));
     EXPECT_THAT(contribution(0).key("CptoVol", "").run(), Pays(tested, 240'000));
     EXPECT_THAT(contribution(1).key("PorTope", 2000).run(), AllOf(Pays(tested, 25'000), Pays("1299", 215'000)));
+    EXPECT_THAT(contribution(1).run(), AllOf(Pays(tested, 100'000), Pays("1299", 140'000)));
 
     // 75 % of the salary and a benefit of 600,000.
     auto flexible = contribution(0).keys({{"MnjSalario", "70"}, {"AgrupFLEX", "FLEX"}, {"PorcFLEX", 75.5}});
@@ -242,6 +246,11 @@ TEST(Association, GetsPastAFailedConditionerByVacationOrFirstLiquidation) {
          {{{"RestVac", "IV"}}, 0},
          {{{"BuscaPriLiq", "S"}}, 300'000},
          {{{"BuscaPriLiq", "MC"}}, 0}});
+
+    // He leaves in the first fortnight, and is back in the second.
+    expect_each(
+        [] { return fixed_value(fortnightly_payroll()).vacation("2024-04-10", "2024-04-20").key("N_Con_Per", 1); },
+        {{{{"RestVac", "IP"}}, 300'000}, {{{"RestVac", "IR"}}, 0}, {{{"RestVac", "E"}}, 0}});
 }
 
 // Both conditioners fail, so the month is reviewed twice; the first fortnight's 300,000 still counts once.
@@ -252,6 +261,26 @@ TEST(Association, RefundsWhatTheMonthPaidForDaysNotWorked) {
     const Result result = payroll.keys({{"RestAusIncVac", "P"}, {"TipoDiasRest", "A"}}).run();
     ASSERT_THAT(result, AllOf(PaysNothing(tested), Pays("2299", 30'000)));
     EXPECT_EQ(result.rows("2299").front().tipo_c, "2");
+}
+
+TEST(Association, PaysOnlyWhatTheMonthStillOwes) {
+    // 180 of the month's 240 hours earn 225,000, and 150,000 is paid.
+    auto payroll = fixed_value(with_basic_pay(second_fortnight(), 1, 60)).paid("1001", "2024-04-15", 0, 120);
+    payroll.paid(tested, "2024-04-15", 150'000).grouping("PAG", {tested});
+    payroll.keys({{"RestAusIncVac", "M"}, {"Agrup_Cpt_BA", "BAS"}, {"BscPrdAntes", "H"}, {"AgrupPago", "PAG"}});
+    EXPECT_THAT(payroll.key("Revisames", "M").run(), Pays(tested, 75'000));
+}
+
+TEST(Association, IsStoredUnderAnotherConceptAndType) {
+    const Result result = fixed_value().keys({{"OtroCpt", "2299"}, {"TipoCpt", "2"}}).run();
+    ASSERT_THAT(result, AllOf(PaysNothing(tested), Pays("2299", 300'000)));
+    EXPECT_EQ(result.rows("2299").front().tipo_c, "2");
+}
+
+TEST(Association, WhoseRowConditionerHoldsAnswersForTheMonthsHours) {
+    auto payroll = fixed_value(with_basic_pay(second_fortnight(), 1, 60)).paid("1001", "2024-04-15", 0, 120);
+    payroll.set("ASE", {{"COND_PER", 1}}).set("CPR", {{"CON_PER_01", "S"}});
+    EXPECT_THAT(payroll.keys({{"Agrup_Cpt_BH", "BAS"}, {"PromHrs", "P"}}).run(), Pays(tested, 225'000));
 }
 
 TEST(Association, RoundsHalfAHundredDownInTheMonthReview) {

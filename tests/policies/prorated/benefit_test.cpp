@@ -113,6 +113,25 @@ TEST(Benefit, BecomesTaxableFromTheCapUpward) {
     EXPECT_THAT(payroll.salary(2'600'000).run(), AllOf(PaysNothing(tested), Pays("1299", 300'000)));
 }
 
+TEST(Benefit, ComparesAGroupingOrTheSalaryPartWithTheCap) {
+    expect_each(
+        [] {
+            return benefit(with_basic_pay(monthly_payroll(), 2'000'000, 0))
+                .set("VSY", {{"REL_SALIN", "SI"}, {"PORC_SAL_INT", 30}, {"SAL_MIN_EMPR", 2'000'000}})
+                .set("EMP", {{"REL_LABORAL", "SI"}})
+                .keys({{"MnjTope", "G"}, {"CptGrabado", "1299"}, {"SalariosTope", "Empresa"}});
+        },
+        {{{}, 300'000},
+         {{{"AgrSalario", "BAS"}}, 0},
+         {{{"TpTope", "S"}}, 0},
+         {{{"TpTope", "S"}, {"FACT_PRES", "D"}}, 300'000}});
+}
+
+TEST(Benefit, KeepsItsOwnEntryControlOnceItIsTaxable) {
+    auto payroll = benefit().hired("2024-04-11").keys({{"MnjTope", "G"}, {"CptGrabado", "1299"}, {"Ctl_Ing", "S"}});
+    EXPECT_THAT(payroll.run(), Pays("1299", 200'000));
+}
+
 TEST(Benefit, AddsThe31stForWhoLeavesOnVacation) {
     const auto leaving = [](const char* month, const char* day) {
         return benefit(with_basic_pay(monthly_payroll().period("2024", month), 600'000, 0))

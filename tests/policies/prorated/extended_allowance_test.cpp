@@ -71,6 +71,7 @@ TEST(ExtendedAllowance, LetsAWorkerGroupingChooseThePath) {
         },
         {{{}, 162'000},
          {{{"Agrup_Sctl", "G"}, {"Dato_Sctl", "A"}}, 81'000},
+         {{{"Agrup_Dias", "G"}, {"Dato_Dias", "A"}, {"DivisorDIAS", 52}}, 81'000},
          {{{"Agrup_Tiempo", "G"}, {"Dato_Tiempo", "B"}}, 162'000},
          {{{"Agrup_Min", "G"}, {"Dato_Min", "A"}}, 0}});
 }
@@ -107,6 +108,16 @@ TEST(AllowanceByTime, AllowsForPartTimeAndThe31st) {
                 {{{}, 97'200}, {{{"ProporFact", "S"}, {"TiempoTope", 0}}, 81'000}});
     expect_each([] { return by_time(monthly_payroll().period("2024", "05"), 248).key("TiempoTope", 240); },
                 {{{}, 167'400}, {{{"CtrolDia31", "S"}, {"Tiempoigual", "S"}}, 162'000}});
+}
+
+TEST(AllowanceByTime, TakesThePeriodsDaysFromItsVariable) {
+    auto payroll = by_time(monthly_payroll(), 120).set("CPR", {{"VAR_PER_01", 20}}).key("N_Var_Per", 1);
+    EXPECT_THAT(payroll.run(), Pays(tested, 121'500));
+}
+
+TEST(AllowanceByTime, CompletesTheFebruaryOfAnEntry) {
+    auto payroll = by_time(monthly_payroll().period("2024", "03"), 120).hired("2024-02-20");
+    EXPECT_THAT(payroll.keys({{"TpTope", "MA"}, {"AgrupTope", "BAS"}}).run(), Pays(tested, 86'400));
 }
 
 TEST(AllowanceByDays, SubtractsDaysInEachCountingMode) {
@@ -149,9 +160,60 @@ TEST(AllowanceByDays, SubtractsTheDaysBeforeTheEntryOnce) {
                 {{{}, 108'000},
                  {{{"MnjDiasLab", "S"}}, 108'000},
                  {{{"MnjDiasLab", "S"}, {"DiasLab", "TP"}}, 162'000},
+                 {{{"TpOrdinario", "MC"}}, 108'000},
                  {{{"CtlDiasMes", "S"}}, 108'000}});
     expect_each([] { return newly_hired(by_days(), "2024-03-21").key("CtlDiasMes", "S"); },
                 {{{}, 216'000}, {{{"N_Con_Per", 1}, {"BuscaPriLiq", "AMC"}}, 54'000}});
+}
+
+TEST(AllowanceByDays, CountsTheFortnightOrTheMonthFromTheEntry) {
+    // The concept's value is the month's, and it has a conditioner that holds.
+    expect_each(
+        [] {
+            return by_days(second_fortnight())
+                .hired("2024-04-06")
+                .set("CPR", {{"CON_PER_01", "S"}})
+                .keys({{"CtlDiasMes", "S"}, {"N_Con_Per", 1}});
+        },
+        {{{}, 81'000},
+         {{{"Base_mes", "Q"}}, 162'000},
+         {{{"BuscaPriLiq", "CP"}}, 135'000},
+         {{{"BuscaPriLiq", "MC"}}, 135'000}});
+}
+
+TEST(AllowanceByDays, PaysThe31stOnlyOnRequest) {
+    expect_each(
+        [] {
+            return by_days(monthly_payroll().period("2024", "05"))
+                .set("CPR", {{"F_FIN", "2024-05-30"}})
+                .keys({{"TpOrdinario", "L"}, {"MnjDiaTNM", "S"}});
+        },
+        {{{}, 162'000}, {{{"PagaDia31", "S"}}, 167'400}});
+}
+
+TEST(AllowanceByDays, SubtractsReportedHoursOrWholeDaysOfAbsence) {
+    expect_each(
+        [] {
+            return by_days(with_basic_pay(monthly_payroll(), 1, 40))
+                .absence("2024-04-02", 12)
+                .absence("2024-04-09", 4)
+                .key("TpOrdinario", "P");
+        },
+        {{{}, 151'200},
+         {{{"DesDiasCom", "S"}}, 156'600},
+         {{{"CtlDiasMes", "S"}, {"RestaBas", "S"}, {"AgrRestaBas", "BAS"}}, 135'000}});
+}
+
+TEST(AllowanceByDays, FitsItsWindowToAVacation) {
+    // Back on the 11th: the ten days are out of the window, and are not subtracted again.
+    auto back = by_days().vacation("2024-03-25", "2024-04-11", {{"ESTADO", "2"}});
+    EXPECT_THAT(back.keys({{"CtlDiasMes", "S"}, {"DiasVac", "VE"}}).run(), Pays(tested, 108'000));
+
+    // Two vacations, of 2 and 3 days. Both count although RestVac has walked them before.
+    expect_each([] { return by_days().vacation("2024-04-02", "2024-04-04").vacation("2024-04-22", "2024-04-25"); },
+                {{{{"CtlDiasMes", "S"}}, 135'000},
+                 {{{"TpOrdinario", "P"}}, 135'000},
+                 {{{"TpOrdinario", "P"}, {"N_Con_Per", 1}, {"RestVac", "I"}}, 135'000}});
 }
 
 TEST(AllowanceByDays, EndsWithTheContract) {
@@ -244,6 +306,8 @@ TEST(AllowanceCap, ComparesTheAverageOfItsWindow) {
         {{{"TpTope", "P"}}, "3000000"},
         {{{"TpTope", "MC"}, {"TipSalTop", "B"}, {"Agrup_Extr", "BAS"}}, "2600000"},
         {{{"TpTope", "MC"}, {"TipSalTop", "SB"}, {"Agrup_Cpt_HB", "BAS"}, {"CTLINGMA", "T"}}, "2160000"},
+        {{{"TpTope", "MA"}, {"TipSalTop", "T"}, {"Agrup_Extr", "BAS"}}, "4500000"},
+        {{{"TpTope", "MA"}, {"CTLINGMA", "S"}, {"SiempDias", "S"}, {"Agrup_Extr", "BAS"}}, "3000000"},
         {{{"TpTope", "MC"}, {"PropVac", "S"}, {"Agrup_Cpt_BV", "BAS"}}, "1200000"},
     };
     for (const auto& c : cases) {
@@ -290,6 +354,18 @@ TEST(AllowanceSettlement, PaysOrRefundsTheBalanceOfTheMonth) {
     ASSERT_THAT(overpaid, AllOf(PaysNothing(tested), Pays("2299", 27'000)));
     EXPECT_EQ(overpaid.rows("2299").front().tipo_c, "2");
     EXPECT_THAT(month_to_settle(162'000).hired("2024-03-20").key("CtlVlrPagado", "S").run(), Pays(tested, 54'000));
+}
+
+TEST(AllowanceSettlement, CapsTheHoursOrAddsLicences) {
+    // The month has paid 136 hours, 8 of licence and 81,000.
+    expect_each(
+        [] {
+            return month_to_settle(81'000)
+                .paid("1001", "2024-04-15", 0, 16)
+                .paid("1002", "2024-04-15", 0, 8)
+                .grouping("LIC", {"1002"});
+        },
+        {{{}, 64'800}, {{{"TopeHorasRL", "S"}}, 54'000}, {{{"Base_mes", "SN"}, {"AgrupLicencias", "LIC"}}, 70'200}});
 }
 
 TEST(AllowanceSettlement, RefundsAMonthThatEndsAboveTheCap) {

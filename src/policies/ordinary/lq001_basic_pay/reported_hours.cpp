@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "policies/novelty_absences.hpp"
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "policies/sunday_control.hpp"
@@ -69,12 +70,8 @@ private:
 
     // The hours of the ordinary days and Saturdays that vacations take from a span.
     double vacation_hours(Span span) const {
-        int days = 0;
-        for_each_segment([&] {
-            days += vosk::o_rstvac(ctx, span.from, span.to, vsy.clase_dia);
-            if (!sheet.pm1ps3.blank()) days += vosk::o_rstvac(ctx, span.from, span.to, sheet.pm1ps3);
-        });
-        return days * sheet.hrsdia;
+        const int saturdays = sheet.pm1ps3.blank() ? 0 : vacation_days_in(ctx, span, sheet.pm1ps3);
+        return (vacation_days_in(ctx, span, vsy.clase_dia) + saturdays) * sheet.hrsdia;
     }
 
     // The weekly Sunday control. Its count is only shown, and does not change the pay.

@@ -57,9 +57,8 @@ void VacationHours::salioenperiodo() {
 int VacationHours::verenviovac() const {
     if (vsy.envio_vacac.blank()) return 0;
     constexpr std::string_view sendings =
-        "SELECT OPERACION, HORAS FROM NVN WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = "
-        "? "
-        "AND PERIODO = ? AND ENVIO = ? ORDER BY CONCEPTO, CCOSTO, CNSNVN";
+        "SELECT OPERACION, HORAS FROM NVN WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ?"
+        " AND ANO = ? AND MES = ? AND PERIODO = ? AND ENVIO = ? ORDER BY CONCEPTO, CCOSTO, CNSNVN";
     trace(" FILTRADO NVN PARA ENVIO DE VACACIONES ", sendings);
 
     int sent = 0;

@@ -71,7 +71,7 @@ private:
     void apply_working_day();
     bool is_due() const;
     void choose_factors();
-    double factores() const;
+    double factores() const;  // the additional factor
     void choose_base();
     void find_salary_change();
     bool is_valued(const NoveltyRow& row) const;
@@ -79,43 +79,43 @@ private:
     double shift_surcharge(const NoveltyRow& row) const;
 
     // by_row.cpp
-    void liquida_ind(NoveltyRows rows);
+    void liquida_ind(NoveltyRows rows);  // a movement for each row
     double value_hours(const NoveltyRow& row) const;
 
     // by_group.cpp
-    void liquida_nvn(NoveltyRows rows);
-    void valoriza(Group& group, const NoveltyRow& row);
-    HoursAtBase& tipo_cambio(Group& group, const NoveltyRow& row) const;
-    double calculabor(const NoveltyRow& row) const;
-    void liq_ccosto(const Group& group);
+    void liquida_nvn(NoveltyRows rows);                                   // a movement for each group
+    void valoriza(Group& group, const NoveltyRow& row);                   // adds a row to its group
+    HoursAtBase& tipo_cambio(Group& group, const NoveltyRow& row) const;  // its side of a salary change
+    double calculabor(const NoveltyRow& row) const;                       // its value at the labour rate
+    void liq_ccosto(const Group& group);                                  // values, caps and stores a group
     NoveltyAmount value_group(const Group& group) const;
-    std::optional<double> buscarsalofi() const;
+    std::optional<double> buscarsalofi() const;  // the hourly salary of the trade
 
     // absences.cpp
-    NoveltyAmount buscarausprd(const NoveltyRow& row);
-    double restartiempo(const Text<8>& tipaus) const;
-    double pierdedias(double hours_off) const;
+    NoveltyAmount buscarausprd(const NoveltyRow& row);  // the row less the time off
+    double restartiempo(const Text<8>& tipaus) const;   // the hours off in the period
+    double pierdedias(double hours_off) const;          // the hours of the lost Sundays
 
     // caps.cpp
-    void tope();
-    void controlesalminimos() const;
-    void topehrsnpag() const;
-    void siguetopehoras();
+    void tope();                      // applies the limit that the concept names
+    void controlesalminimos() const;  // a ceiling in minimum wages
+    void topehrsnpag() const;         // no more hours than were built up
+    void siguetopehoras();            // the hours above a cap go to another concept
     void pay_by_salary_range();
 
     // finishing.cpp
-    void store();
-    void finish();
-    void proporcional();
+    void store();         // the restriction, then the queue or the finish
+    void finish();        // the minimum-wage split, the proration and the writer
+    void proporcional();  // prorates by the days in the period
 
     // reliquidation.cpp
     bool reliquidates() const;
-    void rev_reliqu();
+    void rev_reliqu();  // stores what the queued groups are owed
     double reliquidated_total(NoveltyAmount queued) const;
 
     // flexible_pay.cpp
-    void flexible();
-    double calculacupototal(const FlexibleSalary& salary) const;
+    void flexible();                                              // posts a group's flexible benefits
+    double calculacupototal(const FlexibleSalary& salary) const;  // their monthly quota
     double post_flexible(const Text<4>& code, double value);
 
     // These keys are the concept's own, and hold for what it posts under other concepts too.

@@ -53,6 +53,9 @@ private:
     double reported_value_ = 0;        // held aside to combine with the benefit; for an indicator, what was achieved
     double days_to_pay_ = tnm.dias_p;  // what the entry control starts from
     Text<4> cpt_grabado_;              // the taxable concept
+
+    // The entry control: "A" within the proration, "S" at the end, when the concept row may be the taxable concept's.
+    Text<1> ctl_ing_ = keys.text<1>("Ctl_Ing");
 };
 
 }  // namespace kavro::prorated

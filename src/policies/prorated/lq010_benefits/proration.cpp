@@ -15,7 +15,7 @@ void Benefit::restausincvac() {
     buscarausvacinc();
     hallarord();
 
-    const int outside_contract = keys.text<1>("Ctl_Ing").is("A") ? veringreso().not_worked : 0;
+    const int outside_contract = ctl_ing_.is("A") ? veringreso().not_worked : 0;
     glo.w_vlr_liq = (ordinary_days - not_paid.total() - outside_contract) * divide(glo.w_vlr_liq, ordinary_days);
     trace(" wTtlDia# ", ordinary_days, " RstDia# ", not_paid.total(), " dIASiNG$ ", outside_contract,
           " Subsidio total ", glo.w_vlr_liq);
@@ -41,7 +41,7 @@ Benefit::EntryDays Benefit::veringreso() const {
 
 // The amount is taken as a monthly one here, whatever the period.
 void Benefit::controlingreso() {
-    if (!keys.text<1>("Ctl_Ing").is("S")) return;
+    if (!ctl_ing_.is("S")) return;
     const EntryDays entry = veringreso();
     if (!entry.apply) return;
 

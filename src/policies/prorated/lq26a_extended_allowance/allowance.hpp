@@ -62,6 +62,7 @@ private:
     // time_control.cpp
     void tiempo();
     void ctl_tiempo();
+    void pay_base_hours();
     void pay_hours_of_earlier_window();
     void pay_working_days();
     Span earlier_window() const;
@@ -103,6 +104,7 @@ private:
 
     // storing.cpp
     void store();
+    void switch_to_other_concept();
     void devolucion(double value);
 
     bool is_later_in_month() const { return glo.f_i < glo.f_inicial; }

@@ -140,6 +140,7 @@ bool ExtendedAllowance::topeprom(double cap) {
 void ExtendedAllowance::topemayor(double cap) {
     earnings_.average = round_to(earnings_.average, 1);
     if (!exceeds(cap, earnings_.average)) due_.value = vlr_sub_;
+    trace(" Sal_Pro$ ", earnings_.average, " VlrTop$ ", cap, " TBC:VLR_SUB ", vlr_sub_, " w_Lq$ ", due_.value);
 }
 
 // What the month (TipRel "MC") or the period has paid comes back, through the whole storing step.

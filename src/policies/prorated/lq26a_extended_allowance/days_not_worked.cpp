@@ -106,15 +106,16 @@ void DayCount::subtract_vacations() {
         return;
     }
 
+    // Each segment counts by its own dates: after an earlier walk the shared ones are only the last segment's.
     const Span bounds = allowance_.base_mes_.blank() ? period_of(glo) : month_of(glo);
-    const Span away = Span{glo.f_sal_r, glo.f_reg_r - 1}.within(bounds);
     VacationDayCount february{*this, allowance_.tipcld_};
     for_each_searched_type([&](std::string_view type) {
         vacations_ += sum_over_segments(ctx, [&] {
-            return vosk::o_rstvac(ctx, away.from, away.to, type) + february.manejofebrerovac(glo.f_sal_r, glo.f_reg_r);
+            return vosk::o_rstvac(ctx, bounds.from, bounds.to, type)
+                 + february.manejofebrerovac(glo.f_sal_r, glo.f_reg_r);
         });
     });
-    trace(" LOC:FINIVAC ", away.from, " LOC:FFINVAC ", away.to, " wDiaVac# ", vacations_);
+    trace(" LOC:FINIVAC ", bounds.from, " LOC:FFINVAC ", bounds.to, " wDiaVac# ", vacations_);
 }
 
 // Vacations that the period itself does not see, of any day type: the hours paid in a grouping (BuscaVac "S"), or the

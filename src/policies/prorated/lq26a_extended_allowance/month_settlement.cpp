@@ -12,6 +12,8 @@ void ExtendedAllowance::reliquida() {
     trace(" Reliquida ", reliquida_, " w_finmes# ", is_later_in_month());
     const bool always = reliquida_.is("F");
     if (!always && !(reliquida_.is("V") && is_later_in_month())) return;
+    trace("");
+    trace(" Valor a Reliquidar GLO:W_VLR_LIQ ", glo.w_vlr_liq);
 
     double paid = vosk::o_salpro(ctx, agrup_rel_, glo.f_i, glo.f_f);
     if (earnings_.rehired) paid = std::max(0.0, paid - buscar_lqe(agrup_rel_, month_of(glo)).value);
@@ -26,6 +28,8 @@ void ExtendedAllowance::reliquida() {
 
     const double hours = hours_due(now, earlier);
     if (!propor_fact_) cap_ = round_to(cap_ * fact_, 0.01);
+
+    // Any other rounding code is left to the movement writer.
     const double step = tbc.redondeo.is("", "S", "N", "U") ? 1 : 0;
     const double due = round_to(divide(subsidio_transp_ * hours, hours_a_month_ * (propor_fact_ ? fact_ : 1)), step);
     const double this_period = round_to(glo.w_vlr_liq, step);
@@ -52,8 +56,9 @@ double ExtendedAllowance::hours_now() const {
 
 double ExtendedAllowance::hours_paid_in_month() const {
     double hours = vosk::o_salpro(ctx, agrup_cpt_bh_, glo.f_i, glo.f_f, Total::hours);
-    if (base_mes_.is("SN"))
+    if (base_mes_.is("SN")) {
         hours += vosk::o_salpro(ctx, keys.grouping("AgrupLicencias"), glo.f_i, glo.f_f, Total::hours);
+    }
     if (ctrol_dia31_) hours -= hours_of_worked_31st(*this, fact_, tipcld_);
     if (earnings_.rehired) hours = std::max(0.0, hours - buscar_lqe(agrup_cpt_bh_, month_of(glo)).hours);
     return hours;

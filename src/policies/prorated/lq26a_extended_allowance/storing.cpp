@@ -5,17 +5,12 @@
 namespace kavro::prorated {
 
 void ExtendedAllowance::store() {
-    if (glo.w_vac != VacationState::none)
+    if (glo.w_vac != VacationState::none) {
         trace(" TBC:POL_PERIOD ", tbc.pol_period, " TBC:POL_RESTRIC ", tbc.pol_restric);
+    }
     if (!passes_restriction()) return;
 
-    // The keys that the following steps read are then the other concept's.
-    if (pays_other_ && !cpt_otro_.blank()) {
-        trace(" VerSalBas ", ver_sal_bas_, " LOC:PAGOTRO 1 Valor ", glo.w_vlr_liq, " CptOtro ", cpt_otro_, " Concepto ",
-              tbc.concepto);
-        tbc.concepto = cpt_otro_;
-    }
-
+    if (ver_sal_bas_.is("O")) switch_to_other_concept();
     reliquida();
     if (glo.w_vlr_liq > 0) inhibit_payment(*this);
     if (glo.w_vlr_liq <= 0) return;
@@ -27,6 +22,17 @@ void ExtendedAllowance::store() {
     if (!cpt_otro_subsidio_.blank() && otro_subsidio_ > 0 && vlr_sub_ != 0) {
         post(cpt_otro_subsidio_, tbc.tipo, otro_subsidio_ * glo.w_vlr_liq * tnm.dias_p / vlr_sub_, 0);
     }
+}
+
+// Above the cap the allowance goes to CptOtro. The keys that the following steps read are then that concept's.
+void ExtendedAllowance::switch_to_other_concept() {
+    const auto show = [&] {
+        trace(" VerSalBas ", ver_sal_bas_, " LOC:PAGOTRO ", pays_other_, " Valor ", glo.w_vlr_liq, " CptOtro ",
+              cpt_otro_, " Concepto ", tbc.concepto);
+    };
+    show();
+    if (pays_other_ && !cpt_otro_.blank()) tbc.concepto = cpt_otro_;
+    show();
 }
 
 // Takes an overpayment back as a deduction, when there is a concept for it. Either way the period pays nothing.

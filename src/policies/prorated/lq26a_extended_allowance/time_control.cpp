@@ -18,7 +18,6 @@ void ExtendedAllowance::tiempo() {
     ctl_tiempo();
 }
 
-// Where this finds nothing to prorate, what an earlier step made due stays due.
 void ExtendedAllowance::ctl_tiempo() {
     if (agrup_cpt_bh_.blank()) {
         due_.value = 0;
@@ -27,9 +26,17 @@ void ExtendedAllowance::ctl_tiempo() {
     ctrol_dia31_ = keys.text<4>("CtrolDia31").is("S");
     if (const double limit = keys.number("TiempoTope"); limit > 0) control_time_ = propor_fact_ ? limit * fact_ : limit;
 
-    if (base_mes_.is("PA")) return pay_hours_of_earlier_window();
-    if (base_mes_.is("PAD", "PAA")) return pay_working_days();
+    if (base_mes_.is("PA")) {
+        pay_hours_of_earlier_window();
+    } else if (base_mes_.is("PAD", "PAA")) {
+        pay_working_days();
+    } else {
+        pay_base_hours();
+    }
+}
 
+// Where this finds nothing to prorate, what an earlier step made due stays due.
+void ExtendedAllowance::pay_base_hours() {
     const std::optional<double> base = base_hours();
     if (!base) return;
     double hours = redondeobase(corrected(*base));

@@ -1,0 +1,21 @@
+// LQ022: the reported value is a rate for each hour, or each Vlr_1 hours, of a grouping. No restriction applies.
+
+#include "policies/policy.hpp"
+
+namespace kavro::rates {
+
+void lq022(Context& ctx) {
+    if (vosk::o_novrep(ctx) <= 0) return;
+    const Policy policy{ctx};
+    if (!policy.vercondicionador()) {
+        policy.trace("No Liquidado por Condicionador ", policy.n_con_per);
+        return;
+    }
+
+    Globals& glo = ctx.glo;
+    const double hours = vosk::o_baselq(ctx, policy.keys.grouping("Agrup_CPT_BH"), vosk::Total::hours);
+    glo.w_vlr_liq = glo.w_vlr * hours / positive_or(policy.keys.number("Vlr_1"), 1) + glo.w_vlr_p;
+    if (glo.w_vlr_liq > 0) vosk::o_mvtliq(ctx);
+}
+
+}  // namespace kavro::rates

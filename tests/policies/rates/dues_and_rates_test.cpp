@@ -1,0 +1,189 @@
+#include "support/payroll.hpp"
+
+namespace kavro::test {
+namespace {
+
+using Case = std::pair<Fields, double>;
+
+// The grouping BAS holds 1,200,000 for 120 hours.
+Payroll with_base() { return monthly_payroll().fixed("1500", 1'200'000, 120).grouping("BAS", {"1500"}); }
+
+Payroll dues() {
+    return with_base()
+        .deduction("2220", "LQ008", {{"FACTOR", 2}})
+        .keys({{"MnjSeccion", "S"}, {"Agrup_Cpt_BA", "BAS"}, {"Agrup_Cpt_BH", "BAS"}});
+}
+
+TEST(UnionDues, ChargeTheBaseItsCeilingOrAnEquivalentQuota) {
+    const Case cases[] = {
+        {{}, 24'000}, {{{"Vlr_Tope", 1'200'000}}, 12'000}, {{{"Cuota_eq", "S"}, {"DvPorcteq", 30}}, 80'000}};
+    for (const auto& [keys, value] : cases) EXPECT_THAT(dues().keys(keys).run(), Pays("2220", value));
+
+    auto member = dues().key("MnjSeccion", "").set("EMP", {{"REL_SINDICAL", "U1"}});
+    EXPECT_THAT(member.run(), PaysNothing("2220"));
+    EXPECT_THAT(member.keys_by("RS", "U1", {{"Rel_Sindical", "U1"}}).run(), Pays("2220", 24'000));
+}
+
+TEST(UnionDues, GiveWayToAQuotaOnARaise) {
+    const auto raised = [] { return dues().raise("2024-04-16", 2'880'000).key("Dias_Chg", 5); };
+    for (const auto& [variant, value] : {std::pair{"S", 4'800.0}, {"T", 9'600}, {"DF", 320}, {"F", 57.6}}) {
+        EXPECT_THAT(raised().key("Por_Promedio", variant).run(), Pays("2220", value)) << variant;
+    }
+    EXPECT_THAT(raised().key("Cpto_Ajuest", "2221").run(), AllOf(Pays("2220", 24'000), Pays("2221", 120'000)));
+}
+
+TEST(UnionDues, DoNotTakeAFirstSalaryForARaise) {
+    const Fields window{{"Motivo", "CC"}, {"MesIni", 1}, {"DiaIni", 1}, {"MesFin", 12}, {"DiaFin", 31}};
+    auto payroll = dues().keys(window).hired("2024-02-01").set("HSL", {{"COD_MOTIVO", "CC"}});
+    EXPECT_THAT(payroll.run(), Pays("2220", 24'000));
+    EXPECT_THAT(payroll.raise("2024-03-01", 2'880'000).set("HSL", {{"COD_MOTIVO", "CC"}}).run(), Pays("2220", 9'600));
+}
+
+// 1 % up to 2,000,000 a month, and 2 % above.
+Payroll range_rate(const Fields& keys) {
+    return with_base()
+        .paid("1500", "2024-03-30", 3'600'000, 240)
+        .row("OGR", {{"OFICIO", "E1"}, {"AGRUPACION", "G"}})
+        .row("TIM", {{"CLASE_TIMP", "R"}, {"LIMITE_SUP", 2'000'000}, {"VAR_IMP_01", 100}})
+        .row("TIM", {{"CLASE_TIMP", "R"}, {"LIMITE_INF", 2'000'001}, {"LIMITE_SUP", 9'000'000}, {"VAR_IMP_01", 200}})
+        .set("VSY", {{"VAR_SYS_01", 1'800'000}})
+        .deduction("2230", "LQ021", {{"AGRUP_TRAB", "G"}, {"TABLA", "R"}})
+        .keys({{"Agrup_Cpt_BA", "BAS"}, {"Agrup_Cpt_BH", "BAS"}, {"Agrup_Cpt_AH", "BAS"}})
+        .keys(keys);
+}
+
+TEST(RangeRate, LooksUpTheMonthlyIncomeOfEachMode) {
+    const Case cases[] = {{{{"Pm1Ps1", "M"}}, 12'000},
+                          {{{"Pm1Ps1", "C"}}, 24'000},
+                          {{{"Pm1Ps1", "C"}, {"N_Var_Sys", 1}}, 18'000},
+                          {{{"Pm1Ps1", "N"}, {"Vlr_1", 1}}, 96'000},
+                          {{{"Pm1Ps1", "P"}, {"Agrup_Cpt_AC", "BAS"}}, 36'000}};
+    for (const auto& [keys, value] : cases) EXPECT_THAT(range_rate(keys).run(), Pays("2230", value));
+}
+
+TEST(RangeRate, LeavesTheMonthAsItWasForLaterConcepts) {
+    auto payroll = range_rate({{"Pm1Ps1", "P"}, {"Agrup_Cpt_AC", "BAS"}, {"Agrup_Cpt_BH", ""}});
+    payroll.concept_("1600", "LQ085").keys({{"Factor", 100}, {"Operacion", "*"}, {"AgrupBase", "BAS"}});
+    EXPECT_THAT(payroll.key("AgrupBaseACU", "BAS").run(), Pays("1600", 1'200'000));
+}
+
+Payroll chosen_base(const Fields& keys) {
+    return with_base()
+        .concept_("1600", "LQ085")
+        .keys({{"Factor", 1000}, {"Operacion", "%"}, {"AgrupBase", "BAS"}})
+        .keys(keys);
+}
+
+TEST(ChosenBase, AppliesTheFactorToEachBase) {
+    const Case cases[] = {{{}, 120'000},
+                          {{{"Tipbase", "salario"}}, 240'000},
+                          {{{"Tipbase", "AMBOS"}, {"Operacion", "/"}}, 360'000},
+                          {{{"TopeMin", 1'200'000}}, 0},
+                          {{{"BaseCCO", "S"}}, 0}};
+    for (const auto& [keys, value] : cases) EXPECT_THAT(chosen_base(keys).run(), Pays("1600", value));
+    auto by_centre = chosen_base({{"BaseCCO", "S"}}).set("NVN", {{"CCOSTO", "CC1"}}).set("CAD", {{"CAMPO2", "CC1"}});
+    EXPECT_THAT(by_centre.informed("1600", 0, 5).run(), Pays("1600", 120'005));
+}
+
+TEST(ChosenBase, CapsByItsOwnAssociationRowOnly) {
+    const Fields cap{{"TipoTope", "A"}, {"TopeMin", 1000}, {"Factor", 200}, {"Operacion", "*"}, {"AgrupBase", "BAS"}};
+    auto payroll = chosen_base(cap).key("MnjAgrupEmp", "A").row("ASE", {{"CONCEPTO", "1600"}, {"PORCENT", 4}});
+    EXPECT_THAT(payroll.concept_("1601", "LQ085").keys(cap).run(), AllOf(Pays("1600", 30'000), PaysNothing("1601")));
+}
+
+TEST(ChosenBase, SplitsTheBaseAndStoresItOnce) {
+    auto payroll =
+        chosen_base({{"Tipbase", "SALARIO"}, {"VerGrabable", "S"}, {"SalariosTope", "Legal"}, {"NSalTope", 4}});
+    payroll.keys({{"CptExcento", "1601"}, {"CptGrabable", "1602"}});
+    EXPECT_THAT(payroll.run(), AllOf(Pays("1601", 1'300'000), Pays("1602", 1'100'000), PaysNothing("1600")));
+    EXPECT_THAT(payroll.key("NSalTope", 1).run(), AllOf(Pays("1602", 2'400'000), PaysNothing("1600")));
+    EXPECT_THAT(payroll.key("CptGrabable", "").run(), Pays("1600", 2'400'000));
+}
+
+TEST(RatePerHour, MultipliesTheReportedValueByTheGroupingsHours) {
+    auto payroll = with_base().concept_("1600", "LQ022").key("Agrup_CPT_BH", "BAS").informed("1600", 0, 7);
+    EXPECT_THAT(payroll.run(), PaysNothing("1600"));
+    EXPECT_THAT(payroll.novelty("1600", 0, 5'000).key("Vlr_1", 8).run(), Pays("1600", 75'007));
+}
+
+TEST(WorkerValue, TurnsEachSourceIntoAnAmount) {
+    const Case cases[] = {
+        {{{"TipVar", "F"}, {"VarFijo", 250'000}}, 2'500},
+        {{{"TipVar", "V"}, {"EMVvariable", "BONO"}, {"FormaPago", "P"}, {"AgrupPaga", "BAS"}}, 45'000},
+        {{{"TipVar", "B"}, {"CtaBcoG", "77"}}, 3'000},
+        {{{"TipVar", "M"}, {"titulo", 1}, {"Capacitacion", 1}, {"PorcCapacitacion", 3000}, {"topeCapacitacion", 120}},
+         15},
+        {{{"N_Var_Trab", 1}, {"FormaPago", "E"}, {"TipoProp", "A"}}, 720},
+        {{{"N_Var_Trab", 1}, {"FormaPago", "S"}, {"TopeMax", 10}, {"AgrupPaga", "BAS"}}, 120'000},
+    };
+    for (const auto& [keys, value] : cases) {
+        auto payroll = with_base().set("EMP", {{"VAR_TRA_01", 12}, {"P_CARGO", 3}, {"BANCO", "B"}, {"SUCURSAL", "S"}});
+        payroll.row("EMV", {{"VARIABLE_", "BONO"}, {"DATO", "90000"}});
+        payroll.row("BCT", {{"BANCO", "B"}, {"SUCURSAL", "S"}, {"CTA_BCO", "77"}, {"TARIFA", 3'000}});
+        EXPECT_THAT(payroll.concept_("1600", "LQ016").keys(keys).run(), Pays("1600", value));
+    }
+}
+
+TEST(PerDayValue, AddsItsSourcesUnlessACapReplacesThem) {
+    const Case cases[] = {
+        {{{"DiasLab", "H"}, {"Vlrdia", 250'000}}, 115'000},
+        {{{"TpDia", "D"}, {"AgrupDia", "BAS"}}, 50'000 + 1'200'000 * 4.0 / 26},
+        {{{"TpPorcSal", "B"}, {"PorcSal", 1000}}, 290'000},
+        {{{"TpPorcSal", "B"}, {"PorcSal", 1000}, {"MnjTope", "tope"}, {"VlrTope", 150'000}}, 150'000},
+        {{{"TpPorcSal", "B"}, {"PorcSal", 100}, {"MnjTope", "T"}, {"TopeDia", 100'000}}, 80'000},
+        {{{"TpPorcSal", "F"}, {"PorcSal", 1}, {"MnjTope", "TopeSal"}, {"CtlMinimo", "VSY"}}, 0},
+        {{{"EmpPrimLiq", "NP"}, {"PorcMin", 50}, {"MinimoLegal", 100'000'000}}, 550'000},
+        {{{"AgrEmp", "G"}}, 0},
+    };
+    for (const auto& [keys, value] : cases) {
+        auto payroll = with_base().concept_("1600", "LQ011", {{"VALOR", 50'000}}).key("VlrDef", "S");
+        EXPECT_THAT(payroll.keys(keys).run(), Pays("1600", value));
+    }
+}
+
+TEST(PerDayValue, CompletesFebruaryAndStopsForAVacation) {
+    auto payroll = monthly_payroll().concept_("1600", "LQ011").keys({{"DiasLabTab", "T"}, {"TABLAIMP", "D"}});
+    payroll.row("TIM", {{"CLASE_TIMP", "D"}, {"LIMITE_SUP", 9'000'000}, {"VAR_IMP_01", 1'000}});
+    EXPECT_THAT(payroll.period("2023", "02").run(), Pays("1600", 30'000));
+
+    auto away = monthly_payroll().concept_("1600", "LQ011", {{"VALOR", 50'000}});
+    away.keys({{"VlrDef", "S"}, {"DiasLab", "H"}, {"Vlrdia", 100}, {"DiasVac", "S"}});
+    EXPECT_THAT(away.vacation("2024-03-25", "2024-05-10", {{"ESTADO", "2"}}).run(), PaysNothing("1600"));
+}
+
+TEST(PerDayValue, StoresOneMovementForEachCostCentre) {
+    auto payroll = monthly_payroll().grouping("EXT", {"1500"}).concept_("1500", "LQ018").concept_("1600", "LQ011");
+    payroll.keys({{"DisparaCPT", "S"}, {"AgrDispara", "EXT"}, {"VlrHrsDispara", 3}, {"DiasDivDispara", 30}});
+    for (const char* centre : {"B", "A", "B"}) payroll.novelty("1500", 1, 1'000, {{"CCOSTO", centre}});
+    EXPECT_THAT(payroll.run(), PaysNothing("1600"));
+    EXPECT_THAT(payroll.key("LeeCcosto", "N").run().values("1600"),
+                ::testing::Pointwise(::testing::DoubleNear(0.005), {100.0, 200.0}));
+    EXPECT_THAT(payroll.key("DisparaCPT", "Q").run(), Pays("1600", 300));
+}
+
+TEST(Advances, PayTheMonthSoFarLessEarlierAdvances) {
+    auto payroll = fortnightly_payroll().period("2024", "04", "02").grouping("ANT", {"1600"});
+    payroll.paid("1600", "2024-04-15", 300'000, 120).concept_("1600", "LQ093").novelty("1600", 0, 800'000);
+    EXPECT_THAT(payroll.keys({{"TipoCPT", "A"}, {"AgrupAnticipos", "ANT"}}).run(), Pays("1600", 800'000));
+    EXPECT_THAT(payroll.key("RespetarNVN", "N").run(), Pays("1600", 500'000, hours(120)));
+    EXPECT_THAT(payroll.key("CtlMinimo", "VSY").run(), Pays("1600", 1'000'000));
+}
+
+TEST(Advances, AreRecoveredOnceAndOnlyWhenTheConditionerFails) {
+    auto payroll =
+        monthly_payroll().grouping("ANT", {"1600"}).grouping("REC", {"2240"}).paid("1600", "2024-04-10", 400);
+    payroll.deduction("2240", "LQ093").keys({{"TipoCPT", "P"}, {"AgrupAnticipos", "ANT"}, {"AgrupDAnticipos", "REC"}});
+    EXPECT_THAT(payroll.run(), PaysNothing("2240"));
+    EXPECT_THAT(payroll.key("N_Con_Per", 2).run(), Pays("2240", 400));
+    EXPECT_THAT(payroll.paid("2240", "2024-04-11", 1).run(), PaysNothing("2240"));
+}
+
+TEST(Commission, IsLimitedByThosePaidBefore) {
+    auto payroll = with_base().paid("1500", "2023-06-30", 600'000).concept_("1600", "LQ093");
+    payroll.keys({{"AgrDispara", "BAS"}, {"AgrBase", "BAS"}, {"AgrComPag", "BAS"}, {"N_Con_Per", 2}});
+    EXPECT_THAT(payroll.run(), Pays("1600", 600'000));
+    EXPECT_THAT(payroll.key("RestVac", "I").run(), PaysNothing("1600"));
+}
+
+}  // namespace
+}  // namespace kavro::test

@@ -1,0 +1,59 @@
+#include "support/payroll.hpp"
+
+namespace kavro::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Earnings of 1,000,000.
+Payroll garnished(const Fields& keys = {}) {
+    auto payroll =
+        monthly_payroll().fixed("1500", 1'000'000).grouping("DEV", {"1500"}).grouping("EMB", {"2200", "2210"});
+    return payroll.fixed("2200", 400'000).deduction("2210", "LQ027").key("Agrup_Cpt_BA", "DEV").keys(keys);
+}
+
+Payroll with_order(Payroll payroll, int number, double reported, Fields ebe = {{"FORMA_D", "D"}}) {
+    ebe.emplace_back("CNSEBE", number);
+    return payroll.row("EBE", ebe).novelty("2210", 0, reported, {{"N_PRESTAMO", number}});
+}
+
+TEST(Garnishment, TakesAShareAboveTheFloorWithinTheCaps) {
+    const std::pair<Fields, double> cases[] = {
+        {{{"Vlr_2", 200'000}}, 160'000},
+        {{{"Vlr_2", 200'000}, {"PorcExcEmb", 10}}, 80'000},
+        {{{"MnjNoEmb", "S"}, {"SalariosTope", "legal"}}, 0},
+        {{{"MnjNoEmb", "S"}, {"SalariosTope", "legal"}, {"Basico", "S"}}, 220'000},
+        {{{"MnjNoEmb", "CR"}, {"TopeNoEmb", 60'000'000}, {"Vlr_3", 5'000'000}, {"PorcExcEmb2", 3000}}, 170'000},
+        {{{"MnjNoEmb", "CR"}, {"TopeNoEmb", 100'000'000}, {"Vlr_2", 10'000'000}, {"PorcExcEmb", 1000}}, 90'000},
+        {{{"Vlr_1", 50}, {"Agrup_Cpt_BH", "EMB"}}, 100'000},
+        {{{"Pm1Ps1", "V"}, {"AgrupVariable", "DEV"}, {"PorcVariable", 500}}, 50'020},
+    };
+    for (const auto& [keys, value] : cases) EXPECT_THAT(with_order(garnished(keys), 1, 20).run(), Pays("2210", value));
+}
+
+TEST(Garnishment, NeverExceedsTheBalance) {
+    EXPECT_THAT(with_order(garnished(), 1, 20, {{"FORMA_D", "D"}, {"SLD_MXM", 500'000}, {"PAG_ACM", 450'000}}).run(),
+                Pays("2210", 50'000));
+    EXPECT_THAT(with_order(garnished(), 1, 90'000, {{"SLD_MXM", 70'000}}).run(), Pays("2210", 70'000));
+}
+
+TEST(Garnishment, KeepsEachOrderApart) {
+    const auto result = with_order(garnished(), 1, 20).novelty("2210", 0, 30'000).run();
+    EXPECT_THAT(result.values("2210"), ::testing::UnorderedElementsAre(200'000, 30'000));
+    EXPECT_THAT(with_order(garnished().informed("2210", 0, 50), 1, 20).run(), Pays("2210", 200'000));
+    EXPECT_THAT(garnished().novelty("2210", 0, 700, {{"N_PRESTAMO", 9}}).run(),
+                AllOf(Pays("2210", 700), Traces("No Existe")));
+}
+
+TEST(Garnishment, RefundsAnExcessOnceAndGoesOnWithTheOtherOrders) {
+    auto payroll = garnished({{"Agrup_Cpt_DA", "EMB"}, {"CptoDev", "1290"}}).paid("2210", "2024-04-10", 250'000);
+    const auto result = with_order(with_order(payroll, 1, 20), 2, 10).run();
+    ASSERT_THAT(result.values("1290"), ElementsAre(50'000));
+    EXPECT_EQ(result.rows("1290")[0].tipo_c, earning);
+    ASSERT_THAT(result.values("2210"), ElementsAre(100'000));
+    EXPECT_EQ(result.rows("2210")[0].tipo_c, deduction);
+    EXPECT_EQ(result.rows("2210")[0].n_prestamo, "2");
+}
+
+}  // namespace
+}  // namespace kavro::test

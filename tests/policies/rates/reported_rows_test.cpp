@@ -1,0 +1,105 @@
+#include "support/payroll.hpp"
+
+namespace kavro::test {
+namespace {
+
+// Two rows of 3 hours, for 4 and 2 units; the second is of a Sunday. Another concept's row follows them.
+Payroll units(const Fields& keys) {
+    return monthly_payroll()
+        .row("TIM", {{"CLASE_TIMP", "C"}, {"LIMITE_SUP", 9'000'000}, {"VAR_IMP_01", 10}, {"VAR_IMP_02", 30}})
+        .novelty("1600", 3, 4, {{"F_NOVEDAD", "2024-04-06"}})
+        .novelty("1600", 3, 2, {{"F_NOVEDAD", "2024-04-07"}, {"TURNO", "n"}})
+        .fixed("1700", 1, 1)
+        .concept_("1600", "LQ014", {{"VALOR", 20'000}})
+        .keys({{"TablaImp", "C"}, {"ValorFijo", 150'000}})
+        .keys(keys);
+}
+
+TEST(NoveltyHours, ValueTheRowsByModeAndType) {
+    const struct {
+        const char* mode;
+        const char* type;
+        std::vector<double> values;
+    } cases[] = {{"", "F", {9'000}},  {"I", "F", {6'000, 3'000}},
+                 {"H", "F", {}},      {"", "L", {120'000}},
+                 {"", "H", {20'000}}, {"H", "L", {60'000, 60'000}},
+                 {"", "", {60}},      {"I", "", {60}},
+                 {"", "S", {}},       {"S", "F", {4, 2}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(units({{"LiqIndiv", c.mode}, {"TpValor", c.type}}).run().values("1600"), c.values)
+            << c.mode << "/" << c.type;
+    }
+}
+
+TEST(NoveltyHours, SplitOnlyWhatIsNotStoredYet) {
+    const Fields split{{"SalariosTope", "Legal"}, {"NSalTope", 2}, {"CptExcento", "1601"}, {"CptGrabable", "1602"}};
+    EXPECT_THAT(units(split).run(), AllOf(Pays("1601", 60), PaysNothing("1600")));
+    EXPECT_THAT(units(split).key("NSalTope", 1).run(), AllOf(Pays("1602", 240), Pays("1600", 60)));
+    EXPECT_THAT(units(split).key("TpValor", "L").run(), AllOf(Pays("1600", 120'000), PaysNothing("1601")));
+    EXPECT_THAT(units(split).key("LiqIndiv", "S").run(), AllOf(Pays("1600", 6), PaysNothing("1601")));
+}
+
+TEST(NoveltyHours, PostAdditionalValuesByTheirOwnLastRow) {
+    auto payroll = units({{"TpValor", "F"}, {"VerVlrAdic", "F"}, {"Turno", "N"}, {"TipoDia", "FD"}});
+    payroll.keys({{"CptAdicRec", "1601"}, {"FactorRec", 3500}, {"CptAdicDom", "1602"}, {"FactorDom", 7500}});
+    EXPECT_THAT(payroll.run(), AllOf(Pays("1600", 9'000, hours(6)), Pays("1601", 3'150), Pays("1602", 6'750)));
+    EXPECT_THAT(payroll.keys({{"VerVlrAdic", "A"}, {"CptAdic", "1603"}}).run(), Pays("1603", 900));
+    EXPECT_THAT(payroll.keys({{"VerVlrAdic", "S"}, {"TpValor", ""}}).run(), Pays("1603", 240));
+}
+
+TEST(FactorHours, FollowTheSalaryOfTheirDayAndSkipAbsences) {
+    auto payroll = monthly_payroll().raise("2024-04-16", 2'880'000).concept_("1600", "LQ072", {{"FACTOR", 1.5}});
+    for (const char* day : {"2024-04-10", "2024-04-18", "2024-04-19"})
+        payroll.novelty("1600", 4, 0, {{"F_P_LIQ", day}});
+    payroll.absence("2024-04-19", 8).novelty("1600", 2, 50'000);
+    EXPECT_THAT(payroll.run(), Pays("1600", 182'000, hours(10)));
+}
+
+TEST(FactorHours, EarnTheDifferenceOfEachReplacement) {
+    auto payroll =
+        monthly_payroll().fixed("1700", 1, 1).concept_("1600", "LQ072", {{"FACTOR", 1}}).key("Campo_1", "1601");
+    payroll.row("REE", {{"F_INI", "2024-04-01"}, {"F_FIN", "2024-04-10"}, {"SAL_MES", 3'000'000}});
+    payroll.row("REE", {{"F_INI", "2024-04-20"}, {"F_FIN", "2024-04-25"}, {"SAL_MES", 3'600'000}});
+    for (const char* day : {"2024-04-05", "2024-04-15", "2024-04-22"}) {
+        payroll.novelty("1600", 4, 0, {{"F_P_LIQ", day}, {"N_PRESTAMO", "7"}});
+    }
+    const auto result = payroll.run();
+    ASSERT_THAT(result, Pays("1601", 30'000, hours(0)));
+    EXPECT_EQ(result.rows("1601")[0].n_prestamo, "7");
+}
+
+// The employee saves 10 % in account A1, and 50,000 is reported for it.
+Payroll savings(const Fields& keys) {
+    return monthly_payroll()
+        .row("AHE", {{"N_AHORRO", "A1"}, {"VR_CUOTA", 1000}})
+        .novelty("2240", 0, 50'000, {{"N_PRESTAMO", "A1"}})
+        .deduction("2240", "LQ094")
+        .keys({{"CptAdic", "2241"}, {"GenCalcAd", "LQ"}, {"CalAporteAdc", "S"}, {"AbonoCalc", "S"}, {"PrcMax", 10}})
+        .keys(keys);
+}
+
+TEST(ExtraSavings, AddHalfTheAccountsPercentageUpToAMaximum) {
+    EXPECT_THAT(savings({{"PrcMax", 3}}).run(), Pays("2241", 72'000));
+    EXPECT_THAT(savings({}).novelty("2240", 0, 1'000, {{"N_PRESTAMO", "A2"}}).run(),
+                AllOf(Pays("2240", 51'000), Pays("2241", 120'000)));
+}
+
+TEST(ExtraSavings, LeaveWhatTheTableDoesNotUseToALaterConcept) {
+    auto payroll =
+        savings({{"TipCalcAbono", "T"}, {"TablaImp", "A"}}).novelty("2240", 0, 1'000, {{"N_PRESTAMO", "A2"}});
+    payroll.row("TIM", {{"CLASE_TIMP", "A"}, {"LIMITE_SUP", 100}, {"VAR_IMP_01", 650}});
+    payroll.deduction("2242", "LQ094").novelty("2242", 0, 1, {{"N_PRESTAMO", "A1"}});
+    payroll.keys({{"TipCalcAbono", "R"}, {"CptAdic", "2243"}, {"GenCalcAd", "LQ"}, {"PrcMax", 10}});
+    EXPECT_THAT(payroll.run(), AllOf(Pays("2240", 50'000), Pays("2241", 156'000), Pays("2243", 72'000)));
+}
+
+TEST(ExtraSavings, CanGoToAnEmployeeVariable) {
+    auto payroll = savings({{"GenCalcAd", "VE"}});
+    for (const auto& [type, text] : {std::pair{"A", "120000"}, {"N", "120,000"}}) {
+        EXPECT_THAT(payroll.key("TipoVarAbono", type).run(), PaysNothing("2241"));
+        EXPECT_EQ(payroll.db().value<Text<20>>("SELECT DATO FROM EMV WHERE VARIABLE_ = '2240224120240401'"), text);
+    }
+}
+
+}  // namespace
+}  // namespace kavro::test
