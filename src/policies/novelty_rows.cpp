@@ -20,9 +20,8 @@ void make_current(Context& ctx, const NoveltyRow& row) {
 }
 
 void default_percentage_from_factor(Context& ctx) {
-    constexpr double precision = 1e-6;  // a factor of 1.35 is 35 %, not 35.00000000000001
     double& percentage = ctx.tbn.porcentaje;
-    if (percentage <= 0) percentage = std::max(0.0, round_to((ctx.tbc.factor - 1) * 100, precision));
+    if (percentage <= 0) percentage = std::max(0.0, denoised((ctx.tbc.factor - 1) * 100));
 }
 
 }  // namespace kavro

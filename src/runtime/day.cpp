@@ -72,6 +72,12 @@ int commercial_difference(Day from, Day to, MonthEnd end) {
     return commercial_number(to, end) - commercial_number(from);
 }
 
+int thirty_firsts(Span span) {
+    int count = 0;
+    for (const Day day : span) count += day.day() == 31 ? 1 : 0;
+    return count;
+}
+
 int days_february_lacks(Day day) { return day.month() == 2 ? 30 - day.last_of_month().day() : 0; }
 
 }  // namespace kavro

@@ -106,6 +106,9 @@ inline int commercial_days(Day from, Day to, MonthEnd end = MonthEnd::as_dated) 
     return commercial_difference(from, to, end) + 1;
 }
 
+// How many days of a span are a 31st, which the 30-day calendar does not pay.
+int thirty_firsts(Span span);
+
 // The days that a day's month lacks to have 30: 2 or 1 in February, else 0.
 int days_february_lacks(Day day);
 

@@ -13,6 +13,13 @@ double truncated(double amount);
 // counts cannot overflow; money keeps to `truncated`.
 int whole(double amount);
 
+// Amounts and hours that went through a division compare as they would on paper: a salary of exactly two minimum wages
+// is still that after becoming an hourly one and back.
+inline constexpr double binary_noise = 1e-6;
+inline double denoised(double amount) { return round_to(amount, binary_noise); }
+constexpr bool exceeds(double amount, double limit) { return amount - limit > binary_noise; }
+constexpr bool differ(double one, double other) { return exceeds(one, other) || exceeds(other, one); }
+
 // A quotient whose divisor may be 0, which gives 0.
 constexpr double divide(double dividend, double divisor) { return divisor == 0 ? 0 : dividend / divisor; }
 

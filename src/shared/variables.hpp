@@ -29,7 +29,6 @@ struct HostVariables {
     std::string filtrado{};           // the condition on EMP of a "WEB" selection
     Text<30> usuario{};               // the user, stored with the movements
     Text<20> ciausr{};                // the user's company
-    int wsumaju = 0;                  // the host's option for grouping totals; it does not change ours
     Text<60> proceso_web{};           // name of the host program; it tells the web host from the desktop one
     Text<60> cnfopcion{};             // the host's version, for the trace
     std::vector<ConceptRow> tab_c{};  // the concepts, in the order of liquidation

@@ -8,9 +8,6 @@ namespace {
 // The legal minimum is spread over these hours whatever month the payroll type works.
 constexpr double legal_hours_a_month = 240;
 
-// Someone who earns exactly the minimum has no remainder, even if the two amounts differ in their last binary digit.
-constexpr double negligible = 1e-6;
-
 }  // namespace
 
 bool MinimumWageSplit::pagarsmin(Context& ctx, const Tracer& trace, Day period_end) const {
@@ -24,7 +21,7 @@ bool MinimumWageSplit::pagarsmin(Context& ctx, const Tracer& trace, Day period_e
     }
     const double remainder = glo.w_vlr_liq - minimum;
     trace(" LOC:MINIMO ", minimum, " LOC:RETOSAL ", remainder);
-    if (remainder < negligible) return false;
+    if (!exceeds(remainder, 0)) return false;
 
     glo.f_final = period_end;
     glo.w_vlr_liq = minimum;

@@ -8,12 +8,6 @@
 
 namespace kavro::prorated {
 
-// Amounts and hours that went through a division compare as they would on paper: a salary of exactly two minimum wages
-// is still that after becoming an hourly one and back.
-constexpr double noise = 1e-6;
-inline bool exceeds(double amount, double limit) { return amount - limit > noise; }
-inline bool differ(double one, double other) { return std::abs(one - other) > noise; }
-
 // Whether the employee's first liquidation is still to come.
 inline bool never_liquidated(const EmpRow& emp) { return emp.ind_p_liq.number() == 0; }
 

@@ -63,8 +63,7 @@ double projected(const TnmRow& tnm, double amount, double days) {
 void add_contribution(Globals& glo, double amount) {
     glo.w_vlr_liq += amount;
     // A month that is paid up leaves neither a movement nor a refund.
-    constexpr double noise = 1e-7;
-    if (std::abs(glo.w_vlr_liq) < noise) glo.w_vlr_liq = 0;
+    if (!differ(glo.w_vlr_liq, 0)) glo.w_vlr_liq = 0;
 }
 
 bool refund(const Routine& policy, RefundMessage wording) {

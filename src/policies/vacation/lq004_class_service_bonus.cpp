@@ -91,7 +91,7 @@ private:
     // Pays the difference from what the concept paid in the window; nothing at all when it paid nothing.
     void reliquidate() {
         const double paid = ubica_prim();
-        const double difference = paid > 0 ? round_to(glo.w_vlr_liq - paid, 1e-6) : 0;
+        const double difference = paid > 0 ? denoised(glo.w_vlr_liq - paid) : 0;
         glo.w_vlr_liq = std::abs(difference);
         if (difference > 0) mvtliq();
         if (difference < 0) store_overpayment();

@@ -14,9 +14,6 @@ inline double hours_of_a_period(const Context& ctx) { return ctx.tnm.hrs_dia * c
 // The monthly salary of a salary row, whose own is that of a period.
 double monthly_salary_of(const Context& ctx, const HslRow& row);
 
-// Whether a salary is above a limit. One rebuilt from the hourly rate may be off in its last bit: that is no excess.
-inline bool exceeds(double salary, double limit) { return salary - limit > 1e-6; }
-
 // Whether the monthly salary for the employee's working day is within the key TopeSalarial. No key is no cap.
 bool tope_salarial(const Routine& policy);
 

@@ -179,10 +179,4 @@ Text<4> General::quitadia31() const {
                                                : system_then_concept("Rt:QuitaDia31");
 }
 
-int thirty_firsts(Span span) {
-    int count = 0;
-    for (const Day day : span) count += day.day() == 31 ? 1 : 0;
-    return count;
-}
-
 }  // namespace kavro::restriction

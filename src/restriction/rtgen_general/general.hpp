@@ -10,9 +10,6 @@ namespace kavro::restriction {
 using Outcome = std::optional<Verdict>;
 inline constexpr Outcome no_row = std::nullopt;
 
-// How many days of a span are a 31st.
-int thirty_firsts(Span span);
-
 class General : Routine {
 public:
     explicit General(Call& call) : Routine{call}, call_{call} {}

@@ -24,9 +24,6 @@ struct Base {
 using Outcome = std::optional<Base>;
 inline constexpr std::nullopt_t no_result = std::nullopt;
 
-// An amount without the binary noise of its divisions, so that amounts which are equal on paper compare as equal.
-inline double denoised(double amount) { return round_to(amount, 1e-6); }
-
 // A movement of the period as MLQ holds it.
 struct StoredMovement {
     Text<4> concepto;     // its concept

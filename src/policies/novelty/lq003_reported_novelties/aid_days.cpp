@@ -108,10 +108,9 @@ private:
 
     // An absence takes every day that it touches.
     void cargaape() {
-        constexpr double precision = 1e-9;
         const double hours_a_day = tnm.hrs_dia * vosk::o_factor(ctx);
         for (const ApeRow& ape : rows_of<ApeRow>(ctx)) {
-            const int days = std::max(1, whole(std::ceil(divide(ape.horas, hours_a_day) - precision)));
+            const int days = std::max(1, whole(std::ceil(denoised(divide(ape.horas, hours_a_day)))));
             const Day last = ape.f_ini + (days - 1);
             if (last >= glo.f_inicial && ape.f_ini <= glo.f_final) qape_.push_back({ape.f_ini, last});
         }

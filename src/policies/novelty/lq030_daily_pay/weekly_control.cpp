@@ -51,11 +51,10 @@ void DailyPay::judge(const Week& week, int hours_due, int extra_days, BeforeHire
         return (net_days(week.working_days, types.blank() ? diaslab_ : types, before_hire) + extra_days) * hrsdia_;
     };
     if (!judges_by_absences_) {
-        constexpr double precision = 1e-9;  // parts of days must add up to the hours that they are
         const double substituted = sustituir(week.all_days);
         const double hours = hours_worked() + substituted;
         trace(" HrsLab$ ", hours, " WWcadHoras$ ", substituted, " Tbc:HorasCtl ", hours_due);
-        if (hours + precision < hours_due) buscarsd(week);
+        if (exceeds(hours_due, hours)) buscarsd(week);
     } else if (buscarape(week) > 0) {
         buscarsd(week);
     } else if (keys.text<4>("ProporSem").is("S")) {

@@ -4,11 +4,7 @@
 
 namespace kavro::ordinary::basic_pay {
 
-int days_but_31sts(Span days) {
-    int count = 0;
-    for (const Day day : days) count += day.day() == 31 ? 0 : 1;
-    return count;
-}
+int days_but_31sts(Span days) { return days.days() - thirty_firsts(days); }
 
 void PeriodDays::var_sys() {
     if (sheet.rev_cnv && !glo.convenio.blank()) return;

@@ -7,9 +7,6 @@
 namespace kavro::ordinary::basic_pay {
 namespace {
 
-// Two sums of the same fractional days may differ by this much.
-constexpr double hours_noise = 1e-9;
-
 class PeriodHours : Step {
 public:
     explicit PeriodHours(const Step& caller) : Step{caller} {}
@@ -88,8 +85,8 @@ private:
 
     void value_the_rest() {
         const double rest = glo.w_hrs - sheet.w_hrs_bas;
-        if (rest < -hours_noise) return report_too_many_subtracted();
-        glo.w_hrs_liq = rest > hours_noise ? rest : 0;
+        if (exceeds(0, rest)) return report_too_many_subtracted();
+        glo.w_hrs_liq = exceeds(rest, 0) ? rest : 0;
 
         const double factor_sal = positive_or(keys.number("Factor_Sal") / 100, 1.0);
         const Restore current{glo.w_salh_act, glo.w_salh_act * factor_sal};

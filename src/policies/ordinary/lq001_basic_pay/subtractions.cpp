@@ -137,7 +137,7 @@ private:
     bool takes_last_day(const ApeRow& absence) const {
         if (absence.f_ini >= glo.f_final) return absence.f_ini == glo.f_final;
         const double hours_a_day = tnm.hrs_dia * vosk::o_factor_hsl(ctx, emp.jornada, absence.f_ini);
-        return round_to(divide(absence.horas, hours_a_day), 1e-6) > glo.f_final - absence.f_ini;
+        return denoised(divide(absence.horas, hours_a_day)) > glo.f_final - absence.f_ini;
     }
 
     bool is_unpaid(const ApeRow& absence) const {

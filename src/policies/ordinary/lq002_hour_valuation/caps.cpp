@@ -25,10 +25,9 @@ void HourValuation::tope() {
 
 // A result above the ceiling is not cut down to it: it is not paid at all.
 void HourValuation::controlesalminimos() const {
-    constexpr double precision = 1e-6;  // binary noise must not cost a result that is exactly the ceiling
     const double ceiling = tope_salarios(ctx, trace);
     trace(" VlrTop$ ", ceiling, " GLO:w_Vlr_Liq ", glo.w_vlr_liq);
-    if (ceiling > 0 && glo.w_vlr_liq > ceiling + precision) glo.w_vlr_liq = glo.w_hrs_liq = 0;
+    if (ceiling > 0 && exceeds(glo.w_vlr_liq, ceiling)) glo.w_vlr_liq = glo.w_hrs_liq = 0;
 }
 
 // The result is paid only when the employee has built up as many hours in a grouping, since he joined.

@@ -15,7 +15,7 @@ constexpr ProrationRules association_rules{.ordinary_days_by_type = true,
 
 // The month review's rounding. "A" goes to hundreds with the halves down; "P" and "+" are left to the movement writer.
 double round_for_review(double value, const Text<8>& code) {
-    if (code.is("A")) return std::ceil((value - noise) / 100 - 0.5) * 100;
+    if (code.is("A")) return std::ceil((value - binary_noise) / 100 - 0.5) * 100;
     return code.is("P", "+") ? value : vosk::round_by_code(value, code, vosk::BlankCode::units);
 }
 

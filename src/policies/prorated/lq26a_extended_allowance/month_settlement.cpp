@@ -37,7 +37,7 @@ void ExtendedAllowance::reliquida() {
           " LOC:HORAS_T ", hours, " LOC:SUBSIDIO_TRANSP ", subsidio_transp_, " Fact$ ", fact_, " Cpto_dev ", cpto_dev_);
     if (hours <= 0 || verbase_tope(paid)) return;
 
-    const double balance = round_to(due - controlavalorpagado(paid), noise);
+    const double balance = denoised(due - controlavalorpagado(paid));
     if (balance < 0) {
         devolucion(-balance);
     } else if (this_period > 0 || always) {

@@ -85,7 +85,7 @@ Day SeniorityBonus::ausafeccum() const {
     if (latest == nullptr || !latest->f_ini) return {};
 
     const double hours_a_day = tnm.hrs_dia * vosk::o_factor(ctx);
-    const int days = std::max(whole(std::ceil(round_to(divide(latest->horas, hours_a_day), 1e-6))), 1);
+    const int days = std::max(whole(std::ceil(denoised(divide(latest->horas, hours_a_day)))), 1);
     trace(" APE:F_Ini ", latest->f_ini, " wFinAus$ ", latest->f_ini + days - 1, " APE:Horas ", latest->horas,
           " HrsDia$ ", hours_a_day);
     return latest->f_ini + days;

@@ -16,7 +16,7 @@ void ServiceBonus::reliquidate() {
     if (paid <= 0) return;
 
     // The same bonus worked out twice may differ in its last bits, and that is no movement.
-    glo.w_vlr_liq = round_to(glo.w_vlr_liq - paid, 1e-6);
+    glo.w_vlr_liq = denoised(glo.w_vlr_liq - paid);
     const auto deduction_concept = keys.text<4>("CPto_RLq");
     if (glo.w_vlr_liq >= 0 || deduction_concept.blank()) return;
 

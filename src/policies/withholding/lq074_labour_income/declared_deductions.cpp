@@ -14,7 +14,7 @@ constexpr double dependents_share = 0.1;   // of the gross income, up to 2022
 constexpr double one_dependent_uvt = 72;   // from 2023
 constexpr double most_dependents = 4;
 
-bool exceeds(double amount, double cap) { return cap > 0 && amount > cap; }
+bool is_over_cap(double amount, double cap) { return cap > 0 && amount > cap; }
 
 }  // namespace
 
@@ -24,7 +24,7 @@ Declared Withholding::interest_deduction(int variable, Key cap_key) const {
     if (declared.amount <= 0) return declared;
     const double amount = proyecta_valor(declared.amount);
     const double cap = proyecta_tope(uvt_cap(cap_key, interest_cap_uvt));
-    declared.applied = prorated_declared(exceeds(amount, cap) ? cap : amount);
+    declared.applied = prorated_declared(is_over_cap(amount, cap) ? cap : amount);
     return declared;
 }
 
@@ -42,7 +42,7 @@ Declared Withholding::prepaid_health_deduction() {
 
     amount = proyecta_valor(amount);
     const double cap = second_stage(proyecta_tope(uvt_cap("TopSalud", prepaid_health_cap_uvt)));
-    declared.applied = exceeds(amount, cap) ? cap : prorated_declared(amount);
+    declared.applied = is_over_cap(amount, cap) ? cap : prorated_declared(amount);
     return declared;
 }
 
@@ -56,7 +56,7 @@ Declared Withholding::dependents_deduction() const {
     const double hours = spread == Spread::by_all_hours ? month.hours_paid : hours_up_to_a_month();
     const double cap = second_stage(proyecta_tope(monthly.cap, hours));
 
-    if (exceeds(monthly.amount, cap)) return {variable, monthly.amount, cap};
+    if (is_over_cap(monthly.amount, cap)) return {variable, monthly.amount, cap};
     const bool is_amount = keys.text<5>("TipValorDep").is("V");
     return {variable, monthly.amount, is_amount ? prorated_declared(monthly.amount) : monthly.amount};
 }
