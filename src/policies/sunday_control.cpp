@@ -16,13 +16,18 @@ public:
           hours_required_{positive_or(whole(keys.number("HorasCtl") * working_day_factor), 48)} {}
 
     int count(Span window) const {
-        trace(" HorasCtl ", hours_required_, " DiashabSem ", working_days_, " DiasSem ",
-              positive_or(keys.whole("DiasSem"), 7));
+        if (tracing()) {
+            trace(" HorasCtl ", hours_required_, " DiashabSem ", working_days_, " DiasSem ",
+                  positive_or(keys.whole("DiasSem"), 7), " diasLabDom ", working_types_, " TipDiaDom ", sunday_types_);
+        }
         int lost = 0;
         for (const Day day : window) {
             if (!day.is_sunday()) continue;
             const int listed = times_listed(day);
-            if (listed > 0 && is_payable(day) && week_falls_short(day)) lost += listed;
+            if (listed == 0) continue;
+            const bool payable = is_payable(day);
+            if (payable && week_falls_short(day)) lost += listed;
+            trace(" QDOM:FECHA ", day, " QDOM:HRS ", payable ? hours_a_day_ : 0, " DOMREST# ", lost);
         }
         return lost;
     }
@@ -48,7 +53,7 @@ private:
         const std::string_view types = working_types_.number() > 0 ? working_types_.view() : "NDA";
         const int before_hire = std::max(0, emp.f_antiguedad - first);
         const double hours = (vosk::o_diaslbnet(ctx, first, sunday - 1, types) + before_hire) * hours_a_day_;
-        trace(" QDOM:FECHA ", sunday, " LOC:DIASING ", before_hire, " HrsLab$ ", hours);
+        trace(" LOC:FINI ", first, " LOC:FFIN ", sunday - 1, " LOC:DIASING ", before_hire, " HrsLab$ ", hours);
         return hours_required_ > hours;
     }
 

@@ -98,7 +98,8 @@ Absences review_absences(const Routine& policy, Span window) {
     const Day to{positive_or(keys.whole("Ff_Au"), window.to.number())};
     const Absences absences{.total = vosk::o_revape(policy.ctx, kinds, from, to, grouping),
                             .last_year = vosk::o_revape(policy.ctx, kinds, window.from, window.to, grouping)};
-    policy.trace(" AUSENCIAS TOTALES ", from, " al ", to, " AUSENCIAS ANO ", window.from, " al ", window.to);
+    policy.trace(" AUSENCIAS TOTALES ", absences.total, " del ", from, " al ", to);
+    policy.trace(" AUSENCIAS ANO ", window.from, " al ", window.to);
     policy.trace(" Dias de Ausencia Ultimo Ano ", absences.last_year);
     return absences;
 }

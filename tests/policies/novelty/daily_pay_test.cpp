@@ -61,6 +61,13 @@ TEST(DailyPay, FollowsHireVacationAndSubstitution) {
     EXPECT_THAT(paying(half_worked(), "H").key("AgrSustituye", "BAS").run(), Pays("1020", 2'000'000));
 }
 
+TEST(DailyPay, TheWalkMayEndAtARetirementOrALaterDeparture) {
+    expect_each([] { return retired(paying("D"), "2024-04-20"); },
+                {{{}, 320'000, 32}, {{{"Rev_Retiro", "S"}}, 160'000, 16}});
+    EXPECT_THAT(retired(paying("D"), "2024-05-06").key("Rev_Retiro", "S").run(), Pays("1020", 400'000));
+    EXPECT_THAT(leaving_in_may(paying("D")).key("DiasVac", "S").run(), Pays("1020", 400'000));
+}
+
 TEST(DailyPay, KeepsToTheShiftDates) {
     auto payroll =
         paying("D").keys({{"FecTiempo", "S"}, {"RestarAll", "N"}}).concept_("1021", "LQ030").key("TiposdeDias", "D");
@@ -133,6 +140,18 @@ TEST(DailyPay, AveragesSubtractsAndProrates) {
         AllOf(PaysNothing("1020"), Pays("1021", 0, hours(32))));
 }
 
+TEST(DailyPay, ProratesByAnotherGroupingOrARangeTable) {
+    expect_each(
+        [] {
+            auto payroll =
+                with_half_salary_table(half_worked()).fixed("1002", 1, 312).grouping("ALL", {"1001", "1002"});
+            return paying(payroll, "D").key("AgrupProp", "BAS");
+        },
+        {{{{"Proporcional", "DPA"}, {"AgrupLab", "ALL"}}, 80'000, 8},
+         {{{"Proporcional", "DPA"}}, 320'000, 32},
+         {{{"Proporcional", "L"}, {"TablaPorc", "PS"}}, 160'000, 32}});
+}
+
 TEST(DailyPay, InformedAmountsArePaidOnce) {
     expect_each([] { return paying("D").informed("1020", 1, 5'000); },
                 {{{}, 320'000, 32},
@@ -188,6 +207,13 @@ TEST(PieceWork, AHolidayCopiesTheLastSundayThatHasPay) {
     ASSERT_THAT(result.values("1022"), ElementsAre(40'000, 20'000));
     EXPECT_EQ(result.rows("1022")[0].f_liq.date, date("2024-04-07"));
     EXPECT_THAT(payroll.key("RevFest", "S").run(), PaysNothing("1022"));
+}
+
+TEST(PieceWork, ASundayMayCopyAShareOfItsOwnGrouping) {
+    auto payroll = piece_worker().keys(
+        {{"ControlSemLab", "F"}, {"TiposdeDias", "D"}, {"CPTDOM", "LAB"}, {"PorAgrupa", "S"}, {"FactorDomTrab", 75}});
+    add_labour(payroll, 7, 80'000);
+    EXPECT_THAT(payroll.run().values("1020"), ElementsAre(60'000));
 }
 
 TEST(PieceWork, AWorkedHolidayEarnsAShareOfItsLabour) {

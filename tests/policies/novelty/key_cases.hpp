@@ -29,4 +29,24 @@ inline void expect_each(const std::function<Payroll()>& build, const std::vector
     }
 }
 
+// The employee retired on that day, and his final settlement, number 1, is open. The run takes him because he has a
+// novelty, and gives each concept its own policy.
+inline Payroll retired(Payroll payroll, std::string_view day) {
+    return payroll.set("EMP", {{"ESTADO", "R"}, {"F_RETIRO", day}})
+        .row("LQE", {{"F_RETIRO", day}, {"ESTADO", "1"}})
+        .parameter("Lqe:Normal", "S")
+        .parameter("lqd:SoloLqd", "N")
+        .novelty("1090", 0, 1);
+}
+
+// A vacation from 10 May that is paid with April.
+inline Payroll leaving_in_may(Payroll payroll) {
+    return payroll.vacation("2024-05-10", "2024-05-20", {{"ANOP", "2024"}, {"MESP", "04"}, {"PRDP", "01"}});
+}
+
+// The range table "PS" gives half of any salary.
+inline Payroll with_half_salary_table(Payroll payroll) {
+    return payroll.row("TIM", {{"CLASE_TIMP", "PS"}, {"LIMITE_SUP", 9'000'000}, {"VAR_IMP_01", 50}});
+}
+
 }  // namespace kavro::test

@@ -117,6 +117,65 @@ TEST(ReportedNovelties, FollowsTheHoursPaidInAGrouping) {
          {{{"Agrup_SiPaga", "BAS"}, {"ProporAlPago", "S"}}, 500'000}});
 }
 
+TEST(ReportedNovelties, TakesOffTheDaysBeforeHireOnce) {
+    expect_each(
+        [] {
+            return reported()
+                .keys({{"Pm1Ps1", "R"}, {"VerAusPrd", "C"}})
+                .hired("2024-04-11")
+                .set("EMP", {{"IND_P_LIQ", ""}})
+                .novelty("1020", 240, 300'000);
+        },
+        {{{{"TipAus", "A"}}, 300'000, 240},
+         {{{"TipAus", "A"}, {"MnjDiasIng", "S"}}, 200'000, 160},
+         {{{"TipAus", "T"}, {"Proporcional", "S"}}, 200'000, 160}});
+}
+
+TEST(ReportedNovelties, SearchesThePeriodOnlyForAMonthlySalary) {
+    auto payroll = reported()
+                       .keys({{"Pm1Ps1", "R"}, {"VerAusPrd", "S"}, {"TipAus", "IV"}})
+                       .incapacity("2024-04-08", "2024-04-09")
+                       .vacation("2024-04-15", "2024-04-19")
+                       .novelty("1020", 240, 300'000);
+    EXPECT_THAT(payroll.set("HSL", {{"TPSALARIO", "V"}}).run(), Pays("1020", 300'000, hours(240)));
+    EXPECT_THAT(payroll.set("HSL", {{"TPSALARIO", "M"}}).run(), Pays("1020", 240'000, hours(192)));
+}
+
+TEST(ReportedNovelties, RevaluesTheHoursByARangeTable) {
+    expect_each(
+        [] { return with_half_salary_table(reported()).key("Proporcional", "L").novelty("1020", 24, 7); },
+        {{{}, 7, 24}, {{{"TablaPorc", "PS"}}, 120'000, 24}, {{{"TablaPorc", "PS"}, {"AjustMin", "S"}}, 130'000, 24}});
+}
+
+TEST(ReportedNovelties, CarriesTheBaseOfTheFinalSettlement) {
+    auto payroll = retired(reported(), "2024-04-20").key("GrabaBase", "S").novelty("1020", 0, 100, {{"TASA", 7}});
+    const auto settled = [&](int settlement, const char* day, double base) {
+        payroll.row(
+            "LQD",
+            {{"CNS_LQE", settlement}, {"F_RETIRO", day}, {"CONCEPTO", "1020"}, {"BASE", base}, {"POR_BASE", 12}});
+    };
+    settled(2, "2024-04-20", 1);
+    settled(1, "2023-01-31", 2);
+    settled(1, "2024-04-20", 900'000);
+    EXPECT_EQ(payroll.run().rows("1020").at(0).base, 7);
+    const MlqRow stored = payroll.key("BusqBase", "S").run().rows("1020").at(0);
+    EXPECT_EQ(stored.base, 900'000);
+    EXPECT_EQ(stored.por_base, 12);
+}
+
+TEST(ReportedNovelties, AGroupMayBeStoredUnderItsFirstRowsAgreement) {
+    auto payroll = reported()
+                       .keys({{"LiqIndv", "N"}, {"LIQ:MNJTERCERO", "S"}})
+                       .novelty("1020", 0, 1, {{"CCOSTO", "X"}, {"CONVENIO", "A"}})
+                       .novelty("1020", 0, 2, {{"CCOSTO", "X"}, {"CONVENIO", "B"}})
+                       .novelty("1020", 0, 4, {{"CCOSTO", "Y"}, {"CONVENIO", "C"}})
+                       .concept_("1021", "LQ003")
+                       .novelty("1021", 0, 8, {{"CONVENIO", "D"}});
+    std::vector<std::string> stored;
+    for (const MlqRow& row : payroll.run().movements) stored.push_back(joined(row.valor, row.convenio));
+    EXPECT_THAT(stored, ElementsAre("3A", "4C", "8"));
+}
+
 TEST(ReportedNovelties, SplitsOffThePrestationalPart) {
     auto payroll = reported()
                        .keys({{"DistriInteg", "S"}, {"Cpto_Prest", "1021"}})
@@ -145,6 +204,20 @@ TEST(Aid, IsPaidByTheDay) {
         {{{}, 390'000}, {{{"RevisaVac", "N"}}, 300'000}});
 }
 
+TEST(Aid, CountsEachVacationFromItsOwnFirstDay) {
+    // 1 to 3 April are the fifth to seventh days of a vacation that was paid in March.
+    const auto returning = [] {
+        return reported()
+            .keys({{"AUXILIO", "R"}, {"DiasVerificar", "V"}, {"DiasPagar", "V"}, {"DiasTope", 2}, {"PorcPag", 5000}})
+            .vacation("2024-03-28", "2024-04-04", {{"ESTADO", "2"}})
+            .novelty("1020", 0, 300'000);
+    };
+    expect_each(returning, {{{}}, {{{"LiqReg", "S"}}, 270'000}});
+    // Two days at half pay and five unpaid. With "S" the two become the only unpaid ones.
+    expect_each([&] { return returning().vacation("2024-04-15", "2024-04-19"); },
+                {{{}, 240'000}, {{{"AUXILIO", "S"}}, 280'000}, {{{"AUXILIO", "S"}, {"LiqReg", "S"}}, 240'000}});
+}
+
 TEST(Aid, FollowsTheConditionerOfItsClass) {
     const auto aid = [](std::string_view conditioner) {
         return reported()
@@ -163,6 +236,7 @@ TEST(Aid, FollowsTheConditionerOfItsClass) {
     EXPECT_THAT(aid("S").run(), Pays("1020", 300'000));
     EXPECT_THAT(aid("S").key("SaldoModulo", "AX").run(), Pays("1020", 200'000));
     EXPECT_THAT(aid("S").vacation("2024-04-02", "2024-04-11").run(), Pays("1020", 100'000));
+    EXPECT_THAT(aid("S").vacation("2024-03-04", "2024-03-12").run(), Pays("1020", 300'000));
     EXPECT_THAT(aid("").run(), PaysNothing("1020"));
 
     auto advanced = aid("").key("RestVac", "IP").vacation("2024-04-22", "2024-05-10");

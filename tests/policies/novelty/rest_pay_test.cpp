@@ -57,6 +57,16 @@ TEST(RestPolicies, StopAtAContractThatExpiresInFebruary) {
     EXPECT_THAT(payroll.run(), AllOf(Pays("1020", 160'000), Pays("1021", 160'000)));  // the 4th and the 11th
 }
 
+TEST(RestPolicies, PayAheadUpToADeparture) {
+    expect_each([] { return leaving_in_may(rest_pay()); }, {{{}, 480'000, 32}, {{{"DiasVac", "S"}}, 600'000, 40}});
+    EXPECT_THAT(leaving_in_may(proportional_rest_pay()).key("DiasVac", "S").run(), Pays("1020", 400'000, hours(40)));
+}
+
+TEST(ProportionalRestPay, MayStopAtARetirement) {
+    expect_each([] { return retired(proportional_rest_pay(), "2024-04-21").holiday("2024-04-24"); },
+                {{{}, 400'000, 40}, {{{"Rev_Retiro", "S"}}, 240'000, 24}});
+}
+
 TEST(ProportionalRestPay, CountsHolidaysAndSundays) {
     // The absence takes a day and a half from Sunday 7, and forfeits a Sunday. The incapacity takes Sunday 21.
     expect_each(

@@ -53,7 +53,7 @@ void ReportedNovelties::start_group(const NoveltyRow& first) {
     glo.tbw = {first.n_prestamo, first.cuota_p, first.cpto_asoc};
     glo.w_ccosto = first.ccosto;
     glo.mlqbase = first.tasa > 0 && keys.text<5>("GrabaBase").is("S") ? first.tasa : 0;
-    // The employee's later concepts are stored under this agreement too.
+    // In the agreement cycle this outlasts the concept; outside it the concept loop blanks the agreement again.
     if (keys.text<5>("LIQ:MNJTERCERO") == "S") glo.convenio = first.convenio;
 }
 

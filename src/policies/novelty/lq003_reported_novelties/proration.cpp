@@ -8,28 +8,26 @@
 
 namespace kavro::novelty::reported {
 
-// Scales the value by the hours paid in the grouping AgrupPaga, over those of a period ("P") or of a month ("M").
-// Type "A" leaves it alone, and any other takes it as a value per hour.
-void ReportedNovelties::verprop() {
+// The hours paid in the grouping AgrupPaga, and those of a period ("P") or of a month ("M").
+// Type "A" leaves the value alone, and any other takes it as a value per hour.
+ReportedNovelties::PaidHours ReportedNovelties::verprop() const {
     const auto tipoprop = keys.text<4>("TipoProp");
-    if (tipoprop.is("", "A") || (keys.text<5>("LiqSoloAct") == "S" && emp.estado.is("R"))) return;
+    if (tipoprop.is("", "A") || (keys.text<5>("LiqSoloAct") == "S" && emp.estado.is("R"))) return {};
     const auto grouping = keys.grouping("AgrupPaga");
-    if (grouping.blank()) return;
+    if (grouping.blank()) return {};
 
     const double factor = vosk::o_factor(ctx);
-    double full_hours = 1;
-    double paid_hours = vosk::o_baselq(ctx, grouping, vosk::Total::hours);
-    if (tipoprop.is("P")) full_hours = tnm.hrs_dia * tnm.dias_p * factor;
+    PaidHours hours{.paid = vosk::o_baselq(ctx, grouping, vosk::Total::hours)};
+    if (tipoprop.is("P")) hours.full = tnm.hrs_dia * tnm.dias_p * factor;
     if (tipoprop.is("M")) {
-        full_hours = tnm.hors_por_mes * factor;
-        paid_hours += vosk::o_salpro(ctx, grouping, glo.f_i, glo.f_f, vosk::Total::hours);
+        hours.full = tnm.hors_por_mes * factor;
+        hours.paid += vosk::o_salpro(ctx, grouping, glo.f_i, glo.f_f, vosk::Total::hours);
     }
     if (const int cap = keys.whole("TopeProp"); cap > 0) {
         if (tracing()) ctroldia31(*this, factor, tipcld_);  // there is no base here to take a 31st from
-        paid_hours = std::min<double>(paid_hours, cap);
+        hours.paid = std::min<double>(hours.paid, cap);
     }
-    trace("Despues de VerProp GLO:w_vlr_liq ", glo.w_vlr_liq, " wHrsPgd$ ", paid_hours, " whrsPro$ ", full_hours);
-    glo.w_vlr_liq = divide(glo.w_vlr_liq, full_hours) * paid_hours;
+    return hours;
 }
 
 void ReportedNovelties::proporcional() {

@@ -43,6 +43,12 @@ private:
     // What the conditioner of an aid's class says. The numbers show in traces.
     enum class AidReview { undecided = 0, not_paid = 1, paid_unrestricted = 2 };
 
+    // A group keeps the share `paid / full` of its value.
+    struct PaidHours {
+        double paid = 1;
+        double full = 1;
+    };
+
     // groups.cpp
     bool is_due() const;
     void liquida(NoveltyRows rows);
@@ -61,7 +67,7 @@ private:
     VacationOn31st vacation_on_31st() const;
 
     // proration.cpp
-    void verprop();
+    PaidHours verprop() const;
     void proporcional();
 
     // storing.cpp

@@ -11,7 +11,9 @@ namespace kavro::novelty::reported {
 void ReportedNovelties::store() {
     if (!may_be_stored()) return;
 
-    verprop();
+    const PaidHours share = verprop();
+    trace("Despues de VerProp GLO:w_vlr_liq ", glo.w_vlr_liq, " wHrsPgd$ ", share.paid, " whrsPro$ ", share.full);
+    glo.w_vlr_liq = divide(glo.w_vlr_liq, share.full) * share.paid;
     trace(" Despues de hacer Prop GLO:w_vlr_liq ", glo.w_vlr_liq);
     if (glo.w_vlr_aso > 0) glo.w_vlr_liq += std::exchange(glo.w_vlr_aso, 0);
     distribuirint();
@@ -60,7 +62,9 @@ ReportedNovelties::AidReview ReportedNovelties::rev_cond() {
     if (conditioner == 0) return AidReview::undecided;
 
     if (vosk::o_conper(ctx, conditioner)) {
-        const bool in_full = glo.w_vac == VacationState::none || (conditioner == 1 && glo.f_reg_r - 1 <= glo.f_f);
+        // A vacation that is paid late may have ended before the month, which has no days up to that return.
+        const bool no_vacation = glo.w_vac == VacationState::none || glo.f_reg_r < glo.f_i;
+        const bool in_full = no_vacation || (conditioner == 1 && glo.f_reg_r - 1 <= glo.f_f);
         if (!in_full) glo.w_vlr_liq = glo.w_vlr_liq / 30 * (glo.f_reg_r - glo.f_i);
         trace(" Liquidar ", glo.w_vlr_liq, " por Condicionador ", conditioner);
         return AidReview::paid_unrestricted;

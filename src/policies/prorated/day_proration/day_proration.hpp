@@ -6,13 +6,14 @@
 
 namespace kavro::prorated {
 
-// Where the two policies count differently. An association has all of these, and a benefit none.
+// Where the two policies count differently. An association has all but the last of these, and a benefit only that.
 struct ProrationRules {
     bool ordinary_days_by_type = false;  // TpOrdinario knows "DH", "DHM" and "C"
     bool pairs_with_vacation = false;    // TipoDiasRest knows "AV" and "IV"
     bool searches_from_entry = false;    // the search follows the entry date (CtrolIng)
     bool spares_incapacities = false;    // the first days of incapacity may be paid (topeInc)
     bool conditioner_restricts = false;  // a failed conditioner goes through the vacation restriction
+    bool traces_rows_held = false;       // the trace tells how many absences and incapacities the employee has
 };
 
 // What the day search has found.
@@ -35,6 +36,8 @@ protected:
 
     // Searches the window. Absences and incapacities add to what an earlier search found; vacations start afresh.
     void buscarausvacinc();
+    // Adds the window's absences on the days of one type.
+    void search_absences(std::string_view type);
     // Counts the period's ordinary days, by TpOrdinario. An unknown code leaves the count as it was.
     void hallarord();
 
@@ -69,6 +72,7 @@ protected:
 
 private:
     void start_search_at_entry();
+    void search_incapacities(std::string_view type);
     int days_of_listed_types() const;
     int days_off_not_yet_subtracted() const;
 

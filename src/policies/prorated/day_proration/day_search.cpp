@@ -15,8 +15,8 @@ void DayProration::buscarausvacinc() {
 
     not_paid.vacations = 0;
     DayTypes{*this}.for_each([&](std::string_view type) {
-        if (absences) not_paid.absences += divide(vosk::o_rstaus(ctx, window.from, window.to, type), tnm.hrs_dia);
-        if (incapacities) not_paid.incapacities += vosk::o_rstinc(ctx, window.from, window.to, type);
+        if (absences) search_absences(type);
+        if (incapacities) search_incapacities(type);
         if (vacations) not_paid.vacations += vacation_days(ctx, window, type);
         trace(" TipoDiasRest ", kinds, " Tipo de dia ", type, " Desde ", window.from, " Hasta ", window.to,
               " whrsAus$ ", not_paid.absences, " wDiaInc# ", not_paid.incapacities, " wDiaVac# ", not_paid.vacations);
@@ -24,7 +24,22 @@ void DayProration::buscarausvacinc() {
 
     if (rules_.spares_incapacities) {
         not_paid.incapacities = std::max(0, not_paid.incapacities - std::max(0, keys.whole("topeInc")));
+        if (tracing()) trace(" topeInc ", keys.whole("topeInc"), " wDiaInc# ", not_paid.incapacities);
     }
+}
+
+void DayProration::search_absences(std::string_view type) {
+    const bool shown = rules_.traces_rows_held && tracing();
+    if (shown) trace(" Inicia O_RSTAUS Ausencias en memoria ", rows_of<ApeRow>(ctx).size(), " Tipo de dia ", type);
+    not_paid.absences += divide(vosk::o_rstaus(ctx, window.from, window.to, type), tnm.hrs_dia);
+    if (shown) trace(" Fin O_RSTAUS whrsAus$ ", not_paid.absences);
+}
+
+void DayProration::search_incapacities(std::string_view type) {
+    const bool shown = rules_.traces_rows_held && tracing();
+    if (shown) trace(" Inicia O_RSTINC Incapacidades en memoria ", rows_of<IneRow>(ctx).size(), " Tipo de dia ", type);
+    not_paid.incapacities += vosk::o_rstinc(ctx, window.from, window.to, type);
+    if (shown) trace(" Fin O_RSTINC wDiaInc# ", not_paid.incapacities);
 }
 
 // A first liquidation also covers the days since the entry; a later entry leaves out the days before it.

@@ -8,7 +8,7 @@ namespace kavro::prorated {
 
 class Benefit final : DayProration {
 public:
-    explicit Benefit(Context& context) : DayProration{context, {}} {}
+    explicit Benefit(Context& context) : DayProration{context, {.traces_rows_held = true}} {}
 
     void run();
 

@@ -88,13 +88,13 @@ void Benefit::beneficiocalculado() {
         // The search did not look for absences; those of the last day type count all the same.
         Text<1> last_type;
         DayTypes{*this}.for_each([&](std::string_view type) { last_type = type; });
-        not_paid.absences += divide(vosk::o_rstaus(ctx, window.from, window.to, last_type), tnm.hrs_dia);
+        search_absences(last_type);
     }
 
     days_to_pay_ -= not_paid.absences;
     glo.w_vlr_liq = day_value * days_to_pay_;
-    trace(" Variable2$ ", whole_base, " Variable3$ ", salary_base, " Porctje$ ", rate, " Valordia$ ", day_value,
-          " DIAST$ ", days_to_pay_, " GLO:W_VLR_LIQ ", glo.w_vlr_liq);
+    trace(" VlrTop$ ", cap, " Variable2$ ", whole_base, " Variable3$ ", salary_base, " Porctje$ ", rate, " Valordia$ ",
+          day_value, " DIAST$ ", days_to_pay_, " GLO:W_VLR_LIQ ", glo.w_vlr_liq);
 }
 
 // The row holds the indicator's budget and its weight in percent; the salary history, the least fulfilment that pays.
@@ -105,7 +105,8 @@ void Benefit::indicadores(const EmpcRow& row) {
 
     const double fulfilment = reported_value_ / row.valorliq * 100;
     if (!exceeds(glo.hslporcdesal, fulfilment)) glo.w_vlr_liq = period_salary() * fulfilment * row.valor / 10000;
-    trace(" LOC:CUMPLIM ", fulfilment, " GLO:HSLPORCDESAL ", glo.hslporcdesal, " GLO:W_VLR_LIQ ", glo.w_vlr_liq);
+    trace(" LOC:REPORTADO ", reported_value_, " EMPC:VALORLIQ ", row.valorliq, " LOC:CUMPLIM ", fulfilment,
+          " GLO:HSLPORCDESAL ", glo.hslporcdesal, " GLO:W_VLR_LIQ ", glo.w_vlr_liq);
 }
 
 }  // namespace kavro::prorated

@@ -34,8 +34,10 @@ void Association::run() {
     const Text<1> own_type = tbc.tipo;
 
     const bool reported = start_from_novelties();
-    trace(" NnvPenComp ", informed_apart_, " W_REP# ", reported, " GLO:W_HRS_P ", glo.w_hrs_p, " TBW:CPTO_ASOC ",
-          glo.tbw.cpto_asoc);
+    if (tracing()) {
+        trace(" NnvPenComp ", keys.text<4>("NnvPenComp"), " W_REP# ", reported, " GLO:W_HRS_P ", glo.w_hrs_p,
+              " TBW:CPTO_ASOC ", glo.tbw.cpto_asoc);
+    }
     if (informed_apart_ && glo.w_vlr_p > 0) {
         pending_ = {glo.w_vlr_p, glo.w_hrs_p};
         glo.w_vlr_liq = reported ? glo.w_vlr : 0;

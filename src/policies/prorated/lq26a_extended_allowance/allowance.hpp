@@ -80,7 +80,7 @@ private:
     double find_cap();
     double cap_in_wages(double cap_so_far);
     std::optional<double> projected(double cap) const;
-    void ctlingma();
+    void ctlingma(double cap);
     bool compare_basic_salary(double salary, double cap);
     bool topeprom(double cap);
     void topemayor(double cap);
@@ -121,6 +121,7 @@ private:
     double subsidio_transp_ = 0;  // of a month
     double vlr_sub_ = 0;          // of a whole period
     ValueAndHours due_;           // what the payment path has found
+    Text<5> paga_;                // the payment mode; blank when a worker grouping chose the path
 
     // Left by the paths for the settlement of the month and the storing step.
     double control_time_ = 0;   // TiempoTope: the hours of a full period

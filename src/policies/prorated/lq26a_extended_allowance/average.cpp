@@ -11,7 +11,12 @@ using vosk::Total;
 void ExtendedAllowance::promedio() {
     const auto kind = keys.text<12>("TpTope");
     const auto grouping = keys.grouping("AgrupTope");
-    if (kind.blank() || grouping.blank()) return;
+    if (kind.blank()) return;
+    if (tracing()) {
+        trace(" AgrupTope ", grouping, " TipSalTop ", keys.text<4>("TipSalTop"), " Agrup_Cpt_HB ",
+              keys.grouping("Agrup_Cpt_HB"));
+    }
+    if (grouping.blank()) return;
 
     const Span window = average_window(kind);
     if (kind.is("MA") && window.holds(emp.f_antiguedad)) {
@@ -23,6 +28,8 @@ void ExtendedAllowance::promedio() {
     if (kind.is("MT")) now -= vosk::o_basenv(ctx, keys.grouping("AgrupNVN"));
     earnings_.external = earnings_now(kind, external) + vosk::o_salpro(ctx, external, window.from, window.to);
 
+    trace(" TpTope ", kind, " f_ini$ ", window.from, " f_fin$ ", window.to, " EMP:F_ANTIGUEDAD ", emp.f_antiguedad,
+          " BASEACT$ ", now, " AgrupTope ", grouping, " Agrup_Extr ", external);
     const ValueAndHours vacation = vacaciones();
     double paid = vosk::o_salpro(ctx, grouping, window.from, window.to) + vacation.value;
     earnings_.month_base = round_to(paid + now + earnings_.external, 0.01);
@@ -80,8 +87,11 @@ void ExtendedAllowance::count_hours(Span window, double vacation_hours, double& 
 
 // The month's vacation days, valued at a day of what the vacation's own pay period paid (Agrup_Cpt_BV).
 ValueAndHours ExtendedAllowance::vacaciones() const {
-    if (keys.text<5>("PropVac") != "S") return {};
+    const auto propvac = keys.text<5>("PropVac");
+    trace(" PropVac ", propvac);
+    if (propvac != "S") return {};
     const MonthVacation vacation = tomarvacmesa(ctx);
+    trace(" FchSalVac$ ", vacation.leaves, " FchRegVac$ ", vacation.returns);
     if (!vacation.has_pay_period()) return {};
 
     const auto grouping = keys.grouping("Agrup_Cpt_BV");
@@ -90,14 +100,14 @@ ValueAndHours ExtendedAllowance::vacaciones() const {
     const double hours = vosk::o_salprolq(ctx, grouping, pay_period.from, pay_period.to, Total::hours);
     const double days_paid = divide(hours, tnm.hrs_dia) * (keys.text<4>("HRSVacFact").is("S") ? fact_ : 1);
     const int days = vacation.days_in(month_of(glo)).days();
-    trace(" PropVac S FchSalVac$ ", vacation.leaves, " FchRegVac$ ", vacation.returns, " LOC:SALVARIABLE ", value,
-          " diastotales$ ", days_paid, " w_Dias$ ", days);
+    trace(" LOC:SALVARIABLE ", value, " diastotales$ ", days_paid, " w_Dias$ ", days);
     if (value <= 0 || days_paid <= 0) return {};
     return {.value = value / days_paid * (days * fact_), .hours = days * tnm.hrs_dia * fact_};
 }
 
 // A grouping's total in the employee's settled final settlements whose retirement lies in the window.
 ValueAndHours ExtendedAllowance::buscar_lqe(const Text<4>& grouping, Span window) const {
+    trace(" FILTRADO LQE BUSCAR HORAS ", grouping, " Desde ", window.from, " Hasta ", window.to);
     ValueAndHours total;
     for (const LqeRow& settlement : rows_of<LqeRow>(ctx)) {
         if (settlement.estado != "2" || !window.holds(settlement.f_retiro)) continue;
@@ -108,8 +118,7 @@ ValueAndHours ExtendedAllowance::buscar_lqe(const Text<4>& grouping, Span window
             total.hours += line.horas * weight;
         }
     }
-    trace(" FILTRADO LQE BUSCAR HORAS ", grouping, " Desde ", window.from, " Hasta ", window.to, " HORASLQD$ ",
-          total.hours, " VALORLQD$ ", total.value);
+    trace(" HORASLQD$ ", total.hours, " VALORLQD$ ", total.value);
     return total;
 }
 

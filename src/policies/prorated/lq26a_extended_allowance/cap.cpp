@@ -15,9 +15,13 @@ void ExtendedAllowance::minimo() {
         return;
     }
 
+    if (tracing()) {
+        trace(" Sal_Pro$ ", earnings_.average, " VlrTop$ ", cap, " TBC:VLR_SUB ", vlr_sub_, " ProyTope ",
+              keys.text<4>("ProyTope"), " HORBAS$ ", earnings_.hours);
+    }
     const std::optional<double> projection = projected(cap);
     const double limit = projection.value_or(cap);
-    ctlingma();
+    ctlingma(limit);
     trace(" Sal_Pro$ ", earnings_.average, " VlrTop$ ", limit, " Sal_Bas$ ", earnings_.basic, " VerSalBas ",
           ver_sal_bas_, " TBC:VLR_SUB ", vlr_sub_, " Reliquida ", reliquida_);
 
@@ -71,20 +75,22 @@ double ExtendedAllowance::cap_in_wages(double cap_so_far) {
 std::optional<double> ExtendedAllowance::projected(double cap) const {
     if (!keys.text<4>("ProyTope").is("S")) return std::nullopt;
     const double schedule = emp.jornada.is("P") ? emp.n_hrs_p : tnm.dias_p * tnm.hrs_dia;
-    trace(" ProyTope S VlrTop$ ", cap, " HORASJORNADA$ ", schedule, " HORBAS$ ", earnings_.hours);
     if (schedule <= 0 || earnings_.hours <= 0) return std::nullopt;
-    return cap / schedule * earnings_.hours;
+    const double projection = cap / schedule * earnings_.hours;
+    trace(" ProyTope S VlrTop$ ", projection, " HORASJORNADA$ ", schedule, " HORBAS$ ", earnings_.hours);
+    return projection;
 }
 
 // The monthly income control: "S" and "T" bring the average to a month, and all but "T" add the external base.
-void ExtendedAllowance::ctlingma() {
+void ExtendedAllowance::ctlingma(double cap) {
     const auto control = keys.text<1>("CTLINGMA");
-    if (keys.text<5>("SiempDias").is("S") && earnings_.days <= 0) {
+    const auto always_days = keys.text<5>("SiempDias");
+    trace(" CTLINGMA ", control, " SiempDias ", always_days, " diasma# ", earnings_.days, " Sal_Pro$ ",
+          earnings_.average, " VlrTop$ ", cap);
+    if (always_days.is("S") && earnings_.days <= 0) {
         earnings_.days = std::min(glo.f_final - glo.f_i + 1, 30);
     }
     const double external = control.is("T") ? 0 : std::max(0.0, earnings_.external);
-    trace(" CTLINGMA ", control, " diasma# ", earnings_.days, " Sal_Pro$ ", earnings_.average, " BASEEXT$ ", external);
-
     if (!control.is("S", "T")) {
         earnings_.average += external;
         return;
@@ -97,9 +103,15 @@ void ExtendedAllowance::ctlingma() {
             !keys.text<5>("ProyJorn").is("S", "P") && keys.text<4>("AplicaFactSalpro").is_exactly("", "S");
         if (by_his_schedule) earnings_.average *= fact_;
     }
+    trace(" CTLINGMA ", control, " Sal_Pro$ ", earnings_.average, " VlrTop$ ", cap, " diasma# ", earnings_.days,
+          " LOC:BASE_MES ", earnings_.month_base);
+    if (tracing()) {
+        trace(" Fact$ ", fact_, " ProyJorn ", keys.text<5>("ProyJorn"), " ProyTope ", keys.text<4>("ProyTope"),
+              " AplicaFactSalpro ", keys.text<4>("AplicaFactSalpro"));
+    }
     earnings_.average += external;
     earnings_.month_base = round_to(earnings_.average, 0.01);
-    trace(" LOC:BASE_MES ", earnings_.month_base, " Fact$ ", fact_);
+    trace(" LOC:BASE_MES ", earnings_.month_base, " BASEEXT$ ", external);
 }
 
 // The salary first, then the average. In mode "O" an employee above the cap is paid all the same, under CptOtro.
@@ -121,19 +133,23 @@ bool ExtendedAllowance::compare_basic_salary(double salary, double cap) {
 // An average equal to the cap is within it.
 bool ExtendedAllowance::topeprom(double cap) {
     earnings_.average = round_to(earnings_.average, 1);
+    if (tracing()) {
+        trace(" Sal_Pro$ ", earnings_.average, " VlrTop$ ", cap, " TBC:VLR_SUB ", vlr_sub_, " Ver_tope_Salarios ",
+              keys.text<4>("Ver_tope_Salarios"), " w_finmes# ", is_later_in_month());
+    }
     if (earnings_.external > 0 && keys.text<4>("Ver_tope_Salarios").is("N")) cap = cap_in_wages(cap);
 
-    if (!exceeds(earnings_.average, cap)) {
-        due_.value = vlr_sub_;
-        trace(" POR MENOR AL TOPE valor subsidio a liquidar w_Lq$ ", due_.value);
-        return true;
-    }
-    trace(" Por tope Sal_Pro$ ", earnings_.average, " Nayor que VlrTop$ ", cap);
-
+    const bool above = exceeds(earnings_.average, cap);
     // The period that closes the month goes on, and the month's settlement has the last word.
-    const bool left_to_settlement = reliquida_.is("V") && is_later_in_month();
-    due_.value = left_to_settlement ? vlr_sub_ : 0;
-    return left_to_settlement;
+    const bool paid = !above || (reliquida_.is("V") && is_later_in_month());
+    due_.value = paid ? vlr_sub_ : 0;
+    if (above) {
+        trace(" Por tope Sal_Pro$ ", earnings_.average, " Nayor que VlrTop$ ", cap);
+    } else {
+        trace(" POR MENOR AL TOPE valor subsidio a liquidar w_Lq$ ", due_.value);
+    }
+    trace(" w_Lq$ ", due_.value, " SUPTOP$ ", !paid);
+    return paid;
 }
 
 // The other way round: paid from the cap upward.
@@ -146,9 +162,10 @@ void ExtendedAllowance::topemayor(double cap) {
 // What the month (TipRel "MC") or the period has paid comes back, through the whole storing step.
 void ExtendedAllowance::refund_earlier_payments() {
     const auto reach = keys.text<2>("TipRel");
+    trace(" Agrup_Rel ", agrup_rel_, " TipRel ", reach, " Cpto_dev ", cpto_dev_);
     const Span window = reach.is("MC") ? month_of(glo) : period_of(glo);
     const double paid = vosk::o_salpro(ctx, agrup_rel_, window.from, window.to);
-    trace(" Agrup_Rel ", agrup_rel_, " TipRel ", reach, " Cpto_dev ", cpto_dev_, " VlrPAg$ ", paid);
+    trace(" VlrPAg$ ", paid, " del ", window.from, " al ", window.to);
     if (paid <= 0) return;
 
     glo.w_vlr_liq = 0;

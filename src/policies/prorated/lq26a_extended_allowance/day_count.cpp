@@ -20,8 +20,9 @@ int ExtendedAllowance::february_complement(Day in_february, Day window_end) cons
 
 void DayCount::run() {
     const auto mode = keys.text<4>("CtlDiasMes");
-    trace(" CtlDiasMes ", mode, " TiposdeDias ", types_.letters(), " LOC:IND_P_LIQ ", allowance_.first_liquidation_,
-          " EMP:F_ANTIGUEDAD ", emp.f_antiguedad, " EMP:F_VCMT_CONTR ", emp.f_vcmt_contr);
+    trace(" CtlDiasMes ", mode, " TiposdeDias ", types_.letters(), " BuscaPriLiq ", allowance_.busca_pri_liq_,
+          " LOC:IND_P_LIQ ", allowance_.first_liquidation_, " EMP:IND_P_LIQ ", emp.ind_p_liq, " EMP:F_ANTIGUEDAD ",
+          emp.f_antiguedad, " EMP:F_VCMT_CONTR ", emp.f_vcmt_contr);
     if (mode.is("", "N")) count_day_by_day();
     if (mode.is("S", "M")) count_period();
     if (mode.is("MN")) count_calendar_month();
@@ -139,8 +140,12 @@ void DayCount::revfeb() const {
 // With Base_mes "Q" or "N" a window that ends on 28 February is complete, even in a leap year.
 int DayCount::manejofebrero() const {
     const Day end = window_.to;
-    if (!allowance_.base_mes_.is("Q", "N")) return allowance_.february_complement(end, end);
-    return end.day() >= 28 && allowance_.february_complement(end, end.last_of_month()) > 0 ? 30 - end.day() : 0;
+    int days = allowance_.february_complement(end, end);
+    if (allowance_.base_mes_.is("Q", "N")) {
+        days = end.day() >= 28 && allowance_.february_complement(end, end.last_of_month()) > 0 ? 30 - end.day() : 0;
+    }
+    trace_february(end, days);
+    return days;
 }
 
 // Negative when the window ends before it starts.
@@ -152,9 +157,13 @@ int DayCount::days_of_window(int february_days) const {
 // The ordinary days, by TpOrdinario.
 void DayCount::hallarord() {
     const Day expiry = emp.f_vcmt_contr;
-    if (expiry && expiry <= glo.f_final && Text<5>{leervsv(ctx, "liq:CtlVcmtCtr", "N")}.is("A", "S")) {
-        window_.to = expiry;
-        allowance_.first_liquidation_ = true;  // like a first period, a last one is paid by its own days
+    if (expiry && expiry <= glo.f_final) {
+        const Text<5> control{leervsv(ctx, "liq:CtlVcmtCtr", "N")};
+        trace(" EMP:F_VCMT_CONTR ", expiry, " liq:CtlVcmtCtr ", control);
+        if (control.is("A", "S")) {
+            window_.to = expiry;
+            allowance_.first_liquidation_ = true;  // like a first period, a last one is paid by its own days
+        }
     }
     const bool partial = allowance_.first_liquidation_;
     const int window_days = window_.to - window_.from + 1;
@@ -178,7 +187,8 @@ void DayCount::hallarord() {
     } else {
         ordinary_days_ = days_of_type(vsy.clase_dia);
     }
-    trace(" TpOrdinario ", method, " f_ini$ ", window_.from, " f_fin$ ", window_.to, " wTtlDia# ", ordinary_days_);
+    trace(" TpOrdinario ", method, " f_ini$ ", window_.from, " f_fin$ ", window_.to, " LOC:IND_P_LIQ ", partial,
+          " wTtlDia# ", ordinary_days_);
 }
 
 // The days that the concept, or else a period variable, or else the payroll gives a period.
@@ -205,7 +215,16 @@ int DayCount::days_of_type(std::string_view type) const {
 }
 
 int DayCount::mnjfebrero() const {
-    return keys.text<4>("MNJFEBRERO").is("N") ? 0 : allowance_.february_complement(glo.f_final, window_.to);
+    if (keys.text<4>("MNJFEBRERO").is("N")) return 0;
+    const int days = allowance_.february_complement(glo.f_final, window_.to);
+    trace_february(glo.f_final.last_of_month(), days);
+    return days;
+}
+
+void DayCount::trace_february(Day month_end, int days_added) const {
+    if (!tracing()) return;
+    trace(" Mes# ", month_end.month(), " DayF$ ", month_end.day(), " FechaFeb$ ", month_end, " NOM:CALENDARIO ",
+          nom.calendario, " TipCld ", allowance_.tipcld_, " sumdia# ", days_added);
 }
 
 // The value may be negative, and is then not stored.
@@ -215,6 +234,9 @@ void DayCount::calculalq(double divisor) {
         trace_always(" el loc:divisorDiar esta en cero o negativo Se asumne TNM:Dias_P ", tnm.dias_p,
                      " loc:DivisorDias ", divisor, " wTtlDia# ", ordinary_days_);
     }
+
+    trace(" LOC:PAGA ", allowance_.paga_, " f_ini$ ", window_.from, " f_fin$ ", window_.to, " loc:DivisorDias ",
+          divisor);
 
     // A second allowance without a concept of its own is a period's value, paid with this one.
     double day_value = divide(allowance_.vlr_sub_, divisor);

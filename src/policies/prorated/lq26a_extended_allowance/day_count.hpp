@@ -27,6 +27,7 @@ private:
     int vervar() const;
     int days_of_type(std::string_view type) const;
     int mnjfebrero() const;
+    void trace_february(Day month_end, int days_added) const;
     void calculalq(double divisor);
     void recompose_negative(double day_value, int subtracted);
 

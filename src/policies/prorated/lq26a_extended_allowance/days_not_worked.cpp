@@ -14,12 +14,14 @@ void DayCount::restbas() {
     } else if (glo.n_nvn() > 0) {
         const auto grouping = keys.grouping("AgrRestaBas");
         absences_ = whole(divide(vosk::o_restba(ctx, grouping.blank() ? vsy.agr_cp_b : grouping), tnm.hrs_dia));
+        trace(" RestaBas ", form, " AgrRestaBas ", grouping, " wDiaAus# ", absences_);
     } else {
         return;
     }
 
     if (keys.text<5>("VerDomingo").is("S")) {
         lost_sundays_ = sundays_to_subtract(ctx, trace, window_, his_day_, allowance_.fact_);
+        trace(" VerDomingo S DOMREST# ", lost_sundays_);
     }
 }
 
@@ -47,8 +49,11 @@ void DayCount::subtract_by_type(const Text<4>& form) {
         incapacities_ += vosk::o_rstinc(ctx, window_.from, window_.to, type);
         const bool by_segments = !form.is("VE", "E") && glo.w_vac == VacationState::several;
         vacations_ += by_segments ? vacation_days(ctx, window_, type) : on_file.vac_esp(window_, type);
-        trace(" RestaBas ", form, " Tipo de dia ", type, " wDiaAus# ", absences_, " wDiaInc# ", incapacities_,
-              " wDiaVac# ", vacations_);
+        if (tracing()) {
+            trace(" RestaBas ", form, " DesDiasCom ", keys.text<1>("DesDiasCom"), " Tipo de dia ", type, " f_ini$ ",
+                  window_.from, " f_fin$ ", window_.to, " wDiaAus# ", absences_, " wDiaInc# ", incapacities_,
+                  " wDiaVac# ", vacations_);
+        }
     });
 }
 
@@ -91,18 +96,24 @@ void DayCount::subtract_absences() {
     Span search = whole_days_only ? window_ : conditioned(window_);
     if (!searches_all_days()) search.to = window_.to;
 
+    if (tracing()) {
+        trace(" DesDiasCom ", keys.text<1>("DesDiasCom"), " DiasNetos ", keys.text<5>("DiasNetos"), " LOC:FINIINC ",
+              search.from, " LOC:FFININC ", search.to);
+    }
     double hours = 0;
     for_each_searched_type([&](std::string_view type) {
         hours += whole_days_only ? ausenciaxdia(type) : vosk::o_rstaus(ctx, search.from, search.to, type);
         incapacities_ += vosk::o_rstinc(ctx, search.from, search.to, type);
+        trace(" Tipo de dia ", type, " whrsAus$ ", hours, " wDiaInc# ", incapacities_);
     });
     if (hours > 0) absences_ = whole(divide(hours, tnm.hrs_dia));
-    trace(" LOC:FINIINC ", search.from, " LOC:FFININC ", search.to, " whrsAus$ ", hours, " wDiaInc# ", incapacities_);
+    trace(" wDiaAus# ", absences_, " wDiaInc# ", incapacities_);
 }
 
 void DayCount::subtract_vacations() {
     if (glo.w_vac == VacationState::none) {
         vacations_ = buscavac_acu(conditioned({std::max(window_.from, emp.f_antiguedad), window_.to}));
+        trace(" wDiaVac# ", vacations_);
         return;
     }
 
@@ -114,25 +125,29 @@ void DayCount::subtract_vacations() {
             return vosk::o_rstvac(ctx, bounds.from, bounds.to, type)
                  + february.manejofebrerovac(glo.f_sal_r, glo.f_reg_r);
         });
+        trace(" Tipo de dia ", type, " LOC:FINIVAC ", bounds.from, " LOC:FFINVAC ", bounds.to, " wDiaVac# ",
+              vacations_);
     });
-    trace(" LOC:FINIVAC ", bounds.from, " LOC:FFINVAC ", bounds.to, " wDiaVac# ", vacations_);
 }
 
 // Vacations that the period itself does not see, of any day type: the hours paid in a grouping (BuscaVac "S"), or the
 // days in the vacation table ("V").
 int DayCount::buscavac_acu(Span search) const {
     const auto source = keys.text<4>("BuscaVac");
+    trace(" BuscaVac ", source, " Desde ", search.from, " Hasta ", search.to);
     if (source.is("S")) {
         const double hours = vosk::o_salpro(ctx, keys.text<20>("AgrupVac"), search.from, search.to, vosk::Total::hours);
         return whole(divide(hours, tnm.hrs_dia));
     }
     if (!source.is("V")) return 0;
 
+    trace(" FILTRADO VAC ", emp.empleado);
     int days = 0;
     for (const VacRow& vac : rows_of<VacRow>(ctx)) {
         if (!vac.estado.blank()) days += search.within({vac.f_sal_r, vac.f_reg_r - 1}).days();
+        trace(" VAC:ESTADO ", vac.estado, " VAC:F_SAL_R ", vac.f_sal_r, " VAC:F_REG_R ", vac.f_reg_r, " wDiaVac# ",
+              days);
     }
-    trace(" FILTRADO VAC ", emp.empleado, " Desde ", search.from, " Hasta ", search.to, " wDiaVac# ", days);
     return days;
 }
 
@@ -161,7 +176,10 @@ void DayCount::busdiaslab() {
 
 // The Sundays that this liquidation has paid (VerDomingo "A") or deducted (TumDom "S").
 double DayCount::hours_of_sunday_grouping() const {
-    return vosk::o_baselq(ctx, keys.grouping("AgrupDom"), vosk::Total::hours);
+    const auto grouping = keys.grouping("AgrupDom");
+    const double hours = vosk::o_baselq(ctx, grouping, vosk::Total::hours);
+    if (tracing()) trace(" VerDomingo ", keys.text<5>("VerDomingo"), " AgrupDom ", grouping, " Horas ", hours);
+    return hours;
 }
 
 }  // namespace kavro::prorated

@@ -8,6 +8,8 @@ bool ExtendedAllowance::is_entitled_in_period() {
     if (n_con_per != 0) conditioner_ = vosk::o_conper(ctx, n_con_per) ? Conditioner::met : Conditioner::not_met;
     buscapriliq();
 
+    trace(" N_Con_Per ", n_con_per, " loc:swcond ", conditioner_, " GLO:W_VAC ", glo.w_vac, " GLO:TIPOPERIODO ",
+          glo.tipoperiodo, " GLO:F_INICIAL ", glo.f_inicial, " GLO:F_FINAL ", glo.f_final);
     if (conditioner_ == Conditioner::none) return is_paid_around_vacation();
     if (conditioner_ == Conditioner::met || vacation_saves_concept() || first_liquidation_) return true;
     trace("No Liquidado por Condicionador ", n_con_per, " Concepto ", tbc.concepto, " Empleado ", emp.empleado,
@@ -44,9 +46,10 @@ bool ExtendedAllowance::vacation_saves_concept() const {
     const auto rule = keys.text<2>("RestVac");
     if (rule.is("", "N") || glo.w_vac == VacationState::none) return false;
     return any_segment([&] {
+        trace(" SALIRPORVAC# ", 0, " RestVac ", rule, " GLO:W_VAC ", glo.w_vac, " GLO:TIPOPERIODO ", glo.tipoperiodo,
+              " GLO:F_REG_R ", glo.f_reg_r, " GLO:F_F ", glo.f_f);
         const bool allowed = vacation_rule_allows(rule);
-        trace(" RestVac ", rule, " GLO:W_VAC ", glo.w_vac, " GLO:TIPOPERIODO ", glo.tipoperiodo, " GLO:F_REG_R ",
-              glo.f_reg_r, " GLO:F_F ", glo.f_f, " SALIRPORVAC# ", !allowed);
+        trace(" SALIRPORVAC# ", !allowed);
         return allowed;
     });
 }

@@ -64,14 +64,13 @@ void ExtendedAllowance::liquidar() {
     n_var_per_ = keys.whole("N_Var_Per");
     agrup_cpt_bh_ = keys.grouping("Agrup_Cpt_BH");
 
-    Text<5> mode;
     if (!run_grouping_paths()) {
-        mode = payment_mode();
-        if (mode.is("T")) {
+        paga_ = payment_mode();
+        if (paga_.is("T")) {
             tiempo();
-        } else if (mode.is("D")) {
+        } else if (paga_.is("D")) {
             dias();
-        } else if (mode.is("MC")) {
+        } else if (paga_.is("MC")) {
             mes_completo();
         } else {
             minimo();
@@ -79,7 +78,7 @@ void ExtendedAllowance::liquidar() {
     }
     glo.w_vlr_liq += due_.value;
     glo.w_hrs_liq += due_.hours;
-    trace("Valor a Liquidar GLO:w_Vlr_Liq ", glo.w_vlr_liq, " Mas ", due_.value, " Por tipo pago ", mode);
+    trace("Valor a Liquidar GLO:w_Vlr_Liq ", glo.w_vlr_liq, " Mas ", due_.value, " Por tipo pago ", paga_);
 }
 
 // The keys give the period's days in hundredths; the concept's own VALOR gives them in days.
@@ -99,8 +98,11 @@ bool ExtendedAllowance::value_the_period() {
     vlr_sub_ = source.is("N", "V") ? days : subsidio_transp_ * tnm.hrs_dia / month_hours * days;
 
     const double percentage = keys.number("PorcSub");
-    trace(" TBC:VLR_SUB ", vlr_sub_, " LOC:SUBSIDIO_TRANSP ", subsidio_transp_, " TNM:HRS_DIA ", tnm.hrs_dia,
-          " TNMHORS_POR_MES ", hours_a_month_, " PorcSub ", percentage, " EMP:TURNO ", emp.turno, " LiqESSO ", source);
+    if (tracing()) {
+        trace(" TBC:VLR_SUB ", vlr_sub_, " LOC:SUBSIDIO_TRANSP ", subsidio_transp_, " TNM:HRS_DIA ", tnm.hrs_dia,
+              " TNMHORS_POR_MES ", hours_a_month_, " PorcSub ", percentage, " EMP:TURNO ", emp.turno, " VlrAuxilio ",
+              keys.number("VlrAuxilio"), " LiqESSO ", source);
+    }
     if (percentage > 0) {
         vlr_sub_ = vlr_sub_ * percentage / 100;
         subsidio_transp_ = subsidio_transp_ * percentage / 100;
@@ -131,6 +133,7 @@ bool ExtendedAllowance::find_earnings() {
     }
 
     earnings_.basic = earnings_.average = glo.w_salh_act * hours_a_month_ * fact_;
+    trace(" Antes de Promedio Sal_Pro$ ", earnings_.average, " Fact$ ", fact_);
     promedio();
 
     // A part-time employee may be judged by what he would earn full time.
@@ -177,7 +180,10 @@ Text<5> ExtendedAllowance::payment_mode() const {
 // entry; a concept with a conditioner pays those days alone in the month of the entry.
 void ExtendedAllowance::mes_completo() {
     due_.value = vlr_sub_;
-    if (!first_liquidation_) return;
+    if (!first_liquidation_) {
+        trace(" LOC:IND_P_LIQ ", first_liquidation_, " SUBSIDIO MES COMPLETO ", due_.value);
+        return;
+    }
 
     const Day entry = emp.f_antiguedad;
     const int month = whole(glo.mes.number());
@@ -185,7 +191,8 @@ void ExtendedAllowance::mes_completo() {
     const bool paid_before = vosk::o_salpro(ctx, keys.grouping("Agrup_Cpt_AC"), month_start, entry) > 0;
     const int month_days = positive_or(keys.whole("DiasMes"), 30);
     const int extra_days = month_days - entry.day() + 1;
-    trace(" DiasMes ", month_days, " retiro# ", paid_before, " diasadc# ", extra_days);
+    trace(" DiasMes ", month_days, " LOC:IND_P_LIQ ", first_liquidation_, " retiro# ", paid_before, " diasadc# ",
+          extra_days);
     if (!paid_before || extra_days <= 0) return;
 
     due_.value = vlr_sub_ / month_days * extra_days;

@@ -33,8 +33,12 @@ void ExtendedAllowance::reliquida() {
     const double step = tbc.redondeo.is("", "S", "N", "U") ? 1 : 0;
     const double due = round_to(divide(subsidio_transp_ * hours, hours_a_month_ * (propor_fact_ ? fact_ : 1)), step);
     const double this_period = round_to(glo.w_vlr_liq, step);
-    trace(" Valor_apagar$ ", due, " w_Vlr_estep$ ", this_period, " VlrPAg$ ", paid, " Agrup_Rel ", agrup_rel_,
-          " LOC:HORAS_T ", hours, " LOC:SUBSIDIO_TRANSP ", subsidio_transp_, " Fact$ ", fact_, " Cpto_dev ", cpto_dev_);
+    trace(" Valor_apagar$ ", due, " w_Vlr_estep$ ", this_period, " TBC:REDONDEO ", tbc.redondeo);
+    trace(" VlrPAg$ ", paid, " Agrup_Rel ", agrup_rel_, " GLO:F_I ", glo.f_i, " GLO:F_F ", glo.f_f, " GLO:W_VLR_LIQ ",
+          glo.w_vlr_liq, " T_VlrPAg$ ", paid + glo.w_vlr_liq);
+    trace(" LOC:BASE_MES ", earnings_.month_base, " LOC:VLRTOPE ", cap_, " LOC:SUBSIDIO_TRANSP ", subsidio_transp_,
+          " TNM:HRS_DIA ", tnm.hrs_dia, " TNMHORS_POR_MES ", hours_a_month_, " Fact$ ", fact_, " LOC:HORAS_T ", hours,
+          " Cpto_dev ", cpto_dev_);
     if (hours <= 0 || verbase_tope(paid)) return;
 
     const double balance = denoised(due - controlavalorpagado(paid));
@@ -84,7 +88,8 @@ double ExtendedAllowance::hours_due(double now, double earlier) const {
 bool ExtendedAllowance::verbase_tope(double paid) {
     const auto check = keys.text<4>("CtlBase_tope");
     const double base = earnings_.month_base;
-    trace(" CtlBase_tope ", check, " LOC:BASE_MES ", base, " LOC:VLRTOPE ", cap_, " VlrPAg$ ", paid);
+    trace(" CtlBase_tope ", check, " GLO:W_VLR_LIQ ", glo.w_vlr_liq, " LOC:BASE_MES ", base, " LOC:VLRTOPE ", cap_,
+          " VlrPAg$ ", paid);
     if (check.is("N") || base <= 0 || cap_ <= 0) return false;
 
     const bool paid_from_cap_upward = check.is("M") || (check.blank() && ver_sal_bas_.is("M"));
@@ -101,14 +106,19 @@ bool ExtendedAllowance::verbase_tope(double paid) {
 
 // The first payment of an employee hired last month included that month's days, which are no part of this month's.
 double ExtendedAllowance::controlavalorpagado(double paid) const {
-    if (emp.ind_p_liq != "1" || !keys.text<4>("CtlVlrPagado").is("S")) return paid;
+    if (emp.ind_p_liq != "1") return paid;
+    const auto control = keys.text<4>("CtlVlrPagado");
+    if (emp.f_antiguedad < glo.f_i) trace(" CtlVlrPagado ", control, " VlrPAg$ ", paid);
+    if (!control.is("S")) return paid;
 
     const Day end = glo.f_i.first_of_month() - 1;
     const Span last_month{end.first_of_month(), tipcld_.is("C") ? no_later_than_30th(end) : end};
     const double whole_period = tnm.hrs_dia * tnm.dias_p * divide(subsidio_transp_, tnm.hors_por_mes);
     trace(" FiniCtling$ ", last_month.from, " FfinCtling$ ", last_month.to, " EMP:F_ANTIGUEDAD ", emp.f_antiguedad,
           " VlrPAg$ ", paid, " Valor_Prd$ ", whole_period);
-    return last_month.holds(emp.f_antiguedad) ? std::min(paid, whole_period) : paid;
+    if (!last_month.holds(emp.f_antiguedad) || paid <= whole_period) return paid;
+    trace(" Nuevo VlrPAg$ ", whole_period);
+    return whole_period;
 }
 
 }  // namespace kavro::prorated

@@ -39,8 +39,11 @@ void ExtendedAllowance::ctl_tiempo() {
 void ExtendedAllowance::pay_base_hours() {
     const std::optional<double> base = base_hours();
     if (!base) return;
+    trace(" Base_mes ", base_mes_, " Agrup_Cpt_BH ", agrup_cpt_bh_, " w_Base_H$ ", *base, " TBC:TIEMPOCTL ",
+          control_time_);
     double hours = redondeobase(corrected(*base));
     const double full = controtbctiempo(hours);
+    if (tracing()) trace(" RedondeoBase ", keys.text<1>("RedondeoBase"), " w_Base_H$ ", hours, " Base$ ", full);
 
     if (differ(hours, full)) {
         hours = std::max(0.0, hours - keys.number("RestaTemporal"));
@@ -89,9 +92,13 @@ Span ExtendedAllowance::earlier_window() const {
 
 // The hours that earn the allowance, by Base_mes; none when licences have used up the control time.
 std::optional<double> ExtendedAllowance::base_hours() const {
+    const auto paid_up_to = [&](const Text<4>& grouping, Day end) {
+        const double hours = vosk::o_salpro(ctx, grouping, glo.f_i, end, Total::hours);
+        trace(" Horas anteriores ", hours, " Agrupacion ", grouping, " del ", glo.f_i, " al ", end);
+        return hours;
+    };
     const auto month_so_far = [&](const Text<4>& grouping) {
-        const double earlier =
-            is_later_in_month() ? vosk::o_salpro(ctx, grouping, glo.f_i, glo.f_inicial, Total::hours) : 0;
+        const double earlier = is_later_in_month() ? paid_up_to(grouping, glo.f_inicial) : 0;
         return vosk::o_baselq(ctx, grouping, Total::hours) + earlier;
     };
     if (base_mes_.is("S")) return month_so_far(agrup_cpt_bh_);
@@ -101,7 +108,7 @@ std::optional<double> ExtendedAllowance::base_hours() const {
     }
 
     const double now = vosk::o_baselq(ctx, agrup_cpt_bh_, Total::hours);
-    if (base_mes_.is("T")) return now + vosk::o_salpro(ctx, agrup_cpt_bh_, glo.f_i, glo.f_f, Total::hours);
+    if (base_mes_.is("T")) return now + paid_up_to(agrup_cpt_bh_, glo.f_f);
     if (base_mes_.is("SN")) return now + vosk::o_basenv(ctx, keys.grouping("AgrupLicencias"), Total::hours);
     return now;
 }

@@ -15,13 +15,18 @@ using vosk::Total;
 void VacationBonus::tipo_prom(double bonus_days) {
     const double current_rate = glo.w_salh_act * vosk::o_factor(ctx);
     const auto promedio = keys.text<4>("Promedio");
-    trace(" promedio  ", promedio, " w_Sal_Hr$ ", current_rate, " wDivVac$ ", 1);
-    if (!promedio.is("S")) {
+    const auto trace_value = [&] {
+        trace(" Valor liquidado  ", glo.w_vlr_liq, " wDivVac$ ", div_vac_, " por ", bonus_days);
+    };
+    trace(" w_Sal_Hr$ ", current_rate, " wDivVac$ ", div_vac_, " Dias_Prima  ", bonus_days);
+    trace(" promedio  ", promedio);
+    if (promedio.is("S")) {
+        glo.w_vlr_liq += current_rate * tnm.hrs_dia * bonus_days;
+        trace_value();
+    } else {
         igual(bonus_days, current_rate);
-        return;
     }
-    glo.w_vlr_liq += current_rate * tnm.hrs_dia * bonus_days;
-    trace(" Valor liquidado  ", glo.w_vlr_liq, " wDivVac$ ", 1, " por ", bonus_days);
+    trace_value();
 }
 
 void VacationBonus::igual(double bonus_days, double current_rate) {
@@ -32,8 +37,8 @@ void VacationBonus::igual(double bonus_days, double current_rate) {
     const double already_paid = ctl_hosras();
     glo.w_hrs_liq = std::max(tnm.hrs_dia * days - already_paid, 0.0);
     glo.w_vlr_liq += std::max(rounded_key(keys, "Vlr_2"), 0) + *rate * glo.w_hrs_liq;
-    trace(" Valor liquidado  ", glo.w_vlr_liq, " wDivVac$ ", days, " por Dias_Prima ", bonus_days, " GLO:w_Hrs_Liq ",
-          glo.w_hrs_liq, " hRS_ctl$ ", already_paid);
+    trace(" Valor liquidado  ", glo.w_vlr_liq, " wDivVac$ ", div_vac_, " por Dias_Prima ", bonus_days,
+          " GLO:w_Hrs_Liq ", glo.w_hrs_liq, " hRS_ctl$ ", already_paid);
 }
 
 // Where the union relation has replacement terms the rate loses its working-day factor, even without a replacement.
@@ -49,8 +54,10 @@ std::optional<double> VacationBonus::averaged_rate(double rate) const {
     const auto values_grouping = keys.grouping("Agrup_Cpt_AC");
     const auto hours_grouping = keys.grouping("Agrup_Cpt_AH");
     const int periods = rounded_key(keys, "Vlr_1");
-    trace(" Pm2Ps1  ", method, " Vlr_1  ", periods, " Pm1Ps4  ", keys.text<1>("Pm1Ps4"), " Agrup_Cpt_AC ",
-          values_grouping, " Agrup_Cpt_AH ", hours_grouping);
+    if (tracing()) {
+        trace(" Pm2Ps1  ", method, " Vlr_1  ", periods, " Pm1Ps4  ", keys.text<1>("Pm1Ps4"), " Agrup_Cpt_AC ",
+              values_grouping, " Agrup_Cpt_AH ", hours_grouping);
+    }
     if (method == "B") return higher_of_average(rate);
     if (values_grouping.blank()) return rate;
 
@@ -101,13 +108,14 @@ double VacationBonus::with_shares(double rate, double values, Span window) const
 }
 
 // With Pm1Ps3 "P" a part of a vacation earns that part of the bonus.
-double VacationBonus::days_paid(double bonus_days) const {
+double VacationBonus::days_paid(double bonus_days) {
     const auto rule = keys.text<1>("Pm1Ps3");
     const int full_vacation = positive_or(keys.whole("Dias_Vac"), whole(glo.dias_vac));
     const double taken = glo.ind_dinero == "1" ? glo.dias_din : glo.dias_vr;
     const double days = rule == "P" ? divide(taken * bonus_days, full_vacation) : bonus_days;
-    trace(" tbc:Pm1Ps3 ", rule, " wDivVac$ ", rule == "P" ? days : 1, " GLO:Dias_Din ", glo.dias_din, " GLO:Dias_VR  ",
-          glo.dias_vr, " Tbc:Dias_Prima  ", bonus_days, " tbc:Dias_vac  ", full_vacation);
+    if (rule == "P") div_vac_ = days;
+    trace(" tbc:Pm1Ps3 ", rule, " wDivVac$ ", div_vac_, " GLO:Dias_Din ", glo.dias_din, " GLO:Dias_VR  ", glo.dias_vr,
+          " Tbc:Dias_Prima  ", bonus_days, " tbc:Dias_vac  ", full_vacation);
     return days;
 }
 

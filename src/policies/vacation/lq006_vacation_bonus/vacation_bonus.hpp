@@ -29,8 +29,10 @@ private:
     Span average_window() const;
     double higher_of_average(double rate) const;
     double with_shares(double rate, double values, Span window) const;
-    double days_paid(double bonus_days) const;
+    double days_paid(double bonus_days);
     double ctl_hosras() const;
+
+    double div_vac_ = 1;  // for the trace: the days that a part of a vacation earns, else 1
 };
 
 }  // namespace kavro::vacation::lq006_vacation_bonus

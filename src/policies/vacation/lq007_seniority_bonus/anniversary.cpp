@@ -44,9 +44,11 @@ const TagRow* SeniorityBonus::ctl_prim() {
 
     // PagoQSgte "M": the period that has the conditioner pays the anniversaries of its whole month.
     const Day search_from = keys.text<4>("PagoQSgte").is("M") && n_con_per > 0 ? glo.f_i : reference_day_;
-    trace(" Buscar Antiguedad del ", search_from, " al ", glo.f_final, " Dias Ano ",
-          positive_or(keys.number("DiasAno") / 100, 365), " Tabla Antiguedad ", table_, " Antiguedad Vigente ",
-          emp.f_antiguedad, " F_emp$ ", *start, " F_cumpl$ ", *start);
+    if (tracing()) {
+        trace(" Buscar Antiguedad del ", search_from, " al ", glo.f_final, " Dias Ano ", days_per_year(),
+              " Tabla Antiguedad ", table_, " Antiguedad Vigente ", emp.f_antiguedad, " F_emp$ ", *start, " F_cumpl$ ",
+              *start);
+    }
 
     const Day credited_start = days_before(*start, days_credited(), calendar());
     trace(calendar() == Calendar::commercial ? " Comercial F_ctl$ " : " Juiano F_ctl$ ", *start, " F_emp$ ",
@@ -62,8 +64,8 @@ const TagRow* SeniorityBonus::ctl_prim() {
 Day SeniorityBonus::service_start() const {
     const auto porfingreso = keys.text<4>("PorFIngreso");
     const Day start = porfingreso.is("C") ? emp.f_nace : table_start();
-    trace(" Ctl_Prim F_emp$ ", start, " PorFIngreso ", porfingreso,
-          porfingreso.is("C") ? " Por fecha nacimiento " : "");
+    trace(" Ctl_Prim F_emp$ ", emp.f_antiguedad);
+    if (porfingreso.is("S", "C")) trace(porfingreso.is("S") ? " PorFIngreso " : " Por fecha nacimiento ", start);
     if (!keys.text<4>("AusAfecCump").is("S")) return start;
 
     const Day back = ausafeccum();
@@ -136,8 +138,12 @@ int SeniorityBonus::days_credited() const {
 // The row of an anniversary that falls due now.
 const TagRow* SeniorityBonus::por_o_tbtag(Day start, Day search_from) const {
     const auto limit = keys.text<4>("Tplimite");
-    trace(" -- antes de O_TBTag Dias de Antiguedad del ", start, " al ", glo.f_final, " FbsqAntg$ ", search_from,
-          " Tipo_ctl ", keys.text<4>("Tipo_ctl"), " Tplimite ", limit, limit.blank() ? " --  Cumplimiento " : "");
+    if (tracing()) {
+        trace(" -- antes de O_TBTag Dias de Antiguedad del ", start, " al ", glo.f_final, " FbsqAntg$ ", search_from,
+              " Tipo_ctl ", keys.text<4>("Tipo_ctl"), " Tplimite ", limit, " Tabla Antiguedad ", table_, " wPagVac ",
+              paid_with_vacation_, " Dias Ano ", days_per_year());
+    }
+    if (limit.blank()) trace(" --  Cumplimiento ", start);
     const TagRow* row = vosk::o_tbtag(ctx, table_,
                                       {.period_end = glo.f_final,
                                        .count_from = start,
@@ -152,8 +158,8 @@ const TagRow* SeniorityBonus::por_o_tbtag(Day start, Day search_from) const {
 // BusCarTag "T": the row of the plain service time, in any period. In that of the anniversary it counts to that day.
 const TagRow* SeniorityBonus::row_by_service_time() {
     controlant();
-    const int days_per_year = whole(positive_or(keys.number("Dias_antg"), 365));
-    trace(" -- antes de O_O_TBANTG de TBC:dias_antg ", days_per_year);
+    const int table_year = whole(positive_or(keys.number("Dias_antg"), 365));
+    trace(" -- antes de O_O_TBANTG de TBC:dias_antg ", table_year);
 
     const auto [first, last] = period_days(ctx);
     Span service{table_start(), last};
@@ -162,7 +168,7 @@ const TagRow* SeniorityBonus::row_by_service_time() {
         service.to = anniversary(service.from, last.year());
         trace(" NUEVA FECHA FFINPER$ ", service.to);
     }
-    const TagRow* row = seniority_row(ctx, table_, service, days_per_year);
+    const TagRow* row = seniority_row(ctx, table_, service, table_year);
     trace(" despues de O_TBANTG w_TAnt# ", row != nullptr, " glo:Clase_Antg ", table_);
     return row;
 }

@@ -30,7 +30,8 @@ void SeniorityBonus::use_cut_off_dates() {
 
     glo.f_inicial = cut_off.from;
     glo.f_final = cut_off.to;
-    trace(" Fecha Inicial Por tipo P", glo.f_inicial, " Fecha Final Por tipo P", glo.f_final);
+    trace(" Fecha Inicial Por tipo P", glo.f_inicial);
+    trace(" Fecha Final Por tipo P", glo.f_final);
 }
 
 // The period's first day or, with Pm2Ps2 "C", last year's anniversary.
@@ -41,8 +42,8 @@ void SeniorityBonus::set_reference_day() {
         trace(" Fecha Inicial Por Pm2Ps2 C ", reference_day_);
     }
     if (tracing())
-        trace(" DESPUES DE VER_VAC Fecha Final ", glo.f_final, " F_Ini$ ", reference_day_, " Fact$ ",
-              vosk::o_factor(ctx));
+        trace(" DESPUES DE VER_VAC Fecha Final ", glo.f_final, " LOC:W_VAC07 ", 0, " F_Ini$ ", reference_day_,
+              " Fact$ ", vosk::o_factor(ctx));
 }
 
 // What a percentage is taken of, by the key TipPorc; the hours of a period unless it says otherwise.
@@ -58,21 +59,25 @@ SeniorityBonus::Base SeniorityBonus::verporce() const {
         base.units = por_factor_antiguedad();
     } else if (type.is("H", "V") && !grouping.blank()) {
         if (type.is("H")) base.units = vosk::o_baselq(ctx, grouping, vosk::Total::hours);
-        if (type.is("V")) base.from_table = tablaimp(vosk::o_baselq(ctx, grouping));
+        if (type.is("V")) tablaimp(base, vosk::o_baselq(ctx, grouping));
         trace(" EN AGRUPACION_pAG Porc$ ", base.units);
     }
-    trace(" en VERpORCE Porc$ ", base.units, " TipPorc ", type, " TablaTope ", keys.text<20>("TablaTope"), " wBaseT$ ",
-          base.from_table);
+    if (tracing()) {
+        trace(" en VERpORCE Porc$ ", base.units, " TipPorc ", type, " TablaTope ", keys.text<20>("TablaTope"),
+              " wBaseT$ ", base.from_table, " w_TImp# ", base.in_range, " Fact$ ", vosk::o_factor(ctx));
+    }
     return base;
 }
 
 // Without a range table the amount itself stands.
-double SeniorityBonus::tablaimp(double amount) const {
+void SeniorityBonus::tablaimp(Base& base, double amount) const {
     const auto table = keys.text<20>("TablaTope");
-    if (table.blank()) return amount;
+    base.from_table = amount;
+    if (table.blank()) return;
     const TimRow* range = vosk::o_tabimp(ctx, table, amount);
-    trace(" EN tablaimp TablaTope ", table, " w_TImp# ", range != nullptr);
-    return range != nullptr ? range->var_imp_01 / 100 : 0;
+    base.in_range = range != nullptr;
+    base.from_table = base.in_range ? range->var_imp_01 / 100 : 0;
+    trace(" EN tablaimp TablaTope ", table, " w_TImp# ", base.in_range, " wBaseT$ ", base.from_table);
 }
 
 // The share served of DiasFctAntg days. Any calendar code at all makes the count a commercial one.
@@ -80,8 +85,10 @@ double SeniorityBonus::por_factor_antiguedad() const {
     const double served = days_served(emp.f_antiguedad, glo.f_final, commercial_if(!tipcld(*this).blank()));
     const int full = positive_or(keys.whole("DiasFctAntg"), 180);
     const double share = std::min(served / full, 1.0);
-    trace(" POR_factor_ANTIGUEDAD Porc$ ", share, " DiaTrbIng$ ", served, " DiasFctAntg ", full, " del ",
-          emp.f_antiguedad, " al ", glo.f_final);
+    if (tracing()) {
+        trace(" POR_factor_ANTIGUEDAD Porc$ ", share, " TipPorc ", keys.text<1>("TipPorc"), " DiaTrbIng$ ", served,
+              " DiasFctAntg ", full, " del ", emp.f_antiguedad, " al ", glo.f_final);
+    }
     return share;
 }
 
@@ -110,8 +117,10 @@ double SeniorityBonus::o_promsala() const {
     average.diaslrprm = positive_or(average_days_, days_of_a_year(calendar()));
     average.tipcld = tipcld(*this);
     if (keys.text<1>("APlicaAu").is("A", "T", "U")) average.diasause = absence_days_;
-    trace(" Tipo Salario (Tbc:Tipo_Sal) ", keys.text<5>("Tipo_Sal"), " Tipo de Calendario (Tbc:TipCld) ",
-          average.tipcld);
+    if (tracing()) {
+        trace(" Tipo Salario (Tbc:Tipo_Sal) ", keys.text<5>("Tipo_Sal"), " Tipo de Calendario (Tbc:TipCld) ",
+              average.tipcld);
+    }
 
     const double monthly = vosk::o_promsal(ctx, average);
     if (monthly <= 0) {

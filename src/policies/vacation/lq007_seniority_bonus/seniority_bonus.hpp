@@ -21,6 +21,7 @@ private:
         double hourly = 0;      // salary of an hour; with Tipo_Sal "L", a grouping's whole value
         double units = 0;       // hours of which a percentage is taken, or the share of a full seniority
         double from_table = 0;  // a range table's figure, in hundredths
+        bool in_range = false;  // the range table had a row
     };
 
     // policy.cpp
@@ -28,7 +29,7 @@ private:
     void use_cut_off_dates();
     void set_reference_day();
     Base verporce() const;
-    double tablaimp(double amount) const;
+    void tablaimp(Base& base, double amount) const;
     double por_factor_antiguedad() const;
     void tipo_sal(Base& base) const;
     double o_promsala() const;
@@ -56,6 +57,8 @@ private:
 
     Calendar calendar() const { return commercial_if(tipcld(*this) == "C"); }
 
+    // The length of a year of service, as the search for an anniversary reads it.
+    double days_per_year() const { return positive_or(keys.number("DiasAno") / 100, 365); }
     // The day from which the table counts service.
     Day table_start() const { return keys.text<4>("PorFIngreso").is("S") ? emp.f_ingreso : emp.f_antiguedad; }
 

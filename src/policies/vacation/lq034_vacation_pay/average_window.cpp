@@ -86,12 +86,14 @@ double VacationPay::opromsal(const Record& record, const Window& window) const {
     if (!average.extf_fin) average.extf_fin = window.end;
     if (keys.text<1>("RevExtPrd").is("S") && glo.f_inicial > accumulation_end_) average.ext_agrup = {};
 
+    trace(" OPROMSAL Tipo_Sal ", average.tipo_sal, " F_Fin ", average.f_fin, " DiasBsV ", average.diasbsv,
+          " Ext_Agrup ", average.ext_agrup, " ExtF_fin ", average.extf_fin, " Ext_Div ", average.ext_div);
     const double monthly = vosk::o_promsal(ctx, average);
-    trace(" OPROMSAL Tipo_Sal ", average.tipo_sal, " F_Fin ", average.f_fin, " Ext_Agrup ", average.ext_agrup,
-          " Ext_Div ", average.ext_div, " Loc:PromMes ", monthly);
 
     // The hours already carry the factors, so the average must not carry them again.
-    return settings_.aplicfactjor.is("S") ? divide(monthly, work_.factor * glo.hslfct) : monthly;
+    const double base = settings_.aplicfactjor.is("S") ? divide(monthly, work_.factor * glo.hslfct) : monthly;
+    trace(" Loc:PromMes ", monthly, " AplicFactJor ", settings_.aplicfactjor, " Con Factores ", base);
+    return base;
 }
 
 // The absence days of the window, or of the keys Fi_Au to Ff_Au.

@@ -9,11 +9,15 @@ constexpr int saturday = 6;
 
 bool holds_a_saturday(Span span) { return span.days() > saturday - span.from.weekday(); }
 
+Text<3> day_31_code(const Routine& policy) {
+    const auto own = policy.keys.text<3>("VAC:DIA31");
+    return own.blank() ? Text<3>{policy.glo.vac31} : own;
+}
+
 }  // namespace
 
 Day31 day_31_rule(const Routine& policy) {
-    Text<10> rule = policy.keys.text<3>("VAC:DIA31");
-    if (rule.blank()) rule = Text<3>{policy.glo.vac31};
+    const Text<3> rule = day_31_code(policy);
     if (rule.is("1", "3")) return Day31::unpaid;
     return rule.is("2") ? Day31::paid_apart : Day31::paid;
 }
@@ -34,6 +38,7 @@ int VacationPay::febrero(const Record& record) const {
 // Takes the unpaid 31sts off the hours. A return on a 31st takes none off.
 void VacationPay::verificadia31(const Record& record) {
     if (day_31_rule(*this) != Day31::unpaid || record.f_reg_r.day() == 31) return;
+    if (tracing()) trace(" VERIFICADIA31 VAC:DIA31 ", day_31_code(*this), " GLO:w_Hrs_Liq ", glo.w_hrs_liq);
     int days = 0;
     for (const Day day : record.away()) {
         if (day.day() != 31 || day == last_day_31_) continue;
@@ -65,7 +70,9 @@ void VacationPay::vertipodia(const Record& record, int february) {
         if (record.f_reg_r != record.vac->f_reg_r) work_.hours_set_apart = glo.w_hrs_liq;
     } else {
         const Span span = operation.is("SR", "AM") ? record.away() : Span{record.f_sal_r, record.f_reg_r};
-        work_.hours_set_apart = hours_of(count_days_of_types(record, span, types) + february);
+        const int days = count_days_of_types(record, span, types) + february;
+        trace(" DiasSum$ ", days, " sumdia# ", february, " del ", span.from, " al ", span.to);
+        work_.hours_set_apart = hours_of(days);
         if (operation.is("R")) glo.w_hrs_liq -= work_.hours_set_apart;
         if (operation.is("U", "SR", "AM")) glo.w_hrs_liq = work_.hours_set_apart;
     }
@@ -95,7 +102,9 @@ int VacationPay::count_days_of_types(const Record& record, Span span, std::strin
 int VacationPay::count_non_working_days(Span span) {
     int days = 0;
     for (const Day day : span) {
-        if (!is_working_day(day) && !verificadia31pdia(day)) ++days;
+        if (is_working_day(day) || verificadia31pdia(day)) continue;
+        ++days;
+        trace(" CUENTADIASDNH FchInid$ ", day, " DiasSum$ ", days);
     }
     return days;
 }
@@ -110,6 +119,7 @@ void VacationPay::calculadiasalfinal(const Record& record) {
     work_.last_day_away = away.to;
     work_.hours_set_apart = hours_of(away.to - last_working_day) * work_.history_factor;
     glo.w_hrs_liq -= work_.hours_set_apart;
+    trace(" CALCULADIASALFINAL del ", last_working_day + 1, " al ", away.to, " Dias ", away.to - last_working_day);
 }
 
 bool VacationPay::is_working_day(Day day) const {
@@ -121,6 +131,7 @@ bool VacationPay::verificadia31pdia(Day day) {
     if (day.day() != 31 || day_31_rule(*this) != Day31::unpaid) return false;
     if (day == glo.f_sal_r && keys.text<5>("Ver31Vac").is("S")) return false;
     last_day_31_ = day;
+    trace(" VERIFICADIA31PDIA LOC:FDIA31 ", day);
     return true;
 }
 

@@ -22,12 +22,13 @@ void VacationPay::liquidar(const Record& record) {
     }
     work_.factor = keys.text<4>("AplicJornada").is("N") ? 1 : vosk::o_factor(ctx);
     work_.history_factor = keys.text<1>("Aplic_Fact").is("S") ? glo.hslfct : 1;
+    trace(" Fact$ ", work_.factor, " LOC:FactorHsl ", work_.history_factor);
     count_hours(record);
 
     if (record.wpprimav != PayCode::none) glo.w_prima_v = 1;
     if (record.in_money) glo.inddinero = glo.ind_dinero = "1";
-    trace(" LIQUIDAR_ GLO:w_Hrs_Liq ", glo.w_hrs_liq, " Fact$ ", work_.factor, " LOC:FactorHsl ", work_.history_factor,
-          " GLO:w_Prima_V ", glo.w_prima_v, " GLO:Ind_Dinero ", glo.ind_dinero);
+    trace(" LIQUIDAR_ GLO:w_Hrs_Liq ", glo.w_hrs_liq, " GLO:w_Prima_V ", glo.w_prima_v, " GLO:Ind_Dinero ",
+          glo.ind_dinero);
 
     // PagVaDi "C" takes days in money only for their flags.
     if (pays_money(record) && keys.text<4>("PagVaDi").is("C")) return;
@@ -48,6 +49,7 @@ void VacationPay::count_hours(const Record& record) {
     } else {
         const int february = febrero(record);
         glo.w_hrs_liq = hours_of(record.f_reg_r - record.f_sal_r + february) * work_.history_factor;
+        trace(" Dias ", record.f_reg_r - record.f_sal_r, " sumdia# ", february, " GLO:w_Hrs_Liq ", glo.w_hrs_liq);
         verificadia31(record);
         vertipodia(record, february);
     }

@@ -106,6 +106,7 @@ void VacationPay::ahorrovaca() {
 
     prepare_refund(ctx, *fund);
     glo.w_vlr_liq += glo.valor_a;  // an earlier formula concept may have left this period's saving there
+    trace(" LIQUIDA_AHE Concepto ", tbc.concepto, " W_SAL$ ", fund->balance, " GLO:w_Vlr_Liq ", glo.w_vlr_liq);
     vosk::o_mvtliq(ctx);
 
     // The concept row is the refund's by now, so CptIntAhorro is a key of the refund concept.

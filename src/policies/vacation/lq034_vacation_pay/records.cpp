@@ -28,8 +28,10 @@ public:
         const bool due = is_due();
         if (only_extras && vac.indiad == "1") rev_ant(*this, vac, due);
         if (!due) {
-            trace("    ---QVAC NO CREADO Revise Vac:estado = ", vac.estado, " VAC:Tipo_Pag ", vac.tipo_pag, " VacPar ",
-                  keys.text<4>("VacPar"), " RevEnVac ", keys.text<4>("RevEnVac"));
+            if (tracing()) {
+                trace("    ---QVAC NO CREADO Revise Vac:estado = ", vac.estado, " VAC:Tipo_Pag ", vac.tipo_pag,
+                      " VacPar ", keys.text<4>("VacPar"), " RevEnVac ", keys.text<4>("RevEnVac"));
+            }
             return std::nullopt;
         }
         const auto paid = payment();
@@ -211,7 +213,7 @@ auto break_key(const Record& record) {
 }
 
 // Joins the records of which one begins on the day that another ends, and orders them by leave day.
-std::vector<Record> buscar_continuidad(std::vector<Record> records) {
+std::vector<Record> buscar_continuidad(const Routine& policy, std::vector<Record> records) {
     std::ranges::stable_sort(records, {}, [](const Record& record) {
         return std::pair{break_key(record), record.f_sal_r};
     });
@@ -227,6 +229,8 @@ std::vector<Record> buscar_continuidad(std::vector<Record> records) {
         continued.f_reg_r = record.f_reg_r;
         continued.dias_din += record.dias_din;
         continued.dias_vac += record.dias_vac;
+        policy.trace(" BUSCAR_CONTINUIDAD QVAC:F_SAL_R ", continued.f_sal_r, " QVAC:F_REG_R ", continued.f_reg_r,
+                     " QVAC:DIAS_VAC ", continued.dias_vac);
     }
     std::ranges::stable_sort(joined, {}, &Record::f_sal_r);
     return joined;
@@ -240,7 +244,7 @@ DueRecords verextras(const Routine& policy) {
         if (const auto record = Candidate{policy, vac}.valida_vac()) records.push_back(*record);
     }
     const std::size_t rows = records.size();
-    if (rows > 1) records = buscar_continuidad(std::move(records));
+    if (rows > 1) records = buscar_continuidad(policy, std::move(records));
     const bool joined = records.size() != rows;
     return {std::move(records), joined};
 }

@@ -29,7 +29,7 @@ int FullVacationBonus::por_causacion(double minimum_days) const {
 
 // A year that had reached it before has had its bonus.
 bool FullVacationBonus::year_reaches_minimum(int year, double minimum_days) const {
-    trace("     VERIFIQUE_DIAS_VAC ", year);
+    trace("     VERIFIQUE_DIAS_VAC ", year, " del ", glo.f_sal_r, " al ", glo.f_reg_r);
     double before = 0;
     double now = 0;
     for (const VacRow& vac : rows_of<VacRow>(ctx)) {
@@ -63,16 +63,16 @@ double FullVacationBonus::restadiascausacion() {
 }
 
 // The share of a year that a recent hire has served; 1 for anyone else.
-double FullVacationBonus::antiguedad() const {
+double FullVacationBonus::antiguedad() {
     const Day start = start_of_the_year();
     trace(" Ver Antiguedad del ", start, " AL ", glo.f_inicial);
     if (start >= emp.f_antiguedad) return 1;
 
-    const double full_year = positive_or(keys.number("Dias_Max"), tipcld(*this).is("C") ? 360 : 365);
-    const int served = days_served(emp.f_antiguedad, glo.f_final, calendar());
-    trace(" Tipo de Calendario ", tipcld(*this), " Dias Maximo ", full_year);
-    trace(" F_FINAL ", glo.f_final, " F_ant ", emp.f_antiguedad, " DiasAntg$ ", served, " Dias de Antiguedad ", served);
-    return served / full_year;
+    full_year_ = positive_or(keys.number("Dias_Max"), tipcld(*this).is("C") ? 360 : 365);
+    days_served_ = days_served(emp.f_antiguedad, glo.f_final, calendar());
+    trace(" Tipo de Calendario ", tipcld(*this), " Dias Maximo ", full_year_);
+    trace(" F_FINAL ", glo.f_final, " F_ant ", emp.f_antiguedad, " DiasAntg$ ", days_served_);
+    return days_served_ / full_year_;
 }
 
 // Adds the amount of the seniority table. TpDiasTabla says up to when service counts: "CUM" the anniversary, "CVA" the
@@ -92,7 +92,7 @@ void FullVacationBonus::vertablantg() {
     const Span service{emp.f_antiguedad, window.is("CUM") ? anniversary_ : glo.f_final};
     trace(" ANTES DE O_TbAntg tbc:TpDiasTabla ", window, " del ", service.from, " al ", service.to);
     const TagRow* row = seniority_row(ctx, table, service, days_per_year);
-    trace(" Despues de Ver Tabla TpDiasTabla ", window, " PagaPrimS ", keys.text<4>("PagaPrimS"));
+    if (tracing()) trace(" Despues de Ver Tabla TpDiasTabla ", window, " PagaPrimS ", keys.text<4>("PagaPrimS"));
     trace(" Fin ctl_prim w_TAnt# ", row != nullptr);
 
     if (window.is("VAC")) {
@@ -100,8 +100,8 @@ void FullVacationBonus::vertablantg() {
         glo.w_vlr_liq = 0;
     } else if (row != nullptr) {
         pag_tbl(*row);
-        trace(" Fin vertablantg GLO:w_vlr_liq ", glo.w_vlr_liq, " TAG:Var_AntG_01 ", row->var_antg_01, " TpDiasTabla ",
-              window, " del ", service.from, " al ", service.to);
+        trace(" Fin vertablantg GLO:w_vlr_liq ", glo.w_vlr_liq, " w_TAnt# ", 1, " TAG:Var_AntG_01 ", row->var_antg_01,
+              " TpDiasTabla ", window, " del ", service.from, " al ", service.to);
     }
 }
 
@@ -112,8 +112,11 @@ void FullVacationBonus::pay_each_pending_vacation(const Text<4>& table, int days
         if (vac.estado != "1") continue;
         const TagRow* row = seniority_row(ctx, table, {emp.f_antiguedad, vac.f_sal_p}, days_per_year);
         if (row != nullptr) pag_tbl(*row);
-        trace(" Fin CUMVAC_ GLO:w_vlr_liq ", glo.w_vlr_liq, " w_TAnt# ", row != nullptr, " del ", emp.f_antiguedad,
-              " al ", vac.f_sal_p);
+        if (tracing()) {
+            trace(" Fin CUMVAC_ GLO:w_vlr_liq ", glo.w_vlr_liq, " w_TAnt# ", row != nullptr, " TAG:Var_AntG_01 ",
+                  row != nullptr ? row->var_antg_01 : 0, " del ", emp.f_antiguedad, " al ", vac.f_sal_p, " PagaPrimS ",
+                  keys.text<4>("PagaPrimS"));
+        }
     }
 }
 

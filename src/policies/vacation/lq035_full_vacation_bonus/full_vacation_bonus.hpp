@@ -46,7 +46,7 @@ private:
     int por_causacion(double minimum_days) const;
     bool year_reaches_minimum(int year, double minimum_days) const;
     double restadiascausacion();
-    double antiguedad() const;
+    double antiguedad();
     void vertablantg();
     void pay_each_pending_vacation(const Text<4>& table, int days_per_year);
     void pag_tbl(const TagRow& row);
@@ -71,6 +71,8 @@ private:
     double share_ = 1;           // of the bonus days, the part that is paid
     double absence_factor_ = 1;  // what absences leave of it
     double hourly_ = 0;          // salary of an hour
+    int days_served_ = 0;        // by a recent hire, for the divisors "AN" and "PT"
+    double full_year_ = 0;       // the days that they are set against
 };
 
 }  // namespace kavro::vacation::lq035_full_vacation_bonus

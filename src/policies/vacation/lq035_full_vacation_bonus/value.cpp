@@ -17,15 +17,18 @@ void FullVacationBonus::pagarprima(const Text<4>& type) {
         trace(" No liquidado por Dias de vacaciones   No Indicada en la Clase de Nomina ni en la variable Dias_Vac");
         return;
     }
-    trace(" Tipo Salario (Tipo_Sal) ", keys.text<1>("Tipo_Sal"), " Tipo de Calendario (Tbc:TipCld) ", tipcld(*this),
-          " Tp_Prima ", type, " glo:Tp_Prim ", glo.tp_prim);
+    if (tracing()) {
+        trace(" Tipo Salario (Tipo_Sal) ", keys.text<1>("Tipo_Sal"), " Tipo de Calendario (Tbc:TipCld) ", tipcld(*this),
+              " Tp_Prima ", type, " glo:Tp_Prim ", glo.tp_prim);
+    }
 
     const auto divisor = keys.text<4>("Divisor");
     const auto share = share_paid(divisor, full_vacation);
     if (!share) return;
     share_ = *share;
     trace(" Antes de O_promsal Dias_Din ", glo.dias_din, " Dias_VR ", glo.dias_vr, " Dias_Prima ", bonus_days_,
-          " Dias_Vac ", full_vacation, " wDivVac$ ", share_, " Divisor ", divisor);
+          " Dias_Vac ", full_vacation, " Dias de Antiguedad ", days_served_, " Dias Maximo ", full_year_, " wDivVac$ ",
+          share_, " Divisor ", divisor);
 
     if (!set_hourly_base(verausencias())) return;
     trace(" Antes de Tp_Prima ", type, " GLO:w_vlr_liq ", glo.w_vlr_liq, " Dias_Prima ", bonus_days_, " w_sal_HR$ ",
@@ -38,10 +41,12 @@ void FullVacationBonus::pagarprima(const Text<4>& type) {
 
 // The share of the bonus days that the key Divisor pays; all of them for an unknown code. Nothing ends the bonus.
 std::optional<double> FullVacationBonus::share_paid(const Text<4>& divisor, double full_vacation) {
-    trace(" Antes de Evaluar Divisor ", divisor, " GLO:NVacTom ", glo.nvactom, " Dias_VR ", glo.dias_vr, " Dias_Prima ",
-          bonus_days_, " Dias_Vac ", full_vacation, " Ind_Dinero ", glo.ind_dinero, " Dias_Din ", glo.dias_din,
-          " GLO:VacEsp ", glo.vacesp, " wDivVac$ ", share_, " GLO:VacPCom ", glo.vacpcom, " PagSolDis ",
-          keys.text<5>("PagSolDis"));
+    if (tracing()) {
+        trace(" Antes de Evaluar Divisor ", divisor, " GLO:NVacTom ", glo.nvactom, " Dias_VR ", glo.dias_vr,
+              " Dias_Prima ", bonus_days_, " Dias_Vac ", full_vacation, " Ind_Dinero ", glo.ind_dinero, " Dias_Din ",
+              glo.dias_din, " GLO:VacEsp ", glo.vacesp, " wDivVac$ ", share_, " GLO:VacPCom ", glo.vacpcom,
+              " PagSolDis ", keys.text<5>("PagSolDis"));
+    }
 
     if (divisor.is("P", "PV", "CS")) return share_of_days(divisor, full_vacation);
     if (divisor.is("PH")) return share_by_hours(full_vacation);
@@ -101,8 +106,10 @@ double FullVacationBonus::verausencias() {
 
     const int year = days_of_the_year();
     if (keys.text<4>("MnjAusencias").is("P")) absence_factor_ = (year - days) / year;
-    trace(" Factor de Ausencias ", absence_factor_, " Ausencias ", days, " Tbc:DiaSlrPrm ", year, " TBC:SinPromedio ",
-          keys.text<1>("SinPromedio"));
+    if (tracing()) {
+        trace(" Factor de Ausencias ", absence_factor_, " Ausencias ", days, " Tbc:DiaSlrPrm ", year,
+              " TBC:SinPromedio ", keys.text<1>("SinPromedio"));
+    }
     return days;
 }
 
