@@ -20,12 +20,7 @@ void store_under(Context& ctx, std::string_view code, double value, double hours
 }  // namespace
 
 int vacation_days_in(Context& ctx, Span span, std::string_view day_type) {
-    if (ctx.glo.w_vac != VacationState::several) return vosk::o_rstvac(ctx, span.from, span.to, day_type);
-    int days = 0;
-    for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) {
-        days += vosk::o_rstvac(ctx, span.from, span.to, day_type);
-    }
-    return days;
+    return sum_over_segments(ctx, [&] { return vosk::o_rstvac(ctx, span.from, span.to, day_type); });
 }
 
 TimeOff rev_nov(Context& ctx, const Tracer& trace, Day day, const Text<8>& tipaus, VacationOn31st day31) {

@@ -17,6 +17,15 @@ struct TimeOff {
     bool any() const { return absence_hours + incapacity_days + vacation_days > 0; }
 };
 
+// The sum of a count over the employee's vacation segments, or that count on his only vacation.
+template <class Count>
+int sum_over_segments(Context& ctx, Count count) {
+    if (ctx.glo.w_vac != VacationState::several) return count();
+    int days = 0;
+    for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) days += count();
+    return days;
+}
+
 // The vacation days of a type in a span, over all the employee's segments.
 int vacation_days_in(Context& ctx, Span span, std::string_view day_type);
 

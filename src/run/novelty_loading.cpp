@@ -69,7 +69,8 @@ public:
         std::vector<NvnRow> reported = db.select<NvnRow>(of_employee_and_period, emp.empleado, glo.tipo_nom,
                                                          glo.clase_nom, glo.ano, glo.mes, glo.prd);
         // Sorting rows as wide as these costs the database more than finding them.
-        std::ranges::sort(reported, {}, [](const NvnRow& nvn) { return std::tie(nvn.concepto, nvn.ccosto, nvn.cnsnvn); });
+        std::ranges::sort(reported, {},
+                          [](const NvnRow& nvn) { return std::tie(nvn.concepto, nvn.ccosto, nvn.cnsnvn); });
         glo.tab_n.reserve(reported.size());
         NoveltySubtraction subtraction{run};
         for (NvnRow& nvn : reported) {

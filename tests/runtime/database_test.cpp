@@ -13,10 +13,12 @@ using ::testing::ThrowsMessage;
 TEST(Database, StoresAndFindsAnyTextAsItIs) {
     TestDatabase test;
     const std::string name = "D'Ñu; -- \"x\" ?";
-    test.get().insert(NvnRow{.empleado = name, .f_p_liq = date("2024-02-29"), .fecha_inicio = {date("2024-03-01"), 29'131}});
+    test.get().insert(
+        NvnRow{.empleado = name, .f_p_liq = date("2024-02-29"), .fecha_inicio = {date("2024-03-01"), 29'131}});
     test.get().insert(NvnRow{.empleado = "other", .valor = 0.1 + 0.2});
 
-    const NvnRow found = test.get().first<NvnRow>("WHERE EMPLEADO = ? AND DATE_OF(FECHA_INICIO) = ?", name, date("2024-03-01")).value();
+    const NvnRow found =
+        test.get().first<NvnRow>("WHERE EMPLEADO = ? AND DATE_OF(FECHA_INICIO) = ?", name, date("2024-03-01")).value();
     EXPECT_EQ(found.empleado, name);
     EXPECT_EQ(found.f_p_liq, date("2024-02-29"));
     EXPECT_EQ(found.fecha_inicio.seconds, 29'131);

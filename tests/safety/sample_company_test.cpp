@@ -67,7 +67,8 @@ public:
     std::string everything_but_the_trace() {
         std::string text;
         for (const Table* table : all_tables()) {
-            if (table->name() != "RRU") text += rows(joined("SELECT * FROM ", table->name()), static_cast<int>(table->columns().size()));
+            if (table->name() != "RRU")
+                text += rows(joined("SELECT * FROM ", table->name()), static_cast<int>(table->columns().size()));
         }
         return text;
     }

@@ -21,10 +21,6 @@ DayTypes::DayTypes(const Routine& owner) : letters_{owner.keys.text<12>("Tiposde
     if (letters_.blank()) letters_ = owner.vsy.clase_dia;
 }
 
-int vacation_days(Context& ctx, Span span, std::string_view day_type) {
-    return sum_over_segments(ctx, [&] { return vosk::o_rstvac(ctx, span.from, span.to, day_type); });
-}
-
 bool leaves_beyond_month(const Globals& glo) { return glo.w_vac == VacationState::leaves && glo.f_reg_r > glo.f_f; }
 
 Span widened_search(const Routine& owner, Span window) {

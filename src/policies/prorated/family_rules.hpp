@@ -42,18 +42,6 @@ private:
     Text<12> letters_;
 };
 
-// The sum of a count over the employee's vacation segments, or that count on his only vacation.
-template <class Count>
-int sum_over_segments(Context& ctx, Count count) {
-    if (ctx.glo.w_vac != VacationState::several) return count();
-    int days = 0;
-    for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) days += count();
-    return days;
-}
-
-// The vacation days of a day type in a span, over all the segments.
-int vacation_days(Context& ctx, Span span, std::string_view day_type);
-
 // Whether the employee leaves on vacation in the period and is not back by the end of the month.
 bool leaves_beyond_month(const Globals& glo);
 

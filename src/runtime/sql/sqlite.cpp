@@ -149,8 +149,8 @@ private:
 
 std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening opening) {
     if (file.empty()) throw Failure{"no database was named; give its file"};
-    // Counting its memory makes SQLite take a lock for every text that it reads. The setting is refused, harmlessly, once
-    // the process has used SQLite.
+    // Counting its memory makes SQLite take a lock for every text that it reads. The setting is refused, harmlessly,
+    // once the process has used SQLite.
     [[maybe_unused]] static const int uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     return std::make_unique<SqliteConnection>(file, opening);
 }

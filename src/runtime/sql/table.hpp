@@ -47,7 +47,7 @@ struct Column {
     SqlValue value_in(const void* row) const { return value(static_cast<const char*>(row) + offset); }
 
     template <class Declared>
-        requires std::is_same_v<Declared, Unused<typename Declared::Type>>
+    requires std::is_same_v<Declared, Unused<typename Declared::Type>>
     static constexpr Column of(std::string_view field, std::size_t offset) {
         Column column = of<typename Declared::Type>(field, offset);
         column.read = nullptr;

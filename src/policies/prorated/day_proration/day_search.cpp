@@ -1,5 +1,6 @@
 // Counting days: those that a whole amount pays, and those that are not paid.
 
+#include "policies/novelty_absences.hpp"
 #include "policies/prorated/day_proration/day_proration.hpp"
 
 namespace kavro::prorated {
@@ -17,7 +18,7 @@ void DayProration::buscarausvacinc() {
     DayTypes{*this}.for_each([&](std::string_view type) {
         if (absences) search_absences(type);
         if (incapacities) search_incapacities(type);
-        if (vacations) not_paid.vacations += vacation_days(ctx, window, type);
+        if (vacations) not_paid.vacations += vacation_days_in(ctx, window, type);
         trace(" TipoDiasRest ", kinds, " Tipo de dia ", type, " Desde ", window.from, " Hasta ", window.to,
               " whrsAus$ ", not_paid.absences, " wDiaInc# ", not_paid.incapacities, " wDiaVac# ", not_paid.vacations);
     });
@@ -91,7 +92,7 @@ int DayProration::days_off_not_yet_subtracted() const {
         if (type == "N") return;
         const auto is_covered = [&](Day day) {
             return vosk::o_rstaus(ctx, day, day, type) + vosk::o_rstinc(ctx, day, day, type)
-                     + vacation_days(ctx, {day, day}, type)
+                     + vacation_days_in(ctx, {day, day}, type)
                 != 0;
         };
         for (const Day day : period_of(glo)) {

@@ -1,5 +1,6 @@
 // An association's fixed value, and the period's salary as a base, for the days that the employee was there.
 
+#include "policies/novelty_absences.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
 
 namespace kavro::prorated {
@@ -66,7 +67,7 @@ double Association::hallarbscprd() {
         not_paid.absences = divide(vosk::o_rstaus(ctx, window.from, window.to, vsy.clase_dia), tnm.hrs_dia);
     }
     if (search.is("V")) {
-        const int shown_only = vacation_days(ctx, window, vsy.clase_dia);
+        const int shown_only = vacation_days_in(ctx, window, vsy.clase_dia);
         trace(" wDiaVac$ ", shown_only);
     }
 

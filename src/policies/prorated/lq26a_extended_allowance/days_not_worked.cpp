@@ -1,6 +1,7 @@
 // The days that do not earn the allowance: absences, incapacities, vacations and lost Sundays.
 
 #include "policies/day31_control.hpp"
+#include "policies/novelty_absences.hpp"
 #include "policies/prorated/lq26a_extended_allowance/day_count.hpp"
 #include "policies/sunday_control.hpp"
 
@@ -48,7 +49,7 @@ void DayCount::subtract_by_type(const Text<4>& form) {
 
         incapacities_ += vosk::o_rstinc(ctx, window_.from, window_.to, type);
         const bool by_segments = !form.is("VE", "E") && glo.w_vac == VacationState::several;
-        vacations_ += by_segments ? vacation_days(ctx, window_, type) : on_file.vac_esp(window_, type);
+        vacations_ += by_segments ? vacation_days_in(ctx, window_, type) : on_file.vac_esp(window_, type);
         if (tracing()) {
             trace(" RestaBas ", form, " DesDiasCom ", keys.text<1>("DesDiasCom"), " Tipo de dia ", type, " f_ini$ ",
                   window_.from, " f_fin$ ", window_.to, " wDiaAus# ", absences_, " wDiaInc# ", incapacities_,
