@@ -1,3 +1,4 @@
+#include "support/test_database.hpp"
 #include "withholding_fixture.hpp"
 
 namespace kavro::test {
@@ -91,6 +92,7 @@ TEST(Settling, WritesTheSummaryOnlyWithAResult) {
 }
 
 TEST(Settling, FailsTheRunWhenTheRecordCannotBeWritten) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's schema is reused, and would stay without the column";
     auto payroll = by_table(10'000'000).sql("ALTER TABLE MEFT DROP COLUMN AFV");
     const Result result = payroll.run();
     EXPECT_EQ(result.ending, run::Ending::failed);
