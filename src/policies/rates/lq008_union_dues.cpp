@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "policies/job_salary.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
 
@@ -87,12 +88,7 @@ class UnionDues final : public StandardPolicy {
     double raised_hourly(double previous) const {
         if (union_keys_.text<1>("Por_Oficio") != "S") return glo.w_salh_act;
 
-        const OfiRow* position = find_row(all_rows<OfiRow>(ctx), [&](auto& row) { return row.oficio == emp.oficio; });
-        const bool by_union = position != nullptr && position->indiceosa.is("Rel_SINDICAL");
-        const Text<20> datum = by_union ? emp.rel_sindical : Text<20>{};
-        const OsaRow* increase = find_row(all_rows<OsaRow>(ctx), [&](const OsaRow& row) {
-            return row.oficio == emp.oficio && row.datoindice == datum;
-        });
+        const OsaRow* increase = job_salary_row(ctx, emp.oficio);
         if (increase == nullptr) return previous;
         if (increase->vlr_prc == "V") return previous + divide(increase->inc_sal, tnm.hrs_dia);
         return previous + previous * increase->inc_sal / 100;

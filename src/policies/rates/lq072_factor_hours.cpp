@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "policies/novelty_absences.hpp"
 #include "policies/novelty_rows.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
@@ -20,37 +21,44 @@ public:
         if (rows.empty()) return;
 
         double difference = 0;
+        const NoveltyRow* last_replacing = &rows.back();
         glo.w_vlr_liq = glo.w_hrs_liq = 0;
         for (const NoveltyRow& row : rows) {
             const double hours = std::max(0.0, row.horas - hours_off(row.f_p_liq));
-            const double hourly = glo.w_f_cambio && row.f_p_liq < glo.w_f_cambio ? glo.w_salh_ant : glo.w_salh_act;
             glo.w_hrs_liq += hours;
-            glo.w_vlr_liq += positive_or(row.valor, hours * hourly * tbc.factor);
-            if (const ReeRow* replacement = replacement_on(row.f_p_liq)) {
-                const double replaced_hourly = divide(replacement->sal_mes, tnm.hors_por_mes);
-                difference += std::max(0.0, (replaced_hourly - hourly) * hours * tbc.factor);
+            glo.w_vlr_liq += positive_or(row.valor, hours * hourly_salary_on(row.f_p_liq) * tbc.factor);
+            if (const double extra = pagarajuree(row.f_p_liq, hours); extra > 0) {
+                difference += extra;
+                last_replacing = &row;
             }
         }
 
-        tbn = rows.back();
+        // Each movement is dated by the last row that went into it; both refer to the first row's loan.
         glo.tbw = {rows.front().n_prestamo, rows.front().cuota_p, rows.front().cpto_asoc};
+        tbn = rows.back();
         if (glo.w_vlr_liq > 0) mvtliq();
+        tbn = *last_replacing;
         glo.w_hrs_liq = 0;
         verliq(*this, keys.text<4>("Campo_1"), difference);
     }
 
 private:
+    double hourly_salary_on(Day day) const {
+        return glo.w_f_cambio && day < glo.w_f_cambio ? glo.w_salh_ant : glo.w_salh_act;
+    }
+
     // Absences, incapacities and vacations count on ordinary days only.
     double hours_off(Day day) const {
-        int days = vosk::o_rstinc(ctx, day, day, vsy.clase_dia);
-        if (glo.w_vac == VacationState::several) {
-            for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) {
-                days += vosk::o_rstvac(ctx, day, day, vsy.clase_dia);
-            }
-        } else {
-            days += vosk::o_rstvac(ctx, day, day, vsy.clase_dia);
-        }
+        const int days =
+            vosk::o_rstinc(ctx, day, day, vsy.clase_dia) + vacation_days_in(ctx, {day, day}, vsy.clase_dia);
         return vosk::o_rstaus(ctx, day, day, vsy.clase_dia) + days * tnm.hrs_dia;
+    }
+
+    // What those hours would have paid the replaced colleague, less what they pay the employee.
+    double pagarajuree(Day day, double hours) const {
+        const ReeRow* replacement = replacement_on(day);
+        if (replacement == nullptr) return 0;
+        return (divide(replacement->sal_mes, tnm.hors_por_mes) - hourly_salary_on(day)) * hours * tbc.factor;
     }
 
     // Of the period's replacements that hold the day, the one that began last.

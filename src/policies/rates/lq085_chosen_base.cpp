@@ -53,7 +53,10 @@ private:
         if (base_ <= 0) return;
         topemin();
         verificagrabable();
+        apply_factor();
+    }
 
+    void apply_factor() const {
         if (operacion_ == "/") glo.w_vlr_liq += base_ / factor_;
         if (operacion_ == "*") glo.w_vlr_liq += base_ * factor_;
         if (operacion_ == "%") {

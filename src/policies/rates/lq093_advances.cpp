@@ -35,10 +35,7 @@ private:
         const bool holds = vosk::o_conper(ctx, n_con_per);
         trace("Inicia concepto ", tbc.concepto, " Condicionador ", n_con_per, " TipoCPT ", kind, " tbc:RestVac ",
               restvac, " swconper#  ", holds);
-        // The conditioner marks the periods that pay advances, so they are recovered in the others.
-        const bool due =
-            kind.is("P") ? !holds : holds || restvac.is("", "N") || saved_by_restvac(VacationFilter::short_form);
-        if (!due) {
+        if (!is_due(kind, holds)) {
             trace("No Liquidado por Condicionador ", n_con_per);
         } else if (const auto off = keys.text<4>("Npag"); off == "S") {
             trace(" Concepto no Liquidado  por ", off);
@@ -49,6 +46,13 @@ private:
         } else {
             vercomiciones();
         }
+    }
+
+    // The conditioner marks the periods that pay advances, so they are recovered in the others. For the other kinds
+    // a conditioner that fails stops nothing unless RestVac asks for it.
+    bool is_due(const Text<1>& kind, bool conditioner_holds) const {
+        if (kind.is("P")) return !conditioner_holds;
+        return conditioner_holds || restvac.is("", "N") || saved_by_restvac(VacationFilter::short_form);
     }
 
     // The period's base, as far as the commissions paid before cover it.

@@ -6,7 +6,9 @@ namespace {
 using Case = std::pair<Fields, double>;
 
 // The grouping BAS holds 1,200,000 for 120 hours.
-Payroll with_base() { return monthly_payroll().fixed("1500", 1'200'000, 120).grouping("BAS", {"1500"}); }
+Payroll with_base(Payroll payroll = monthly_payroll()) {
+    return payroll.fixed("1500", 1'200'000, 120).grouping("BAS", {"1500"});
+}
 
 Payroll dues() {
     return with_base()
@@ -32,6 +34,16 @@ TEST(UnionDues, GiveWayToAQuotaOnARaise) {
     EXPECT_THAT(raised().key("Cpto_Ajuest", "2221").run(), AllOf(Pays("2220", 24'000), Pays("2221", 120'000)));
 }
 
+TEST(UnionDues, CanTakeTheRaiseAgreedForThePosition) {
+    auto payroll = dues().raise("2024-04-16", 2'880'000).set("EMP", {{"OFICIO", "J"}, {"REL_SINDICAL", "U1"}});
+    payroll.keys({{"Dias_Chg", 5}, {"Por_Promedio", "T"}, {"Por_Oficio", "S"}});
+    EXPECT_THAT(payroll.run(), PaysNothing("2220"));
+    payroll.row("OSA", {{"OFICIO", "J"}, {"INC_SAL", 5}});
+    payroll.row("OSA", {{"OFICIO", "J"}, {"DATOINDICE", "U1"}, {"VLR_PRC", "V"}, {"INC_SAL", 8'000}});
+    EXPECT_THAT(payroll.run(), Pays("2220", 2'400));
+    EXPECT_THAT(payroll.row("OFI", {{"OFICIO", "J"}, {"INDICEOSA", "rel_sindical"}}).run(), Pays("2220", 4'800));
+}
+
 TEST(UnionDues, DoNotTakeAFirstSalaryForARaise) {
     const Fields window{{"Motivo", "CC"}, {"MesIni", 1}, {"DiaIni", 1}, {"MesFin", 12}, {"DiaFin", 31}};
     auto payroll = dues().keys(window).hired("2024-02-01").set("HSL", {{"COD_MOTIVO", "CC"}});
@@ -40,8 +52,8 @@ TEST(UnionDues, DoNotTakeAFirstSalaryForARaise) {
 }
 
 // 1 % up to 2,000,000 a month, and 2 % above.
-Payroll range_rate(const Fields& keys) {
-    return with_base()
+Payroll range_rate(const Fields& keys, const Payroll& payroll = monthly_payroll()) {
+    return with_base(payroll)
         .paid("1500", "2024-03-30", 3'600'000, 240)
         .row("OGR", {{"OFICIO", "E1"}, {"AGRUPACION", "G"}})
         .row("TIM", {{"CLASE_TIMP", "R"}, {"LIMITE_SUP", 2'000'000}, {"VAR_IMP_01", 100}})
@@ -54,11 +66,27 @@ Payroll range_rate(const Fields& keys) {
 
 TEST(RangeRate, LooksUpTheMonthlyIncomeOfEachMode) {
     const Case cases[] = {{{{"Pm1Ps1", "M"}}, 12'000},
+                          {{{"Pm1Ps1", "M"}, {"Agrup_Cpt_AC", "BAS"}}, 48'000},
+                          {{{"Pm1Ps1", "M"}, {"Agrup_Cpt_AC", "BAS"}, {"N_Var_Sys", 1}}, 36'000},
                           {{{"Pm1Ps1", "C"}}, 24'000},
                           {{{"Pm1Ps1", "C"}, {"N_Var_Sys", 1}}, 18'000},
                           {{{"Pm1Ps1", "N"}, {"Vlr_1", 1}}, 96'000},
                           {{{"Pm1Ps1", "P"}, {"Agrup_Cpt_AC", "BAS"}}, 36'000}};
     for (const auto& [keys, value] : cases) EXPECT_THAT(range_rate(keys).run(), Pays("2230", value));
+}
+
+TEST(RangeRate, TakesBothFortnightsAsTheMonth) {
+    auto payroll = range_rate({{"Pm1Ps1", "F"}}, fortnightly_payroll().period("2024", "04", "02"));
+    EXPECT_THAT(payroll.paid("1500", "2024-04-15", 1'000'000).run(), Pays("2230", 44'000));
+}
+
+TEST(RangeRate, AdjustsTheBaseForUnionVacationAndIntegralSalary) {
+    auto payroll = range_rate({{"Pm1Ps1", "C"}, {"Pm1Ps2", "R"}, {"Pm1Ps3", "V"}, {"N_Var_Trab", 1}});
+    payroll.set("EMP", {{"REL_SINDICAL", "U"}, {"VAR_TRA_01", 240'000}}).vacation("2024-04-11", "2024-04-21");
+    EXPECT_THAT(payroll.run(), Pays("2230", 24'200));
+    EXPECT_THAT(payroll.keys_by("RS", "U", {{"Rel_Sindical", "U"}, {"Por_Exceso", 10}}).run(), Pays("2230", 26'620));
+    payroll.set("EMP", {{"REL_LABORAL", "I"}}).set("VSY", {{"REL_SALIN", "I"}, {"PORC_SAL_INT", 30}});
+    EXPECT_THAT(payroll.run(), Pays("2230", 9'317));  // 1 % of 70 % of 1,331,000
 }
 
 TEST(RangeRate, LeavesTheMonthAsItWasForLaterConcepts) {
@@ -83,6 +111,17 @@ TEST(ChosenBase, AppliesTheFactorToEachBase) {
     for (const auto& [keys, value] : cases) EXPECT_THAT(chosen_base(keys).run(), Pays("1600", value));
     auto by_centre = chosen_base({{"BaseCCO", "S"}}).set("NVN", {{"CCOSTO", "CC1"}}).set("CAD", {{"CAMPO2", "CC1"}});
     EXPECT_THAT(by_centre.informed("1600", 0, 5).run(), Pays("1600", 120'005));
+}
+
+TEST(ChosenBase, TakesThePeriodTheSalaryPartOrWhatRoundingLeft) {
+    const std::pair<const char*, double> cases[] = {
+        {"PERIODO", 1'200'000}, {"DEDUSALARIO", 1'680'000}, {"REDONDEODEVEN", 40}, {"REDONDEODEDUC", 0}};
+    for (const auto& [base, value] : cases) {
+        auto payroll = fortnightly_payroll().fixed("1500", 1'040).key("REDONDEO", "C").grouping("BAS", {"1500"});
+        payroll.set("EMP", {{"REL_LABORAL", "I"}, {"FACT_PREST", 30}}).set("VSY", {{"REL_SALIN", "I"}});
+        payroll.concept_("1600", "LQ085").keys({{"Factor", 100}, {"Operacion", "*"}, {"AgrupBase", "BAS"}});
+        EXPECT_THAT(payroll.keys({{"Tipbase", base}, {"FACT_PRES", "S"}}).run(), Pays("1600", value)) << base;
+    }
 }
 
 TEST(ChosenBase, CapsByItsOwnAssociationRowOnly) {
@@ -115,6 +154,8 @@ TEST(WorkerValue, TurnsEachSourceIntoAnAmount) {
          15},
         {{{"N_Var_Trab", 1}, {"FormaPago", "E"}, {"TipoProp", "A"}}, 720},
         {{{"N_Var_Trab", 1}, {"FormaPago", "S"}, {"TopeMax", 10}, {"AgrupPaga", "BAS"}}, 120'000},
+        {{{"N_Var_Trab", 1}, {"FormaPago", "P"}, {"TipoProp", "D"}, {"Divisor", 10}, {"AgrupPaga", "BAS"}}, 144},
+        {{{"N_Var_Trab", 1}, {"FormaPago", "P"}, {"TipoProp", "V"}, {"AgrupPaga", "BAS"}}, 2'880},
     };
     for (const auto& [keys, value] : cases) {
         auto payroll = with_base().set("EMP", {{"VAR_TRA_01", 12}, {"P_CARGO", 3}, {"BANCO", "B"}, {"SUCURSAL", "S"}});
@@ -122,6 +163,22 @@ TEST(WorkerValue, TurnsEachSourceIntoAnAmount) {
         payroll.row("BCT", {{"BANCO", "B"}, {"SUCURSAL", "S"}, {"CTA_BCO", "77"}, {"TARIFA", 3'000}});
         EXPECT_THAT(payroll.concept_("1600", "LQ016").keys(keys).run(), Pays("1600", value));
     }
+}
+
+TEST(WorkerValue, BringsAMonthlyTariffToThePeriod) {
+    auto payroll = with_base(fortnightly_payroll()).set("EMP", {{"BANCO_G", "B"}, {"CTA_BCO_G", "88"}});
+    payroll.row("BCT", {{"BANCO", "B"}, {"CTA_BCO", "88"}, {"TARIFA", 30'000}}).concept_("1600", "LQ016");
+    EXPECT_THAT(payroll.keys({{"TipVar", "B"}, {"CtaBcoG", "m"}}).run(), Pays("1600", 15'000));
+    payroll.keys({{"CtaBcoG", "P"}, {"FormaPago", "P"}, {"TipoProp", "P"}, {"AgrupPaga", "BAS"}});
+    EXPECT_THAT(payroll.run(), Pays("1600", 30'000));
+}
+
+TEST(WorkerValue, FeedsTheSavingsFundOnlyWithACompanyMaximum) {
+    auto payroll = with_base().set("EMP", {{"VAR_TRA_01", 12}}).set("VSY", {{"VAR_SYS_01", 1'200'000}});
+    payroll.row("TIM", {{"CLASE_TIMP", "F"}, {"LIMITE_INF", 2}, {"LIMITE_SUP", 3}}).concept_("1600", "LQ016");
+    payroll.keys({{"N_Var_Trab", 1}, {"FormaPago", "FMI"}, {"ClaseTImp", "F"}, {"NVarMinimo", 1}});
+    EXPECT_THAT(payroll.keys({{"TipoProp", "A"}, {"AgrupPaga", "BAS"}}).run(), PaysNothing("1600"));
+    EXPECT_THAT(payroll.key("NVarTopFMI", 1).run(), Pays("1600", 144'000, hours(120)));
 }
 
 TEST(PerDayValue, AddsItsSourcesUnlessACapReplacesThem) {
@@ -139,6 +196,34 @@ TEST(PerDayValue, AddsItsSourcesUnlessACapReplacesThem) {
         auto payroll = with_base().concept_("1600", "LQ011", {{"VALOR", 50'000}}).key("VlrDef", "S");
         EXPECT_THAT(payroll.keys(keys).run(), Pays("1600", value));
     }
+}
+
+TEST(PerDayValue, BoundsAPercentageOfAGrouping) {
+    const Case cases[] = {
+        {{{"TpPorcSal", "V"}}, 120'000},
+        {{{"CtlMinimo", "VSY"}}, 130'000},
+        {{{"MnjTope", "menor"}, {"TopeDia", 150'000'000}}, 300'000},
+        {{{"MnjTope", "Mayor"}, {"TopeDia", 100'000'000}, {"AgrComPag", "BAS"}}, 200'000},
+        {{{"MnjTope", "Mayor"}, {"TopeDia", 50'000'000}, {"AgrComPag", "BAS"}}, 400'000},
+        {{{"MnjTope", "S"}, {"TopeDia", 100'000}, {"DiasLab", "H"}, {"AgrupAdi", "BAS"}}, (26 + 15) * 1'000},
+        {{{"TpPorcSal", "F"}, {"MnjTope", "TopeSal"}, {"CtlMinimo", "VSY"}, {"NroMinimo", 2}, {"VlrFijo", 70'000}}, 70},
+    };
+    for (const auto& [keys, value] : cases) {
+        auto payroll = with_base().paid("1500", "2023-06-30", 400'000).concept_("1600", "LQ011");
+        payroll.keys({{"TpPorcSal", "A"}, {"AgrupBase", "BAS"}, {"PorcSal", 1000}});
+        EXPECT_THAT(payroll.keys(keys).run(), Pays("1600", value));
+    }
+}
+
+TEST(PerDayValue, CountsThe31stAndTheDaysPaidAheadOfADeparture) {
+    const auto daily = [](Payroll payroll) {
+        return payroll.concept_("1600", "LQ011").keys({{"DiasLab", "T"}, {"Vlrdia", 100}, {"DiasVac", "S"}});
+    };
+    auto may = daily(monthly_payroll().period("2024", "05"));
+    EXPECT_THAT(may.run(), Pays("1600", 30));
+    EXPECT_THAT(may.key("TipCld", "J").run(), Pays("1600", 31));
+    const Fields paid_in_april{{"ANOP", "2024"}, {"MESP", "04"}, {"PRDP", "01"}};
+    EXPECT_THAT(daily(monthly_payroll()).vacation("2024-05-06", "2024-05-20", paid_in_april).run(), Pays("1600", 35));
 }
 
 TEST(PerDayValue, CompletesFebruaryAndStopsForAVacation) {
@@ -159,6 +244,13 @@ TEST(PerDayValue, StoresOneMovementForEachCostCentre) {
     EXPECT_THAT(payroll.key("LeeCcosto", "N").run().values("1600"),
                 ::testing::Pointwise(::testing::DoubleNear(0.005), {100.0, 200.0}));
     EXPECT_THAT(payroll.key("DisparaCPT", "Q").run(), Pays("1600", 300));
+    EXPECT_THAT(payroll.key("VlrSub", 24'000).run(), Pays("1600", 330));  // the subsidy of 3 hours is 300
+
+    payroll.row("DTS", {{"INDICE", "Ccosto"}, {"CODIGO", "B"}, {"IND_CIUDAD", "E"}});
+    payroll.keys({{"DisparaCPT", "S"}, {"LeeCcosto", ""}, {"TpDispara", "F"}, {"VlrHrsDispara", 2'400}});
+    const auto result = payroll.key("DistCcosto", "N").run();
+    ASSERT_THAT(result, Pays("1600", 20));
+    EXPECT_EQ(result.rows("1600")[0].ccosto, "CC1");
 }
 
 TEST(Advances, PayTheMonthSoFarLessEarlierAdvances) {
@@ -167,6 +259,8 @@ TEST(Advances, PayTheMonthSoFarLessEarlierAdvances) {
     EXPECT_THAT(payroll.keys({{"TipoCPT", "A"}, {"AgrupAnticipos", "ANT"}}).run(), Pays("1600", 800'000));
     EXPECT_THAT(payroll.key("RespetarNVN", "N").run(), Pays("1600", 500'000, hours(120)));
     EXPECT_THAT(payroll.key("CtlMinimo", "VSY").run(), Pays("1600", 1'000'000));
+    payroll.set("NVN", {{"HORAS", 60}}).keys({{"CtlMinimo", "VAR"}, {"VlrMinimo", 120'000'000}});
+    EXPECT_THAT(payroll.run(), Pays("1600", 600'000, hours(60)));  // the minimum of 180 hours is 900,000
 }
 
 TEST(Advances, AreRecoveredOnceAndOnlyWhenTheConditionerFails) {

@@ -5,10 +5,10 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Earnings of 1,000,000.
-Payroll garnished(const Fields& keys = {}) {
-    auto payroll =
-        monthly_payroll().fixed("1500", 1'000'000).grouping("DEV", {"1500"}).grouping("EMB", {"2200", "2210"});
+// Earnings of 1,000,000 for 120 hours.
+Payroll garnished(const Fields& keys = {}, Payroll payroll = monthly_payroll()) {
+    payroll.fixed("1500", 1'000'000, 120).grouping("DEV", {"1500"}).grouping("EMB", {"2200", "2210"});
+    payroll.set("VSY", {{"VAR_SYS_01", 45}});
     return payroll.fixed("2200", 400'000).deduction("2210", "LQ027").key("Agrup_Cpt_BA", "DEV").keys(keys);
 }
 
@@ -27,6 +27,11 @@ TEST(Garnishment, TakesAShareAboveTheFloorWithinTheCaps) {
         {{{"MnjNoEmb", "CR"}, {"TopeNoEmb", 100'000'000}, {"Vlr_2", 10'000'000}, {"PorcExcEmb", 1000}}, 90'000},
         {{{"Vlr_1", 50}, {"Agrup_Cpt_BH", "EMB"}}, 100'000},
         {{{"Pm1Ps1", "V"}, {"AgrupVariable", "DEV"}, {"PorcVariable", 500}}, 50'020},
+        {{{"PerAnt", "s"}}, 680'000},
+        {{{"N_Var_Sys", 1}, {"Agrup_Cpt_AC", "EMB"}}, 50'000},
+        {{{"Vlr_2", 200'000}, {"AgrupTiempo", "DEV"}, {"NoEmbProp", "S"}}, 180'000},
+        {{{"Vlr_2", 200'000}, {"AgrupTiempo", "DEV"}, {"NoEmbProp", "S"}, {"TiempoTope", 100}}, 160'000},
+        {{{"Vlr_2", 200'000}, {"AgrupTiempo", "DEV"}, {"NoEmbProp", "P"}, {"TiempoTope", 100}}, 152'000},
     };
     for (const auto& [keys, value] : cases) EXPECT_THAT(with_order(garnished(keys), 1, 20).run(), Pays("2210", value));
 }
@@ -53,6 +58,31 @@ TEST(Garnishment, RefundsAnExcessOnceAndGoesOnWithTheOtherOrders) {
     ASSERT_THAT(result.values("2210"), ElementsAre(100'000));
     EXPECT_EQ(result.rows("2210")[0].tipo_c, deduction);
     EXPECT_EQ(result.rows("2210")[0].n_prestamo, "2");
+}
+
+TEST(Garnishment, ReportsEveryOrderThatIsNotTheEmployees) {
+    auto payroll = with_order(garnished(), 1, 20, {{"FORMA_D", "D"}, {"EMPLEADO", "E2"}});
+    EXPECT_THAT(payroll.novelty("2210", 0, 0, {{"N_PRESTAMO", 9}}).run(),
+                AllOf(PaysNothing("2210"), Traces("No corresponde al EMPLEADO E2"), Traces("No Existe")));
+}
+
+TEST(Garnishment, SubtractsOtherDeductionsOnlyInAnAgreementRun) {
+    auto payroll = with_order(garnished({{"Agrup_Emb", "EMB"}, {"Basico", "S"}}), 1, 20);
+    EXPECT_THAT(payroll.run(), Pays("2210", 480'000));
+
+    const Fields agreement{{"CONVENIO", "A"}};
+    payroll.sql("DELETE FROM MLQ").set("NVN", agreement).row("EMPV", {{"CONVENIO", "A"}, {"TURNO", "T1"}});
+    payroll.row("CPV", {{"CONVENIO", "A"}, {"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}});
+    payroll.select("CONVENIO", "A", "A").host_sets([](Globals& glo) { glo.ind_convenio = "1"; });
+    EXPECT_THAT(payroll.run(), Pays("2210", 80'000));
+}
+
+TEST(Garnishment, CanSettleTheWholeMonthInItsSecondPeriod) {
+    auto payroll = with_order(garnished({{"Basico", "A"}}, fortnightly_payroll().period("2024", "04", "02")), 1, 20);
+    payroll.paid("1500", "2024-04-15", 500'000).paid("2210", "2024-04-15", 100'000);
+    EXPECT_THAT(payroll.run(), Pays("2210", 300'000));
+    EXPECT_THAT(payroll.key("Agrup_Cpt_DA", "EMB").run(), Pays("2210", 200'000));
+    EXPECT_THAT(payroll.set("EBE", {{"AGR_DVG", "EMB"}}).key("Basico", "").run(), PaysNothing("2210"));
 }
 
 }  // namespace

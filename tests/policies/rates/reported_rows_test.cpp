@@ -31,6 +31,29 @@ TEST(NoveltyHours, ValueTheRowsByModeAndType) {
     }
 }
 
+TEST(NoveltyHours, PriceAUnitByTheSalaryAndWhatTheMonthPaid) {
+    const std::pair<Fields, double> cases[] = {
+        {{{"FijoPorc", 2}}, 4'500},
+        {{{"Agrup_Cpt_PA", "PAG"}}, 11'000},
+        {{{"MnjTope", "S"}, {"VlrTope", 2'400'000}}, 1'200},
+        {{{"MnjTope", "S"}, {"VlrTope", 2'401'000}}, 600},
+        {{{"MnjTope", "S"}, {"VlrTope", 2'401'000}, {"Agrup_Cpt_AC", "PAG"}, {"TpBase", "U"}}, 1'200},
+        {{{"MnjTope", "S"}, {"VlrTope", 2'400'000}, {"Agrup_Cpt_AC", "PAG"}, {"TpBase", "P"}}, 600},
+    };
+    for (const auto& [keys, value] : cases) {
+        auto payroll = units({{"TpValor", "F"}, {"ValorFijoB", 20'000}, {"ValorFijoC", 10'000}}).keys(keys);
+        EXPECT_THAT(payroll.grouping("PAG", {"1600"}).paid("1600", "2024-04-02", 1'000, 2).run(), Pays("1600", value));
+    }
+}
+
+TEST(NoveltyHours, PayAReportedRowWithoutValueByItsHoursInWholeUnits) {
+    auto payroll = monthly_payroll().concept_("1600", "LQ014", {{"FACTOR", 1.23456}}).key("LiqIndiv", "S");
+    const auto result = payroll.novelty("1600", 2, 0, {{"F_NOVEDAD", "2024-04-06"}, {"CCOSTO", "B"}}).run();
+    ASSERT_THAT(result, Pays("1600", 24'691, hours(2)));
+    EXPECT_EQ(result.rows("1600")[0].f_liq.date, date("2024-04-06"));
+    EXPECT_EQ(result.rows("1600")[0].ccosto, "B");
+}
+
 TEST(NoveltyHours, SplitOnlyWhatIsNotStoredYet) {
     const Fields split{{"SalariosTope", "Legal"}, {"NSalTope", 2}, {"CptExcento", "1601"}, {"CptGrabable", "1602"}};
     EXPECT_THAT(units(split).run(), AllOf(Pays("1601", 60), PaysNothing("1600")));
@@ -60,18 +83,18 @@ TEST(FactorHours, EarnTheDifferenceOfEachReplacement) {
         monthly_payroll().fixed("1700", 1, 1).concept_("1600", "LQ072", {{"FACTOR", 1}}).key("Campo_1", "1601");
     payroll.row("REE", {{"F_INI", "2024-04-01"}, {"F_FIN", "2024-04-10"}, {"SAL_MES", 3'000'000}});
     payroll.row("REE", {{"F_INI", "2024-04-20"}, {"F_FIN", "2024-04-25"}, {"SAL_MES", 3'600'000}});
-    for (const char* day : {"2024-04-05", "2024-04-15", "2024-04-22"}) {
+    for (const char* day : {"2024-04-05", "2024-04-15", "2024-04-22", "2024-04-29"}) {
         payroll.novelty("1600", 4, 0, {{"F_P_LIQ", day}, {"N_PRESTAMO", "7"}});
     }
     const auto result = payroll.run();
     ASSERT_THAT(result, Pays("1601", 30'000, hours(0)));
     EXPECT_EQ(result.rows("1601")[0].n_prestamo, "7");
+    EXPECT_EQ(result.rows("1601")[0].f_liq.date, date("2024-04-22"));
 }
 
 // The employee saves 10 % in account A1, and 50,000 is reported for it.
-Payroll savings(const Fields& keys) {
-    return monthly_payroll()
-        .row("AHE", {{"N_AHORRO", "A1"}, {"VR_CUOTA", 1000}})
+Payroll savings(const Fields& keys, Payroll payroll = monthly_payroll()) {
+    return payroll.row("AHE", {{"N_AHORRO", "A1"}, {"VR_CUOTA", 1000}})
         .novelty("2240", 0, 50'000, {{"N_PRESTAMO", "A1"}})
         .deduction("2240", "LQ094")
         .keys({{"CptAdic", "2241"}, {"GenCalcAd", "LQ"}, {"CalAporteAdc", "S"}, {"AbonoCalc", "S"}, {"PrcMax", 10}})
@@ -80,6 +103,10 @@ Payroll savings(const Fields& keys) {
 
 TEST(ExtraSavings, AddHalfTheAccountsPercentageUpToAMaximum) {
     EXPECT_THAT(savings({{"PrcMax", 3}}).run(), Pays("2241", 72'000));
+    EXPECT_THAT(savings({{"Operacion", "M"}, {"FactorCal", 80}}).run(), Pays("2241", 192'000));
+    EXPECT_THAT(savings({{"AbonoCalc", ""}}).run(), Pays("2241", 50'000));
+    EXPECT_THAT(savings({{"TipAbono", "M"}}, fortnightly_payroll()).run(),
+                AllOf(Pays("2240", 100'000), Pays("2241", 120'000)));
     EXPECT_THAT(savings({}).novelty("2240", 0, 1'000, {{"N_PRESTAMO", "A2"}}).run(),
                 AllOf(Pays("2240", 51'000), Pays("2241", 120'000)));
 }

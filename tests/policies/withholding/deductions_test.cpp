@@ -42,6 +42,29 @@ TEST(VoluntarySavings, MeetAShareOfTheIncomeAndACapInUvt) {
                            {{{"TopOblPr", "1"}}, 1'000'000}});
 }
 
+TEST(VoluntarySavings, TakeTheirShareOfTheIncomeThatTheKeysName) {
+    const auto payroll = [] {
+        auto saver = at_ten_percent(10'000'000).set("PRF", {{"PRC_OBL", 10}});
+        feed(feed(saver, "Grv_Sbr", "1011", 2'000'000), "Grv_Ext", "1400", 4'000'000);
+        return feed(feed(saver, "Ded_Top", "2201", 1'000'000), "Ded_Top2", "2203", 1'000'000);
+    };
+    expect_cases(payroll, {{{}, 1'440'000},
+                           {{{"BasLimApor", "O"}}, 1'500'000},
+                           {{{"BasLimApor", "D"}}, 1'480'000},
+                           {{{"BasLimApor", "N"}}, 1'460'000}});
+}
+
+TEST(VoluntarySavings, AndTheirLimitCanBeProjected) {
+    // A tenth of the fortnight leaves 108 UVT. A tenth of the month admits it all, and leaves half of 200 UVT.
+    auto table = by_table(6'000'000, fortnightly_payroll()).set("PRF", {{"PRC_OBL", 10}});
+    EXPECT_THAT(feed(table, "Ded_Top", "2201", 1'000'000).run(), Withholds(123'500));
+    EXPECT_THAT(run_with(table, {{"Pm1Ps1", "P"}}), Withholds(600'000));
+
+    auto percentage = at_ten_percent(5'000'000, fortnightly_payroll()).key("ProyectarRet", "ME");
+    EXPECT_THAT(feed(percentage, "Ded_Top", "2201", 500'000).run(), Withholds(475'000));
+    EXPECT_THAT(run_with(percentage, {{"ProyDedCTop", "S"}}), Withholds(450'000));
+}
+
 TEST(VoluntarySavings, ToTheMandatoryFundAreDeductedOnceAndPostedAsThemselves) {
     auto payroll = at_ten_percent(10'000'000).keys({{"Grab_DedAPV", "2112"}, {"Grab_Ded", "2111"}});
     feed(feed(payroll, "Ded_APV", "2202", 3'000'000), "Ded_Top", "2201", 400'000);
@@ -61,6 +84,28 @@ TEST(OverallCap, LimitsDeductionsAndExemptIncomeTogether) {
                            {{{"ProcDed", 100}}, 855'000},
                            {{{"DepApliTopF", "N"}}, 1'081'667},
                            {{{"TipDed", "A"}, {"Agrup_Cpt_DedF", "TOT"}}, 1'900'000}});
+}
+
+TEST(Caps, ComeToAFortnightInOneStageOrTwo) {
+    const auto payroll = [] {
+        auto fortnight = at_ten_percent(20'000'000, fortnightly_payroll()).keys({{"TopeExc", 1000}, {"TopDedF", 40}});
+        return exempt_25(fortnight);
+    };
+    // The overall cap is 2,000,000 a month.
+    expect_cases(payroll, {{{{"VarAlMes", "S"}}, 1'900'000},
+                           {{{"VarAlMes", "MC"}}, 1'800'000},
+                           {{{"VarAlMes", "MP"}}, 1'950'000},
+                           {{{"VarAlMes", "PM"}}, 1'900'000}});
+
+    // The exempt cap is 500,000. With no hours counted it stays whole, unless a period's are assumed.
+    expect_cases(
+        [&] {
+            return payroll().keys({{"TopeExc", 10}, {"VarAlMes", "S"}});
+        },
+        {{{{"VarAlMes", "PC"}}, 1'975'000},
+         {{{"VarAlMes", "MP"}}, 1'975'000},
+         {{{"BusHrsBas", "S"}}, 1'950'000},
+         {{{"BusHrsBas", "S"}, {"ProyTopSExc", "CD"}}, 1'975'000}});
 }
 
 TEST(OverallCap, PostsTheLargestContributionThatStillFits) {
@@ -103,6 +148,9 @@ TEST(DeclaredDeductions, CountDependentsByTheRuleInForce) {
          {{{"DepResAnt", "S"}}, 1'840'000},
          {{{"DepResAnt", "S"}, {"PorcDep", 2}}, 1'960'000},
          {{{"Sinvariables", "S"}}, 2'000'000}});
+
+    auto amount = at_ten_percent(20'000'000, fortnightly_payroll()).set("EMP", {{"VAR_TRA_03", 1'000'000}});
+    EXPECT_THAT(run_with(amount, {{"DepResAnt", "S"}, {"TipValorDep", "V"}}), Withholds(1'950'000));
 }
 
 TEST(DeclaredDeductions, GiveBackWhatTheMonthPostedInExcess) {
@@ -125,6 +173,25 @@ TEST(Health, ComesFromAVariableAndIsDeductedOnce) {
     payroll.set("EMP", {{"VAR_TRA_02", 500'000}});
     EXPECT_THAT(run_with(payroll, {{"VarAlMes", "M"}, {"TipVarSal", "I"}}), Withholds(420'000));
     EXPECT_EQ(record_of(payroll).salud_oblig, 0);
+}
+
+TEST(Health, FromAVariableIsProratedOrReplacedByAGrouping) {
+    const auto declaring = [](Payroll payroll) {
+        return payroll.key("Prf:VaribSldObl", "SALUD").row("EMV", {{"VARIABLE_", "SALUD"}, {"DATO", 400'000}});
+    };
+    expect_cases([&] { return declaring(at_ten_percent(5'000'000, fortnightly_payroll())); },
+                 {{{}, 480'000},
+                  {{{"VarAlMes", "PC"}}, 480'000},
+                  {{{"VarAlMes", "MP"}}, 480'000},
+                  {{{"VarAlMes", "X"}}, 460'000},
+                  {{{"VarAlMes", "X"}, {"BusHrsBas", "S"}}, 500'000}});
+
+    // On leaving for vacation only this period's hours count: half of it comes off 10,200,000.
+    auto leaving = declaring(after_a_fortnight(5'100'000)).vacation("2024-04-29", "2024-05-06");
+    EXPECT_THAT(run_with(leaving, {{"VacenBase", "P"}}), Withholds(1'200'000));
+
+    auto grouped = declaring(by_table(10'500'000)).key("DedSalProc", "S");
+    EXPECT_THAT(feed(grouped, "Agrup_Cpt_Sal", "2001", 500'000).run(), Withholds(1'200'000));
 }
 
 }  // namespace

@@ -79,9 +79,33 @@ TEST(Withholding, TaxesAPartMonthAtTheRateOfAWholeOne) {
     };
     expect_cases(half_month, {{{}, 47'500},
                               {{{"BaseBasico", "M"}}, 600'000},
+                              {{{"BaseBasico", "S"}}, 600'000},
+                              {{{"BaseBasico", "F"}, {"AgrOtrosIngr", "ORD"}}, 1'300'000},
                               {{{"BaseBasico", "MC"}}, 1'200'000},
                               {{{"Pm1Ps2", "A"}, {"Pm1Ps3", "O"}, {"TipoImp", "V"}}, 600'000},
                               {{{"MnjHrsPag", "S"}, {"HrsPagIgMes", "N"}}, 600'000}});
+}
+
+TEST(Withholding, ProjectsByTheHoursThatTheKeysChoose) {
+    // 6,000,000 for a period and a quarter of hours.
+    const auto with_overtime = [](Payroll payroll, double extra_hours) {
+        return payroll.key("ProyectarRet", "ME").fixed("1300", 1'000'000, extra_hours).grouping("BAS", {"1001"});
+    };
+    expect_cases([&] { return with_overtime(at_ten_percent(5'000'000, fortnightly_payroll()), 30); },
+                 {{{}, 750'000},
+                  {{{"HrsPagIgMes", "E"}}, 600'000},
+                  {{{"HrsPagIgMes", "N"}}, 600'000},
+                  {{{"BusHrsBas", "S"}, {"Grv_Bas", "BAS"}}, 600'000}});
+    expect_cases([&] { return with_overtime(at_ten_percent(5'000'000), 60); },
+                 {{{{"HrsPagIgMes", "E"}}, 750'000}, {{{"HrsPagIgMes", "M"}}, 600'000}});
+
+    // They are 120 UVT, or 96 for 240 hours.
+    expect_cases([&] { return with_overtime(by_table(5'000'000).key("HrsPagIgMes", "N"), 60); },
+                 {{{{"MnjHrsPag", "S"}}, 237'500}, {{{"MnjHrsPag", "VM"}}, 11'875}});
+
+    auto part_time = at_ten_percent(5'000'000, fortnightly_payroll()).set("EMP", {{"JORNADA", "2"}});
+    part_time.row("JOR", {{"JORNADA", "2"}, {"FACTOR", 0.5}});
+    EXPECT_THAT(run_with(part_time, {{"ProyectarRet", "ME"}}), Withholds(250'000));
 }
 
 TEST(Withholding, TakesItsRateFromAnotherBaseOrConcept) {
@@ -105,6 +129,29 @@ TEST(Withholding, TaxesLegalBonusesApartUnderProcedure1Only) {
     EXPECT_THAT(ignored, Withholds(500'000));
     EXPECT_EQ(ignored.rows("2101").at(0).base, 13'000'000);
     EXPECT_THAT(run_with(percentage, {{"MnjSobDif", "S"}, {"Grv_Sbr2", "1110"}}), Withholds(1'300'000));
+}
+
+TEST(Withholding, BringsTheTaxOnBonusesToThePeriod) {
+    // The bonus owes 1,200,000, and 5,000,000 of pay owe 47,500 alone or 12 % as half a month.
+    const auto with_bonus = [](Payroll payroll) { return feed(payroll, "Grv_Leg", "1110", 10'000'000); };
+    expect_cases([&] { return with_bonus(by_table(5'000'000, fortnightly_payroll())); },
+                 {{{}, 1'247'500},
+                  {{{"TipoImp", "V"}}, 1'223'750},
+                  {{{"TipoImp", "V"}, {"Pm1Ps1", "P"}}, 900'000},
+                  {{{"ProyectarRet", "MT"}}, 900'000},
+                  {{{"ProyectarRet", "P1"}}, 900'000}});
+
+    for (const char* policy : {"LQ074", "LQ74A"}) {
+        SCOPED_TRACE(policy);
+        // The month's 10,000,000 take the 0.95 % of one period, and the bonus is taxed for two.
+        expect_cases([&] { return with_bonus(after_a_fortnight(5'000'000, policy)); },
+                     {{{{"Pm1Ps3", "T"}}, 1'295'000}, {{{"Pm1Ps3", "T"}, {"TipoImp", "V"}}, 2'495'000}});
+
+        auto half_month = with_withholding(monthly_payroll().fixed("1001", 5'000'000, 120), policy);
+        half_month.set("EMP", {{"PROCEDIMTO", "1"}});
+        EXPECT_THAT(run_with(with_bonus(half_month), {{"Pm1Ps2", "A"}, {"Pm1Ps3", "C"}, {"TipoImp", "V"}}),
+                    Withholds(900'000));
+    }
 }
 
 TEST(Withholding, AddsTheOtherKindsOfIncome) {
@@ -147,6 +194,14 @@ TEST(Withholding, CountsAVacationOnceWhenLastMonthPaidIt) {
     EXPECT_THAT(away().paid("1101", "2024-03-31", 1).run(), Withholds(468'000));
 }
 
+TEST(Withholding, LeavesOutTheVacationDaysCarriedIntoTheMonth) {
+    // 36 days from 1 March to the return, less April's 4, are 256 hours. With the period's 240 they prorate the
+    // interest.
+    auto payroll = at_ten_percent(5'000'000).keys({{"IndVac", "S"}, {"Pm1Ps3", "T"}});
+    payroll.set("EMP", {{"VAR_TRA_01", 240'000}}).vacation("2024-03-25", "2024-04-05").set("VAC", {{"ESTADO", "2"}});
+    EXPECT_THAT(payroll.run(), Withholds(450'400));
+}
+
 Payroll with_tickets(double salary, double tickets, const char* policy = "LQ074") {
     auto payroll = at_ten_percent(salary, monthly_payroll(), policy);
     payroll.keys({{"CtrolTiket", "S"}, {"Cpt_Tik", "1301"}, {"Dev_Tik", "2301"}, {"Agrup_Tik", "TIK"}});
@@ -174,6 +229,16 @@ TEST(FoodTickets, LeaveTheIncomeAsFarAsTheCapsAllow) {
                     AllOf(Withholds(c.tax), Pays("1301", c.posted)))
             << c.policy << ' ' << c.salary << ' ' << c.tickets << c.operation;
     }
+}
+
+TEST(FoodTickets, CanJudgeAnIntegralSalaryWithoutItsFactor) {
+    const auto payroll = [] {
+        return with_tickets(16'000'000, 1'000'000)
+            .keys("2101", {{"OperTiket", "+"}})
+            .set("VSY", {{"REL_SALIN", "IN"}})
+            .set("EMP", {{"REL_LABORAL", "IN"}, {"FACT_PREST", 30}});
+    };
+    expect_cases(payroll, {{{}, 1'700'000}, {{{"Fact_Pres", "S"}}, 1'600'000}});
 }
 
 TEST(FoodTickets, PostEachPartNetOfTheMonth) {

@@ -23,6 +23,16 @@ TEST(Lq74a, ProjectsTheSavingsAndKnowsFewerCodes) {
                  {{{{"Pm1Ps1", "P"}}, 600'000}, {{{"Pm1Ps3", "C"}}, 47'500}});
 }
 
+TEST(Lq74a, HasOneYearlyCodeAndTaxesAnAdvanceWhole) {
+    const auto payroll = [] {
+        auto saver = at_ten_percent(10'000'000, monthly_payroll(), "LQ74A").key("Agrup_Cpt_Ded", "AFC");
+        saver.grouping("AFC", {"2111"}).paid("2111", "2024-01-31", 189'000'000);
+        return feed(saver, "Ded_Top", "2201", 3'500'000);
+    };
+    expect_cases(payroll,
+                 {{{{"TipDed", "A"}}, 900'000}, {{{"TipDed", "TA"}}, 650'000}, {{{"MnjAnticipos", "M"}}, 1'000'000}});
+}
+
 // 1.12 UVT up to 150, and then 27 % less 35 UVT.
 Payroll minimum(double pay, const Payroll& payroll = monthly_payroll()) {
     return by_table(pay, payroll, "LQ74A")
@@ -43,6 +53,11 @@ TEST(MinimumWithholding, ComesFromTheConceptsOwnTable) {
 
     EXPECT_THAT(minimum(5'000'000, fortnightly_payroll()).run(), Withholds(475'000));
     EXPECT_THAT(minimum(5'000'000, fortnightly_payroll()).key("ProyectarRet", "N").run(), Withholds(56'000));
+    EXPECT_THAT(minimum(5'000'000, fortnightly_payroll()).key("ProyectarRet", "ME").run(), Withholds(475'000));
+
+    auto no_percentage = minimum(6'000'000).set("EMP", {{"PROCEDIMTO", "2"}});
+    EXPECT_THAT(no_percentage.run(), Withholds(56'000));
+    EXPECT_THAT(no_percentage.key("CtrolMinima", "S").run(), PaysNothing("2101"));
 }
 
 TEST(MinimumWithholding, CanBeKeptForDeclarants) {

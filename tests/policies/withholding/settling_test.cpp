@@ -1,15 +1,11 @@
+#include "support/test_database.hpp"
 #include "withholding_fixture.hpp"
 
 namespace kavro::test {
 namespace {
 
 // The month's 10,000,000 owe 1,200,000.
-Payroll second_fortnight(double withheld) {
-    return by_table(5'000'000, fortnightly_payroll().period("2024", "04", "02"))
-        .key("Pm1Ps2", "A")
-        .paid("1001", "2024-04-15", 5'000'000, 120)
-        .paid("2101", "2024-04-15", withheld);
-}
+Payroll second_fortnight(double withheld) { return after_a_fortnight(5'000'000).paid("2101", "2024-04-15", withheld); }
 
 TEST(Settling, WithholdsWhatTheMonthStillOwes) {
     auto payroll = second_fortnight(600'000).novelty("2101", 0, 50'000, {{"OPERACION", "5"}});
@@ -19,6 +15,11 @@ TEST(Settling, WithholdsWhatTheMonthStillOwes) {
     payroll.grouping("ANT", {"2105"}).paid("2105", "2024-04-10", 30'000);
     EXPECT_THAT(run_with(payroll, {{"MnjAnticipos", "S"}, {"Cpt_RftAnt", "ANT"}}), Withholds(520'000));
     EXPECT_THAT(run_with(payroll, {{"Pm1Ps2", ""}}), Withholds(47'500));
+}
+
+TEST(Settling, GathersTheMonthForProcedure2OnlyOnRequest) {
+    const auto payroll = [] { return second_fortnight(300'000).set("EMP", {{"PROCEDIMTO", "2"}, {"PORC_RFTE", 10}}); };
+    expect_cases(payroll, {{{}, 500'000}, {{{"FinMesP2", "S"}}, 700'000}, {{{"BuscaMes", "S"}}, 700'000}});
 }
 
 TEST(Settling, ReportsAnExcessOrRefundsItAsAnEarning) {
@@ -67,6 +68,7 @@ TEST(Settling, RoundsTheMovementAndTheRecord) {
         EXPECT_THAT(run_with(payroll, c.settings), Withholds(c.stored));
         EXPECT_NEAR(record_of(payroll).retencion, c.recorded, 0.005);
     }
+    EXPECT_THAT(run_with(by_table(0).novelty("2101", 20, 900), {{"REDONDEO", "8"}}), Pays("2101", 900, hours(24)));
 }
 
 TEST(Settling, CanStoreUnderAnotherConceptOrHaveTheEmployerAssumeIt) {
@@ -90,6 +92,7 @@ TEST(Settling, WritesTheSummaryOnlyWithAResult) {
 }
 
 TEST(Settling, FailsTheRunWhenTheRecordCannotBeWritten) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's schema is reused, and would stay without the column";
     auto payroll = by_table(10'000'000).sql("ALTER TABLE MEFT DROP COLUMN AFV");
     const Result result = payroll.run();
     EXPECT_EQ(result.ending, run::Ending::failed);

@@ -29,6 +29,13 @@ inline Payroll at_ten_percent(double pay, const Payroll& payroll = monthly_payro
     return by_table(pay, payroll, policy).set("EMP", {{"PROCEDIMTO", "2"}, {"PORC_RFTE", 10}});
 }
 
+// The second half of April, after a first that paid the same.
+inline Payroll after_a_fortnight(double pay, const char* policy = "LQ074") {
+    return by_table(pay, fortnightly_payroll().period("2024", "04", "02"), policy)
+        .key("Pm1Ps2", "A")
+        .paid("1001", "2024-04-15", pay, 120);
+}
+
 // Pays an amount under a concept that is a grouping by itself, and names that grouping in a key of the withholding.
 inline Payroll& feed(Payroll& payroll, const char* key, const char* code, double value) {
     return payroll.fixed(code, value).grouping(code, {code}).keys("2101", {{key, code}});

@@ -1,5 +1,6 @@
 // The grouped form: a movement for each run of rows with the same cost centre, loan and labour code.
 
+#include "policies/job_salary.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
 
 namespace kavro::ordinary::hour_valuation {
@@ -27,16 +28,8 @@ std::optional<Text<20>> reported_trade(Context& ctx) {
 
 // A trade has one monthly salary, or one for each union relation; 0 when it has none for this employee.
 double trade_salary(Context& ctx, const Text<20>& code) {
-    const OfiRow* trade = find_row(all_rows<OfiRow>(ctx), [&](const OfiRow& row) { return row.oficio == code; });
-    const bool by_union = trade != nullptr && trade->indiceosa.is("Rel_SINDICAL");
-    const std::string_view datum = by_union ? ctx.emp.rel_sindical.view() : "";
-
-    const OsaRow* oldest = nullptr;
-    for (const OsaRow& row : all_rows<OsaRow>(ctx)) {
-        if (row.oficio != code || row.datoindice != datum) continue;
-        if (oldest == nullptr || row.cnsosa < oldest->cnsosa) oldest = &row;
-    }
-    return oldest != nullptr ? oldest->sal_mes : 0;
+    const OsaRow* row = job_salary_row(ctx, code);
+    return row != nullptr ? row->sal_mes : 0;
 }
 
 }  // namespace

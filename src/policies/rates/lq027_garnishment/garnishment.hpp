@@ -26,7 +26,7 @@ private:
     void buscaragrcpt(int reported_rows);
     void single_order(const NoveltyRow& row);
     void one_of_several_orders(NoveltyRows rows);
-    Order tomarebe() const;
+    Order tomarebe(const NoveltyRow& row) const;
     double ebeporcetdev(std::string_view grouping) const;
     void store();
 

@@ -40,22 +40,25 @@ void Garnishment::single_order(const NoveltyRow& row) {
     trace(" *--Un Solo Embargo definido TBN:Horas ", row.horas, " TBN:Valor ", row.valor);
     glo.w_vlr_liq = row.valor;
     glo.w_hrs_liq = row.horas;
-    liquidarebe(tomarebe());
+    liquidarebe(tomarebe(row));
 }
 
 void Garnishment::one_of_several_orders(NoveltyRows rows) {
     glo.tbw.n_prestamo = rows.front().n_prestamo;
     glo.w_vlr_liq = glo.w_hrs_liq = 0;
+    Order order;
     for (const NoveltyRow& row : rows) {
-        if (!row.operacion.blank() || (row.horas <= 0 && row.valor <= 0)) continue;
+        if (!row.operacion.blank()) continue;
+        // Even an empty row is looked up, so that every wrong order number is reported.
+        trace(" Buscar Embargo ", glo.tbw.n_prestamo);
+        order = tomarebe(row);
+        if (row.horas <= 0 && row.valor <= 0) continue;
         tbn = row;
         glo.w_hrs_liq = row.horas;
         glo.w_vlr_liq += row.valor;
     }
     glo.w_vlr = glo.w_vlr_liq;
     if (glo.w_vlr_liq > 0 || glo.w_hrs_liq > 0) {
-        trace(" Buscar Embargo ", glo.tbw.n_prestamo);
-        const Order order = tomarebe();
         trace(" Liquidar Embargo ", glo.tbw.n_prestamo);
         liquidarebe(order);
         trace(" Valor Liquidado ", glo.w_vlr_liq, " Embargo ", glo.tbw.n_prestamo);
@@ -64,19 +67,19 @@ void Garnishment::one_of_several_orders(NoveltyRows rows) {
     glo.w_vlr = glo.w_vlr_p = glo.w_hrs_p = glo.w_vlr_liq = glo.w_hrs_liq = 0;
 }
 
-// The order of the current novelty row. One that is missing or somebody else's has no base and no maximum.
-Garnishment::Order Garnishment::tomarebe() const {
-    trace(" --TomarEBE EMP:Empleado ", emp.empleado, " TBN:N_Prestamo ", tbn.n_prestamo, " TBN:Concepto ",
-          tbn.concepto);
-    if (tbn.n_prestamo.blank()) return {};
+// The order that a novelty row names. One that is missing or somebody else's has no base and no maximum.
+Garnishment::Order Garnishment::tomarebe(const NoveltyRow& row) const {
+    trace(" --TomarEBE EMP:Empleado ", emp.empleado, " TBN:N_Prestamo ", row.n_prestamo, " TBN:Concepto ",
+          row.concepto);
+    if (row.n_prestamo.blank()) return {};
 
-    const auto found = db.first<EbeRow>("WHERE CNSEBE = ?", whole(tbn.n_prestamo.number()));
+    const auto found = db.first<EbeRow>("WHERE CNSEBE = ?", whole(row.n_prestamo.number()));
     Order order{.ebe = found.value_or(EbeRow{})};
     const EbeRow& ebe = order.ebe;
     if (!found || !ebe.empleado.is(emp.empleado)) {
         trace_always("Embargo ", ebe.embargo, " del Empleado ", emp.empleado,
                      found ? " No corresponde al EMPLEADO " : " No Existe ", ebe.empleado, " TBN:N_Prestamo ",
-                     tbn.n_prestamo, " TBN:Concepto ", tbn.concepto);
+                     row.n_prestamo, " TBN:Concepto ", row.concepto);
         return order;
     }
 

@@ -73,10 +73,12 @@ void RecordedWithholding::post_tickets(double counted) const {
 
 // Brings the month's postings of one part of the tickets to its amount, and gives what that took.
 double RecordedWithholding::post_ticket_part(double amount, Key code, Key refund_code, Key grouping) const {
-    if (keys.text<4>(code).blank() || keys.text<4>(refund_code).blank() || keys.grouping(grouping).blank())
-        return amount;
-    const double pending = amount - posted_in_month(keys.grouping(grouping));
-    post_difference(pending, earning, keys.text<4>(code), keys.text<4>(refund_code));
+    const Text<4> posting = keys.text<4>(code);
+    const Text<4> refund = keys.text<4>(refund_code);
+    const Text<4> posted = keys.grouping(grouping);
+    if (posting.blank() || refund.blank() || posted.blank()) return amount;
+    const double pending = amount - posted_in_month(posted);
+    post_difference(pending, earning, posting, refund);
     return pending;
 }
 

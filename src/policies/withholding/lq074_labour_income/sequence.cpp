@@ -107,8 +107,9 @@ void RecordedWithholding::porprcd1() {
         glo.w_vlr_liq = monthly;  // the concept is a base for another, not a tax
         return;
     }
-    if (keys.text<4>("OtraBasProc1").is("S"))
+    if (keys.text<4>("OtraBasProc1").is("S")) {
         monthly = positive_or(period_total(keys.grouping("AGrupOtraBas")), monthly);
+    }
     tablaproce1(monthly);
     verprimas();
 }

@@ -129,53 +129,53 @@ protected:
     // month.cpp
     bool start_computation();
     void position_month();
-    void prdmesact(bool whole_month);
+    void prdmesact(bool whole_month);  // places the period in its month
     double period_total(std::string_view grouping, vosk::Total mode = vosk::Total::values) const;
     double earlier_total(std::string_view grouping, Span own_dates, vosk::Total mode = vosk::Total::values) const;
-    double base_agr(std::string_view grouping) const;
+    double base_agr(std::string_view grouping) const;  // a grouping's total for the month so far
     double summarised_base(std::string_view grouping, std::string_view description);
     double posted_in_month(std::string_view grouping) const;
     Day start_of_year() const;
 
     // vacation_hours.cpp
-    void buscarvacmes();
-    bool buscarpagvac() const;
+    void buscarvacmes();        // counts the month's vacation hours
+    bool buscarpagvac() const;  // whether last month paid the vacation
 
     // income.cpp
     void gather_income();
-    double calculaordinario();
-    double verhoras(const Text<5>& basebasico);
-    double calculaextralegales();
+    double calculaordinario();                   // the ordinary income
+    double verhoras(const Text<5>& basebasico);  // the basic salary in its place
+    double calculaextralegales();                // the extralegal payments
     void count_hours_paid_as_month();
-    double vervac_din() const;
+    double vervac_din() const;  // the vacation paid in money
 
     // projection.cpp
     double prorated(double monthly, double hours) const;
     double for_month_so_far(double monthly) const;
     double for_whole_month(double amount) const;
-    double proyecta(double amount) const;
-    double proyectaord(double amount) const;
+    double proyecta(double amount) const;     // to a month, by ProyMes
+    double proyectaord(double amount) const;  // to a month, by ProyectarRet
     double projected(double amount) const { return proyectaord(proyecta(amount)); }
-    double proyectabasegrv(double amount) const;
+    double proyectabasegrv(double amount) const;  // the same for the limits on savings
     bool projects_short_period() const;
 
     // food_tickets.cpp
     bool gather_tickets();
     bool posts_excess_only() const { return keys.text<5>("OperTiket") == "+"; }
-    std::optional<double> busca_pagtik(double counted) const;
+    std::optional<double> busca_pagtik(double counted) const;  // the tickets still to post
     bool repeats_ticket_posting() const { return keys.text<4>("Cpt_Tik") == "S"; }
 
     // contributions.cpp
-    void ded_salud();
-    void var_emv(const Text<20>& variable);
+    void ded_salud();                        // finds the health deduction
+    void var_emv(const Text<20>& variable);  // takes it from an employee variable
     double prorated_health(double monthly) const;
 
     // cap_projection.cpp
     double hours_up_to_a_month() const;
-    double proyecta_valor(double amount) const;
-    double proyecta_tope(double cap, double hours_paid) const;
+    double proyecta_valor(double amount) const;                 // a declared amount, to the period
+    double proyecta_tope(double cap, double hours_paid) const;  // a cap, first stage
     double proyecta_tope(double cap) const { return proyecta_tope(cap, month.hours_paid); }
-    double proyecta_tope_dep(double cap) const;
+    double proyecta_tope_dep(double cap) const;  // a cap, second stage
     double prorated_by_position(double monthly) const;
     double uvt_cap(Key key, double default_uvt) const;
     Cap left_of_year(double cap, Key applied_grouping) const;
@@ -183,14 +183,14 @@ protected:
 
     // exempt_income.cpp
     bool apply_exempt_income(double cap);
-    void salarioexcento();
+    void salarioexcento();  // the exempt percentage
 
     // voluntary_savings.cpp
     double share_limit(double percentage) const;
     double savings_limit() const;
     void apply_topoblpr();
     Cap savings_cap(double cap, bool yearly, Key applied_grouping) const;
-    double topededucciones(double amount, bool yearly);
+    double topededucciones(double amount, bool yearly);  // the caps on savings
 
     // declared_deductions.cpp
     bool takes_declared() const { return !keys.text<5>("Sinvariables").is("S"); }
@@ -205,23 +205,23 @@ protected:
 
     // tax_table.cpp
     const TimRow* range_of(std::string_view table_class, double pesos) const;
-    std::optional<double> convertirauvt(double pesos);
-    std::optional<double> porcpto() const;
+    std::optional<double> convertirauvt(double pesos);  // the table's rate
+    std::optional<double> porcpto() const;              // another concept's rate
 
     // procedures.cpp
     bool hired_in_month() const;
     double table_base_by_hours_paid(double table_base) const;
     bool projects_open_month() const;
-    bool tablaproce1(double table_base);
+    bool tablaproce1(double table_base);  // adds the tax of procedure 1
     bool prorates_table_tax() const;
-    void verprimas();
+    void verprimas();  // adds the tax on legal bonuses
     double bonus_tax_of_period(double tax) const;
-    void porprcd2();
+    void porprcd2();  // adds the tax of procedure 2
 
     // previous_payments.cpp
     void settle();
-    double ubicarrftprd() const;
-    void pagos_anter(double paid_apart);
+    double ubicarrftprd() const;          // the withholding paid apart
+    void pagos_anter(double paid_apart);  // takes off the month's withholdings
 
     // storing.cpp
     void store_result();
@@ -232,9 +232,9 @@ protected:
                          std::string_view refund_code) const;
 
     // gross_up.cpp
-    bool grossup();
+    bool grossup();  // taxes the allowance that covers the tax
     std::optional<double> tax_on_enlarged_base();
-    void rfteasumida() const;
+    void rfteasumida() const;  // pays back an assumed withholding
 
     // summary.cpp
     void open_summary();
@@ -297,16 +297,16 @@ public:
 
 private:
     // lq074.cpp
-    bool liquidar();
+    bool liquidar();  // computes and settles the tax
 
     // sequence.cpp
-    void procesonormal();
+    void procesonormal();  // from the income to the tax
     void take_deductions();
     void deduct_mandatory_contributions();
     void gather_voluntary_savings();
     void apply_overall_cap_and_exempt_income();
     bool has_something_to_tax();
-    void porprcd1();
+    void porprcd1();  // procedure 1
     double table_base() const;
 
     // food_tickets.cpp
@@ -315,23 +315,24 @@ private:
     double post_ticket_part(double amount, Key code, Key refund_code, Key grouping) const;
 
     // exempt_income.cpp
-    void mantopemaxexc();
+    void mantopemaxexc();  // the exempt income under its cap
 
     // voluntary_savings.cpp
-    void topededuccionesapv(double amount, bool yearly);
+    void topededuccionesapv(double amount, bool yearly);  // the caps on APV
 
     // declared_deductions.cpp
-    void varinvest();
-    void vartrabajador();
+    void varinvest();      // the research benefit
+    void vartrabajador();  // the other declared deductions
+    // Posts one of them, net of the month.
     void grabar_acu_var(const Declared& declared, Key code, Key refund_code, Key grouping) const;
 
     // overall_cap.cpp
-    double tope_deducc(double total, double income_before);
-    void maximoaporte(double room, bool uvt_cap_binds) const;
+    double tope_deducc(double total, double income_before);    // the overall cap
+    void maximoaporte(double room, bool uvt_cap_binds) const;  // posts the room left under it
 
     // record.cpp
-    void crear_meft();
-    double redondea_ret(double tax) const;
+    void crear_meft();                      // writes the record
+    double redondea_ret(double tax) const;  // rounds the tax for it
     void record_income(MeftRow& row) const;
     void record_deductions(MeftRow& row) const;
 

@@ -26,18 +26,18 @@ public:
 private:
     // tax.cpp
     static Calculation calculation_of(const Text<3>& tipcalc);
-    void liquidar();
-    double deducciones(double income) const;
+    void liquidar();                          // computes the withholding
+    double deducciones(double income) const;  // the deductions
     double family_deductions() const;
-    void retencion(double base, double deductions);
-    void ret_panama(const TimRow& row, double base);
-    double pagos() const;
+    void retencion(double base, double deductions);   // the tax, by the table
+    void ret_panama(const TimRow& row, double base);  // the period's share of the year's tax
+    double pagos() const;                             // the withholding already made
     double payments_left() const;
 
     // days.cpp
     void count_days();
-    double calculo_dias() const;
-    int verificaremr() const;
+    double calculo_dias() const;  // the days paid in the year
+    int verificaremr() const;     // those of earlier employments
     int days_to_period_end(Day from) const;
     int days_of(Span dates) const;
     bool is_commercial() const;
@@ -48,7 +48,7 @@ private:
     double earned(Key grouping) const;
     double paid_between(std::string_view grouping, Span dates) const;
     Span dates_so_far() const;
-    double utilidades() const;
+    double utilidades() const;  // the profit shares
 
     Day day_key(Key key) const { return Day{keys.whole(key)}; }
 
