@@ -24,8 +24,9 @@ bool Policy::vercondicionador(VacationFilter filter) const {
     return vosk::o_conper(ctx, n_con_per) || saved_by_restvac(filter);
 }
 
-bool Policy::vercondicionador_unless_waived() const {
-    return (keys.text<4>("ManejConPer").is("S") && glo.sinn_con_per == 0) || vercondicionador();
+bool Policy::is_conditioned_on_request() const {
+    const auto manejconper = keys.text<1>("ManejConPer");
+    return manejconper.is("R") || (manejconper.is("S") && glo.sinn_con_per != 0);
 }
 
 bool Policy::saved_by_restvac(VacationFilter filter) const {

@@ -30,11 +30,12 @@ public:
     // Whether the key Npag switches the concept off.
     bool npag() const { return keys.text<1>("Npag") == "S"; }
 
+    // For a policy that looks at its conditioner only on request: the key ManejConPer is "R", or it is "S" and the
+    // concept loop has not waived the test.
+    bool is_conditioned_on_request() const;
+
     // Whether the period's conditioner, or failing that the vacation filter, lets the concept be liquidated.
     bool vercondicionador(VacationFilter filter = VacationFilter::standard) const;
-
-    // The same with the key ManejConPer: "S" waives the test for a concept that the loop has marked so.
-    bool vercondicionador_unless_waived() const;
 
     // The second half of that test, for a policy that has steps of its own around it: whether RestVac saves a concept
     // whose conditioner has failed.

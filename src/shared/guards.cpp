@@ -10,8 +10,6 @@ OtherConcept::OtherConcept(Context& ctx, std::string_view code) : OtherConcept{c
 OtherConcept::OtherConcept(Context& ctx, std::string_view code, std::string_view type)
     : code_{ctx.tbc.concepto, Text<4>{code}}, type_{ctx.tbc.tipo, Text<1>{type}} {}
 
-SavedResult::SavedResult(Context& ctx) : value_{ctx.glo.w_vlr_liq}, hours_{ctx.glo.w_hrs_liq} {}
-
 SavedResult::SavedResult(Context& ctx, double value, double hours)
     : value_{ctx.glo.w_vlr_liq, value}, hours_{ctx.glo.w_hrs_liq, hours} {}
 

@@ -55,9 +55,7 @@ private:
 // Keeps the concept's value and hours while the registers carry another movement.
 class SavedResult {
 public:
-    [[nodiscard]] explicit SavedResult(Context& ctx);
-
-    // Also puts that other movement's value and hours in the registers.
+    // Puts that other movement's value and hours in the registers.
     [[nodiscard]] SavedResult(Context& ctx, double value, double hours);
 
     double value() const { return value_.saved(); }

@@ -29,11 +29,9 @@ bool ReportedNovelties::is_due() const {
         trace(" Concepto ", tbc.concepto, " no Liquidado  por Npag ", keys.raw("Npag"), " Politica lq003 ");
         return false;
     }
-    const auto manejconper = keys.text<1>("ManejConPer");
-    const bool conditioned = manejconper.is("R") || (manejconper.is("S") && glo.sinn_con_per != 0);
     // "IP" is the aid review's code. The vacation filter does not know it, so it must not read it as "I".
     const bool unknown_filter = count_characters(keys.text<4>("RestVac")) > 1;
-    if (!conditioned || unknown_filter || vercondicionador()) return true;
+    if (!is_conditioned_on_request() || unknown_filter || vercondicionador()) return true;
     trace("No Liquidado por Condicionador ", n_con_per);
     return false;
 }

@@ -55,9 +55,7 @@ bool HourValuation::is_due() const {
         return false;
     }
 
-    const auto manejconper = keys.text<1>("ManejConPer");
-    const bool conditioned = manejconper.is("R") || (manejconper.is("S") && glo.sinn_con_per != 0);
-    if (conditioned && !vercondicionador()) {
+    if (is_conditioned_on_request() && !vercondicionador()) {
         trace("No Liquidado por Condicionador N_Con_Per ", n_con_per);
         return false;
     }
