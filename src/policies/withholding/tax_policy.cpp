@@ -6,14 +6,14 @@ bool TaxPolicy::start_from_reported() {
     glo.w_vlr_liq = 0;
     glo.mlqbase = 0;
     glo.mlqpro_base = 0;
-    const bool reported = vosk::o_novrep(ctx) > 0;
+    reported_ = vosk::o_novrep(ctx) > 0;
     informed_value_ = glo.w_vlr_p;
     informed_hours_ = glo.w_hrs_p;
-    if (reported) {
+    if (reported_) {
         glo.w_vlr_liq += glo.w_vlr;
         glo.w_hrs_liq += glo.w_hrs;
     }
-    return reported;
+    return reported_;
 }
 
 bool TaxPolicy::is_due() const {

@@ -12,6 +12,7 @@ public:
 protected:
     // Starts the result from the reported withholding. True when there is one: the tax is then not computed.
     bool start_from_reported();
+    bool is_reported() const { return reported_; }
 
     // Whether the alias rule and the period's conditioner let the tax be computed.
     bool is_due() const;
@@ -21,6 +22,7 @@ protected:
     void add_informed() const;
 
 private:
+    bool reported_ = false;
     double informed_value_ = 0;
     double informed_hours_ = 0;
 };

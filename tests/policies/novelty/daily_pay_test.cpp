@@ -61,6 +61,43 @@ TEST(DailyPay, FollowsHireVacationAndSubstitution) {
     EXPECT_THAT(paying(half_worked(), "H").key("AgrSustituye", "BAS").run(), Pays("1020", 2'000'000));
 }
 
+TEST(DailyPay, TheWalkFollowsEachKindOfVacation) {
+    const auto walking = [] { return paying("H").keys({{"RestarAll", "N"}, {"DiasVac", "S"}}); };
+    // A vacation period pays the 8 days before the departure, or else the 18 from it on.
+    auto leaving = walking().vacation("2024-04-10", "2024-04-20").set("CPR", {{"TIPOPERIODO", "V"}});
+    EXPECT_THAT(leaving.run(), Pays("1020", 640'000));
+    EXPECT_THAT(leaving.set("CNM", {{"BAS_PEN_V", "S"}}).run(), Pays("1020", 1'440'000));
+
+    auto back = walking().vacation("2024-04-10", "2024-04-22", {{"ESTADO", "2"}});
+    EXPECT_THAT(back.run(), Pays("1020", 640'000));
+    EXPECT_THAT(back.set("CNM", {{"BAS_PEN_V", "S"}}).run(), Pays("1020", 2'080'000));
+
+    const Fields paid_in_march{{"ESTADO", "2"}, {"ANOP", "2024"}, {"MESP", "03"}, {"PRDP", "01"}};
+    auto ahead = walking().vacation("2024-04-10", "2024-04-22", paid_in_march);
+    EXPECT_THAT(ahead.run(), Pays("1020", 640'000));
+
+    auto away = walking().vacation("2024-03-25", "2024-05-10", {{"ESTADO", "2"}});
+    EXPECT_THAT(away.run(), PaysNothing("1020"));
+    EXPECT_THAT(away.key("RestVac", "N").run(), PaysNothing("1020"));
+}
+
+TEST(DailyPay, AVacationMayRequireBasicHours) {
+    expect_each([] { return paying(half_worked(), "D").key("ValidaAgrBAS", "S").vacation("2024-04-09", "2024-04-12"); },
+                {{{{"AgrBAS", "BAS"}}, 320'000, 32}, {{{"AgrBAS", "NONE"}}}});
+}
+
+TEST(DailyPay, LooksBackOnlyForASundayThatWasNotPaid) {
+    auto payroll = paying("D").period("2024", "05").key("ManejaSemAnt", "A").grouping("DOM", {"1021"});
+    payroll.row("MLQ", {{"ANO", "2024"},
+                        {"MES", "04"},
+                        {"PERIODO", "01"},
+                        {"CONCEPTO", "1021"},
+                        {"F_LIQ", "2024-04-28"},
+                        {"VALOR", 1}});
+    EXPECT_THAT(payroll.run(), Pays("1020", 400'000));
+    EXPECT_THAT(payroll.key("AgrDomTrab", "DOM").run(), Pays("1020", 320'000));
+}
+
 TEST(DailyPay, TheWalkMayEndAtARetirementOrALaterDeparture) {
     expect_each([] { return retired(paying("D"), "2024-04-20"); },
                 {{{}, 320'000, 32}, {{{"Rev_Retiro", "S"}}, 160'000, 16}});
@@ -115,6 +152,13 @@ TEST(DailyPay, AShortWeekLosesItsSunday) {
                 {{{}, 160'000, 16}, {{{"CtrolIng", "N"}}, 240'000, 24}});
 }
 
+TEST(DailyPay, TheWeekOfHireCountsFromThatDay) {
+    // Wednesday to Saturday are 32 hours, and 40 when the week began on a holiday.
+    const auto hired = [] { return paying("D").keys({{"ControlSem", "S"}, {"HorasCtl", 40}}).hired("2024-04-10"); };
+    expect_each(hired, {{{}, 160'000, 16}, {{{"HorasCtl", 32}}, 240'000, 24}});
+    EXPECT_THAT(hired().holiday("2024-04-08").run(), Pays("1020", 240'000));
+}
+
 TEST(DailyPay, AveragesSubtractsAndProrates) {
     expect_each(
         [] {
@@ -124,6 +168,7 @@ TEST(DailyPay, AveragesSubtractsAndProrates) {
         {{{{"Promedio", "P"}}, 480'000, 32},
          {{{"Promedio", "P"}, {"HrsMin", 120}}, 320'000, 32},
          {{{"Promedio", "BD"}, {"DiasLab", "H"}, {"RestarAll", "N"}}, 240'000, 32},
+         {{{"Proporcional", "S"}, {"AgrupProp", ""}}, 138'666.667, 13.8667},
          {{{"Proporcional", "A"}}, 138'666.667, 13.8667},
          {{{"Proporcional", "BL"}}, 160'000, 16},
          {{{"Proporcional", "BL"}, {"AgrupProp", ""}}, 320'000, 0},

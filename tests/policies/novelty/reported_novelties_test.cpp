@@ -84,6 +84,12 @@ TEST(ReportedNovelties, LosesAndSurchargesOnlyThePeriodsSundaysOnce) {
         AllOf(Pays("1020", 2'240'001, hours(225)), Pays("1030", 0, hours(8)), Pays("1031", 180'000, hours(24))));
 }
 
+TEST(ReportedNovelties, ASundayOffIsNotLostASecondTime) {
+    auto payroll = reported().keys({{"Pm1Ps1", "R"}, {"VerAusPrd", "C"}, {"TipAus", "A"}, {"CptDiaRestar", "1030"}});
+    EXPECT_THAT(payroll.absence("2024-04-14", 8).novelty("1020", 240, 2'400'000).run(),
+                AllOf(Pays("1020", 2'320'000, hours(232)), PaysNothing("1030")));
+}
+
 TEST(ReportedNovelties, ProratesByDaysAndTheCompanionOnlyOnce) {
     auto payroll = reported()
                        .keys({{"Proporcional", "S"}, {"ValoriceBAS", "S"}, {"CptBAS", "1021"}})
@@ -176,6 +182,12 @@ TEST(ReportedNovelties, AGroupMayBeStoredUnderItsFirstRowsAgreement) {
     EXPECT_THAT(stored, ElementsAre("3A", "4C", "8"));
 }
 
+TEST(ReportedNovelties, ARestrictionMayVetoThemDuringAVacation) {
+    auto payroll = monthly_payroll().concept_("1020", "LQ003", {{"POL_RESTRIC", "RTNNN"}}).novelty("1020", 0, 700);
+    EXPECT_THAT(payroll.run(), Pays("1020", 700));
+    EXPECT_THAT(payroll.vacation("2024-03-20", "2024-05-10", {{"ESTADO", "2"}}).run(), PaysNothing("1020"));
+}
+
 TEST(ReportedNovelties, SplitsOffThePrestationalPart) {
     auto payroll = reported()
                        .keys({{"DistriInteg", "S"}, {"Cpto_Prest", "1021"}})
@@ -202,6 +214,14 @@ TEST(Aid, IsPaidByTheDay) {
     expect_each(
         [] { return reported().key("AUXILIO", "S").vacation("2024-04-22", "2024-05-10").novelty("1020", 0, 300'000); },
         {{{}, 390'000}, {{{"RevisaVac", "N"}}, 300'000}});
+}
+
+TEST(Aid, MaySkipThe31stAndPaysTheDaysBeforeHire) {
+    const auto aid = [] { return reported().period("2024", "05").key("AUXILIO", "S").novelty("1020", 0, 300'000); };
+    // Up to 9 June: 40 days.
+    expect_each([&] { return aid().vacation("2024-05-22", "2024-06-10"); },
+                {{{}, 400'000}, {{{"Sin31", "S"}}, 390'000}});
+    EXPECT_THAT(aid().hired("2024-05-11").set("EMP", {{"IND_P_LIQ", ""}}).run(), Pays("1020", 300'000));
 }
 
 TEST(Aid, CountsEachVacationFromItsOwnFirstDay) {

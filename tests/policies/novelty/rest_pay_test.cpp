@@ -112,6 +112,27 @@ TEST(ProportionalRestPay, AveragesSubtractsAndProrates) {
     EXPECT_THAT(capped.run(), AllOf(Pays("1020", 200'000, hours(20)), Pays("1021", 0, hours(12))));
 }
 
+TEST(ProportionalRestPay, SubtractsAGroupingByItsHoursOrItsValue) {
+    expect_each(
+        [] {
+            auto payroll = monthly_payroll().fixed("1002", 120'000, 8).grouping("DOM", {"1002"});
+            return payroll.concept_("1020", "LQ29N").keys({{"Dia_D", "D"}, {"Agrup_Rsta", "DOM"}});
+        },
+        {{{}, 200'000, 24}, {{{"TipoResta", "P"}}, 240'000, 24}});
+}
+
+TEST(ProportionalRestPay, ProratesOverThePeriodTheMonthOrA31stDay) {
+    // 60 hours worked, and the Sundays of 19 and 26 May.
+    expect_each(
+        [] {
+            auto payroll =
+                fortnightly_payroll().period("2024", "05", "02").fixed("1001", 600'000, 60).grouping("BAS", {"1001"});
+            return payroll.concept_("1020", "LQ29N")
+                .keys({{"Dia_D", "D"}, {"Proporcional", "AH"}, {"AgrupProp", "BAS"}});
+        },
+        {{{}, 80'000, 8}, {{{"TipHrs", "M"}}, 40'000, 4}, {{{"Tomar31", "S"}}, 75'000, 7.5}});
+}
+
 TEST(ProportionalRestPay, HandlesReportedHours) {
     expect_each([] { return proportional_rest_pay().novelty("1020", 110, 0); }, {{{}, 1'100'000, 110},
                                                                                  {{{"AgrRestarRep", "BAS"}}, 60'000, 6},

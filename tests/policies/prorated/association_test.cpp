@@ -34,6 +34,18 @@ TEST(Association, NeedsARowThatApplies) {
                 Pays(tested, 300'000));
 }
 
+TEST(Association, OfAnotherAgreementDoesNotApply) {
+    const auto under = [](const Fields& agreement) {
+        auto payroll = fixed_value().set("ASE", agreement).select("convenio", "C1", "C1");
+        payroll.host_sets([](Globals& glo) { glo.ind_convenio = "1"; });
+        payroll.row("CPV", {{"CONVENIO", "C1"}, {"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}});
+        return payroll.row("EMPV", {{"CONVENIO", "C1"}, {"CCOSTO", "CC1"}, {"TURNO", "T1"}}).run();
+    };
+    EXPECT_THAT(under({{"CONVENIO", "C1"}}), Pays(tested, 300'000));
+    EXPECT_THAT(under({{"CONVENIO", "C2"}}), PaysNothing(tested));
+    EXPECT_THAT(under({{"CONVENIO", "C1"}, {"CNSEMPZ", 2}}), PaysNothing(tested));
+}
+
 TEST(Association, SubtractsTheDaysNotWorked) {
     // 2.5 days of absence, 5 of incapacity (one a Sunday) and 3 of vacation. April has 26 days of type "H".
     expect_each(
@@ -286,6 +298,16 @@ TEST(Association, WhoseRowConditionerHoldsAnswersForTheMonthsHours) {
 TEST(Association, RoundsHalfAHundredDownInTheMonthReview) {
     auto payroll = member(monthly_payroll(), {"VR_FIJO", 10'000'050}).keys({{"Revisames", "M"}, {"Redondeo", "A"}});
     EXPECT_THAT(payroll.run(), Pays(tested, 10'000'000));
+}
+
+TEST(Association, SumsTheWholeMonthInItsFirstPeriodOnlyWhenForced) {
+    expect_each(
+        [] {
+            return ten_percent(with_basic_pay(fortnightly_payroll(), 1'000'000, 120))
+                .paid("1001", "2024-04-20", 500'000)
+                .keys({{"Pm1Ps1", "M"}, {"Agrup_Cpt_AC", "BAS"}});
+        },
+        {{{}, 100'000}, {{{"ForzaFinMes", "S"}}, 150'000}});
 }
 
 TEST(Association, PostsWhatExceedsTheFirstCyclesAverageApart) {

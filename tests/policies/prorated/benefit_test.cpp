@@ -45,6 +45,13 @@ TEST(Benefit, IsProratedByDaysOrHours) {
          {{{"TpVlrEMPC", "P"}}, 0}});
 }
 
+TEST(Benefit, SubtractsOnlyThePeriodsAbsencesEvenUnderTheMonthReview) {
+    // A day is 20,000. The two days missed in the first fortnight are not subtracted again.
+    auto payroll = benefit(second_fortnight()).absence("2024-04-02", 16).absence("2024-04-16", 24);
+    payroll.keys({{"RestAusIncVac", "S"}, {"TipoDiasRest", "A"}, {"Revisames", "M"}});
+    EXPECT_THAT(payroll.run(), Pays(tested, 240'000));
+}
+
 TEST(Benefit, PaysNeitherTheDaysBeforeTheEntryNorThoseFromTheRetirement) {
     const std::initializer_list<Fields> controls{{{"RestAusIncVac", "S"}, {"Ctl_Ing", "A"}}, {{"Ctl_Ing", "S"}}};
     for (const Fields& control : controls) {
@@ -149,6 +156,14 @@ TEST(Benefit, WhoseRowConditionerFailsIsPaidOnlyAroundAVacation) {
             return benefit().set("EMPC", {{"COND_PER", 2}}).vacation("2024-04-20", "2024-05-10");
         },
         {{{}, 0}, {{{"RestVac", "I"}}, 300'000}, {{{"RestVac", "E"}}, 0}, {{{"RestVac", "I"}, {"Revisames", "M"}}, 0}});
+}
+
+TEST(Benefit, PostsWhatExceedsTheFirstCyclesAverageApart) {
+    auto payroll = benefit().parameter("Liq:MnjPromarit", "S");
+    payroll.keys({{"RftePromedio", "S"}, {"CptGrabado", "1299"}, {"RftePromResto", "R"}});
+    payroll.employee("E2").row("EMPB", {{"CNSEMPB", "P1"}});
+    payroll.row("EMPC", {{"CNSEMPB", "P1"}, {"CONCEPTO", tested}, {"VALOR", 100'000}});
+    EXPECT_THAT(payroll.run().of("E1"), AllOf(Pays(tested, 200'000), Pays("1299", 100'000)));
 }
 
 }  // namespace

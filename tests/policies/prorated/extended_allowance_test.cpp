@@ -53,12 +53,32 @@ TEST(ExtendedAllowance, IsDeniedByConditionerVacationOrAssociation) {
          {{{"TpPromedio", "AS"}, {"CptAso", "2200"}, {"EmpAsociacion", "BUS"}}, 0}});
 }
 
+TEST(ExtendedAllowance, ChoosesTheKindOfPeriodThatPaysAVacationIntoNextMonth) {
+    const auto leaving_in = [](const char* kind) {
+        return [=] {
+            auto payroll = whole_month().vacation("2024-04-20", "2024-05-10").key("N_Con_Per", 1);
+            return payroll.set("CPR", {{"TIPOPERIODO", kind}});
+        };
+    };
+    expect_each(leaving_in("N"), {{{{"RestVac", "IR"}}, 162'000}, {{{"RestVac", "R"}}, 0}});
+    expect_each(leaving_in("V"), {{{{"RestVac", "IR"}}, 0}, {{{"RestVac", "R"}}, 162'000}});
+}
+
+TEST(ExtendedAllowance, CanBeDeniedToWhoIsAwayAllPeriod) {
+    expect_each(
+        [] {
+            return whole_month().vacation("2024-03-25", "2024-05-10", {{"ESTADO", "2"}});
+        },
+        {{{}, 162'000}, {{{"PagEnVac", "N"}}, 0}});
+}
+
 TEST(ExtendedAllowance, PaysARehiredEmployeeTheDaysOfHisEntryMonth) {
     expect_each(
         [] { return newly_hired(whole_month(), "2024-04-10").paid("1001", "2024-04-05", 1).grouping("BAS", {"1001"}); },
         {{{}, 162'000},
          {{{"Agrup_Cpt_AC", "BAS"}}, 275'400},
          {{{"Agrup_Cpt_AC", "BAS"}, {"N_Con_Per", 1}}, 113'400},
+         {{{"Agrup_Cpt_AC", "BAS"}, {"N_Con_Per", 1}, {"BuscaPriLiq", "S"}}, 113'400},
          {{{"BuscaPriLiq", "N"}, {"N_Con_Per", 1}}, 0}});
 }
 
@@ -179,6 +199,40 @@ TEST(AllowanceByDays, CountsTheFortnightOrTheMonthFromTheEntry) {
          {{{"Base_mes", "Q"}}, 162'000},
          {{{"BuscaPriLiq", "CP"}}, 135'000},
          {{{"BuscaPriLiq", "MC"}}, 135'000}});
+}
+
+TEST(AllowanceByDays, StartsAtTheEntryWithoutAConditionerToo) {
+    auto payroll = by_days(second_fortnight()).hired("2024-04-06");
+    EXPECT_THAT(payroll.keys({{"CtlDiasMes", "S"}, {"BuscaPriLiq", "MC"}}).run(), Pays(tested, 135'000));
+}
+
+TEST(AllowanceByDays, TakesItsDaysFromTheCalendarOrAPeriodVariable) {
+    expect_each(
+        [] {
+            return by_days(monthly_payroll().period("2024", "05")).set("CPR", {{"VAR_PER_01", 20}});
+        },
+        {{{{"CtlDiasMes", "S"}}, 162'000},
+         {{{"CtlDiasMes", "S"}, {"TipCld", "J"}}, 167'400},
+         {{{"TpOrdinario", "V"}, {"DivisorDIAS", 30}, {"N_Var_Per", 1}}, 108'000},
+         {{{"TpOrdinario", "V"}, {"DivisorDIAS", 30}}, 162'000}});
+}
+
+TEST(AllowanceByDays, IsDeniedAboveTheCap) {
+    const auto earning = [](double salary) {
+        auto payroll = by_days().salary(salary).keys(two_wages);
+        return payroll.keys({{"CtlDiasMes", "S"}, {"Ctl_min", "S"}, {"VerSalBas", "S"}}).run();
+    };
+    EXPECT_THAT(earning(2'400'000), Pays(tested, 162'000));
+    EXPECT_THAT(earning(2'700'000), PaysNothing(tested));
+}
+
+TEST(AllowanceByDays, CanRunPastTheContractsExpiryUpToAVacation) {
+    expect_each(
+        [] {
+            auto payroll = by_days().set("EMP", {{"F_VCMT_CONTR", "2024-04-05"}});
+            return payroll.vacation("2024-04-10", "2024-04-20").key("CtlDiasMes", "S");
+        },
+        {{{}, 27'000}, {{{"DiasVac", "VA"}}, 48'600}});
 }
 
 TEST(AllowanceByDays, PaysThe31stOnlyOnRequest) {
@@ -379,6 +433,15 @@ TEST(AllowanceSettlement, RefundsAMonthThatEndsAboveTheCap) {
     EXPECT_THAT(above().keys({{"Reliquida", "S"}, {"TipRel", "MC"}}).run(), refunded);
     EXPECT_THAT(above().key("Reliquida", "S").run(), AllOf(PaysNothing(tested), PaysNothing("2299")));
     EXPECT_THAT(above().key("CtlBase_tope", "N").run(), Pays(tested, 54'000));
+}
+
+TEST(AllowanceSettlement, ScalesTheBaseOfALongMonthDownBeforeComparingItWithTheCap) {
+    // 2,700,000 in 256 hours is 2,531,250 in 240, within two wages. The 256 hours earn 172,800.
+    auto payroll = by_time(second_fortnight(), 136, 15).paid("1001", "2024-04-15", 1'340'000, 120);
+    payroll.paid(tested, "2024-04-15", 81'000).grouping("AUX", {tested}).keys(two_wages);
+    payroll.keys({{"Reliquida", "V"}, {"Agrup_Rel", "AUX"}, {"Cpto_dev", "2299"}});
+    payroll.keys({{"Ctl_min", "S"}, {"TpTope", "MC"}, {"AgrupTope", "BAS"}, {"TipSalTop", "SB"}});
+    EXPECT_THAT(payroll.run(), AllOf(Pays(tested, 91'800), PaysNothing("2299")));
 }
 
 TEST(AllowanceSettlement, LeavesOutWhatAnEarlierContractsSettlementPaid) {

@@ -26,6 +26,14 @@ TEST(UnionDues, ChargeTheBaseItsCeilingOrAnEquivalentQuota) {
     EXPECT_THAT(member.keys_by("RS", "U1", {{"Rel_Sindical", "U1"}}).run(), Pays("2220", 24'000));
 }
 
+TEST(UnionDues, OutliveTheirConditionerOnlyWithAVacation) {
+    EXPECT_THAT(dues().keys({{"N_Con_Per", 2}, {"RestVac", "S"}}).run(), PaysNothing("2220"));
+    auto leaving = dues().key("N_Con_Per", 2).vacation("2024-04-22", "2024-05-10");
+    for (const auto& [rule, value] : {std::pair{"", 0}, {"E", 0}, {"I", 24'000}}) {
+        EXPECT_THAT(leaving.key("RestVac", rule).run(), Pays("2220", value)) << rule;
+    }
+}
+
 TEST(UnionDues, GiveWayToAQuotaOnARaise) {
     const auto raised = [] { return dues().raise("2024-04-16", 2'880'000).key("Dias_Chg", 5); };
     for (const auto& [variant, value] : {std::pair{"S", 4'800.0}, {"T", 9'600}, {"DF", 320}, {"F", 57.6}}) {
@@ -107,10 +115,21 @@ TEST(ChosenBase, AppliesTheFactorToEachBase) {
                           {{{"Tipbase", "salario"}}, 240'000},
                           {{{"Tipbase", "AMBOS"}, {"Operacion", "/"}}, 360'000},
                           {{{"TopeMin", 1'200'000}}, 0},
+                          {{{"MnjAgrupEmp", "S"}}, 0},
+                          {{{"MnjAgrupEmp", "S"}, {"AgrupEmp", "ANY"}}, 120'000},
                           {{{"BaseCCO", "S"}}, 0}};
     for (const auto& [keys, value] : cases) EXPECT_THAT(chosen_base(keys).run(), Pays("1600", value));
     auto by_centre = chosen_base({{"BaseCCO", "S"}}).set("NVN", {{"CCOSTO", "CC1"}}).set("CAD", {{"CAMPO2", "CC1"}});
     EXPECT_THAT(by_centre.informed("1600", 0, 5).run(), Pays("1600", 120'005));
+}
+
+TEST(ChosenBase, MayBeForAWorkerGroupingAndYieldsToAReportedValue) {
+    auto payroll = chosen_base({{"MnjAgrupEmp", "O"}});
+    payroll.sql("UPDATE CPT SET AGRUP_TRAB = 'G', DATO = '1' WHERE CONCEPTO = '1600'");
+    payroll.row("OGR", {{"OFICIO", "E1"}, {"AGRUPACION", "G"}, {"DATO", "2"}});
+    EXPECT_THAT(payroll.run(), PaysNothing("1600"));
+    EXPECT_THAT(payroll.set("OGR", {{"DATO", "1"}}).run(), Pays("1600", 120'000));
+    EXPECT_THAT(payroll.novelty("1600", 3, 7'000).run(), Pays("1600", 7'000, hours(3)));
 }
 
 TEST(ChosenBase, TakesThePeriodTheSalaryPartOrWhatRoundingLeft) {
@@ -198,6 +217,22 @@ TEST(PerDayValue, AddsItsSourcesUnlessACapReplacesThem) {
     }
 }
 
+TEST(PerDayValue, IncludesOrExcludesTheListedEmployees) {
+    auto payroll = monthly_payroll().row("OGR", {{"OFICIO", "E1"}, {"AGRUPACION", "G"}, {"DATO", "1"}});
+    payroll.concept_("1600", "LQ011", {{"VALOR", 50'000}}).keys({{"VlrDef", "S"}, {"AgrEmp", "G"}, {"AgrDato", "1"}});
+    EXPECT_THAT(payroll.run(), Pays("1600", 50'000));
+    EXPECT_THAT(payroll.key("MnjAgr", "E").run(), PaysNothing("1600"));
+    EXPECT_THAT(payroll.key("AgrDato", "2").run(), Pays("1600", 50'000));
+}
+
+TEST(PerDayValue, ChargesNoEntryFeeToWhoeverHasSavings) {
+    auto payroll = monthly_payroll().deduction("2250", "LQ011");
+    payroll.keys({{"EmpPrimLiq", "NP"}, {"PorcMin", 50}, {"MinimoLegal", 100'000'000}, {"CptAhorro", "2251"}});
+    payroll.row("AHE", {{"N_AHORRO", "H1"}, {"CPTO", "2252"}, {"ACUMULADO", 10}});
+    EXPECT_THAT(payroll.run(), Pays("2250", 500'000));
+    EXPECT_THAT(payroll.set("AHE", {{"CPTO", "2251"}}).run(), PaysNothing("2250"));
+}
+
 TEST(PerDayValue, BoundsAPercentageOfAGrouping) {
     const Case cases[] = {
         {{{"TpPorcSal", "V"}}, 120'000},
@@ -226,6 +261,22 @@ TEST(PerDayValue, CountsThe31stAndTheDaysPaidAheadOfADeparture) {
     EXPECT_THAT(daily(monthly_payroll()).vacation("2024-05-06", "2024-05-20", paid_in_april).run(), Pays("1600", 35));
 }
 
+TEST(PerDayValue, CountsFromTheLastReturnOrUpToTheDeparture) {
+    const auto may = [] {
+        return monthly_payroll()
+            .period("2024", "05")
+            .concept_("1600", "LQ011")
+            .keys({{"DiasLab", "T"}, {"Vlrdia", 100}, {"DiasVac", "S"}, {"TipCld", "J"}});
+    };
+    auto back = may().vacation("2024-05-06", "2024-05-10", {{"ESTADO", "2"}});
+    EXPECT_THAT(back.run(), Pays("1600", 22));
+    EXPECT_THAT(back.vacation("2024-05-15", "2024-05-20", {{"ESTADO", "2"}}).run(), Pays("1600", 12));
+
+    auto leaving = may().vacation("2024-05-20", "2024-05-25").set("CPR", {{"TIPOPERIODO", "V"}});
+    EXPECT_THAT(leaving.run(), Pays("1600", 19));
+    EXPECT_THAT(leaving.key("Suma31", "S").run(), Pays("1600", 26));  // the month less the five days away
+}
+
 TEST(PerDayValue, CompletesFebruaryAndStopsForAVacation) {
     auto payroll = monthly_payroll().concept_("1600", "LQ011").keys({{"DiasLabTab", "T"}, {"TABLAIMP", "D"}});
     payroll.row("TIM", {{"CLASE_TIMP", "D"}, {"LIMITE_SUP", 9'000'000}, {"VAR_IMP_01", 1'000}});
@@ -245,6 +296,9 @@ TEST(PerDayValue, StoresOneMovementForEachCostCentre) {
                 ::testing::Pointwise(::testing::DoubleNear(0.005), {100.0, 200.0}));
     EXPECT_THAT(payroll.key("DisparaCPT", "Q").run(), Pays("1600", 300));
     EXPECT_THAT(payroll.key("VlrSub", 24'000).run(), Pays("1600", 330));  // the subsidy of 3 hours is 300
+    payroll.set("EMP", {{"VAR_TRA_01", 6}}).key("N_Var_Trab", 1);
+    EXPECT_THAT(payroll.key("MnjHrsDispara", "Q").run(), Pays("1600", 660));
+    payroll.key("MnjHrsDispara", "");
 
     payroll.row("DTS", {{"INDICE", "Ccosto"}, {"CODIGO", "B"}, {"IND_CIUDAD", "E"}});
     payroll.keys({{"DisparaCPT", "S"}, {"LeeCcosto", ""}, {"TpDispara", "F"}, {"VlrHrsDispara", 2'400}});

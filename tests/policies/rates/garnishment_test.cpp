@@ -60,6 +60,13 @@ TEST(Garnishment, RefundsAnExcessOnceAndGoesOnWithTheOtherOrders) {
     EXPECT_EQ(result.rows("2210")[0].n_prestamo, "2");
 }
 
+TEST(Garnishment, RefundsNoMoreThanWasDeducted) {
+    // The other garnishment alone is 100,000 over the cap.
+    auto payroll = garnished({{"Vlr_1", 30}, {"Agrup_Cpt_BH", "EMB"}, {"Agrup_Cpt_DA", "EMB"}, {"CptoDev", "1290"}});
+    EXPECT_THAT(with_order(payroll, 1, 20).paid("2210", "2024-04-10", 25'000).run(),
+                AllOf(Pays("1290", 25'000), PaysNothing("2210")));
+}
+
 TEST(Garnishment, ReportsEveryOrderThatIsNotTheEmployees) {
     auto payroll = with_order(garnished(), 1, 20, {{"FORMA_D", "D"}, {"EMPLEADO", "E2"}});
     EXPECT_THAT(payroll.novelty("2210", 0, 0, {{"N_PRESTAMO", 9}}).run(),

@@ -121,6 +121,13 @@ TEST(ReportedBase, FallsBackOnTheBasicPayAndThenOnARebuiltBase) {
                            {{{"IndVac", "AMA_M"}, {"Agrup_cpt_VTS", "OTRA"}, {"Agrup_Cpt_BNS", "NS"}}, 2'720'000}});
 }
 
+TEST(ReportedBase, OfAMonthAwayWithoutPayContributesOnlyOnRequest) {
+    auto payroll = april(0).row("AMA", reported("02", 3'000'000));
+    payroll.vacation("2024-03-22", "2024-05-11", {{"ESTADO", "2"}});
+    EXPECT_THAT(run_with(payroll, {{"IndVac", "AMA_M"}}), PaysNothing("2001"));
+    EXPECT_THAT(run_with(payroll, {{"Salfijo", "SEI"}}), ContributesOn(3'000'000));
+}
+
 TEST(ReportedBase, DoesNotTakeEarlierAbsenceHoursForAnIncapacity) {
     // March was reported by another branch, so it values the absent day (120,000) but not the vacation. That day and
     // 29 of basic pay rebuild a month of 2,440,000, of which the 3 vacation days take a tenth.
@@ -147,6 +154,41 @@ TEST(ReportedBase, IsSoughtBeforeTheDepartureThatTheKeyNames) {
                            // The period's own segments name no other departure.
                            {{{"IndVac", "AMA"}, {"CambiaFechaIbc", "R"}}, 3'000'000},
                            {{{"IndVac", "AMA"}, {"CambiaFechaIbc", "P"}}, 3'000'000}});
+}
+
+TEST(ReportedBase, OfALaterVacationCanBeThatOfTheFirstDeparture) {
+    // Five days go by February's 100,000 a day, and ten by March's 120,000.
+    const auto payroll = [] {
+        auto p = april(1'200'000).row("AMA", reported("02", 3'000'000)).row("AMA", reported("03", 3'600'000));
+        return p.vacation("2024-03-25", "2024-04-06", paid_in("04", "2"))
+            .vacation("2024-04-21", "2024-05-01", paid_in("04"));
+    };
+    expect_bases(payroll,
+                 {{search("C", "S"), 2'900'000}, {search("C", "S") + Fields{{"CambiaFechaIbc", "P"}}, 2'700'000}});
+}
+
+TEST(ReportedBase, CountsARunningVacationToItsEndUnlessAnotherMonthPaysIt) {
+    const auto away_until = [](const char* back, const char* pay_month) {
+        return [=] {
+            auto payroll = april(1'000'000).row("AMA", reported("02", 3'000'000));
+            return payroll.vacation("2024-03-22", back, paid_in(pay_month, "2"));
+        };
+    };
+    // The 30 days of April and 10 of May, at 100,000. "H" passes over a vacation with neither end in the month.
+    expect_bases(away_until("2024-05-11", "04"), {{search("A", "N"), 5'000'000}, {search("H", "N"), 1'000'000}});
+    expect_bases(away_until("2024-05-11", "03"), {{search("", "N"), 1'000'000}});
+    // On the return, "A" leaves a vacation to the month in which it began.
+    expect_bases(away_until("2024-04-11", "04"), {{search("", "N"), 2'000'000}, {search("A", "N"), 1'000'000}});
+}
+
+TEST(ReportedBase, CountsSeveralVacationsUpToTheLastReturn) {
+    // Five days and twenty, at 120,000.
+    const auto payroll = [] {
+        auto p = april(1'200'000).row("AMA", reported("03", 3'600'000));
+        return p.vacation("2024-04-08", "2024-04-13", paid_in("04"))
+            .vacation("2024-04-21", "2024-05-11", paid_in("04"));
+    };
+    expect_bases(payroll, {{search("H", "N"), 4'200'000}, {search("A", "N"), 4'200'000}, {search("", "N"), 4'200'000}});
 }
 
 TEST(ReportedBase, CountsThe31stAndFebruaryOnThe30DayCalendar) {
@@ -262,6 +304,8 @@ TEST(EarlyVacation, BegunBeforeTheCutOffContributesLess) {
     };
     EXPECT_THAT(leaving_on("2020-03-29").run(), Pays("2001", 96'000 - 8'000));
     EXPECT_THAT(leaving_on("2020-03-30").run(), Pays("2001", 96'000));
+    // One paid in money counts as begun in the month of its return.
+    EXPECT_THAT(leaving_on("2020-03-29").set("VAC", {{"TIPO_PAG", "S"}}).run(), Pays("2001", 96'000));
 
     // Followed by one that another period pays, only its three days up to the cut-off are spared.
     auto two =

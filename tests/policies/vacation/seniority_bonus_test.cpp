@@ -156,5 +156,15 @@ TEST(SeniorityBonus, PutsThePeriodBackAfterItsCutOffDates) {
     EXPECT_EQ(payroll.fixed("1200", 1).run().rows("1200").at(0).f_liq.date, date("2024-04-30"));
 }
 
+TEST(SeniorityBonus, CountsPlainServiceTimeToTheAnniversaryInItsPeriod) {
+    // The row takes exactly five years; the period's end would give twenty days more.
+    const auto in = [](const char* month) {
+        auto payroll = fifth_anniversary().period("2024", month).set("TAG", {{"LIMITE_SUP", 5}});
+        return payroll.keys({{"BusCarTag", "T"}, {"Dias_antg", 360}}).run();
+    };
+    EXPECT_THAT(in("04"), Pays("1100", 800'000));
+    EXPECT_THAT(in("05"), PaysNothing("1100"));
+}
+
 }  // namespace
 }  // namespace kavro::test

@@ -71,6 +71,17 @@ TEST(PayWithSavings, AddsAnHourlyAverageOrThePrestationalFactor) {
         {{{}, 1'560'000}, {{{"SinFacPres", "S"}}, 1'200'000}, {{{"Pm1Ps1", "R"}}, 0}});
 }
 
+TEST(PayWithSavings, AddsUpTheSegmentsThatLeaveOrTheirMoneyDays) {
+    const auto payroll = [] {
+        return company()
+            .concept_("1100", "LQ051")
+            .vacation("2024-03-25", "2024-04-03", {{"ESTADO", "2"}})
+            .vacation("2024-04-08", "2024-04-13", {{"IND_DINERO", "1"}, {"DIAS_DIN", 2}})
+            .vacation("2024-04-20", "2024-04-30", {{"IND_DINERO", "1"}, {"DIAS_DIN", 4}});
+    };
+    expect_pays(payroll, {{{}, 1'200'000, 120}, {{{"Pm1Ps2", "D"}}, 480'000, 48}});
+}
+
 TEST(PayWithSavings, CompletesFebruary) {
     auto payroll = company()
                        .period("2023", "02")

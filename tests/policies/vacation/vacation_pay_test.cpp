@@ -414,6 +414,26 @@ TEST(VacationPay, RaisesTheBonusFlagByItsRule) {
     }
 }
 
+TEST(VacationPay, EarnsTheBonusOfAnAdditionalVacationByTheDaysTakenInItsYear) {
+    // The bonus goes with the part that reaches seven days.
+    for (const auto& [taken, bonus] : {std::pair{1, 0}, {2, 1'000}, {7, 0}}) {
+        auto payroll = vacation_pay().key("PagPrimPVac", "F");
+        payroll.row("VAC", {{"ANO", 2023}, {"CNS", 1}, {"ESTADO", "3"}, {"DIAS_T", taken}})
+            .vacation("2024-04-08", "2024-04-13", {{"ANO", 2023}, {"CNS", 2}, {"INDADIC", "1"}});
+        EXPECT_THAT(with_bonus(payroll).run(), AllOf(Pays("1100", 400'000), Pays("1110", bonus))) << taken;
+    }
+}
+
+TEST(VacationPay, CountsARowOfMoneyAloneForTheBonusWithoutPayingIt) {
+    for (const auto& [pagvadi, bonus] : {std::pair{"G", 2'000}, {"T", 1'000}}) {
+        auto payroll = with_money_days(vacation_pay(), 5).set("VAC", {{"ESTADO", "3"}});
+        payroll.keys({{"PagPrimPVac", "S"}, {"PrimaxPrd", "S"}, {"PagVaDi", pagvadi}});
+        payroll.vacation("2024-04-08", "2024-04-11", {{"CNS", 1}});
+        with_bonus(payroll).keys({{"Tp_Prima", "VU"}, {"Vlr_Prim", 1'000}, {"Divisor", "NP"}});
+        EXPECT_THAT(payroll.run(), AllOf(Pays("1100", 240'000), Pays("1110", bonus))) << pagvadi;
+    }
+}
+
 TEST(VacationPay, ForfeitsTheBonusForAnAbsenceInTheYearBefore) {
     for (const auto& [absent, bonus] : {std::pair{"2023-04-07", 1'000}, {"2023-04-08", 0}}) {
         auto payroll = on_vacation().absence(absent, 8).set("APT", {{"CONCEPTO", "2900"}}).grouping("AUS", {"2900"});

@@ -120,8 +120,8 @@ TEST(GrossUp, TaxesTheAllowanceAndPaysTheIncrease) {
 TEST(GrossUp, LeavesATaxThatCannotBeComputedAgain) {
     EXPECT_THAT(with_allowance(by_table(10'000'000), 30'000'000).run(),
                 AllOf(Withholds(1'200'000), PaysNothing("1292")));
-    for (const char* procedure : {"1", ""}) {
-        auto reported = with_allowance(by_table(10'000'000), 50'000).set("EMP", {{"PROCEDIMTO", procedure}});
+    for (const char* procedure : {"1", "2", ""}) {
+        auto reported = with_allowance(at_ten_percent(10'000'000), 50'000).set("EMP", {{"PROCEDIMTO", procedure}});
         EXPECT_THAT(reported.novelty("2101", 0, 70'000).run(), Withholds(70'000)) << procedure;
     }
 }

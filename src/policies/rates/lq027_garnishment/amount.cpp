@@ -111,7 +111,8 @@ void Garnishment::devolucion() {
     const double deducted = grouping.blank() ? 0 : earlier_in_month(grouping);
     if (deducted <= 0) return;
 
-    glo.w_vlr_liq -= deducted;
+    // A cap may have left the order negative, but no more can be paid back than was deducted.
+    glo.w_vlr_liq = std::max(glo.w_vlr_liq, 0.0) - deducted;
     trace(" Nuevo Valor Embargable despues de descuento anterior ", glo.w_vlr_liq);
     if (glo.w_vlr_liq >= 0) return;
 

@@ -7,6 +7,7 @@ namespace kavro::withholding {
 // An allowance that covers the tax is itself taxable. The tax is computed again, once, on the base with the allowance
 // and the first tax, and the increase is paid as more allowance. False when there is nothing to gross up.
 bool Withholding::grossup() {
+    if (is_reported()) return false;  // it comes without a base, so only the allowance would be taxed
     const Text<4> allowance_code = keys.text<4>("CptAuxilio");
     if (allowance_code.blank()) return false;
     const double allowance = vosk::o_baselq(ctx, keys.grouping("AgrupCptAuxilio"));
