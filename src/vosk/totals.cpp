@@ -109,6 +109,7 @@ std::vector<StoredAmount> stored_amounts(Context& ctx, std::string_view employee
         "WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? AND (IS_BLANK(ESTADO) OR ESTADO <> '1') ORDER BY CNSMLQ",
         employee, ctx.glo.tipo_nom.view(), ctx.glo.clase_nom.view());
     std::vector<StoredAmount> amounts;
+    amounts.reserve(rows.size());
     for (const auto& [concepto, horas, valor, ano, mes, periodo, n_prestamo] : rows) {
         amounts.push_back({concepto, horas, valor, ano, mes, periodo, n_prestamo});
     }
