@@ -12,7 +12,7 @@ std::string text_of(const char* text) { return text != nullptr ? text : ""; }
 // A code that is too long must not be cut, or it would name another period or employee.
 template <std::size_t Width>
 void assign(Text<Width>& variable, const char* value) {
-    variable = text_of(value);
+    variable = trimmed(text_of(value));
     if (variable != text_of(value)) throw Failure{joined('"', value, "\" is too long: ", Width, " characters at most")};
 }
 

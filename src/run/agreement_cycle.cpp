@@ -86,8 +86,9 @@ private:
                                   {glo.ano, glo.mes, glo.prd}}
                             & run.selection.in_range("CPV.CONVENIO");
         for_each_row(statement, [&](ResultRow& row) {
+            const std::string code{trimmed(row.text(0))};
             auto& agreements = is_blank(row.text(1)) ? open_ : closed_;
-            agreements.emplace(trimmed(row.text(0)));
+            agreements.emplace(code);
         });
     }
 

@@ -11,8 +11,9 @@ void sumarmlq(Step& step, const Text<4>& concepto) {
     if (step.run.liqconv) statement = statement & Sql{"TEXT_OF(MLQ.CONVENIO) = TEXT_OF(?)", {step.glo.convenio}};
 
     step.for_each_row(statement, [&](ResultRow& row) {
+        const double total = row.number(0);
         const double movements = row.number(1);
-        if (movements > 0) step.ctx.qproma.push_back({concepto.upper(), row.number(0) / movements});
+        if (movements > 0) step.ctx.qproma.push_back({concepto.upper(), total / movements});
     });
 }
 

@@ -14,6 +14,7 @@ void run_in_transaction(Context& ctx, std::string_view selection, SelectionFilte
     const Restore<CurrentRows> rows{ctx};
 
     Transaction transaction{ctx.db};
+    ctx.db.lock(MlqRow::table());  // two runs at once would each miss the other's movements, and pay twice
     ctx.per_run.clear();
     ctx.per_employee.clear();
     ctx.parameters.load(ctx.db);

@@ -172,9 +172,12 @@ private:
         for_each_row(statement, [&](ResultRow& row) {
             qva.emplace_back(row.text(0));
             if (!tracing()) return;
-            const auto column = [&](int number) { return std::string{row.text(number)}; };
-            trace(" Adiciona QVA EMPLEADO ", qva.back(), " ANO ", column(1), " CNS ", column(2), " ESTADO ", column(3),
-                  " VAC:INDPER ", column(4), " PERIODO ", column(5), column(6), column(7));
+            std::string line = joined(" Adiciona QVA EMPLEADO ", qva.back());
+            int column = 0;
+            for (const char* name : {" ANO ", " CNS ", " ESTADO ", " VAC:INDPER ", " PERIODO ", "", ""}) {
+                line += joined(name, row.text(++column));
+            }
+            trace(line);
         });
     }
 };

@@ -29,13 +29,16 @@ first=$(payslips)
 
 # None of these changes what the period holds.
 expect 3 "nothing was changed" "${run[@]}"
-expect 0 "Done: 1 employee," "${run[@]}" --employee 004 --yes
+expect 0 "Done: 1 employee," "${run[@]}" --employee "004 " --yes
 KAVRO_DB=$db expect 0 "Done: 11 employees" run "${april[@]}" --yes
 KAVRO_DB=$folder/other.db expect 0 "Done: 11 employees" "${run[@]}" --yes
 expect 1 "kavro: " "${run[@]}" --where "1 = 1; DELETE FROM MLQ" --yes
 sqlite3 "$db" "UPDATE HSL SET F_AUMENTO = '16/04/2024' WHERE EMPLEADO = '012'"
 expect 1 "HSL.F_AUMENTO holds '16/04/2024'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET F_AUMENTO = '2015-06-01' WHERE EMPLEADO = '012'"
+sqlite3 "$db" "UPDATE HSL SET SALARIO = '1,300,000' WHERE EMPLEADO = '001'"
+expect 1 "HSL.SALARIO holds '1,300,000'" "${run[@]}" --yes
+sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
 
 coproc holder { sqlite3 "$db"; }
 echo "BEGIN IMMEDIATE; SELECT 'locked';" >&"${holder[1]}"

@@ -19,10 +19,16 @@ liquidate_sample "$folder/payroll.db" "$folder/on-sqlite"
 diff "$folder/on-server" "$folder/on-sqlite" || fail "the two databases pay differently"
 expect 1 "already has a table" init
 
+# Runs that start together pay once.
+movements=$(psql -Atc "SELECT COUNT(*) FROM MLQ")
+for _ in 1 2 3; do "$kavro" run "${april[@]}" --yes > /dev/null 2>&1 & done
+wait
+[ "$(psql -Atc "SELECT COUNT(*) FROM MLQ")" = "$movements" ] || fail "runs at once paid more than once"
+
 wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret}
 expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
 expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
-for db in "$wrong" "${wrong#odbc:}" "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}"; do
+for db in "$wrong" "${wrong#odbc:}" "odbc:Driver=x,PWD=Wr0ngSecret" "DSN=x;PWD = Wr0ngSecret" postgresql://u:Wr0ngSecret@h; do
     ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q Wr0ngSecret || fail "an error shows the password"
 done
 

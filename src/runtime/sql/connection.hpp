@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
@@ -39,6 +40,10 @@ public:
 inline constexpr std::string_view earliest_date = "1800-12-28";
 
 std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening opening);
+
+// The values of PWD and Password in a connection string, even a malformed one. No error may show them.
+std::vector<std::string> passwords_in(std::string_view settings);
+
 std::unique_ptr<Connection> connect_odbc(const std::string& settings);
 
 }  // namespace kavro

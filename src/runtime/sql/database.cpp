@@ -125,6 +125,8 @@ void Database::insert_row(const Table& table, const void* row) {
         [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
 }
 
+void Database::lock(const Table& table) { execute_script(lock_statement(table, connection_->dialect())); }
+
 void Database::create(const Table& table) {
     for (const std::string& sql : definition_of(table, connection_->dialect())) execute_script(sql);
 }
@@ -160,8 +162,8 @@ void Transaction::commit() {
 std::unique_ptr<Connection> connect(const std::string& location, Opening opening) {
     constexpr std::string_view odbc = "odbc:";
     if (equal_ignoring_case(left(location, odbc.size()), odbc)) return connect_odbc(location.substr(odbc.size()));
-    if (contains(upper(location), "PWD=") || contains(upper(location), "PASSWORD=")) {
-        throw Failure{"that looks like a connection string; put odbc: before it"};
+    if (!passwords_in(location).empty() || contains(location, "://")) {
+        throw Failure{"that is not a file; for a server, give odbc: and a connection string"};
     }
     return connect_sqlite(location, opening);
 }

@@ -121,6 +121,9 @@ public:
         run(sql, values, &receiver);
     }
 
+    // Waits for other writers of a table, and keeps them off it until the transaction ends.
+    void lock(const Table& table);
+
     void create(const Table& table);
     bool has_table(std::string_view name);
     bool has_rows(const Table& table);

@@ -23,6 +23,7 @@ struct Dialect {
 
     std::string_view date_of;       // the date of a date-time
     std::string_view concatenate;   // what stands for ||
+    std::string_view lock_table;    // keeps other writers off a table; empty where beginning a transaction does
     std::string_view from_nothing;  // ends a SELECT that reads no table
     std::string_view count_tables;  // counts the tables whose upper-case name is the bound value
 };
@@ -37,6 +38,8 @@ std::string translate(std::string_view sql, const Dialect& dialect);
 
 // The statements that create a table and its indexes.
 std::vector<std::string> definition_of(const Table& table, const Dialect& dialect);
+
+std::string lock_statement(const Table& table, const Dialect& dialect);
 
 // The statements of a script, without its comments.
 std::vector<std::string> split_script(std::string_view script);

@@ -14,23 +14,6 @@ namespace {
 
 SQLCHAR* sql_text(const char* text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)); }
 
-// The values of PWD and Password in a connection string. One in braces may hold semicolons.
-std::vector<std::string> passwords_in(std::string_view settings) {
-    std::vector<std::string> passwords;
-    for (std::size_t equals = 0; (equals = settings.find('=')) != std::string_view::npos;) {
-        const std::string name = upper(trimmed(settings.substr(0, equals)));
-        settings.remove_prefix(equals + 1);
-        const bool braced = settings.starts_with('{');
-        const std::string_view value = settings.substr(0, settings.find(braced ? "};" : ";"));
-        settings.remove_prefix(value.size());
-
-        std::string_view bare = value.substr(braced ? 1 : 0);
-        if (braced && settings.empty() && bare.ends_with('}')) bare.remove_suffix(1);
-        if ((name.ends_with("PWD") || name.ends_with("PASSWORD")) && !bare.empty()) passwords.emplace_back(bare);
-    }
-    return passwords;
-}
-
 // Owns an ODBC handle, and turns what fails on it into one line that never shows a password.
 class Handle {
 public:
@@ -192,7 +175,11 @@ public:
         return std::make_unique<OdbcStatement>(*connection_, passwords_, sql);
     }
 
-    void begin() override { connection_->check(set_autocommit(SQL_AUTOCOMMIT_OFF)); }
+    // Whatever a failed rollback left open must not be committed with this transaction.
+    void begin() override {
+        connection_->check(set_autocommit(SQL_AUTOCOMMIT_OFF));
+        connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK));
+    }
 
     void commit() override {
         connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT));
@@ -216,6 +203,22 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> passwords_in(std::string_view settings) {
+    std::vector<std::string> passwords;
+    for (std::size_t equals = 0; (equals = settings.find('=')) != std::string_view::npos;) {
+        const std::string name = upper(trimmed(settings.substr(0, equals)));
+        settings.remove_prefix(equals + 1);
+        if (!name.ends_with("PWD") && !name.ends_with("PASSWORD")) continue;
+
+        // A value in braces may hold semicolons.
+        const bool braced = settings.starts_with('{');
+        const std::string_view value = settings.substr(braced ? 1 : 0);
+        const std::string_view password = value.substr(0, value.find(braced ? '}' : ';'));
+        if (!password.empty()) passwords.emplace_back(password);
+    }
+    return passwords;
+}
 
 std::unique_ptr<Connection> connect_odbc(const std::string& settings) {
     return std::make_unique<OdbcConnection>(settings);

@@ -76,7 +76,11 @@ private:
     }
 
     double number(int column) override {
-        const double number = sqlite3_column_double(handle(), column);
+        // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1.
+        sqlite3_value* const value = sqlite3_column_value(handle(), column);
+        if (sqlite3_value_numeric_type(value) == SQLITE_TEXT && !is_blank(text(column))) refuse(column, "a number");
+
+        const double number = sqlite3_value_double(value);
         if (!std::isfinite(number)) refuse(column, "a finite number");
         return number;
     }

@@ -29,6 +29,7 @@ struct SqlValue {
 };
 
 // The current row of a result. Other programs write these tables too, so NULL reads as blank, 0 or "none".
+// Read its columns in ascending order: some ODBC drivers allow no other.
 class ResultRow {
 public:
     virtual std::string_view text(int column) = 0;  // valid until the next call
