@@ -91,6 +91,10 @@ void create_large_company(Database& db, int employees) {
                    std::get<0>(sources[copy % sources.size()]));
     }
     for (const Table* table : all_tables()) copy_rows(db, *table);
+    // A garnishment's novelty names its order by the key, and each copy's order has a new one.
+    db.execute(
+        "UPDATE NVN SET N_PRESTAMO = (SELECT '' || CNSEBE FROM EBE WHERE EBE.EMPLEADO = NVN.EMPLEADO) WHERE CONCEPTO = "
+        "'2210'");
     transaction.commit();
 }
 
