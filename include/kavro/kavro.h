@@ -6,7 +6,8 @@
  *     KAVRO_KILL();
  *
  * There is one engine in a process, and it takes no lock: call it from one thread at a time.
- * Texts are UTF-8, and NULL counts as blank. A text that the engine hands to a callback holds until that returns.
+ * Texts are UTF-8, and NULL counts as blank; a NULL in place of any other pointer that a call needs fails it.
+ * A text that the engine hands to a callback holds until that returns.
  */
 #ifndef KAVRO_KAVRO_H
 #define KAVRO_KAVRO_H
@@ -23,7 +24,8 @@ typedef enum kavro_status {
     KAVRO_DECLINED = 3 /* the user answered No; nothing was changed */
 } kavro_status;
 
-/* Start-up and shut-down, each effective once in a process. The two handles are the host's own, and may be NULL. */
+/* Start-up and shut-down, each effective once in a process. The two handles are the host's own, and may be NULL.
+ * KAVRO_KILL does nothing but fail while a run or a listing is in progress. */
 KAVRO_API void KAVRO_INIT(void* error_handler, void* ini_manager);
 KAVRO_API void KAVRO_KILL(void);
 
@@ -85,6 +87,10 @@ KAVRO_API void kavro_set_host(const kavro_host* host);
  * characters, padded with blanks: a classification (blank for everyone) and the two ends of its range. */
 KAVRO_API void O_LQD(const char* selection);
 
+/* Asks the run in progress, or else the next one, to stop: it fails with "interrupted: nothing was changed" at its next
+ * step, and the request is spent. It only sets a flag, so a signal handler may call it. */
+KAVRO_API void kavro_interrupt(void);
+
 typedef struct kavro_summary {
     int employees;  /* liquidated by the last run */
     long movements; /* that the period holds, or the employee of a re-run */
@@ -104,7 +110,8 @@ typedef struct kavro_movement {
 } kavro_movement;
 
 /* The prepared period's movements by employee and priority, and the last run's messages; with a blank employee,
- * everyone's. The callback must not call the engine. */
+ * everyone's. The callback must not call the engine: kavro_open, kavro_prepare, a listing, O_LQD and KAVRO_KILL fail
+ * there (kavro_outcome tells of KAVRO_KILL), and so they do from the callbacks of a run. */
 KAVRO_API kavro_status kavro_list_movements(const char* employee, void (*each)(void* user, const kavro_movement*),
                                             void* user);
 KAVRO_API kavro_status kavro_list_messages(const char* employee,

@@ -1,5 +1,7 @@
 // The functions of kavro/kavro.h.
 
+#include <bit>
+
 #include "frame/library.hpp"
 
 namespace kavro::frame {
@@ -27,9 +29,20 @@ PeriodKey period_key(const kavro_period* period) {
     return key;
 }
 
-void set(Globals& glo, kavro_variable variable, const char* value) {
+// GLO:TIPNMN: only the kinds that the engine knows, as any other would run as a normal one without a word.
+void assign_kind(Text<1>& tipnmn, const char* value) {
+    const std::string kind = upper(trimmed(text_of(value)));
+    if (kind.size() != 1 || !contains("NPVDI", kind)) {
+        throw Failure{joined("there is no kind of run \"", text_of(value), "\"; use N, P, V, D or I")};
+    }
+    tipnmn = kind;
+}
+
+// The variable comes from C as a number, which may be none of the enumeration's: it is read as one before it is
+// compared.
+void set(Globals& glo, int variable, const char* value) {
     switch (variable) {
-        case KAVRO_TIPNMN: return assign(glo.tipnmn, value);
+        case KAVRO_TIPNMN: return assign_kind(glo.tipnmn, value);
         case KAVRO_TIPPRC: return assign(glo.tipprc, value);
         case KAVRO_E_D: return assign(glo.e_d, value);
         case KAVRO_IND_CONVENIO: return assign(glo.ind_convenio, value);
@@ -38,8 +51,15 @@ void set(Globals& glo, kavro_variable variable, const char* value) {
         case KAVRO_USUARIO: return assign(glo.usuario, value);
         case KAVRO_CIAUSR: return assign(glo.ciausr, value);
         case KAVRO_CNFOPCION: return assign(glo.cnfopcion, value);
+        default: throw Failure{joined("there is no variable number ", variable, "; use one of kavro_variable")};
     }
-    throw Failure{"there is no such variable"};
+}
+
+// A callback or a place for the answer that the caller must give.
+template <class Pointer>
+Pointer& given(Pointer& pointer, std::string_view what) {
+    if (pointer == nullptr) throw Failure{joined("no ", what, " was given")};
+    return pointer;
 }
 
 // The condition on M that finds the period's movements, and only one employee's when he is named.
@@ -109,29 +129,36 @@ kavro_status kavro_prepare(const kavro_period* period) {
 }
 
 kavro_status kavro_set(kavro_variable variable, const char* value) {
-    return library().attempt([&] { set(library().prepared().glo, variable, value); });
+    static_assert(sizeof variable == sizeof(int));
+    return library().attempt([&] { set(library().prepared().glo, std::bit_cast<int>(variable), value); });
 }
 
 void kavro_set_host(const kavro_host* host) { library().host.callbacks = host != nullptr ? *host : kavro_host{}; }
 
 kavro_status kavro_summarise(kavro_summary* summary) {
-    return library().attempt([&] { *summary = summary_of(library().prepared()); });
+    return library().attempt([&] { *given(summary, "place for the summary") = summary_of(library().prepared()); });
 }
 
 kavro_status kavro_list_movements(const char* employee, void (*each)(void*, const kavro_movement*), void* user) {
     return library().attempt([&] {
-        list_movements(library().prepared(), text_of(employee),
-                       [&](const kavro_movement& movement) { each(user, &movement); });
+        given(each, "callback for the movements");
+        library().list([&](Context& ctx) {
+            list_movements(ctx, text_of(employee), [&](const kavro_movement& movement) { each(user, &movement); });
+        });
     });
 }
 
 kavro_status kavro_list_messages(const char* employee, void (*each)(void*, const char*, const char*), void* user) {
     return library().attempt([&] {
+        given(each, "callback for the messages");
         const std::string wanted = text_of(employee);
-        Database& db = library().prepared().db;
-        for (const auto& [code, text] :
-             db.query<std::string, std::string>("SELECT EMPLEADO, MENSAJE FROM MGL ORDER BY EMPLEADO")) {
-            if (wanted.empty() || wanted == code) each(user, code.c_str(), text.c_str());
-        }
+        library().list([&](Context& ctx) {
+            for (const auto& [code, text] :
+                 ctx.db.query<std::string, std::string>("SELECT EMPLEADO, MENSAJE FROM MGL ORDER BY EMPLEADO")) {
+                if (wanted.empty() || wanted == code) each(user, code.c_str(), text.c_str());
+            }
+        });
     });
 }
+
+void kavro_interrupt() { Library::interrupt(); }

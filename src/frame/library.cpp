@@ -1,11 +1,23 @@
 #include "frame/library.hpp"
 
+#include <atomic>
+
 #include "run/run.hpp"
 #include "runtime/sql/connection.hpp"
 #include "shared/guards.hpp"
 #include "shared/schema.hpp"
 
 namespace kavro::frame {
+namespace {
+
+// Set from a signal handler, so it is a lock-free flag outside the engine, which needs no start-up.
+constinit std::atomic<bool> interruption{false};
+
+constexpr std::string_view interrupted = "interrupted: nothing was changed";
+
+}  // namespace
+
+bool is_interrupted() noexcept { return interruption.load(); }
 
 bool CallbackHost::ask(std::string_view caption, std::string_view text) {
     if (callbacks.ask == nullptr) return false;
@@ -25,6 +37,7 @@ void CallbackHost::stop(std::string_view text) {
 }
 
 void CallbackHost::display(const Progress& progress) {
+    fail_if_callback_did();
     if (callbacks.progress == nullptr) return;
     const std::string employee{progress.nmbemp.view()};
     const std::string concept_name{progress.dsccpt.view()};
@@ -36,6 +49,7 @@ void CallbackHost::display(const Progress& progress) {
 
 void CallbackHost::fail_if_callback_did() {
     if (failure_in_callback) throw Failure{*std::exchange(failure_in_callback, std::nullopt)};
+    if (is_interrupted()) throw Failure{std::string{interrupted}};
 }
 
 Library::Engine::Engine(const std::string& location, Opening opening, Host& host)
@@ -52,11 +66,17 @@ void Library::init() {
     if (life_ == Life::loaded) life_ = Life::started;
 }
 
+// Shutting down under a run or a listing would free what it works on. Refused, it says so through kavro_outcome.
 void Library::kill() {
-    if (running_) return;
+    if (running_ || listing_) {
+        attempt([&] { require_idle(); });
+        return;
+    }
     life_ = Life::killed;
     engine_.reset();
 }
+
+void Library::interrupt() noexcept { interruption = true; }
 
 void Library::open(const std::string& location) {
     require_idle();
@@ -94,6 +114,7 @@ void Library::liquidate(std::string_view selection) noexcept {
         outcome = run::o_lqd(ctx, selection);
         if (outcome.ending == run::Ending::failed) throw Failure{outcome.error};
     });
+    interruption = false;  // it asked this run to stop, not the next
     if (outcome.ending == run::Ending::declined) outcome_ = KAVRO_DECLINED;
 }
 
@@ -121,10 +142,18 @@ kavro_status Library::attempt(const std::function<void()>& work) noexcept {
     }
 }
 
+void Library::list(const std::function<void(Context&)>& listing) {
+    Context& ctx = prepared();
+    const Restore busy{listing_, true};
+    listing(ctx);
+}
+
 void Library::require_idle() const {
     if (life_ == Life::loaded) throw Failure{"the library is not started; call KAVRO_INIT first"};
     if (life_ == Life::killed) throw Failure{"the library has been shut down"};
     if (running_) throw Failure{"a run is in progress; wait until O_LQD returns"};
+    if (listing_)
+        throw Failure{"a listing is in progress; call the engine when it has returned, not from its callback"};
 }
 
 Library::Engine& Library::engine() {

@@ -29,12 +29,18 @@ private:
     void fail_if_callback_did();
 };
 
+// Whether the host has asked the run to stop. Each call of the host's callbacks and each step of progress looks.
+bool is_interrupted() noexcept;
+
 class Library {
 public:
     static Library& instance();
 
     void init();
     void kill();
+
+    // Asks the run in progress, or the next one, to stop. It only sets a flag, so a signal handler may call it.
+    static void interrupt() noexcept;
 
     void open(const std::string& location);
     void create(const std::string& location, std::string_view script);
@@ -49,6 +55,10 @@ public:
 
     // Does some work for the host and records how it ended. No exception gets past it.
     kavro_status attempt(const std::function<void()>& work) noexcept;
+
+    // Hands the host rows through its callback. The engine's statements and state must hold still until it returns, so
+    // the callback may not call the engine.
+    void list(const std::function<void(Context&)>& listing);
 
     kavro_status outcome() const { return outcome_; }
     const std::string& error() const { return error_; }
@@ -72,6 +82,7 @@ private:
 
     Life life_ = Life::loaded;
     bool running_ = false;
+    bool listing_ = false;
     std::unique_ptr<Engine> engine_;
     kavro_status outcome_ = KAVRO_DONE;
     std::string error_;

@@ -1,0 +1,119 @@
+/* A host that calls the engine as it should not: with NULL, from inside a listing, with what the engine does not know.
+ */
+
+#include <kavro/kavro.h>
+#include <stdio.h>
+#include <string.h>
+
+#define CHECK(condition)                                                       \
+    if (!(condition)) {                                                        \
+        printf("line %d: not %s (%s)\n", __LINE__, #condition, kavro_error()); \
+        return 1;                                                              \
+    }
+
+/* Each ends in a failure with its reason on one line, and leaves the engine working. */
+#define FAILS(call, reason)                                                                        \
+    CHECK((call) == KAVRO_FAILED && strstr(kavro_error(), reason) && !strchr(kavro_error(), '\n')) \
+    CHECK(kavro_summarise(&summary) == KAVRO_DONE)
+
+static const char* const company =
+    "INSERT INTO TNM (TIPO_NOM, HORS_POR_MES, HRS_DIA, DIAS_P) VALUES ('01', 240, 8, 30);"
+    "INSERT INTO CNM (CLASE_NOM) VALUES ('01');"
+    "INSERT INTO CPR (TIPO_NOM, CLASE_NOM, ANO, MES, PERIODO, F_INI, F_FIN) VALUES ('01', '01', '2024', '04', '01', "
+    "'2024-04-01', '2024-04-30');"
+    "INSERT INTO CPT (CONCEPTO, TIPO, POL_PERIOD) VALUES ('1001', '1', 'LQ001');"
+    "INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM, F_ANTIGUEDAD, IND_P_LIQ) VALUES ('7', '01', '01', '2020-01-01', "
+    "'1');"
+    "INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES ('7', '2020-01-01', 3000000);"
+    "INSERT INTO MGL (EMPLEADO, MENSAJE) VALUES ('7', 'one'), ('7', 'two');";
+
+/* What a callback's calls gave, and how often it was called. */
+typedef struct {
+    int calls;
+    kavro_status opened, listed, prepared, summarised, killed;
+} Inside;
+
+static void ignore_movement(void* user, const kavro_movement* movement) { (void)user, (void)movement; }
+
+static void misbehave(Inside* inside) {
+    const kavro_period april = {"01", "01", "2024", "04", "01"};
+    kavro_summary summary;
+    if (++inside->calls > 10) return; /* a listing that restarts for ever */
+    inside->opened = kavro_open(":memory:");
+    inside->listed = kavro_list_movements("", ignore_movement, NULL);
+    inside->prepared = kavro_prepare(&april);
+    inside->summarised = kavro_summarise(&summary);
+    KAVRO_KILL();
+    inside->killed = kavro_outcome();
+}
+
+static void on_movement(void* user, const kavro_movement* movement) {
+    (void)movement;
+    misbehave(user);
+}
+
+static void on_message(void* user, const char* employee, const char* text) {
+    (void)employee, (void)text;
+    misbehave(user);
+}
+
+static int refused_everything(const Inside* inside, int calls) {
+    return inside->calls == calls && inside->opened == KAVRO_FAILED && inside->listed == KAVRO_FAILED
+        && inside->prepared == KAVRO_FAILED && inside->summarised == KAVRO_FAILED && inside->killed == KAVRO_FAILED;
+}
+
+static int answer_ok(void* user, const char* caption, const char* text) {
+    (void)user, (void)caption, (void)text;
+    return 1;
+}
+
+int main(void) {
+    const kavro_period april = {"01", "01", "2024", "04", "01"};
+    const kavro_host host = {.ask = answer_ok};
+    const kavro_period blank = {NULL, NULL, NULL, NULL, NULL};
+    kavro_summary summary;
+    Inside inside = {0};
+
+    KAVRO_INIT(NULL, NULL);
+    kavro_set_host(&host);
+    CHECK(kavro_create(":memory:", company) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
+
+    /* From inside a listing: the engine stays as it was, and the listing ends. A run empties the messages. */
+    CHECK(kavro_list_messages(NULL, on_message, &inside) == KAVRO_DONE)
+    CHECK(refused_everything(&inside, 2))
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_DONE)
+    inside = (Inside){0};
+    CHECK(kavro_list_movements("", on_movement, &inside) == KAVRO_DONE)
+    CHECK(refused_everything(&inside, 1))
+    CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.movements == 1)
+
+    /* NULL where a pointer is needed. */
+    FAILS(kavro_summarise(NULL), "no place for the summary")
+    FAILS(kavro_list_movements("", NULL, NULL), "no callback")
+    FAILS(kavro_list_messages("", NULL, NULL), "no callback")
+    FAILS(kavro_prepare(NULL), "no period")
+    CHECK(kavro_set(KAVRO_USUARIO, NULL) == KAVRO_DONE)
+
+    /* What the engine does not know. */
+    FAILS(kavro_set((kavro_variable)99, "N"), "no variable number 99")
+    FAILS(kavro_set((kavro_variable)-1, "N"), "no variable")
+    FAILS(kavro_set(KAVRO_TIPNMN, "X"), "no kind of run \"X\"")
+    FAILS(kavro_set(KAVRO_TIPNMN, NULL), "no kind of run")
+    CHECK(kavro_set(KAVRO_TIPNMN, "p ") == KAVRO_DONE)
+    CHECK(kavro_set(KAVRO_TIPNMN, "N") == KAVRO_DONE)
+
+    /* A request to stop: the next run fails and changes nothing, and the one after it goes on. */
+    kavro_interrupt();
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
+    CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.movements == 1)
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_DONE)
+
+    CHECK(kavro_prepare(&blank) == KAVRO_FAILED && strstr(kavro_error(), "has no period"))
+    CHECK(kavro_create(NULL, NULL) == KAVRO_FAILED && strstr(kavro_error(), "no database was named"))
+    KAVRO_KILL();
+    CHECK(kavro_prepare(&april) == KAVRO_FAILED && strstr(kavro_error(), "shut down"))
+    return 0;
+}
