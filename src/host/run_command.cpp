@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/host.hpp"
+#include "host/interruption.hpp"
 
 namespace kavro::console {
 namespace {
@@ -111,6 +112,7 @@ void report_success(std::chrono::duration<double> elapsed) {
 
 int run(const Options& options) {
     const auto start = Clock::now();
+    const StopOnSignal stopping;
     if (!open_period(options) || !set_variables(options)) return report_failure();
     {
         const Dialogue dialogue{options.yes};

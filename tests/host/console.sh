@@ -40,6 +40,22 @@ sqlite3 "$db" "UPDATE HSL SET SALARIO = '1,300,000' WHERE EMPLEADO = '001'"
 expect 1 "HSL.SALARIO holds '1,300,000'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
 
+# Stopped by a signal while the last employee's movements are stored: the run rolls back, writes its trace and says so.
+sqlite3 "$db" "CREATE TRIGGER SLOW BEFORE INSERT ON MLQ WHEN NEW.EMPLEADO = '012' BEGIN SELECT COUNT(*) FROM
+    (WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 3000000) SELECT I FROM N); END"
+interrupted="interrupted: nothing was changed"
+traced() { sqlite3 "$db" "SELECT COUNT(*) FROM RRU WHERE NOMBRE = '$interrupted'"; }
+before=$(traced)
+for signal in TERM INT HUP; do
+    output=$(timeout --preserve-status --signal "$signal" 0.5 "$kavro" "${run[@]}" --yes 2>&1 < /dev/null)
+    status=$?
+    [ $status = 1 ] && [ "$(grep '^kavro: ' <<< "$output")" = "kavro: $interrupted" ] ||
+        fail "SIG$signal ended the run with $status, and it printed: $output"
+done
+[ "$(traced)" = $((before + 3)) ] || fail "an interrupted run left no trace"
+sqlite3 "$db" "DROP TRIGGER SLOW"
+[ "$(payslips)" = "$first" ] || fail "an interrupted run changed the period's movements"
+
 coproc holder { sqlite3 "$db"; }
 echo "BEGIN IMMEDIATE; SELECT 'locked';" >&"${holder[1]}"
 read -r <&"${holder[0]}"
