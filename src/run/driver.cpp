@@ -67,7 +67,7 @@ private:
 
 }  // namespace
 
-void drive(Context& ctx, std::string_view selection, SelectionFilters& filters) {
+void drive(Context& ctx, const Selection& selection, SelectionFilters& filters) {
     ctx.progress = Progress{};
     ctx.progress.hraini = ctx.host.time_of_day();
     show_stage(ctx, "Inicio Liquidacion");

@@ -16,7 +16,9 @@ struct SelectionFilters {
     std::string filtradootro;  // the further condition of the run's kind
 };
 
+class Selection;
+
 // The run itself, inside its transaction and with the parameters loaded.
-void drive(Context& ctx, std::string_view selection, SelectionFilters& filters);
+void drive(Context& ctx, const Selection& selection, SelectionFilters& filters);
 
 }  // namespace kavro::run

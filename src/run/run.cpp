@@ -1,23 +1,27 @@
 #include "run/run.hpp"
 
 #include "run/driver.hpp"
+#include "run/selection.hpp"
 #include "shared/dialogs.hpp"
 #include "shared/guards.hpp"
 
 namespace kavro::run {
 namespace {
 
-void run_in_transaction(Context& ctx, std::string_view selection, SelectionFilters& filters) {
+void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilters& filters) {
     // The host may run the same prepared period again, whatever this run does to its variables.
     const Restore<HostVariables> host_variables{ctx.glo};
     const MovedPeriod period{ctx};
     const Restore<CurrentRows> rows{ctx};
 
+    // The host's condition chooses the employees before the run locks anything.
+    ctx.parameters.load(ctx.db);
+    const Selection selection{ctx, argument};
+
     Transaction transaction{ctx.db};
     ctx.db.lock(MlqRow::table());  // two runs at once would each miss the other's movements, and pay twice
     ctx.per_run.clear();
     ctx.per_employee.clear();
-    ctx.parameters.load(ctx.db);
     drive(ctx, selection, filters);
     transaction.commit();
 }

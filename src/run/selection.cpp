@@ -1,11 +1,17 @@
 #include "run/selection.hpp"
 
+#include <chrono>
+
 #include "run/state.hpp"
+#include "runtime/sql/connection.hpp"
 
 namespace kavro::run {
 namespace {
 
 constexpr std::size_t field_width = 20;
+
+// Each chosen employee is a value bound to the statements of the run, which databases allow some tens of thousands of.
+constexpr std::size_t most_chosen = 30'000;
 
 struct Classification {
     std::string_view name;
@@ -71,6 +77,30 @@ std::string_view flaw_of(std::string_view condition) {
         if (sign == ')' && --depth < 0) break;
     }
     return depth == 0 ? "" : "holds an unmatched parenthesis";
+}
+
+// The host's condition is SQL that the engine did not write, so it is a filter and nothing else: it runs once, before
+// the run's transaction, only reading and within Liq:LimiteWeb, and the run binds the codes of the employees that it
+// chose.
+std::vector<std::string> chosen_by(Context& ctx, std::string_view condition) {
+    const Sql statement = Sql{"SELECT EMP.EMPLEADO FROM EMP WHERE EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?",
+                              {ctx.glo.tipo_nom, ctx.glo.clase_nom}}
+                        & Sql{joined('(', condition, ')')};
+    const std::chrono::seconds limit{std::max(1, Settings{ctx}.limiteweb)};
+
+    std::vector<std::string> chosen;
+    try {
+        const ReadingOnly reading{ctx.db.connection(), limit};
+        ctx.db.for_each_row(statement.text, statement.values,
+                            [&](ResultRow& row) { chosen.emplace_back(row.text(0)); });
+    } catch (const SqlFailure& failure) {
+        throw SqlFailure{joined("the condition on the employees failed: ", failure.what()), failure.statement()};
+    }
+    if (chosen.size() > most_chosen) {
+        stop_box(joined("the condition on the employees takes ", chosen.size(), " of them; narrow it to ", most_chosen,
+                        " at most"));
+    }
+    return chosen;
 }
 
 // Codes that differ only in case are different employees, but sort together.
@@ -184,17 +214,19 @@ private:
 
 }  // namespace
 
-Selection::Selection(const Globals& glo, std::string_view argument)
+Selection::Selection(Context& ctx, std::string_view argument)
     : clasifica{argument},
       desde{trimmed(left(after(argument, field_width), field_width))},
       hasta{trimmed(left(after(argument, 2 * field_width), field_width))} {
     if (clasifica.blank()) clasifica = "NO";
     column_ = column_of(clasifica);
-    if (glo.tipprc == "R") rerun = glo.e_d;
-    if (clasifica.is("WEB")) host_condition_ = trimmed(glo.filtrado);
+    if (ctx.glo.tipprc == "R") rerun = ctx.glo.e_d;
+    const std::string_view host_condition = clasifica.is("WEB") ? trimmed(ctx.glo.filtrado) : "";
+    if (host_condition.empty()) return;
 
-    const std::string_view flaw = flaw_of(host_condition_);
+    const std::string_view flaw = flaw_of(host_condition);
     if (!flaw.empty()) stop_box(joined("the condition on the employees ", flaw, "; give one plain condition on EMP"));
+    chosen_ = chosen_by(ctx, host_condition);
 }
 
 Sql Selection::in_range(std::string_view column) const {
@@ -202,7 +234,12 @@ Sql Selection::in_range(std::string_view column) const {
 }
 
 std::optional<Sql> Selection::restriction() const {
-    if (!host_condition_.empty()) return Sql{joined('(', host_condition_, ')')};
+    if (chosen_ && chosen_->empty()) return Sql{"1 = 0"};
+    if (chosen_) {
+        std::string marks = "?";
+        for (std::size_t more = 1; more < chosen_->size(); ++more) marks += ", ?";
+        return Sql{joined("EMP.EMPLEADO IN (", marks, ')'), {chosen_->begin(), chosen_->end()}};
+    }
     if (!column_.empty()) return in_range(column_);
     return std::nullopt;
 }

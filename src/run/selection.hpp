@@ -14,8 +14,9 @@ struct Run;
 // What the host asked for, as it stood when the run started.
 class Selection {
 public:
-    // Fails the run on a classification that it does not know, or a condition that could reach beyond the filter.
-    Selection(const Globals& glo, std::string_view argument);
+    // Fails the run on a classification that it does not know, or a condition that could reach beyond the filter. The
+    // host's condition is evaluated here, so the selection is made before the run's transaction begins.
+    Selection(Context& ctx, std::string_view argument);
 
     Text<20> clasifica;  // the classification; "NO" for everyone
     Text<20> desde;      // lower end of its range
@@ -31,7 +32,7 @@ public:
 
 private:
     std::string_view column_;
-    std::string host_condition_;
+    std::optional<std::vector<std::string>> chosen_;  // the employees for whom the host's condition held
 };
 
 // ARMA_FILTROEMP: the condition on EMP that every selection and every clearing starts from.

@@ -31,6 +31,7 @@ public:
 
     // Who is liquidated.
     Text<5> cicloxestado = text("Liq:CicloxEstado", "S");     // "S": the retired come in a pass of their own
+    int limiteweb = number("Liq:LimiteWeb", 30);              // seconds that the host's condition may take
     Text<5> prdvrsinnvn = text("LIQ:PrdVRSinNVN", "N");       // exactly "S": a "V" run also takes who has no novelty
     Text<4> saldorojo = text("Liq:SaldoRojo");                // neither blank nor "N": clear negative-balance loans
     Text<4> ctrolret = text("liq:CtrolRet", "N");             // which retired employees are paid, and up to when

@@ -13,8 +13,8 @@ RunKind kind_of(const Text<1>& tipnmn) {
 
 }  // namespace
 
-Run::Run(Context& context, std::string_view argument, SelectionFilters& reported_filters)
-    : ctx{context}, filters{reported_filters}, selection{context.glo, argument}, kind{kind_of(context.glo.tipnmn)} {}
+Run::Run(Context& context, const Selection& selected, SelectionFilters& reported_filters)
+    : ctx{context}, filters{reported_filters}, selection{selected}, kind{kind_of(context.glo.tipnmn)} {}
 
 void Step::execute(const Sql& statement) {
     for_each_row(statement, [](ResultRow& /*none*/) {});

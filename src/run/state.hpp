@@ -34,12 +34,12 @@ enum class Retirement {
 };
 
 struct Run {
-    Run(Context& context, std::string_view argument, SelectionFilters& reported_filters);
+    Run(Context& context, const Selection& selected, SelectionFilters& reported_filters);
 
     Context& ctx;
     SelectionFilters& filters;
     const Settings settings{ctx};
-    const Selection selection;
+    const Selection& selection;
     const RunKind kind;
     const Span dates_on_entry{ctx.glo.f_inicial, ctx.glo.f_final};  // before an advance payroll widens them
 

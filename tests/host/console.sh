@@ -56,6 +56,16 @@ done
 sqlite3 "$db" "DROP TRIGGER SLOW"
 [ "$(payslips)" = "$first" ] || fail "an interrupted run changed the period's movements"
 
+# The host's condition chooses before the run takes the write lock, and for no longer than Liq:LimiteWeb.
+sqlite3 "$db" "INSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:LimiteWeb', '2')"
+"$kavro" "${run[@]}" --yes --where "EMPLEADO IN (WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N)
+    SELECT I FROM N)" > "$folder/endless" 2>&1 &
+sleep 0.5
+sqlite3 -cmd ".timeout 200" "$db" "BEGIN IMMEDIATE; ROLLBACK" || fail "the host's condition held the write lock"
+wait $! && fail "an endless condition ended well"
+grep -q "^kavro: the condition on the employees failed: it took longer" "$folder/endless" || fail "$(cat "$folder/endless")"
+sqlite3 "$db" "DELETE FROM VSV WHERE CLAVE = 'Liq:LimiteWeb'"
+
 coproc holder { sqlite3 "$db"; }
 echo "BEGIN IMMEDIATE; SELECT 'locked';" >&"${holder[1]}"
 read -r <&"${holder[0]}"

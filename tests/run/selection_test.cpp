@@ -1,4 +1,7 @@
+#include <chrono>
+
 #include "run/run_fixture.hpp"
+#include "support/test_database.hpp"
 
 namespace kavro::test {
 namespace {
@@ -34,6 +37,23 @@ TEST(Selection, TheHostsConditionStaysInsideThePayroll) {
           R"(DPTO = E'\'') OR (1 = 1 OR '' = E'\'')"}) {
         EXPECT_THAT(where(unsafe).run(), Fails("the condition on the employees")) << unsafe;
     }
+}
+
+// The condition chooses once, before the run's transaction, reading only and for at most Liq:LimiteWeb seconds.
+TEST(Selection, TheHostsConditionOnlyReadsForALimitedTime) {
+    const auto start = std::chrono::steady_clock::now();
+    const char* endless =
+        "EMPLEADO IN (WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT CAST(I AS VARCHAR(20)) "
+        "FROM N)";
+    EXPECT_THAT(where(endless).parameter("Liq:LimiteWeb", "1").run(), Fails("the condition on the employees failed"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds{10});
+
+    if (!TestDatabase::is_on_server()) return;  // no function of SQLite writes or waits
+    EXPECT_THAT(where("nextval(pg_get_serial_sequence('mlq', 'cnsmlq')) > 0").run(), Fails("read-only transaction"));
+    auto importing = where("lo_import('/etc/hostname') > 0");  // the server lets it by, but it is not kept
+    EXPECT_THAT(paid(importing.run()), SizeIs(3));
+    EXPECT_EQ(importing.db().value<int>("SELECT COUNT(*) FROM pg_largeobject_metadata"), 0);
+    EXPECT_THAT(where("pg_sleep(5) IS NULL").parameter("Liq:LimiteWeb", "1").run(), Fails("statement timeout"));
 }
 
 TEST(Selection, AReportedValuesRunTakesThoseWithNoveltiesByCode) {

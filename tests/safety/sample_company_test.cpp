@@ -21,6 +21,8 @@ public:
     void begin() override { count(), real_->begin(); }
     void commit() override { count(), real_->commit(); }
     void rollback() noexcept override { real_->rollback(); }
+    void begin_reading(std::chrono::seconds limit) override { count(), real_->begin_reading(limit); }
+    void end_reading() noexcept override { real_->end_reading(); }
 
 private:
     struct FailingStatement : Statement {

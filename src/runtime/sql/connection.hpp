@@ -1,6 +1,7 @@
 // What a back end of the SQL driver implements. Everything above it is the same for every database.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +35,25 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
+
+    // Until end_reading, statements may only read, and fail once the limit has passed. It is for SQL that the engine
+    // did not write, and outside the engine's own transaction.
+    virtual void begin_reading(std::chrono::seconds limit) = 0;
+    virtual void end_reading() noexcept = 0;
+};
+
+// Reads only, within a time limit, for as long as it lives.
+class ReadingOnly {
+public:
+    ReadingOnly(Connection& connection, std::chrono::seconds limit) : connection_{connection} {
+        connection.begin_reading(limit);
+    }
+    ~ReadingOnly() { connection_.end_reading(); }
+    ReadingOnly(const ReadingOnly&) = delete;
+    ReadingOnly& operator=(const ReadingOnly&) = delete;
+
+private:
+    Connection& connection_;
 };
 
 // The text that stands for "none" under `NoDay::earliest`.

@@ -38,6 +38,8 @@ constexpr Dialect server_dialects[] = {
         .from_nothing = "",
         .count_tables = "SELECT COUNT(*) FROM information_schema.tables"
                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?",
+        .read_only = "SET TRANSACTION READ ONLY",
+        .time_limit = "SET LOCAL statement_timeout = @",
     },
     {
         .name = "SQL Server",
@@ -66,6 +68,7 @@ constexpr Dialect server_dialects[] = {
         .lock_table = "LOCK TABLE @ IN EXCLUSIVE MODE",
         .from_nothing = " FROM DUAL",
         .count_tables = "SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = ?",
+        .read_only = "SET TRANSACTION READ ONLY",
     },
 };
 
@@ -168,6 +171,14 @@ std::vector<std::string> definition_of(const Table& table, const Dialect& dialec
 
 std::string lock_statement(const Table& table, const Dialect& dialect) {
     return filled(dialect.lock_table, table.name());
+}
+
+std::vector<std::string> reading_statements(const Dialect& dialect, std::chrono::seconds limit) {
+    std::vector<std::string> statements;
+    if (!dialect.read_only.empty()) statements.emplace_back(dialect.read_only);
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
+    if (!dialect.time_limit.empty()) statements.push_back(filled(dialect.time_limit, std::to_string(milliseconds)));
+    return statements;
 }
 
 std::vector<std::string> split_script(std::string_view script) {

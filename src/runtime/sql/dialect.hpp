@@ -2,6 +2,7 @@
 // No table or column is named with a word that one of them reserves, so no name needs quoting.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ struct Dialect {
     std::string_view lock_table;    // keeps other writers off a table; empty where beginning a transaction does
     std::string_view from_nothing;  // ends a SELECT that reads no table
     std::string_view count_tables;  // counts the tables whose upper-case name is the bound value
+
+    // What makes the transaction just begun read only, and what limits each of its statements to `@` milliseconds.
+    // Empty where the database has none.
+    std::string_view read_only;
+    std::string_view time_limit;
 };
 
 extern const Dialect sqlite_dialect;
@@ -40,6 +46,9 @@ std::string translate(std::string_view sql, const Dialect& dialect);
 std::vector<std::string> definition_of(const Table& table, const Dialect& dialect);
 
 std::string lock_statement(const Table& table, const Dialect& dialect);
+
+// The statements that begin a transaction that reads only, within a time limit.
+std::vector<std::string> reading_statements(const Dialect& dialect, std::chrono::seconds limit);
 
 // The statements of a script, without its comments.
 std::vector<std::string> split_script(std::string_view script);

@@ -191,6 +191,23 @@ public:
         if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK))) set_autocommit(SQL_AUTOCOMMIT_ON);
     }
 
+    // A transaction of its own that the server keeps from writing, with the server's own limit on each statement. The
+    // rollback that ends it ends both.
+    void begin_reading(std::chrono::seconds limit) override {
+        begin();
+        try {
+            for (const std::string& sql : reading_statements(*dialect_, limit)) {
+                const Handle statement{SQL_HANDLE_STMT, *connection_, passwords_};
+                statement.check(SQLExecDirect(statement, sql_text(sql.c_str()), SQL_NTS));
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    void end_reading() noexcept override { rollback(); }
+
 private:
     SQLRETURN set_autocommit(SQLULEN mode) {
         return SQLSetConnectAttr(*connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);

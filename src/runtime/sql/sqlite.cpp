@@ -17,6 +17,7 @@ constexpr int busy_timeout_ms = 5'000;
     const int code = sqlite3_errcode(db);
     if (code == SQLITE_BUSY) throw Failure{"the database is locked by another program; try again when it has finished"};
     if (code == SQLITE_NOTADB) throw Failure{"the file is not a payroll database; check its name"};
+    if (code == SQLITE_INTERRUPT) throw Failure{"it took longer than its time limit"};
     throw Failure{sqlite3_errmsg(db)};
 }
 
@@ -141,12 +142,32 @@ public:
     void commit() override { execute("COMMIT"); }
     void rollback() noexcept override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
+    // Each statement is a read of its own. The connection refuses to write, and SQLite asks now and then whether the
+    // limit has passed, which interrupts the statement.
+    void begin_reading(std::chrono::seconds limit) override {
+        execute("PRAGMA query_only = ON");
+        deadline_ = std::chrono::steady_clock::now() + limit;
+        sqlite3_progress_handler(db_.get(), instructions_between_looks, past_deadline, this);
+    }
+
+    void end_reading() noexcept override {
+        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
+        sqlite3_exec(db_.get(), "PRAGMA query_only = OFF", nullptr, nullptr, nullptr);
+    }
+
 private:
+    static constexpr int instructions_between_looks = 10'000;
+
+    static int past_deadline(void* self) {
+        return std::chrono::steady_clock::now() > static_cast<SqliteConnection*>(self)->deadline_ ? 1 : 0;
+    }
+
     void execute(const char* sql) {
         if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_.get());
     }
 
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, sqlite3_close_v2};
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace
