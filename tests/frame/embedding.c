@@ -1,27 +1,14 @@
 /* A host in C: it liquidates a small payroll through libkavro.so and kavro/kavro.h alone. */
 
 #include <kavro/kavro.h>
-#include <stdio.h>
 #include <string.h>
+
+#include "c_host.h"
 
 extern void LQ018(void);
 extern void RTGEN(void);
 
-#define CHECK(condition)                                                       \
-    if (!(condition)) {                                                        \
-        printf("line %d: not %s (%s)\n", __LINE__, #condition, kavro_error()); \
-        return 1;                                                              \
-    }
-
-static const char* const company =
-    "INSERT INTO TNM (TIPO_NOM, HORS_POR_MES, HRS_DIA, DIAS_P) VALUES ('01', 240, 8, 30);"
-    "INSERT INTO CNM (CLASE_NOM) VALUES ('01');"
-    "INSERT INTO CPR (TIPO_NOM, CLASE_NOM, ANO, MES, PERIODO, F_INI, F_FIN) VALUES ('01', '01', '2024', '04', '01', "
-    "'2024-04-01', '2024-04-30');"
-    "INSERT INTO CPT (CONCEPTO, TIPO, POL_PERIOD) VALUES ('1001', '1', 'LQ001');"
-    "INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM, F_ANTIGUEDAD, IND_P_LIQ) VALUES ('7', '01', '01', '2020-01-01', "
-    "'1');"
-    "INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES ('7', '2020-01-01', 3000000);";
+static const char* const company = ONE_EMPLOYEE_COMPANY;
 
 static int answer_ok(void* user, const char* caption, const char* text) {
     (void)user, (void)caption, (void)text;

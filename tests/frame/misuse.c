@@ -1,15 +1,9 @@
-/* A host that calls the engine as it should not: with NULL, from inside a listing, with what the engine does not know.
- */
+/* A host that calls the engine as it should not: with NULL, from inside a listing, with what it does not know. */
 
 #include <kavro/kavro.h>
-#include <stdio.h>
 #include <string.h>
 
-#define CHECK(condition)                                                       \
-    if (!(condition)) {                                                        \
-        printf("line %d: not %s (%s)\n", __LINE__, #condition, kavro_error()); \
-        return 1;                                                              \
-    }
+#include "c_host.h"
 
 /* Each ends in a failure with its reason on one line, and leaves the engine working. */
 #define FAILS(call, reason)                                                                        \
@@ -17,15 +11,7 @@
     CHECK(kavro_summarise(&summary) == KAVRO_DONE)
 
 static const char* const company =
-    "INSERT INTO TNM (TIPO_NOM, HORS_POR_MES, HRS_DIA, DIAS_P) VALUES ('01', 240, 8, 30);"
-    "INSERT INTO CNM (CLASE_NOM) VALUES ('01');"
-    "INSERT INTO CPR (TIPO_NOM, CLASE_NOM, ANO, MES, PERIODO, F_INI, F_FIN) VALUES ('01', '01', '2024', '04', '01', "
-    "'2024-04-01', '2024-04-30');"
-    "INSERT INTO CPT (CONCEPTO, TIPO, POL_PERIOD) VALUES ('1001', '1', 'LQ001');"
-    "INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM, F_ANTIGUEDAD, IND_P_LIQ) VALUES ('7', '01', '01', '2020-01-01', "
-    "'1');"
-    "INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES ('7', '2020-01-01', 3000000);"
-    "INSERT INTO MGL (EMPLEADO, MENSAJE) VALUES ('7', 'one'), ('7', 'two');";
+    ONE_EMPLOYEE_COMPANY "INSERT INTO MGL (EMPLEADO, MENSAJE) VALUES ('7', 'one'), ('7', 'two');";
 
 /* What a callback's calls gave, and how often it was called. */
 typedef struct {
