@@ -1,6 +1,6 @@
 // The functions of kavro/kavro.h.
 
-#include <bit>
+#include <cstring>
 
 #include "frame/library.hpp"
 
@@ -129,8 +129,10 @@ kavro_status kavro_prepare(const kavro_period* period) {
 }
 
 kavro_status kavro_set(kavro_variable variable, const char* value) {
-    static_assert(sizeof variable == sizeof(int));
-    return library().attempt([&] { set(library().prepared().glo, std::bit_cast<int>(variable), value); });
+    int number = 0;  // copied as bytes: reading a number outside the enumeration as one is undefined
+    static_assert(sizeof variable == sizeof number);
+    std::memcpy(&number, &variable, sizeof number);
+    return library().attempt([&] { set(library().prepared().glo, number, value); });
 }
 
 void kavro_set_host(const kavro_host* host) { library().host.callbacks = host != nullptr ? *host : kavro_host{}; }
