@@ -25,6 +25,12 @@ for _ in 1 2 3; do "$kavro" run "${april[@]}" --yes > /dev/null 2>&1 & done
 wait
 [ "$(psql -Atc "SELECT COUNT(*) FROM MLQ")" = "$movements" ] || fail "runs at once paid more than once"
 
+# The host's condition chooses before the run locks MLQ.
+"$kavro" run "${april[@]}" --yes --where "(SELECT pg_sleep(2)) IS NULL" > /dev/null 2>&1 &
+sleep 0.5
+psql -qc "BEGIN; LOCK TABLE MLQ IN EXCLUSIVE MODE NOWAIT; ROLLBACK" || fail "the host's condition held the lock on MLQ"
+wait $! || fail "a run on a slow condition failed"
+
 wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret}
 expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
 expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
