@@ -85,6 +85,13 @@ TEST(BasicPayOnVacation, PaysAReturnOnThe31stOnRequest) {
     auto payroll = basic_pay({{"N_Var_Per", 1}}).period("2024", "05").set("CPR", {{"VAR_PER_01", 31}});
     EXPECT_THAT(payroll.vacation("2024-04-20", "2024-05-31", paid).run(), PaysDays(0));
     EXPECT_THAT(payroll.key("AdiDia31", "S").run(), PaysDays(1));
+
+    // Thirty days to pay end May on the 30th (1 + 30 - 1), so the tail from the 31st counts no day; the key still
+    // pays that day: 8 hours. A contract that expires on the 20th leaves nothing to pay after the return.
+    auto thirty_days = basic_pay({{"AdiDia31", "S"}}).period("2024", "05").vacation("2024-04-20", "2024-05-31", paid);
+    EXPECT_THAT(thirty_days.run(), PaysDays(1));
+    thirty_days.key("VcmtoCtr", "S").set("EMP", {{"F_VCMT_CONTR", "2024-05-20"}});
+    EXPECT_THAT(thirty_days.run(), PaysDays(0));
 }
 
 TEST(BasicPayOnVacation, TakesBackALateVacation) {

@@ -56,9 +56,11 @@ int VacationHours::revisa_nov(Span tail) const {
     return not_worked;
 }
 
-// The 30-day calendar would pay nothing for that day. With AdiDia31 it is the one day that the period pays.
+// The 30-day calendar would pay nothing for that day. With AdiDia31 it is the one day that the period pays. The
+// period's own end is tested: the days to pay may already have ended it on the 30th, but not one cut short earlier.
 void VacationHours::vedia31() {
-    if (days.dias_t_p > 0 || glo.f_reg_r.day() != 31 || glo.f_final.day() != 31) return;
+    const Day month_end = sheet.period.to;
+    if (days.dias_t_p > 0 || glo.f_reg_r.day() != 31 || month_end.day() != 31 || glo.f_final < month_end - 1) return;
     if (!keys.text<4>("AdiDia31").is("S")) return;
     glo.w_hrs = sheet.hrsdia;
     trace(" SUMA POR DIA 31 GLO:w_hrs ", glo.w_hrs);
