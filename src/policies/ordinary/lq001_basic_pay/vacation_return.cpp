@@ -56,14 +56,20 @@ int VacationHours::revisa_nov(Span tail) const {
     return not_worked;
 }
 
-// The 30-day calendar would pay nothing for that day. With AdiDia31 it is the one day that the period pays. The
-// period's own end is tested: the days to pay may already have ended it on the 30th, but not one cut short earlier.
+// The 30-day calendar would pay nothing for that day. With AdiDia31 it is the one day that the period pays.
 void VacationHours::vedia31() {
-    const Day month_end = sheet.period.to;
-    if (days.dias_t_p > 0 || glo.f_reg_r.day() != 31 || month_end.day() != 31 || glo.f_final < month_end - 1) return;
+    if (days.dias_t_p > 0 || glo.f_reg_r.day() != 31 || !reaches_the_31st()) return;
     if (!keys.text<4>("AdiDia31").is("S")) return;
     glo.w_hrs = sheet.hrsdia;
     trace(" SUMA POR DIA 31 GLO:w_hrs ", glo.w_hrs);
+}
+
+// Whether the employee is still employed on the 31st that ends the month. Thirty days to pay end the period on the
+// 30th, and he still is; a contract that expires on the 30th, or before, ends his employment there.
+bool VacationHours::reaches_the_31st() const {
+    const Day month_end = sheet.period.to;
+    if (month_end.day() != 31 || glo.f_final < month_end - 1) return false;
+    return glo.f_final >= month_end || !days.ends_at_expiry;
 }
 
 }  // namespace kavro::ordinary::basic_pay
