@@ -165,6 +165,10 @@ TEST(GeneralRestriction, LeavingByTable) {
           1'800'000,
           {{"Rt:Pm1", "Tabla"}, {"Rt:TablaCAvac", "T"}, {"Rt:TpFecha", "CP"}, {"N_Con_Per", 1}, {"RestVac", "X"}}}},
         {});
+    // Its trace gives the verdict, outside any loop over several vacations.
+    EXPECT_THAT(
+        general({{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}, {"Debug", 1}}).vacation("2024-06-20", "2024-07-10").run(),
+        Traces(" LOC:W_VAC 0 GLO:REGQVAC 0 VerNov# 1"));
 }
 
 TEST(GeneralRestriction, AdvancesALoansInterestOrCapital) {

@@ -134,6 +134,8 @@ TEST(RestrictionCall, RestrictsEachSegmentAsIfItWereTheOnlyOne) {
         {"RTNSN", 0},          // the return takes the whole value off
         {"RTTNP", 1'760'000},  // 400,000 less for the return; the 24 days of July add 960,000
         {"RTPNN", 2'400'000},  // the return is paid in full, and the departure adds July
+        // 400,000 less for the return; the departure's 35 days, 1,400,000, take the value's place: 200,000 more
+        {"RTDNP", 1'000'000},
     };
     for (const auto& [code, value] : cases) {
         auto payroll =

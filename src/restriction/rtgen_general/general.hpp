@@ -105,6 +105,7 @@ private:
     Verdict tabla_avac();                             // on leaving
     Verdict tabla_rvac();                             // on returning
     Verdict tabla(std::string_view table, int days);  // adds what the row of those days gives
+    Verdict traced_tabla(std::string_view table, int days);
     std::optional<int> days_by_date_rule(const Text<4>& tpfecha, Day period_end) const;
     int quitardia31(Span span) const;               // the 31sts that do not count
     bool revisaperiodovac() const;                  // whether this period was advanced before

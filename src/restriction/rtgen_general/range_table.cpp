@@ -18,7 +18,7 @@ Verdict General::tabla_avac() {
         table = keys.text<20>("Rt:TablaCAvac");
         trace(" Rt:TablaCAvac ", table);
     }
-    return table.blank() ? Verdict::paid : tabla(table, *days);
+    return table.blank() ? Verdict::paid : traced_tabla(table, *days);
 }
 
 // None when the return comes too soon for anything to be advanced.
@@ -46,7 +46,13 @@ Verdict General::tabla_rvac() {
 
     const int days = glo.f_final - glo.f_reg_r + 1 - quitardia31({glo.f_reg_r, glo.f_final});
     trace(" DiasVac$ ", days);
-    return tabla(table, days);
+    return traced_tabla(table, days);
+}
+
+Verdict General::traced_tabla(std::string_view table, int days) {
+    const Verdict verdict = tabla(table, days);
+    trace(" LOC:W_VAC ", call_.loc_w_vac(), " GLO:REGQVAC ", call_.regqvac(), " VerNov# ", verdict);
+    return verdict;
 }
 
 // Days that no row holds are not paid at all.
