@@ -29,10 +29,12 @@ PeriodKey period_key(const kavro_period* period) {
     return key;
 }
 
-// GLO:TIPNMN: only the kinds that the engine knows, as any other would run as a normal one without a word.
+// GLO:TIPNMN: only the kinds that the engine knows, as any other would run as a normal one without a word. Blank is a
+// normal run, as "N" is.
 void assign_kind(Text<1>& tipnmn, const char* value) {
     const std::string kind = upper(trimmed(text_of(value)));
-    if (kind.size() != 1 || !contains("NPVDI", kind)) {
+    const bool known = kind.empty() || (kind.size() == 1 && contains("NPVDI", kind));
+    if (!known) {
         throw Failure{joined("there is no kind of run \"", text_of(value), "\"; use N, P, V, D or I")};
     }
     tipnmn = kind;

@@ -112,9 +112,9 @@ void Library::liquidate(std::string_view selection) noexcept {
         host.failure_in_callback.reset();
         ctx.progress = {};
         outcome = run::o_lqd(ctx, selection);
+        interruption = false;  // it asked this run to stop, not the next
         if (outcome.ending == run::Ending::failed) throw Failure{outcome.error};
     });
-    interruption = false;  // it asked this run to stop, not the next
     if (outcome.ending == run::Ending::declined) outcome_ = KAVRO_DECLINED;
 }
 

@@ -53,9 +53,19 @@ static int answer_ok(void* user, const char* caption, const char* text) {
     return 1;
 }
 
+/* Asks the run to stop, then calls it again. */
+static void stop_and_run_again(void* user, const kavro_progress* progress) {
+    (void)progress;
+    kavro_interrupt();
+    O_LQD(NULL);
+    *(kavro_status*)user = kavro_outcome();
+}
+
 int main(void) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
     const kavro_host host = {.ask = answer_ok};
+    kavro_status nested = KAVRO_DONE;
+    const kavro_host stopping = {.user = &nested, .ask = answer_ok, .progress = stop_and_run_again};
     const kavro_period blank = {NULL, NULL, NULL, NULL, NULL};
     kavro_summary summary;
     Inside inside = {0};
@@ -85,9 +95,16 @@ int main(void) {
     FAILS(kavro_set((kavro_variable)99, "N"), "no variable number 99")
     FAILS(kavro_set((kavro_variable)-1, "N"), "no variable")
     FAILS(kavro_set(KAVRO_TIPNMN, "X"), "no kind of run \"X\"")
-    FAILS(kavro_set(KAVRO_TIPNMN, NULL), "no kind of run")
+    FAILS(kavro_set(KAVRO_TIPNMN, "PX"), "no kind of run \"PX\"")
     CHECK(kavro_set(KAVRO_TIPNMN, "p ") == KAVRO_DONE)
-    CHECK(kavro_set(KAVRO_TIPNMN, "N") == KAVRO_DONE)
+    CHECK(kavro_set(KAVRO_TIPNMN, NULL) == KAVRO_DONE) /* blank: a normal run, as the runs below */
+
+    /* Asked to stop from inside a run, which a call that is refused there does not undo. */
+    kavro_set_host(&stopping);
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
+    CHECK(nested == KAVRO_FAILED)
+    kavro_set_host(&host);
 
     /* A request to stop: the next run fails and changes nothing, and the one after it goes on. */
     kavro_interrupt();
@@ -96,6 +113,7 @@ int main(void) {
     CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.movements == 1)
     O_LQD(NULL);
     CHECK(kavro_outcome() == KAVRO_DONE)
+    CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.employees == 1)
 
     CHECK(kavro_prepare(&blank) == KAVRO_FAILED && strstr(kavro_error(), "has no period"))
     CHECK(kavro_create(NULL, NULL) == KAVRO_FAILED && strstr(kavro_error(), "no database was named"))
