@@ -54,6 +54,36 @@ TEST(Selection, TheHostsConditionOnlyReadsForALimitedTime) {
     EXPECT_THAT(paid(importing.run()), SizeIs(3));
     EXPECT_EQ(importing.db().value<int>("SELECT COUNT(*) FROM pg_largeobject_metadata"), 0);
     EXPECT_THAT(where("pg_sleep(5) IS NULL").parameter("Liq:LimiteWeb", "1").run(), Fails("statement timeout"));
+    EXPECT_THAT(paid(where("1 = 1").parameter("Liq:LimiteWeb", "99999999").run()), SizeIs(3));  // 3 years
+}
+
+// What the condition chose meets the run's other conditions as a range of a classification does.
+TEST(Selection, TheHostsConditionNarrowsEveryKindOfRun) {
+    const char* but_mora = "APELLIDO <> 'Mora'";  // all but C3
+    EXPECT_THAT(paid(where(but_mora).set("CPR", {{"TIPOPERIODO", "I"}}).kind("I").run()), ElementsAre("b2"));
+    EXPECT_THAT(paid(where(but_mora).host_sets(rerun_of("E1")).run()), ElementsAre("E1"));
+    EXPECT_THAT(paid(where(but_mora).host_sets(rerun_of("C3")).run()), IsEmpty());
+
+    auto reported = where(but_mora).kind("V").key("Politica", "lq018");
+    for (const char* employee : {"E1", "C3", "b2"}) reported.novelty("1200", 0, 1, {{"EMPLEADO", employee}});
+    EXPECT_THAT(paid(reported.run()), ElementsAre("b2", "E1"));
+
+    auto vacations = where(but_mora).kind("P");
+    for (const char* employee : {"E1", "C3"}) vacations.vacation("2024-04-10", "2024-04-20", {{"EMPLEADO", employee}});
+    EXPECT_THAT(paid(vacations.run()), ElementsAre("E1"));
+
+    auto retired = where(but_mora).parameter("liq:CtrolRet", "S");
+    retire(retired.employee("A1"), "2024-04-10", "").novelty("1200", 0, 1);
+    retire(retired.employee("A2", {{"APELLIDO", "Mora"}}), "2024-04-10", "").novelty("1200", 0, 1);
+    EXPECT_THAT(paid(retired.run()), ElementsAre("b2", "E1", "A1"));
+}
+
+TEST(Selection, TheHostsConditionChoosesThirtyThousandAtMost) {
+    auto payroll = where("EMPLEADO LIKE 'N%'");
+    payroll.sql(
+        "INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM "
+        "N WHERE I < 30001) SELECT 'N' || CAST(I AS VARCHAR(20)), '01', '01' FROM N");
+    EXPECT_THAT(payroll.run(), Fails("the condition on the employees takes 30001 of them; narrow it to 30000 at most"));
 }
 
 TEST(Selection, AReportedValuesRunTakesThoseWithNoveltiesByCode) {

@@ -1,6 +1,9 @@
 #include "runtime/sql/dialect.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 
 #include "runtime/pictures.hpp"
 
@@ -176,7 +179,9 @@ std::string lock_statement(const Table& table, const Dialect& dialect) {
 std::vector<std::string> reading_statements(const Dialect& dialect, std::chrono::seconds limit) {
     std::vector<std::string> statements;
     if (!dialect.read_only.empty()) statements.emplace_back(dialect.read_only);
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
+    // A server holds its limit as a whole number of milliseconds, so a longer one is its longest.
+    const auto milliseconds =
+        std::min<std::int64_t>(std::chrono::milliseconds{limit}.count(), std::numeric_limits<std::int32_t>::max());
     if (!dialect.time_limit.empty()) statements.push_back(filled(dialect.time_limit, std::to_string(milliseconds)));
     return statements;
 }
