@@ -67,13 +67,15 @@ private:
 
 }  // namespace
 
-void drive(Context& ctx, const Selection& selection, SelectionFilters& filters) {
+void start_run(Context& ctx) {
     ctx.progress = Progress{};
     ctx.progress.hraini = ctx.host.time_of_day();
     show_stage(ctx, "Inicio Liquidacion");
     ctx.trace.write(
         {" ********INICIA LIQUIDACION Glo:HraIni ", time_text(ctx.progress.hraini), " Desde el APP - KAVRO"});
+}
 
+void drive(Context& ctx, const Selection& selection, SelectionFilters& filters) {
     Run run{ctx, selection, filters};
     Driver{run}.drive();
 }

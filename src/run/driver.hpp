@@ -18,6 +18,9 @@ struct SelectionFilters {
 
 class Selection;
 
+// Shows that the run has begun, and writes its first trace line.
+void start_run(Context& ctx);
+
 // The run itself, inside its transaction and with the parameters loaded.
 void drive(Context& ctx, const Selection& selection, SelectionFilters& filters);
 

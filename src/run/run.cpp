@@ -16,6 +16,7 @@ void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilter
 
     // The host's condition chooses the employees before the run locks anything.
     ctx.parameters.load(ctx.db);
+    start_run(ctx);
     const Selection selection{ctx, argument};
 
     Transaction transaction{ctx.db};

@@ -89,12 +89,17 @@ std::vector<std::string> chosen_by(Context& ctx, std::string_view condition) {
     const std::chrono::seconds limit{std::max(1, Settings{ctx}.limiteweb)};
 
     std::vector<std::string> chosen;
+    const auto start = std::chrono::steady_clock::now();
     try {
         const ReadingOnly reading{ctx.db.connection(), limit};
         ctx.db.for_each_row(statement.text, statement.values,
                             [&](ResultRow& row) { chosen.emplace_back(row.text(0)); });
     } catch (const SqlFailure& failure) {
-        throw SqlFailure{joined("the condition on the employees failed: ", failure.what()), failure.statement()};
+        // Each database says in its own words that the time is up.
+        const bool out_of_time = std::chrono::steady_clock::now() - start >= limit;
+        throw SqlFailure{joined("the condition on the employees failed: ", failure.what(),
+                                out_of_time ? "; narrow it, or give it more seconds in Liq:LimiteWeb" : ""),
+                         failure.statement()};
     }
     if (chosen.size() > most_chosen) {
         stop_box(joined("the condition on the employees takes ", chosen.size(), " of them; narrow it to ", most_chosen,

@@ -26,7 +26,9 @@ TEST(Selection, TakesThePayrollsEmployeesBySurname) {
     EXPECT_THAT(paid(three_employees().select("dEPTO", "10", "20").run()), ElementsAre("b2", "E1"));
     EXPECT_THAT(paid(three_employees().select("Convenio", "1", "2").run()), SizeIs(3));
     EXPECT_THAT(paid(three_employees().set("CPR", {{"TIPOPERIODO", "I"}}).kind("I").run()), ElementsAre("b2"));
-    EXPECT_THAT(three_employees().select("Planeta", "1", "2").run(), Fails("Planeta"));
+    const Result unknown = three_employees().select("Planeta", "1", "2").run();
+    EXPECT_THAT(unknown, Fails("Planeta"));
+    EXPECT_THAT(unknown.trace, Contains(StartsWith(" ********INICIA LIQUIDACION")));
 }
 
 TEST(Selection, TheHostsConditionStaysInsideThePayroll) {
@@ -45,7 +47,8 @@ TEST(Selection, TheHostsConditionOnlyReadsForALimitedTime) {
     const char* endless =
         "EMPLEADO IN (WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT CAST(I AS VARCHAR(20)) "
         "FROM N)";
-    EXPECT_THAT(where(endless).parameter("Liq:LimiteWeb", "1").run(), Fails("the condition on the employees failed"));
+    EXPECT_THAT(where(endless).parameter("Liq:LimiteWeb", "1").run(),
+                Fails("; narrow it, or give it more seconds in Liq:LimiteWeb"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds{10});
 
     if (!TestDatabase::is_on_server()) return;  // no function of SQLite writes or waits
@@ -53,7 +56,9 @@ TEST(Selection, TheHostsConditionOnlyReadsForALimitedTime) {
     auto importing = where("lo_import('/etc/hostname') > 0");  // the server lets it by, but it is not kept
     EXPECT_THAT(paid(importing.run()), SizeIs(3));
     EXPECT_EQ(importing.db().value<int>("SELECT COUNT(*) FROM pg_largeobject_metadata"), 0);
-    EXPECT_THAT(where("pg_sleep(5) IS NULL").parameter("Liq:LimiteWeb", "1").run(), Fails("statement timeout"));
+    const Result sleeping = where("pg_sleep(5) IS NULL").parameter("Liq:LimiteWeb", "1").run();
+    EXPECT_THAT(sleeping, Fails("statement timeout"));
+    EXPECT_THAT(sleeping, Fails("more seconds in Liq:LimiteWeb"));
     EXPECT_THAT(paid(where("1 = 1").parameter("Liq:LimiteWeb", "99999999").run()), SizeIs(3));  // 3 years
 }
 
