@@ -51,9 +51,10 @@ typedef struct kavro_period {
 KAVRO_API kavro_status kavro_prepare(const kavro_period* period);
 
 typedef enum kavro_variable {
-    KAVRO_TIPNMN, /* kind of run: "N" normal (default), "P" vacations, "V" reported values, "D" additional, "I" first */
-    KAVRO_TIPPRC, /* "R": a re-run of one employee */
-    KAVRO_E_D,    /* that employee */
+    KAVRO_TIPNMN,       /* kind of run: "N" (or blank) normal, the default; "P" vacations, "V" reported values,
+                           "D" additional, "I" first; any other fails */
+    KAVRO_TIPPRC,       /* "R": a re-run of one employee */
+    KAVRO_E_D,          /* that employee */
     KAVRO_IND_CONVENIO, /* "1": the agreement cycle; "0" by default */
     KAVRO_FILTRADO,     /* the SQL condition on EMP of the classification "WEB" */
     KAVRO_PROCESO_WEB,  /* "Kelbix.exe": the web host, which is shown no box */
