@@ -82,10 +82,11 @@ std::string_view flaw_of(std::string_view condition) {
 // The host's condition is SQL that the engine did not write, so it is a filter and nothing else: it runs once, before
 // the run's transaction, only reading and within Liq:LimiteWeb, and the run binds the codes of the employees that it
 // chose.
-std::vector<std::string> chosen_by(Context& ctx, std::string_view condition) {
-    const Sql statement = Sql{"SELECT EMP.EMPLEADO FROM EMP WHERE EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?",
-                              {ctx.glo.tipo_nom, ctx.glo.clase_nom}}
-                        & Sql{joined('(', condition, ')')};
+std::vector<std::string> chosen_by(Context& ctx, std::string_view condition, const std::optional<Text<20>>& rerun) {
+    Sql among{"EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?", {ctx.glo.tipo_nom, ctx.glo.clase_nom}};
+    // A re-run chooses only among its one employee, however many the condition holds for.
+    if (rerun) among = among & of_employee("EMP", *rerun);
+    const Sql statement = "SELECT EMP.EMPLEADO FROM EMP WHERE " + (among & Sql{joined('(', condition, ')')});
     const std::chrono::seconds limit{std::max(1, Settings{ctx}.limiteweb)};
 
     std::vector<std::string> chosen;
@@ -231,7 +232,7 @@ Selection::Selection(Context& ctx, std::string_view argument)
 
     const std::string_view flaw = flaw_of(host_condition);
     if (!flaw.empty()) stop_box(joined("the condition on the employees ", flaw, "; give one plain condition on EMP"));
-    chosen_ = chosen_by(ctx, host_condition);
+    chosen_ = chosen_by(ctx, host_condition, rerun);
 }
 
 Sql Selection::in_range(std::string_view column) const {

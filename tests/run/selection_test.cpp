@@ -83,12 +83,14 @@ TEST(Selection, TheHostsConditionNarrowsEveryKindOfRun) {
     EXPECT_THAT(paid(retired.run()), ElementsAre("b2", "E1", "A1"));
 }
 
+// A re-run chooses among its one employee.
 TEST(Selection, TheHostsConditionChoosesThirtyThousandAtMost) {
-    auto payroll = where("EMPLEADO LIKE 'N%'");
+    auto payroll = where("EMPLEADO LIKE 'N%' OR EMPLEADO = 'E1'");
     payroll.sql(
         "INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM "
-        "N WHERE I < 30001) SELECT 'N' || CAST(I AS VARCHAR(20)), '01', '01' FROM N");
+        "N WHERE I < 30000) SELECT 'N' || CAST(I AS VARCHAR(20)), '01', '01' FROM N");
     EXPECT_THAT(payroll.run(), Fails("the condition on the employees takes 30001 of them; narrow it to 30000 at most"));
+    EXPECT_THAT(paid(payroll.host_sets(rerun_of("E1")).run()), ElementsAre("E1"));
 }
 
 TEST(Selection, AReportedValuesRunTakesThoseWithNoveltiesByCode) {
