@@ -111,6 +111,9 @@ public:
     }
 
     // Adds a row, whose consecutive key the database assigns. A number that is not finite is refused.
+    // Within a transaction the rows of a table wait in a batch, which is sent with one statement when it is full,
+    // before any statement that names the table, and before the commit. A statement that the database refuses
+    // there fails as the insert would have.
     template <class Row>
     void insert(const Row& row) {
         insert_row(Row::table(), &row);
@@ -132,6 +135,7 @@ public:
     void execute_script(std::string_view script);
 
     long statements_run() const { return statements_run_; }
+    long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one
     Connection& connection() { return *connection_; }
 
 private:
@@ -148,9 +152,21 @@ private:
                      RowReceiver receiver);
     void insert_row(const Table& table, const void* row);
 
+    std::size_t rows_per_insert(std::string_view bound) const;
+    void send_batch(const Table& table);
+    void send_batches_named_in(std::string_view sql);
+    void send_all_batches();
+    void send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows);
+
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback() noexcept;
+
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Prepared> prepared_;  // after the connection, so that its statements are released first
     long statements_run_ = 0;
+    long round_trips_ = 0;
 };
 
 // All or nothing: what is not committed is rolled back when the transaction goes out of scope.
@@ -164,7 +180,7 @@ public:
     void commit();
 
 private:
-    Connection& connection_;
+    Database& db_;
     bool committed_ = false;
 };
 

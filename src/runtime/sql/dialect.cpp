@@ -19,6 +19,9 @@ const Dialect sqlite_dialect{
     .lock_table = "",
     .from_nothing = "",
     .count_tables = "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') AND UPPER(name) = ?",
+    .rows_per_insert = 1,  // a prepared insert of one row costs it no more than a share of a longer one
+    .values_per_statement = 999,
+    .connection_settings = "",
 };
 
 namespace {
@@ -38,6 +41,9 @@ constexpr Dialect server_dialects[] = {
         .from_nothing = "",
         .count_tables = "SELECT COUNT(*) FROM information_schema.tables"
                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?",
+        .rows_per_insert = 512,
+        .values_per_statement = 2'000,
+        .connection_settings = "Protocol=7.4-1",  // a failed statement rolls back the transaction
     },
     {
         .name = "SQL Server",
@@ -52,6 +58,9 @@ constexpr Dialect server_dialects[] = {
         .lock_table = "SELECT TOP 1 1 FROM @ WITH (TABLOCKX, HOLDLOCK)",
         .from_nothing = "",
         .count_tables = "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE UPPER(TABLE_NAME) = ?",
+        .rows_per_insert = 512,  // it takes no more than 1,000 rows and 2,100 values
+        .values_per_statement = 2'000,
+        .connection_settings = "",
     },
     {
         .name = "Oracle",
@@ -66,6 +75,9 @@ constexpr Dialect server_dialects[] = {
         .lock_table = "LOCK TABLE @ IN EXCLUSIVE MODE",
         .from_nothing = " FROM DUAL",
         .count_tables = "SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = ?",
+        .rows_per_insert = 1,  // its INSERT takes one row of values
+        .values_per_statement = 32'767,
+        .connection_settings = "",
     },
 };
 
@@ -137,6 +149,13 @@ const Dialect* server_dialect(std::string_view product) {
         if (contains(product, dialect.name)) return &dialect;
     }
     return nullptr;
+}
+
+bool names_table(std::string_view sql, std::string_view table) {
+    while (!sql.empty()) {
+        if (equal_ignoring_case(take_token(sql), table)) return true;
+    }
+    return false;
 }
 
 std::string translate(std::string_view sql, const Dialect& dialect) {
