@@ -8,6 +8,7 @@ namespace kavro::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::ThrowsMessage;
 
 TEST(Database, StoresAndFindsAnyTextAsItIs) {
@@ -42,6 +43,50 @@ TEST(Database, RefusesANumberThatIsNotFiniteAndRollsBack) {
         EXPECT_THROW(test.get().insert(MlqRow{.base = std::numeric_limits<double>::infinity()}), Failure);
     }
     EXPECT_FALSE(test.get().has_rows(MlqRow::table()));
+}
+
+// Six rows go as a batch of four and two that wait; a statement that names the table, in any case, sends them first.
+TEST(Database, ReadsTheRowsThatWaitInABatchInTheOrderOfTheirInserts) {
+    TestDatabase test;
+    Database& db = test.get();
+    {
+        const Transaction transaction{db};
+        for (const char* employee : {"A", "B", "C", "D", "E"}) db.insert(NvnRow{.empleado = employee});
+        db.insert(NvnRow{.empleado = "F", .valor = 6});  // binds one more column
+        EXPECT_EQ(db.value<int>("select count(*) from nvn"), 6);
+
+        db.insert(NvnRow{.empleado = "G"});
+        std::string in_order;
+        for (const NvnRow& row : db.select<NvnRow>("ORDER BY CNSNVN")) in_order += row.empleado.stored();
+        EXPECT_EQ(in_order, "ABCDEFG");
+
+        db.insert(NvnRow{.empleado = "H"});
+        db.insert(NvnRow{.empleado = "I"});
+        EXPECT_EQ(db.execute("UPDATE NVN SET VALOR = 1 WHERE VALOR = 0"), 8);
+    }
+    EXPECT_FALSE(db.has_rows(NvnRow::table()));
+
+    // What waited when that transaction rolled back is never sent with a later one.
+    const Transaction transaction{db};
+    db.insert(NvnRow{.empleado = "J"});
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), 1);
+}
+
+// A batch that the database refuses fails with the one-row insert, as the row itself would have.
+TEST(Database, FailsABatchThatTheDatabaseRefusesAndRollsItBack) {
+    TestDatabase test;
+    Database& db = test.get();
+    db.insert(TnmRow{.tipo_nom = "01"});
+    try {
+        Transaction transaction{db};
+        db.insert(TnmRow{.tipo_nom = "02"});
+        db.insert(TnmRow{.tipo_nom = "01"});  // its key is taken
+        transaction.commit();
+        ADD_FAILURE() << "the commit sent no batch";
+    } catch (const SqlFailure& failure) {
+        EXPECT_THAT(failure.statement(), AllOf(HasSubstr("INSERT INTO TNM ("), Not(HasSubstr("), ("))));
+    }
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 1);
 }
 
 TEST(Database, NamesTheTableColumnAndRowOfABadDate) {
