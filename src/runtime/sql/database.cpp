@@ -163,7 +163,10 @@ void Database::insert_row(const Table& table, const void* row) {
     }
     // Outside a transaction each insert is its own, and is made at once; so is one that goes alone anyway.
     const std::size_t rows_per_batch = rows_per_insert(bound);
-    if (!prepared_->in_transaction || rows_per_batch == 1) return send_rows(table, bound, values, 1);
+    if (!prepared_->in_transaction || rows_per_batch == 1) {
+        send_batch(table);
+        return send_rows(table, bound, values, 1);
+    }
 
     Batch& batch = of_table.batch;
     if (batch.rows > 0 && batch.bound != bound) send_batch(table);
@@ -215,9 +218,10 @@ void Database::send_all_batches() {
 void Database::send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values,
                          std::size_t rows) {
     ++round_trips_;
+    const std::string several = rows == 1 ? std::string{} : joined(bound, ' ', rows);
     try {
         run_cached(
-            *connection_, prepared_->by_table[&table].inserts, joined(bound, rows),
+            *connection_, prepared_->by_table[&table].inserts, rows == 1 ? bound : std::string_view{several},
             [&] { return insert_sql(table, bound, rows); },
             [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
     } catch (const SqlFailure& failure) {
