@@ -42,7 +42,7 @@ constexpr Dialect server_dialects[] = {
         .count_tables = "SELECT COUNT(*) FROM information_schema.tables"
                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?",
         .rows_per_insert = 512,
-        .values_per_statement = 2'000,
+        .values_per_statement = 7'000,            // libpq refuses to read the types of more than some 7,500
         .connection_settings = "Protocol=7.4-1",  // a failed statement rolls back the transaction
     },
     {

@@ -31,8 +31,8 @@ struct Dialect {
     std::size_t rows_per_insert;
     std::size_t values_per_statement;
 
-    // Added to the connection's settings: the server's driver undoes a failed statement alone, at the cost of a
-    // savepoint around each, where a run that fails is undone whole anyway.
+    // Added to the connection's settings. PostgreSQL's driver would otherwise undo a failed statement alone, at the
+    // cost of a savepoint around each statement, where a run that fails is undone whole anyway.
     std::string_view connection_settings;
 };
 
