@@ -136,7 +136,6 @@ public:
 
     long statements_run() const { return statements_run_; }
     long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one
-    Connection& connection() { return *connection_; }
 
 private:
     struct Prepared;
