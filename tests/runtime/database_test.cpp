@@ -89,6 +89,16 @@ TEST(Database, FailsABatchThatTheDatabaseRefusesAndRollsItBack) {
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 1);
 }
 
+// The driver wraps no statement in a savepoint of its own, so the server takes nothing more after a failure.
+TEST(Database, EndsTheTransactionOnAServerAtItsFirstFailedStatement) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite undoes a failed statement alone";
+    TestDatabase test;
+    const Transaction transaction{test.get()};
+    EXPECT_THROW(test.get().execute("INSERT INTO NO_SUCH_TABLE VALUES (1)"), SqlFailure);
+    EXPECT_THAT([&] { test.get().value<int>("SELECT COUNT(*) FROM MLQ"); },
+                ThrowsMessage<SqlFailure>(HasSubstr("transaction is aborted")));
+}
+
 TEST(Database, NamesTheTableColumnAndRowOfABadDate) {
     if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's date column holds nothing else";
     TestDatabase test;
@@ -96,6 +106,12 @@ TEST(Database, NamesTheTableColumnAndRowOfABadDate) {
     EXPECT_THAT(
         [&] { test.get().select<EmpRow>(""); },
         ThrowsMessage<Failure>(AllOf(HasSubstr("EMP.F_INGRESO holds '31/01/2024'"), HasSubstr("EMPLEADO 'E7'"))));
+}
+
+TEST(Dialect, FindsATableNamedAsAWordOfItsOwn) {
+    EXPECT_TRUE(names_table("SELECT M.VALOR FROM mlq M", "MLQ"));
+    EXPECT_TRUE(names_table("DELETE FROM NVN WHERE EXISTS (SELECT 1 FROM MLQ)", "MLQ"));
+    EXPECT_FALSE(names_table("SELECT MLQ_DAYS FROM XMLQ WHERE A = 'MLQ'", "MLQ"));
 }
 
 TEST(Dialect, TranslatesOnlyOutsideQuotes) {

@@ -43,7 +43,7 @@ constexpr Dialect server_dialects[] = {
                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?",
         .rows_per_insert = 512,
         .values_per_statement = 7'000,            // libpq refuses to read the types of more than some 7,500
-        .connection_settings = "Protocol=7.4-1",  // a failed statement rolls back the transaction
+        .connection_settings = "Protocol=7.4-0",  // a failed statement leaves the rollback to the run
     },
     {
         .name = "SQL Server",
