@@ -1,7 +1,8 @@
 // One restriction call, and the rules that its procedures are made of. Private to the restrictions.
 //
-// A procedure runs once for each vacation segment and leaves a row with its verdict. Each run starts from the value
-// that the one before left, and the concept is paid the sum of the rows that count.
+// A procedure runs once for each vacation segment and leaves a row with its verdict. Each run restricts its segment as
+// if it were the employee's only one, from the value as it stood before the call, and the concept is paid that value
+// plus what each run changed.
 #pragma once
 
 #include <optional>
@@ -18,14 +19,6 @@ enum class Verdict { unpaid = 0, paid = 1, paid_on_return = 2 };
 
 constexpr Verdict paid_if(bool condition) { return condition ? Verdict::paid : Verdict::unpaid; }
 
-// Which slots of the day vector a count takes.
-enum class Slots { any, vacation, normal };
-
-struct CountedDays {
-    int days = 0;
-    int thirty_firsts = 0;  // how many of them are a 31st
-};
-
 class Call : public Routine {
 public:
     explicit Call(Context& context);
@@ -38,10 +31,8 @@ public:
     bool traces_days() const { return trace_level_ == 2; }
     int trace_level() const { return trace_level_; }
 
-    // The vacation being restricted.
+    // The vacation being restricted. Of several, each is restricted as if it were the only one.
     bool in_segments() const { return regqvac_ > 0; }
-    bool is_later_segment() const { return regqvac_ > 1; }
-    bool is_last_segment() const { return regqvac_ == std::ssize(ctx.gloqvac); }
     int regqvac() const { return regqvac_; }  // its number, from 1
     VacationState loc_w_vac() const { return in_segments() ? VacationState::several : VacationState::none; }
     const VacRow& vacation() const;
@@ -49,11 +40,10 @@ public:
 
     double period_hours() const { return tnm.dias_p * tnm.hrs_dia; }
     double periods_in(int days) const { return divide(days, tnm.dias_p); }
-    double policy_value() const { return policy_value_; }  // the value before any restriction
 
-    // Procedures change the value through these, so that a value which a later segment leaves alone is paid only once.
-    void add_to_value(double amount);
-    void replace_value(double value);
+    // What the run leaves for its row.
+    void add_to_value(double amount) { glo.w_vlr_liq += amount; }
+    void replace_value(double value) { glo.w_vlr_liq = value; }
 
     // Values glo.w_hrs into glo.w_vlr_pro, when the concept's value is for so many hours.
     void value_hours(double hours_of_the_value);
@@ -61,13 +51,9 @@ public:
     void proporc();  // adds the value of the whole vacation, or puts it in the concept's place
     void total();    // adds that of the vacation days after the period
 
-    // Counts the vector's days in a span and empties their slots, so that no later segment counts them again.
-    CountedDays take_days(Slots slots, Span span, std::string_view trace_label = {});
-
-    // Ends a run. A verdict of unpaid vetoes the later runs too.
+    // Ends a run. A verdict of unpaid empties glo.string.
     void finish(Verdict verdict);
     void add_row(Verdict verdict);
-    bool has_counted_row() const;
 
 private:
     // A row of QRCALL.
@@ -82,16 +68,14 @@ private:
     bool respects_reported_value();
     bool is_prorated_by_grouping() const;
     double value_by_grouping() const;
-    void run_for_each_segment();
+    double value_over_segments();
     void copy_day_vector();
     double sum_of_rows() const;
     void trace_closing(std::string_view label, double result) const;
 
     Text<4> agrup_cpt_bh_ = keys.grouping("Rt:Agrup_Cpt_BH");  // its hours prorate the value, whatever the code
-    double policy_value_ = glo.w_vlr_liq;
     int trace_level_ = 0;
     int regqvac_ = 0;
-    bool value_changed_ = false;  // by the run in progress
     std::vector<Row> qrcall_;
 };
 

@@ -30,7 +30,7 @@ Verdict periods_advanced_rtpsn(Call& call) {
 
 Verdict paid_in_departure_period(Call& call) { return paid_if(call.glo.w_vac == VacationState::leaves_paid); }
 
-// RTPNN follows the payroll calendar, and the day vector when there are several segments.
+// RTPNN follows the payroll calendar.
 class CalendarAdvance : Routine {
 public:
     explicit CalendarAdvance(Call& call) : Routine{call}, call_{call} {}
@@ -40,7 +40,7 @@ public:
               " GLO:F_REG_R ", glo.f_reg_r);
         glo.w_vlr_pro = 0;
         switch (glo.w_vac) {
-            case VacationState::leaves: return call_.in_segments() ? advance_on_last_segment() : reg_secpnn();
+            case VacationState::leaves: return reg_secpnn();
             case VacationState::away:
             case VacationState::leaves_paid: return unpaid_or_left_early(call_);
             case VacationState::returns: return rtpnn_regreso();
@@ -49,29 +49,10 @@ public:
     }
 
 private:
-    // One more period at most, when the vacation days after this one exceed half a period.
-    Verdict advance_on_last_segment() {
-        if (!call_.is_last_segment()) return Verdict::unpaid;
-        const double periods = contar_vfecdisfrutados(window_to_return(glo));
-        if (periods > 0.5) {
-            advance_periods(call_, 1);
-            trace(" DESPUES DE Vlr_Neto GLO:w_Hrs ", glo.w_hrs, " GLO:w_Vlr_Liq ", glo.w_vlr_liq, " GLO:w_Vlr_Pro ",
-                  glo.w_vlr_pro, " P$ ", periods);
-        }
-        return Verdict::paid;
-    }
-
-    // The vacation days of a span, in periods.
-    double contar_vfecdisfrutados(Span span) {
-        glo.w_hrs = call_.take_days(Slots::vacation, span, "   Blanquea Fecha[VEFC#] ").days * tnm.hrs_dia;
-        return divide(glo.w_hrs, call_.period_hours());
-    }
-
     // The half-period rule, which Rt:PerComp reverses.
     Verdict rtpnn_regreso() {
         const Day first = std::max(glo.f_sal_r, glo.f_inicial);
-        const double away =
-            call_.in_segments() ? contar_vfecdisfrutados({first, glo.f_reg_r}) : call_.periods_in(glo.f_reg_r - first);
+        const double away = call_.periods_in(glo.f_reg_r - first);
         if (glo.f_sal_r > glo.f_inicial) {
             trace(" por despues GLO:F_Reg_R ", glo.f_reg_r, " GLO:F_Sal_R ", glo.f_sal_r, " P$ ", away, " TNM:Dias_P ",
                   tnm.dias_p, " Rt:PerComp ", percomp_);
@@ -134,7 +115,7 @@ void rtpsn(Call& call) {
     apply_rules(call, periods_advanced_rtpsn, paid_in_departure_period, whole_period_or_none);
 }
 
-// An unpaid segment does not veto the later ones.
+// Its verdict alone decides: glo.string is left as it is.
 void rtpnn(Call& call) { call.add_row(CalendarAdvance{call}.verdict()); }
 
 }  // namespace kavro::restriction

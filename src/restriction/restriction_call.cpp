@@ -1,9 +1,30 @@
-// RCALL: runs the concept's restriction procedure for each vacation segment, and folds their rows into one result.
+// RCALL: runs the concept's restriction procedure for each vacation segment, and folds what they change into one
+// result.
 
 #include "restriction/call.hpp"
 
 namespace kavro::restriction {
 namespace {
+
+// The registers that a procedure works in, as they stood before the call.
+struct Registers {
+    double w_vlr_liq, w_hrs_liq, w_vlr_pro, w_hrs, w_vlr;
+
+    explicit Registers(const Globals& glo)
+        : w_vlr_liq{glo.w_vlr_liq},
+          w_hrs_liq{glo.w_hrs_liq},
+          w_vlr_pro{glo.w_vlr_pro},
+          w_hrs{glo.w_hrs},
+          w_vlr{glo.w_vlr} {}
+
+    void restore(Globals& glo) const {
+        glo.w_vlr_liq = w_vlr_liq;
+        glo.w_hrs_liq = w_hrs_liq;
+        glo.w_vlr_pro = w_vlr_pro;
+        glo.w_hrs = w_hrs;
+        glo.w_vlr = w_vlr;
+    }
+};
 
 struct Procedure {
     std::string_view code;
@@ -42,8 +63,10 @@ void Call::rcall() {
     double result = 0;
     if (is_prorated_by_grouping()) {
         result = value_by_grouping();
+    } else if (glo.w_vac == VacationState::several) {
+        result = value_over_segments();
     } else {
-        run_for_each_segment();
+        llamadoglobal(tbc.pol_restric);
         result = sum_of_rows();
     }
     trace_closing(" 2 Fin Recall Tbc:Pol_Restric ", result);
@@ -69,13 +92,26 @@ double Call::value_by_grouping() const {
     return value;
 }
 
-void Call::run_for_each_segment() {
-    if (glo.w_vac != VacationState::several) return llamadoglobal(tbc.pol_restric);
-
+// Each vacation is restricted as if it were the employee's only one, from the value and hours as they stood before the
+// call, and the concept gets that value plus what each of them changed: chaining them would pay a concept several times
+// its value while he is away. A vacation that is not paid takes the whole value off; the hours move only where a
+// procedure moves them. State 9 without a segment pays nothing.
+double Call::value_over_segments() {
+    if (ctx.gloqvac.empty()) return 0;
+    const Registers before{glo};
+    double value = before.w_vlr_liq;
+    double hours = before.w_hrs_liq;
     for ([[maybe_unused]] const VacationSegment& segment : SegmentWalk{ctx}) {
         if (++regqvac_ == 1) copy_day_vector();
+        before.restore(glo);
+        glo.string = "1";
         llamadoglobal(tbc.pol_restric);
+        value += sum_of_rows() - before.w_vlr_liq;
+        hours += glo.w_hrs_liq - before.w_hrs_liq;
+        qrcall_.clear();
     }
+    glo.w_hrs_liq = hours;
+    return value;
 }
 
 void Call::llamadoglobal(std::string_view code) {
@@ -85,7 +121,6 @@ void Call::llamadoglobal(std::string_view code) {
         return trace_always("Politica de Restricción ", code, " No encontrada ", " Liquidacion Concepto ",
                             tbc.concepto);
     }
-    value_changed_ = false;
     procedure->run(*this);
 }
 
@@ -99,26 +134,12 @@ const VacRow& Call::vacation() const {
     return current != nullptr ? current->vac : none;
 }
 
-void Call::add_to_value(double amount) {
-    if (amount != 0) replace_value(glo.w_vlr_liq + amount);
-}
-
-void Call::replace_value(double value) {
-    glo.w_vlr_liq = value;
-    value_changed_ = true;
-}
-
 void Call::finish(Verdict verdict) {
     if (verdict == Verdict::unpaid) glo.string = "";
     add_row(verdict);
 }
 
-void Call::add_row(Verdict verdict) {
-    const bool paid_already = !value_changed_ && has_counted_row();
-    qrcall_.push_back({paid_already ? 0 : glo.w_vlr_liq, verdict, glo.string});
-}
-
-bool Call::has_counted_row() const { return std::ranges::any_of(qrcall_, &Row::counts); }
+void Call::add_row(Verdict verdict) { qrcall_.push_back({glo.w_vlr_liq, verdict, glo.string}); }
 
 double Call::sum_of_rows() const {
     double sum = 0;

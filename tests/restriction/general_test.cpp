@@ -165,6 +165,10 @@ TEST(GeneralRestriction, LeavingByTable) {
           1'800'000,
           {{"Rt:Pm1", "Tabla"}, {"Rt:TablaCAvac", "T"}, {"Rt:TpFecha", "CP"}, {"N_Con_Per", 1}, {"RestVac", "X"}}}},
         {});
+    // Its trace gives the verdict, outside any loop over several vacations.
+    EXPECT_THAT(
+        general({{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}, {"Debug", 1}}).vacation("2024-06-20", "2024-07-10").run(),
+        Traces(" LOC:W_VAC 0 GLO:REGQVAC 0 VerNov# 1"));
 }
 
 TEST(GeneralRestriction, AdvancesALoansInterestOrCapital) {
@@ -272,15 +276,16 @@ TEST(GeneralRestriction, SettlesTheDaysBeforeAVacationThatNamesItsPeriod) {
     EXPECT_THAT(payroll.set("VAC", {{"ESTADO", "3"}}).key("Rt:PrdMes", "S").run(), PaysNothing("1500"));
 }
 
-TEST(GeneralRestriction, AdvancesOnceOverSeveralSegments) {
-    // After a first vacation he leaves again on 20 June, until 11 July.
+TEST(GeneralRestriction, AdvancesEachSegmentFromTheValueBeforeTheCall) {
+    // After a first vacation, back on 6 June, he leaves again on 20 June, until 11 July: 10 days of July to advance.
     const std::pair<Fields, double> cases[] = {
         {{{"Rt:Pm1", "D"}}, 1'600'000},
         {{{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}}, 1'600'000},
-        {{{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}, {"Rt:Pm3", "N"}}, 1'600'000},
+        {{{"Rt:Pm1", "PC"}, {"Rt:MnjFraccion", "Fraccion"}, {"Rt:Pm3", "N"}},
+         400'000},  // the return takes 1,200,000 off
         {{{"Rt:Pm1", "Tabla"}, {"Rt:TablaIAvac", "T"}}, 2'400'000},
-        {{{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "Fraccion"}, {"Rt:Pm3", "N"}}, 1'600'000},
-        {{{"Rt:Pm1", "N"}, {"Rt:Pm3", "Tabla"}, {"Rt:TablaIRvac", "T"}}, 2'400'000},  // 24 days after the return
+        {{{"Rt:Pm1", "P"}, {"Rt:MnjFraccion", "Fraccion"}, {"Rt:Pm3", "N"}}, 400'000},
+        {{{"Rt:Pm1", "N"}, {"Rt:Pm3", "Tabla"}, {"Rt:TablaIRvac", "T"}}, 0},  // no row holds the 25 days worked
         {{{"Rt:Pm1", "C"}}, 1'200'000},
     };
     for (const auto& [keys, value] : cases) {
@@ -288,6 +293,50 @@ TEST(GeneralRestriction, AdvancesOnceOverSeveralSegments) {
             general(keys).vacation("2024-05-20", "2024-06-06", already_paid).vacation("2024-06-20", "2024-07-11");
         EXPECT_THAT(payroll.run(), Pays("1500", value)) << keys.front().text;
     }
+}
+
+// A concept of 900,000, 30,000 a day. He is back on 5 June from a vacation, and leaves on 20 June until 11 July. Each
+// vacation is restricted as if it were his only one, and the concept gets 900,000 plus what each of them changed.
+TEST(GeneralRestriction, AddsUpWhatEachVacationChanges) {
+    const struct {
+        Fields keys;
+        Fields departure;
+        double back_alone, leaving_alone, both;
+    } cases[] = {
+        // 26 and 19 days worked: 900,000 - 120,000 - 330,000, the 15 days worked between them
+        {{{"Rt:Pm3", "P"}, {"Rt:SemCaja", "P"}}, already_paid, 780'000, 570'000, 450'000},
+        // the return is not paid, and the 10 days of July are advanced: 900,000 - 900,000 + 300,000
+        {{{"Rt:Pm3", "N"}, {"Rt:Pm1", "D"}}, {}, 0, 1'200'000, 300'000},
+        // nor is a paid departure without Rt:SemCaja: 900,000 - 120,000 - 900,000 is below 0
+        {{{"Rt:Pm3", "P"}}, already_paid, 780'000, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto run = [&](bool back, bool leaving) {
+            Payroll payroll = general(c.keys).set("CPT", {{"VALOR", 900'000}});
+            if (back) payroll.vacation("2024-05-20", "2024-06-05", already_paid);
+            if (leaving) payroll.vacation("2024-06-20", "2024-07-11", c.departure);
+            return payroll.run();
+        };
+        const auto pays = [](double value) { return value > 0 ? Pays("1500", value) : PaysNothing("1500"); };
+        SCOPED_TRACE(c.keys.front().text);
+        EXPECT_THAT(run(true, false), pays(c.back_alone));
+        EXPECT_THAT(run(false, true), pays(c.leaving_alone));
+        EXPECT_THAT(run(true, true), pays(c.both));
+    }
+}
+
+// The hours too: the return on 11 June keeps 20 days of the value and leaves the hours alone, and "DMS" adds the last
+// ten days of July, 80 hours at 5,000.
+TEST(GeneralRestriction, AddsUpTheHoursThatEachVacationChanges) {
+    const auto run = [](const char* pm3) {
+        return general({{"Rt:Pm1", "DMS"}, {"Rt:Pm3", pm3}})
+            .novelty("1500", 240, 1'200'000)
+            .vacation("2024-05-20", "2024-06-11", already_paid)
+            .vacation("2024-06-20", "2024-07-21")
+            .run();
+    };
+    EXPECT_THAT(run("P"), Pays("1500", 1'200'000, hours(320)));  // 1,200,000 - 400,000 + 400,000
+    EXPECT_THAT(run("N"), Pays("1500", 400'000, hours(320)));    // 1,200,000 - 1,200,000 + 400,000
 }
 
 }  // namespace

@@ -125,13 +125,17 @@ TEST(RestrictionCall, HasItsShortcuts) {
                 Pays("1500", 200'000));
 }
 
-TEST(RestrictionCall, PaysThePeriodOnceOverSeveralSegments) {
-    // He is back on 11 June from one vacation, and leaves on 20 June until 25 July.
+TEST(RestrictionCall, RestrictsEachSegmentAsIfItWereTheOnlyOne) {
+    // He is back on 11 June from one vacation, and leaves on 20 June until 25 July. The concept gets its value plus
+    // what each segment changes.
     const std::pair<const char*, double> cases[] = {
-        {"RTNSC", 1'200'000},                // two segments leave the value alone
-        {"RTNSP", 800'000},   {"RTNSN", 0},  // the return's veto silences the departure
-        {"RTTNP", 2'240'000},                // 800,000 for the return; that and 24 days of it for the departure
-        {"RTPNN", 3'600'000},                // the return is paid, and the departure adds a period to what it finds
+        {"RTNSC", 1'200'000},  // two segments leave the value alone
+        {"RTNSP", 800'000},    // 20 days from the return: 400,000 less
+        {"RTNSN", 0},          // the return takes the whole value off
+        {"RTTNP", 1'760'000},  // 400,000 less for the return; the 24 days of July add 960,000
+        {"RTPNN", 2'400'000},  // the return is paid in full, and the departure adds July
+        // 400,000 less for the return; the departure's 35 days, 1,400,000, take the value's place: 200,000 more
+        {"RTDNP", 1'000'000},
     };
     for (const auto& [code, value] : cases) {
         auto payroll =

@@ -16,12 +16,11 @@ void General::run() {
     if (lookup == Lookup::veto) glo.string = "";
     if (lookup == Lookup::veto || lookup == Lookup::unknown_state) return;
 
-    const Outcome verdict = lookup == Lookup::settled ? Verdict::paid : method_of_state();
-    if (!verdict) return;
+    const Verdict verdict = lookup == Lookup::settled ? Verdict::paid : method_of_state();
     glo.w_hrs = 0;
-    call_.finish(*verdict);
-    trace(" Glo:String ", glo.string, " valor liquidado ", glo.w_vlr_liq, " VerNov# ", *verdict);
-    glo.string = "1";  // an unpaid segment does not veto the later ones
+    call_.finish(verdict);
+    trace(" Glo:String ", glo.string, " valor liquidado ", glo.w_vlr_liq, " VerNov# ", verdict);
+    glo.string = "1";
 }
 
 void General::trace_entry() const {
@@ -63,7 +62,7 @@ bool General::association_has_dates() const {
     return tbc.pol_period.is("LQ012") && keys.text<4>("LiqFechas") == "S" && !ase.concepto.blank();
 }
 
-Outcome General::method_of_state() {
+Verdict General::method_of_state() {
     glo.w_vlr_pro = 0;
     switch (glo.w_vac) {
         case VacationState::away: return away();
@@ -75,14 +74,14 @@ Outcome General::method_of_state() {
     }
 }
 
-Outcome General::away() {
+Verdict General::away() {
     if (!keys.text<6>("Rt:Pm2").is("", "N")) return Verdict::paid;
     pendiente();
     trace(" Concepto no Liquidado ", tbc.concepto);
     return Verdict::unpaid;
 }
 
-Outcome General::leaving() {
+Verdict General::leaving() {
     const Text<6> method = keys.text<6>("Rt:Pm1");
     if (tracing()) {
         trace(" A VACACIONES Rt:Pm1 ", method, " Rt:PagSlrNPen ", keys.text<1>("Rt:PagSlrNPen"), " Rt:CtrolRegPrd ",
@@ -100,10 +99,10 @@ Outcome General::leaving() {
     if (method.is("Tabla")) return tabla_avac();
     if (method.is("PC")) return periodos_c();
     if (method.is("PCPR")) return periodos_cpr();
-    return unless_later_segment();
+    return Verdict::paid;
 }
 
-Outcome General::returning() {
+Verdict General::returning() {
     const Text<6> method = keys.text<6>("Rt:Pm3");
     glo.w_hrs = 0;
     if (method.is("P")) return days_worked_on_return();
@@ -114,10 +113,10 @@ Outcome General::returning() {
     if (method.is("E")) return paid_if(glo.f_sal_r < glo.f_inicial || !call_.returns_in_period());
     if (!method.is("C")) return return_by_default();
     trace(" Por C Antes de Verificar Multiples LOC:W_VAC ", call_.loc_w_vac(), " GLO:REGQVAC ", call_.regqvac());
-    return unless_later_segment();
+    return Verdict::paid;
 }
 
-Outcome General::leaving_paid() {
+Verdict General::leaving_paid() {
     const Text<1> method = keys.text<1>("Rt:SemCaja");
     trace("Rt:SemCaja ", method);
     if (method.is("T")) return t_totalcj();
@@ -126,7 +125,7 @@ Outcome General::leaving_paid() {
     return paid_if(method.is("S"));
 }
 
-Outcome General::returning_paid_ahead() {
+Verdict General::returning_paid_ahead() {
     const Text<6> method = keys.text<6>("Rt:Pm5");
     trace(" Rt:Pm5 ", method);
     if (method.is("RA")) return restarpagant();
@@ -141,11 +140,6 @@ void General::pendiente() {
     glo.w_nvp_est = "1";
     vosk::o_grabmvto(ctx);
     trace("- FIN PENDIENTE RESTRICCION glo:W_NVP_EST ", glo.w_nvp_est);
-}
-
-// For a method that advances on the last segment: an earlier segment may have paid the period itself.
-void General::pay_period_once() {
-    if (call_.has_counted_row()) call_.replace_value(glo.w_vlr_pro);
 }
 
 // Values glo.w_hrs. The value of a concept that is paid once a month is for the month's hours.

@@ -6,10 +6,6 @@
 
 namespace kavro::restriction {
 
-// How a method ends: with a verdict for its row, or with no row at all.
-using Outcome = std::optional<Verdict>;
-inline constexpr Outcome no_row = std::nullopt;
-
 class General : Routine {
 public:
     explicit General(Call& call) : Routine{call}, call_{call} {}
@@ -21,15 +17,13 @@ private:
     void trace_entry() const;
     void restrict_retired();
     bool is_settled_by_association();
-    Outcome method_of_state();
-    Outcome leaving();
-    Outcome away();
-    Outcome returning();
-    Outcome leaving_paid();
-    Outcome returning_paid_ahead();
-    void pendiente();  // stores what is withheld as pending
-    Outcome unless_later_segment() const { return call_.is_later_segment() ? no_row : Verdict::paid; }
-    void pay_period_once();
+    Verdict method_of_state();
+    Verdict leaving();
+    Verdict away();
+    Verdict returning();
+    Verdict leaving_paid();
+    Verdict returning_paid_ahead();
+    void pendiente();   // stores what is withheld as pending
     void valor_neto();  // values glo.w_hrs
     void add_value_of_hours(double hours);
     Text<4> system_then_concept(Key key) const;
@@ -54,7 +48,7 @@ private:
     Verdict diashabilessgtes();  // "DHS": the days up to the departure
     Verdict diasmessgtes();      // "DMS": the rest of the month of the return
     Verdict t_total();           // "T": every period started
-    Outcome n_veces();           // "V": several times the value
+    Verdict n_veces();           // "V": several times the value
     Verdict dias_propor();       // "D": the vacation days after the period
     std::optional<Enprd> advance_mode() const;
     Advance advance_dates(Enprd enprd) const;
@@ -62,7 +56,7 @@ private:
     bool stops_at_month_end(const Advance& advance) const;
     int take_off_day_31(Advance& advance) const;
     int febrero(Day first) const;  // the days that complete February
-    int advanced_days(const Advance& advance);
+    int advanced_days(const Advance& advance) const;
     void prestamo_();  // makes a monthly loan a conditioned concept
 
     // return_days.cpp
@@ -71,7 +65,7 @@ private:
     Verdict days_worked_before_departure();
     Verdict t_totalcj();     // takes off the vacation days
     Verdict restarpagant();  // takes off what was paid ahead
-    Outcome return_by_default() const;
+    Verdict return_by_default() const;
     double hours_before_departure() const;
     double hours_from_return() const;
     int manejofebreror(bool commercial) const;  // the days that complete February
@@ -96,8 +90,7 @@ private:
     ConditionedPeriods buscarprds() const;  // the periods that pay a conditioned concept
     void advance_conditioned_periods(const PartRule& rule);
     void advance_periods(const PartRule& rule, Periods periods, const ConditionedPeriods& conditioned);
-    Outcome periodos_c();  // leaving "PC"
-    Verdict advance_by_hours();
+    Verdict periodos_c();  // leaving "PC"
     Verdict return_inside_vacation_period(const PartRule& rule);
     Verdict periodos_cpr();      // leaving "PCPR"
     Verdict periodosr() const;   // return "PC"
@@ -105,19 +98,16 @@ private:
     Verdict fraccioncj() const;  // paid departure "F"
     Periods split(int days) const;
     PartRule part_rule() const;
-    int vacation_days_after_period();
     int days_to_return() const;
     bool is_commercial() const;
 
     // range_table.cpp
-    Verdict tabla_avac();  // on leaving
-    Verdict tabla_rvac();  // on returning
-    Verdict table_on_first_segment(std::string_view table, int days);
-    Verdict table_on_last_segment(std::string_view table, Day period_end);
+    Verdict tabla_avac();                             // on leaving
+    Verdict tabla_rvac();                             // on returning
     Verdict tabla(std::string_view table, int days);  // adds what the row of those days gives
+    Verdict traced_tabla(std::string_view table, int days);
     std::optional<int> days_by_date_rule(const Text<4>& tpfecha, Day period_end) const;
-    int quitardia31(Span span) const;  // the 31sts that do not count
-    int without_day_31(CountedDays counted) const;
+    int quitardia31(Span span) const;               // the 31sts that do not count
     bool revisaperiodovac() const;                  // whether this period was advanced before
     bool leerprdant(const VacRow& vacation) const;  // the same, by the paying period's table
 

@@ -40,8 +40,7 @@ Verdict General::t_total() {
 }
 
 // "V": several times the value, for a return well after the period. Both keys are in hundredths.
-Outcome General::n_veces() {
-    if (call_.is_later_segment()) return no_row;
+Verdict General::n_veces() {
     if (call_.returns_in_period()) return Verdict::paid;
     const double days = keys.number("RT:N_Dias") / 100;
     const double times = keys.number("RT:N_Veces") / 100;
@@ -74,11 +73,9 @@ Verdict General::dias_propor() {
     trace(" LOC:CONDICIONADOR ", condicionador_, " Enprd# ", advance.enprd);
     prestamo_();
 
-    // Every segment is valued from the policy's value, and only the first pays the period.
-    if (call_.in_segments()) glo.w_vlr_liq = call_.policy_value();
     valor_neto();
     if (advance.enprd == Enprd::period_only) glo.w_vlr_pro = 0;
-    const bool pays_period = advance.enprd != Enprd::days_only && !call_.is_later_segment();
+    const bool pays_period = advance.enprd != Enprd::days_only;
     call_.replace_value((pays_period ? glo.w_vlr_liq : 0) + glo.w_vlr_pro);
     trace(" Enprd# ", advance.enprd, " GLO:w_Hrs ", glo.w_hrs, " GLO:w_Vlr_Pro ", glo.w_vlr_pro, " GLO:w_Vlr_Liq ",
           glo.w_vlr_liq);
@@ -140,9 +137,7 @@ int General::febrero(Day first) const {
     return nom.calendario.is("C") && takes_month_end ? days_february_lacks(glo.f_final) : 0;
 }
 
-int General::advanced_days(const Advance& advance) {
-    if (call_.in_segments()) return call_.take_days(Slots::any, {advance.fchini, glo.f_reg_r - 1}).days;
-
+int General::advanced_days(const Advance& advance) const {
     Day after_last = stops_at_month_end(advance) ? advance.fchfin + 1 : glo.f_reg_r;
     if (association_has_dates() && ase.fecha_fin.date < after_last) after_last = ase.fecha_fin.date + 1;
     return after_last - advance.fchini;

@@ -42,13 +42,6 @@ bool General::is_commercial() const {
     return (tipcld.blank() ? nom.calendario : tipcld).is("C");
 }
 
-int General::vacation_days_after_period() {
-    const int days =
-        call_.take_days(Slots::vacation, {glo.f_final + 1, glo.f_reg_r}, "    CUENTA Y BLANQUEA Fecha[VEFC#] ").days;
-    trace(" Por loc:w_vac = 9 , DiasVac$ ", days);
-    return days;
-}
-
 // Leaving "P": the threshold is a fraction of a period. A conditioned concept advances only the periods that pay it.
 Verdict General::periodos() {
     if (keys.text<1>("Rt:CtrolRegPrd").is("S") && call_.returns_in_period()) return Verdict::unpaid;
@@ -59,11 +52,9 @@ Verdict General::periodos() {
     const PartRule rule = part_rule();
     trace(" Inicia Peridods GLO:REGQVAC ", call_.regqvac(), " Rt:MnjFraccion ", rule.word, " Rt:Fraccion ",
           rule.threshold);
-    if (call_.in_segments() && !call_.is_last_segment()) return Verdict::unpaid;
-    if (!call_.in_segments() && call_.returns_in_period()) return Verdict::paid;
+    if (call_.returns_in_period()) return Verdict::paid;
 
-    const int days =
-        call_.in_segments() ? vacation_days_after_period() : glo.f_reg_r - std::max(glo.f_sal_r, glo.f_final + 1);
+    const int days = glo.f_reg_r - std::max(glo.f_sal_r, glo.f_final + 1);
     if (condicionador_ != 0) {
         advance_conditioned_periods(rule);
     } else {
@@ -117,25 +108,15 @@ General::ConditionedPeriods General::buscarprds() const {
     return found;
 }
 
-// Leaving "PC": the threshold is in hours. Of several segments, the last one advances for all.
-Outcome General::periodos_c() {
-    const Verdict verdict = advance_by_hours();
-    if (!call_.is_later_segment()) return verdict;
-    if (!call_.is_last_segment()) return no_row;
-    pay_period_once();
-    return verdict;
-}
-
-Verdict General::advance_by_hours() {
+// Leaving "PC": the threshold is in hours.
+Verdict General::periodos_c() {
     const Text<1> ctrolregprd = keys.text<1>("Rt:CtrolRegPrd");
     trace(" Inicia Periodos_C Rt:CtrolRegPrd ", ctrolregprd);
     if (call_.returns_in_period() && (ctrolregprd.is("S") || glo.tipoperiodo != "V")) return Verdict::paid;
-    if (call_.in_segments() && !call_.is_last_segment()) return Verdict::unpaid;
-
     const PartRule rule = part_rule();
-    if (!call_.in_segments() && call_.returns_in_period()) return return_inside_vacation_period(rule);
+    if (call_.returns_in_period()) return return_inside_vacation_period(rule);
 
-    const Periods periods = split(call_.in_segments() ? vacation_days_after_period() : days_to_return());
+    const Periods periods = split(days_to_return());
     const double part_hours = periods.days * tnm.hrs_dia;
     const double part = part_to_advance(rule.word, rule.threshold, part_hours, divide(periods.days, tnm.dias_p));
     add_value_of_hours((periods.whole + part) * call_.period_hours());

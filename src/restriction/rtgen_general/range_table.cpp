@@ -11,7 +11,6 @@ Verdict General::tabla_avac() {
     const Day period_end = std::max(glo.f_final, glo.f_sal_r);
     trace(" POR Tabla_Avac Rt:TablaIAvac ", table, " Rt:TpFecha ", tpfecha, " LOC:GLO_F_Final ", period_end,
           " GLO:F_Sal_R ", glo.f_sal_r, " GLO:F_Reg_R ", glo.f_reg_r);
-    if (call_.in_segments() && !tpfecha.is("MS", "CP", "F")) return table_on_last_segment(table, period_end);
 
     const std::optional<int> days = days_by_date_rule(tpfecha, period_end);
     if (!days) return Verdict::paid;
@@ -19,7 +18,7 @@ Verdict General::tabla_avac() {
         table = keys.text<20>("Rt:TablaCAvac");
         trace(" Rt:TablaCAvac ", table);
     }
-    return table.blank() ? Verdict::paid : table_on_first_segment(table, *days);
+    return table.blank() ? Verdict::paid : traced_tabla(table, *days);
 }
 
 // None when the return comes too soon for anything to be advanced.
@@ -35,23 +34,6 @@ std::optional<int> General::days_by_date_rule(const Text<4>& tpfecha, Day period
     return days - quitardia31({period_end, glo.f_reg_r});
 }
 
-Verdict General::table_on_last_segment(std::string_view table, Day period_end) {
-    if (!call_.is_last_segment()) return Verdict::unpaid;
-    const CountedDays counted =
-        call_.take_days(Slots::vacation, {period_end + 1, glo.f_reg_r}, "    CUENTA Y BLANQUEA Fecha[VEFC#] ");
-    trace(" Por loc:w_vac = 9 , DiasVac$ ", counted.days);
-    const Verdict verdict = is_blank(table) ? Verdict::paid : tabla(table, without_day_31(counted));
-    pay_period_once();
-    return verdict;
-}
-
-Verdict General::table_on_first_segment(std::string_view table, int days) {
-    const Verdict reached = tabla(table, days);
-    const Verdict verdict = call_.is_later_segment() ? Verdict::unpaid : reached;
-    trace(" LOC:W_VAC ", call_.loc_w_vac(), " GLO:REGQVAC ", call_.regqvac(), " VerNov# ", verdict);
-    return verdict;
-}
-
 // Returning: by the days worked from the return on.
 Verdict General::tabla_rvac() {
     const Text<20> table = keys.text<20>("Rt:TablaIRvac");
@@ -62,15 +44,15 @@ Verdict General::tabla_rvac() {
               vosk::o_conper(ctx, n_con_per_));
     }
 
-    int days = glo.f_final - glo.f_reg_r + 1 - quitardia31({glo.f_reg_r, glo.f_final});
-    if (call_.in_segments()) {
-        const CountedDays counted = call_.take_days(Slots::normal, {glo.f_reg_r + 1, glo.f_final});
-        days = without_day_31(counted);
-        trace(" Por 9 regreso DiasVac$ ", counted.days, " DIASREST# ", counted.days - days);
-        if (days <= 0) return Verdict::unpaid;
-    }
+    const int days = glo.f_final - glo.f_reg_r + 1 - quitardia31({glo.f_reg_r, glo.f_final});
     trace(" DiasVac$ ", days);
-    return table_on_first_segment(table, days);
+    return traced_tabla(table, days);
+}
+
+Verdict General::traced_tabla(std::string_view table, int days) {
+    const Verdict verdict = tabla(table, days);
+    trace(" LOC:W_VAC ", call_.loc_w_vac(), " GLO:REGQVAC ", call_.regqvac(), " VerNov# ", verdict);
+    return verdict;
 }
 
 // Days that no row holds are not paid at all.
@@ -94,10 +76,6 @@ Verdict General::tabla(std::string_view table, int days) {
 
 // The days of a span that the company's day-31 rule does not count.
 int General::quitardia31(Span span) const { return glo.vac31 == "1" ? thirty_firsts(span) : 0; }
-
-int General::without_day_31(CountedDays counted) const {
-    return counted.days - (glo.vac31 == "1" ? counted.thirty_firsts : 0);
-}
 
 // Whether the period that paid the vacation has already advanced the concept for this one.
 bool General::revisaperiodovac() const {

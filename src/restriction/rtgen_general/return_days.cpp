@@ -16,8 +16,8 @@ Verdict General::days_worked_on_return() {
     trace(" nom:calendario ", nom.calendario, " Rt:TipCld ", nom.calendario == "C" ? "C" : "", " CUOTACOMPLETA$ ",
           cuotacompleta, " GLO:w_Hrs ", glo.w_hrs, " Rt:Pm5 ", pm5);
 
-    // VERREGRESOCOMPLETO: the whole value is due, but under "QX" the first of several segments leaves it to the others.
-    if (cuotacompleta) return paid_if(!pm5.is("QX") || call_.regqvac() != 1);
+    // VERREGRESOCOMPLETO: the whole value is due.
+    if (cuotacompleta) return Verdict::paid;
 
     glo.w_hrs += hours_from_return();
     if (quitadia31().is("S")) {
@@ -30,12 +30,10 @@ Verdict General::days_worked_on_return() {
     return Verdict::paid;
 }
 
-// Of several segments only the first pays, and it leaves a concept that is kept pending to those after it.
-Outcome General::return_by_default() const {
+Verdict General::return_by_default() const {
     trace(" --Antes de Verificar Multiples LOC:W_VAC ", call_.loc_w_vac(), " Rt:LiqPend ", liqpend(),
           " RECORDS(GLOQVAC) ", ctx.gloqvac.size());
-    if (call_.is_later_segment()) return no_row;
-    return paid_if(!call_.in_segments() || call_.is_last_segment() || !liqpend().is("S"));
+    return Verdict::paid;
 }
 
 // Departure "T": the value less that of the period's vacation days.

@@ -84,20 +84,25 @@ TEST(FormulaRecording, GoesToTheFirstDeductionOfTheAssociation) {
     EXPECT_THAT(payroll.run(), AllOf(PaysNothing("1500"), Pays("2202", 800'000), PaysNothing("2203")));
 }
 
-TEST(FormulaRecording, ValuesEveryNoveltyRowAtLiquidatedRatesOvertimeFirst) {
+// Overtime costs 15,000 an hour (4 hours) and ordinary time 10,000 (20 hours). The concept's first row and those
+// that follow it with its loan, instalment and cost centre are valued, all charged as the first one is: 4 x 15,000 +
+// 6 x 10,000 = 120,000 for its 10 hours, then 5 x 10,000 = 50,000. The row with a loan ends them.
+TEST(FormulaRecording, ValuesTheFirstRunOfAConceptsRowsAtLiquidatedRatesOvertimeFirst) {
     auto payroll = plain_payroll().fixed("1001", 200'000, 20).fixed("1010", 60'000, 4).concept_("1700", "LQ090");
     payroll.grouping("ORD", {"1001"}).grouping("EXT", {"1010"}).grouping("ACT", {"1700"});
-    payroll.novelty("1700", 10, 0, {{"CCOSTO", "A"}, {"F_P_LIQ", "2024-04-05"}});
-    payroll.novelty("1700", 20, 0, {{"CCOSTO", "B"}, {"N_PRESTAMO", "77"}});
+    payroll.novelty("1700", 10, 0, {{"CCOSTO", "A"}, {"CPTO_ASOC", "9001"}, {"F_P_LIQ", "2024-04-05"}});
+    payroll.novelty("1700", 5, 0, {{"CCOSTO", "A"}, {"CPTO_ASOC", "9002"}, {"F_P_LIQ", "2024-04-06"}});
+    payroll.novelty("1700", 20, 0, {{"CCOSTO", "A"}, {"N_PRESTAMO", "77"}});
+    payroll.novelty("1700", 3, 0, {{"CCOSTO", "A"}});
     formula(payroll, "L", {{"Agrup_Cpt_AC", "ORD"}, {"VlrInformado", "A"}, {"AgrupNovedades", "ACT"}});
     EXPECT_THAT(payroll.run(), AllOf(PaysNothing("1500"), PaysNothing("1700")));
 
     const Result result = payroll.keys({{"AgrupDisHEXT", "EXT"}, {"AgrupDisORD", "ORD"}}).run();
-    EXPECT_THAT(result, AllOf(PaysNothing("1500"), Pays("1700", 260'000, hours(30))));
-    ASSERT_THAT(result.values("1700"), ElementsAre(120'000, 140'000));
+    EXPECT_THAT(result, AllOf(PaysNothing("1500"), Pays("1700", 170'000, hours(15))));
+    ASSERT_THAT(result.values("1700"), ElementsAre(120'000, 50'000));
     const auto rows = result.rows("1700");
-    EXPECT_EQ(joined(rows[0].ccosto, ' ', rows[0].f_liq), "A 05.04.2024");
-    EXPECT_EQ(joined(rows[1].ccosto, ' ', rows[1].n_prestamo), "B 77");
+    EXPECT_EQ(joined(rows[0].ccosto, ' ', rows[0].cpto_asoc, ' ', rows[0].f_liq), "A 9001 05.04.2024");
+    EXPECT_EQ(joined(rows[1].ccosto, ' ', rows[1].cpto_asoc, ' ', rows[1].f_liq), "A 9001 06.04.2024");
 }
 
 }  // namespace

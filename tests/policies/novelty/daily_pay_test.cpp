@@ -183,6 +183,9 @@ TEST(DailyPay, AveragesSubtractsAndProrates) {
     EXPECT_THAT(
         paying(half_worked(), "D").keys({{"Agrup_Rsta", "BAS"}, {"TipoResta", "T"}, {"CptNoPag", "1021"}}).run(),
         AllOf(PaysNothing("1020"), Pays("1021", 0, hours(32))));
+    // Reported hours take the place of the walk, and only a walk is prorated: 12 hours at 10,000, not 12 x 104 / 240.
+    auto reported = paying(half_worked(), "D").keys({{"Proporcional", "A"}, {"AgrupProp", "BAS"}});
+    EXPECT_THAT(reported.novelty("1020", 12, 0).run(), Pays("1020", 120'000, hours(12)));
 }
 
 TEST(DailyPay, ProratesByAnotherGroupingOrARangeTable) {

@@ -107,6 +107,26 @@ TEST(ReportedNovelties, ProratesByDaysAndTheCompanionOnlyOnce) {
                 Pays("1020", 2'640'000, hours(240)));
 }
 
+TEST(ReportedNovelties, AGroupProratedByDaysHandsItsCostCentreToTheNext) {
+    // Rows of 100,000 for cost centres A, B and the employee's own, CC1, in that order; each group is held to the
+    // 150,000 paid in BAS. Prorated over the whole of April (30 of 30 days), A is charged to CC1, so the next group
+    // starts from CC1: B alone breaks nothing, and CC1 joins it, 200,000 held to 150,000. Unprorated, each row is a
+    // group of its own.
+    const auto payroll = [](const Fields& keys) {
+        return monthly_payroll()
+            .fixed("1001", 150'000)
+            .grouping("BAS", {"1001"})
+            .concept_("1020", "LQ003")
+            .keys({{"LiqIndv", "N"}, {"Agrup_SiPaga", "BAS"}, {"ProporAlPago", "S"}})
+            .keys(keys)
+            .novelty("1020", 0, 100'000, {{"CCOSTO", "A"}})
+            .novelty("1020", 0, 100'000, {{"CCOSTO", "B"}})
+            .novelty("1020", 0, 100'000, {{"CCOSTO", "CC1"}});
+    };
+    EXPECT_THAT(payroll({{"Proporcional", "S"}}).run().values("1020"), ElementsAre(100'000, 150'000));
+    EXPECT_THAT(payroll({}).run().values("1020"), ElementsAre(100'000, 100'000, 100'000));
+}
+
 TEST(ReportedNovelties, FollowsTheHoursPaidInAGrouping) {
     expect_each(
         [] {

@@ -85,6 +85,22 @@ TEST(BasicPayOnVacation, PaysAReturnOnThe31stOnRequest) {
     auto payroll = basic_pay({{"N_Var_Per", 1}}).period("2024", "05").set("CPR", {{"VAR_PER_01", 31}});
     EXPECT_THAT(payroll.vacation("2024-04-20", "2024-05-31", paid).run(), PaysDays(0));
     EXPECT_THAT(payroll.key("AdiDia31", "S").run(), PaysDays(1));
+
+    // Thirty days to pay end May on the 30th (1 + 30 - 1), so the tail from the 31st counts no day; the key still
+    // pays that day: 8 hours. A contract that expires on the 30th or before leaves no 31st to pay; one that expires on
+    // the 31st does.
+    const auto thirty_days = [] {
+        return basic_pay({{"AdiDia31", "S"}}).period("2024", "05").vacation("2024-04-20", "2024-05-31", paid);
+    };
+    const auto contract_to = [&](std::string_view day) {
+        return thirty_days().key("VcmtoCtr", "S").set("EMP", {{"F_VCMT_CONTR", day}});
+    };
+    expect_days({
+        {"thirty days to pay", thirty_days(), 1},
+        {"contract to the 20th", contract_to("2024-05-20"), 0},
+        {"contract to the 30th", contract_to("2024-05-30"), 0},
+        {"contract to the 31st", contract_to("2024-05-31"), 1},
+    });
 }
 
 TEST(BasicPayOnVacation, TakesBackALateVacation) {

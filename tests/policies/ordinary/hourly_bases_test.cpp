@@ -135,7 +135,8 @@ TEST(HourlyBase, FloorsDecembersHoursAtLastYearsMinimum) {
 TEST(HourlyBase, PaysAGroupingsHoursOnceHoweverManyGroupsThereAre) {
     auto payroll = one_hour("BH").key("LiqIndv", "N").novelty("1010", 1, 0, {{"CCOSTO", "B"}});
     EXPECT_THAT(payroll.run(), Pays("1010", 400'000, hours(40)));
-    EXPECT_THAT(payroll.key("Agrup_Cpt_BH", "COM").run(), PaysNothing("1010"));
+    // COM has no hours, so each of the two groups takes the rate alone: 2 x 10,000, without hours.
+    EXPECT_THAT(payroll.key("Agrup_Cpt_BH", "COM").run(), Pays("1010", 20'000, hours(0)));
     EXPECT_THAT(payroll.keys({{"Agrup_Cpt_BH", ""}, {"TipBase", "VF"}, {"ValorFijo", 700}}).run(),
                 Pays("1010", 1'400, hours(0)));
 }

@@ -54,12 +54,39 @@ TEST(NoveltyHours, PayAReportedRowWithoutValueByItsHoursInWholeUnits) {
     EXPECT_EQ(result.rows("1600")[0].ccosto, "B");
 }
 
-TEST(NoveltyHours, SplitOnlyWhatIsNotStoredYet) {
+// Below two legal wages the value that the valuation leaves in the registers goes to 1601 as exempt: a fixed price
+// of 1,500 a unit, 20,000 an hour ("L") or a task ("H"), or the table's 10 a unit. A row that is written at once
+// leaves nothing, except as reported ("S"), where the last row written is left. The contributions or the company's
+// aid that VerVlrAdic posts under CptAdic take the value's place: a labour value has none of either.
+TEST(NoveltyHours, PostAsExemptWhatTheValuationLeavesInEveryMode) {
     const Fields split{{"SalariosTope", "Legal"}, {"NSalTope", 2}, {"CptExcento", "1601"}, {"CptGrabable", "1602"}};
-    EXPECT_THAT(units(split).run(), AllOf(Pays("1601", 60), PaysNothing("1600")));
+    const struct {
+        Fields keys;
+        std::vector<double> concept_values;
+        std::vector<double> exempt;
+    } cases[] = {
+        {{}, {}, {60}},                              // (4 + 2) x 10
+        {{{"TpValor", "F"}}, {}, {9'000}},           // 6 x 1,500
+        {{{"TpValor", "L"}}, {120'000}, {120'000}},  // 6 hours x 20,000
+        {{{"TpValor", "H"}}, {20'000}, {20'000}},    // once
+        {{{"LiqIndiv", "I"}, {"TpValor", "F"}}, {6'000, 3'000}, {}},
+        {{{"LiqIndiv", "I"}, {"TpValor", "L"}}, {60'000, 60'000}, {60'000}},
+        {{{"LiqIndiv", "H"}, {"TpValor", "F"}}, {}, {3'000}},  // the last row's 2 x 1,500
+        {{{"LiqIndiv", "H"}, {"TpValor", "L"}}, {60'000, 60'000}, {}},
+        {{{"LiqIndiv", "S"}}, {4, 2}, {2}},
+        {{{"TpValor", "L"}, {"VerVlrAdic", "S"}, {"CptAdic", "1603"}}, {120'000}, {}},
+        {{{"TpValor", "L"}, {"VerVlrAdic", "A"}, {"CptAdic", "1603"}}, {120'000}, {}},
+        {{{"TpValor", "L"}, {"VerVlrAdic", "F"}, {"CptAdicRec", "1603"}}, {120'000}, {120'000}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Result result = units(split).keys(cases[i].keys).run();
+        EXPECT_EQ(result.values("1600"), cases[i].concept_values) << "case " << i;
+        EXPECT_EQ(result.values("1601"), cases[i].exempt) << "case " << i;
+    }
+    // As reported, the exempt row carries the last row's 3 hours.
+    EXPECT_THAT(units(split).key("LiqIndiv", "S").run(), Pays("1601", 2, hours(3)));
+    // From the cap on, the contributions (4 + 2) x (10 + 30) are taxable and the concept keeps its value.
     EXPECT_THAT(units(split).key("NSalTope", 1).run(), AllOf(Pays("1602", 240), Pays("1600", 60)));
-    EXPECT_THAT(units(split).key("TpValor", "L").run(), AllOf(Pays("1600", 120'000), PaysNothing("1601")));
-    EXPECT_THAT(units(split).key("LiqIndiv", "S").run(), AllOf(Pays("1600", 6), PaysNothing("1601")));
 }
 
 TEST(NoveltyHours, PostAdditionalValuesByTheirOwnLastRow) {

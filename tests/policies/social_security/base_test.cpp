@@ -15,6 +15,7 @@ TEST(Eligibility, NeedsTheAffiliationAndNothingThatExcludesTheEmployee) {
                            {{{"EssEpr", "E2"}}, 0},
                            {{{"EssEpr", "E2"}, {"TpPlt", "U"}}, 2'000'000},
                            {{{"Npag", "S"}}, 0},
+                           {{{"Npag", "s"}}, 0},
                            {{{"SINLIQRET", "S"}}, 0},
                            {{{"VarEMV", "YES"}}, 2'000'000},
                            {{{"VarEMV", "LONG"}}, 0},

@@ -116,8 +116,33 @@ TEST(SeniorityBonus, MovesTheAnniversary) {
                 Pays("1100", 800'000));
 }
 
-TEST(SeniorityBonus, LosesADeferredAnniversaryInFebruaryAndInTheYearOfTheHire) {
-    EXPECT_THAT(hired_on("2019-01-10").period("2024", "02").key("PagoQSgte", "Q").run(), PaysNothing("1100"));
+// PagoQSgte "Q" pays an anniversary one period later, and one that this would carry out of February on the 28th. The
+// fifth year counts from 2019 either way.
+TEST(SeniorityBonus, DefersAnAnniversaryByAPeriodButNotOutOfFebruary) {
+    const struct {
+        const char* hired;
+        const char* month;
+        const char* fortnight;
+        double value;
+    } cases[] = {
+        {"2019-02-20", "02", "02", 800'000},  // 20 February and 15 days is 7 March: paid on the 28th
+        {"2019-02-20", "02", "01", 0},       {"2019-02-20", "03", "01", 0},  // and not again in March
+        {"2019-01-20", "02", "01", 800'000},                                 // 4 February
+        {"2019-07-20", "02", "02", 0},                                       // 4 August is not February's
+    };
+    for (const auto& c : cases) {
+        auto payroll = fortnightly_payroll().period("2024", c.month, c.fortnight).hired(c.hired);
+        payroll.row("TAG", seniority("T1", 5, 5, 10, "D")).concept_("1100", "LQ007");
+        payroll.keys({{"TablaAntg", "T1"}, {"Tipo_Sal", "H"}, {"PagoQSgte", "Q"}, {"Pm2Ps3", "T"}});
+        const Result result = payroll.run();
+        if (c.value > 0) {
+            EXPECT_THAT(result, Pays("1100", c.value)) << c.hired << " " << c.month << c.fortnight;
+        } else {
+            EXPECT_THAT(result, PaysNothing("1100")) << c.hired << " " << c.month << c.fortnight;
+        }
+    }
+    // A month later on a monthly payroll: 10 January and 30 days is 9 February.
+    EXPECT_THAT(hired_on("2019-01-10").period("2024", "02").key("PagoQSgte", "Q").run(), Pays("1100", 800'000));
     EXPECT_THAT(hired_on("2024-02-01").keys({{"PagoQSgte", "Q"}, {"Pm2Ps2", "C"}}).run(),
                 Traces("NO PAGAR POR LocF_control$ 01.02.2023"));
 }

@@ -176,6 +176,11 @@ TEST(FullVacationBonus, PaysTheShareThatItsDivisorGives) {
                                                                      {{{"Divisor", "P"}, {"PagSolDis", "S"}}, 480'000},
                                                                  });
     EXPECT_THAT(full_bonus().hired("2023-11-01").key("Divisor", "AN").run(), Pays("1100", 800'000));
+    // A share of a year is at most the whole bonus: 10 April 2023 to 30 April 2024 is 381 days of the 30-day
+    // calendar, more than its 360; and 180 days served against a Dias_Max of 90 would be twice the bonus.
+    EXPECT_THAT(full_bonus().hired("2023-04-10").key("Divisor", "AN").run(), Pays("1100", 1'600'000));
+    EXPECT_THAT(full_bonus().hired("2023-11-01").keys({{"Divisor", "PT"}, {"Dias_Max", 90}}).run(),
+                Pays("1100", 1'600'000, hours(160)));
 }
 
 TEST(FullVacationBonus, PaysByType) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "policies/novelty_rows.hpp"
 
 namespace kavro::formula {
 namespace {
@@ -14,12 +15,24 @@ struct LiquidatedHours {
     double pending = 0;  // hours that no novelty has taken yet
 };
 
-// CARGA_QNOV: every novelty row of the grouping's concepts.
-std::vector<const NoveltyRow*> carga_qnov(const Formula& f, std::string_view grouping) {
-    std::vector<const NoveltyRow*> novelties;
+// A reported row to value, and the loan, instalment and associated concept that its movement is charged to.
+struct ReportedHours {
+    const NoveltyRow* row;
+    const NoveltyRow* charged_to;
+};
+
+// CARGA_QNOV: for each concept of the grouping, its first row and those that follow it with the same loan, instalment
+// and cost centre. Rows past a change are not valued. Each collected row is charged as the first one is.
+std::vector<ReportedHours> carga_qnov(const Formula& f, std::string_view grouping) {
+    const auto same_charge = [](const NoveltyRow& first, const NoveltyRow& row) {
+        return same_cost_centre_and_loan(first, row) && first.cuota_p == row.cuota_p;
+    };
+    std::vector<ReportedHours> novelties;
     for (const CadRow& member : vosk::grouping_members(f.ctx, grouping)) {
-        for (const NoveltyRow& novelty : f.glo.tab_n) {
-            if (novelty.concepto == member.concepto) novelties.push_back(&novelty);
+        const NoveltyRows rows = novelty_rows(f.ctx, member.concepto);
+        for (const NoveltyRow& row : rows) {
+            if (!same_charge(rows.front(), row)) break;
+            novelties.push_back({&row, &rows.front()});
         }
     }
     return novelties;
@@ -54,11 +67,12 @@ double revisa_mlq(std::vector<LiquidatedHours>& liquidated, double hours) {
 }
 
 // The writer takes dates and organisational fields from the current novelty row.
-void store(const Formula& f, const NoveltyRow& novelty, double value) {
-    f.tbn = novelty;
-    f.glo.tbw = {novelty.n_prestamo, novelty.cuota_p, novelty.cpto_asoc};
-    f.glo.w_ccosto = novelty.ccosto;
-    f.post(novelty.concepto, f.tbc.tipo, value, novelty.horas);
+void store(const Formula& f, const ReportedHours& novelty, double value) {
+    const NoveltyRow& first = *novelty.charged_to;
+    f.tbn = *novelty.row;
+    f.glo.tbw = {first.n_prestamo, first.cuota_p, first.cpto_asoc};
+    f.glo.w_ccosto = first.ccosto;
+    f.post(novelty.row->concepto, f.tbc.tipo, value, novelty.row->horas);
 }
 
 }  // namespace
@@ -72,9 +86,9 @@ void agrupacion(const Formula& formula) {
 
     auto liquidated = carga_qagr(formula, {overtime, formula.keys.grouping("AgrupDisORD")});
     if (liquidated.empty()) formula.trace(" NO EXISTEN CONCEPTOS DE HORAS EXTRAS U ORDINARIO LIQUIDADOS");
-    for (const NoveltyRow* novelty : novelties) {
-        const double value = revisa_mlq(liquidated, novelty->horas);
-        if (value > 0) store(formula, *novelty, value);
+    for (const ReportedHours& novelty : novelties) {
+        const double value = revisa_mlq(liquidated, novelty.row->horas);
+        if (value > 0) store(formula, novelty, value);
     }
 }
 

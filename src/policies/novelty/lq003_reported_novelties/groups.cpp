@@ -1,6 +1,8 @@
 // The walk over the concept's novelty rows, and what each group of them adds up to.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
 
@@ -39,11 +41,17 @@ bool ReportedNovelties::is_due() const {
 void ReportedNovelties::liquida(NoveltyRows rows) {
     const bool row_by_row = keys.text<5>("LiqIndv").is("", "S");
     const bool any_loan = keys.text<4>("SinRmpto").is("S") && keys.text<4>("LiqDistrib").is("S");
+    // A group prorated by days is charged to the employee's own cost centre, and hands it on: the next group takes
+    // the rows that follow only while they are of that cost centre.
+    std::optional<Text<20>> handed_on;
     const auto belongs = [&](const NoveltyRow& first, const NoveltyRow& row) {
-        return !row_by_row && first.ccosto == row.ccosto && first.cuota_p == row.cuota_p
-            && (any_loan || first.n_prestamo == row.n_prestamo);
+        return !row_by_row && row.ccosto == handed_on.value_or(first.ccosto) && row.cuota_p == first.cuota_p
+            && (any_loan || row.n_prestamo == first.n_prestamo);
     };
-    for_each_run(rows, belongs, [this](NoveltyRows group) { liquidate_group(group); });
+    for_each_run(rows, belongs, [&](NoveltyRows group) {
+        liquidate_group(group, handed_on.value_or(group.front().ccosto));
+        handed_on = std::exchange(charged_own_cost_centre_, false) ? std::optional{emp.ccosto} : std::nullopt;
+    });
 }
 
 void ReportedNovelties::start_group(const NoveltyRow& first) {
@@ -55,7 +63,7 @@ void ReportedNovelties::start_group(const NoveltyRow& first) {
     if (keys.text<5>("LIQ:MNJTERCERO") == "S") glo.convenio = first.convenio;
 }
 
-void ReportedNovelties::liquidate_group(NoveltyRows rows) {
+void ReportedNovelties::liquidate_group(NoveltyRows rows, const Text<20>& cost_centre) {
     start_group(rows.front());
     NoveltyAmount group;
     for (const NoveltyRow& row : rows) {
@@ -63,6 +71,7 @@ void ReportedNovelties::liquidate_group(NoveltyRows rows) {
         if (row.is_informed()) glo.w_vlr_p += row.valor;
         if (row.is_reported()) valorize(group);
     }
+    glo.w_ccosto = cost_centre;
     glo.w_vlr_liq = group.value + glo.w_vlr_p;
     glo.w_hrs_liq = group.hours;
     clt_si_paga();

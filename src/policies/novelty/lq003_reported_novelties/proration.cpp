@@ -52,6 +52,7 @@ void ReportedNovelties::proporcional() {
         pay_days_around_salary_change(ctx, trace, paid, glo.w_salh_ant);
     }
     charge_to_own_cost_centre(ctx);
+    charged_own_cost_centre_ = true;
 }
 
 }  // namespace kavro::novelty::reported

@@ -53,7 +53,7 @@ private:
     bool is_due() const;
     void liquida(NoveltyRows rows);
     void start_group(const NoveltyRow& first);
-    void liquidate_group(NoveltyRows rows);
+    void liquidate_group(NoveltyRows rows, const Text<20>& cost_centre);
     void valorize(NoveltyAmount& group);
     NoveltyAmount with_payment_factor(NoveltyAmount amount) const;
     void clt_si_paga();
@@ -87,7 +87,8 @@ private:
     bool prorates_split_period_ = keys.text<5>("PropDTRV").is("S");
     bool takes_settlement_base_ = keys.text<5>("BusqBase").is("S");
 
-    double austotales_ = 0;  // hours already deducted: one row of a concept bears them all
+    double austotales_ = 0;                 // hours already deducted: one row of a concept bears them all
+    bool charged_own_cost_centre_ = false;  // the proration moved the group's movement to the employee's cost centre
 };
 
 }  // namespace kavro::novelty::reported

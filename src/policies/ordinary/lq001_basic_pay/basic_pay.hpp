@@ -149,9 +149,10 @@ public:
     // february.cpp: sets diasfeb to those days, for a period that ends with February.
     void manejofeb();
 
-    double dias_t_p = 0;         // days to pay
-    int diasfeb = 0;             // February's missing days, from the rule that finds them to the one that pays them
-    bool later_segment = false;  // past the first vacation segment; only the first completes February
+    double dias_t_p = 0;          // days to pay
+    int diasfeb = 0;              // February's missing days, from the rule that finds them to the one that pays them
+    bool later_segment = false;   // past the first vacation segment; only the first completes February
+    bool ends_at_expiry = false;  // a contract's expiry has ended the period, and the employment with it
 
 private:
     void vervarsys();        // the days of the payroll type or of the period variable
@@ -231,6 +232,7 @@ private:
     bool vac_sus() const;             // whether a vacation of the period is suspended
     int revisa_nov(Span tail) const;  // the days of the tail that were not worked
     void vedia31();                   // a return on the 31st
+    bool reaches_the_31st() const;    // whether the employment does
 
     // february.cpp
     void siemprefeb();              // sets diasfeb for a departure in a period that ends with February

@@ -41,6 +41,7 @@ void PeriodDays::controlcontrato() {
     if (expiry > glo.f_final || expiry > fctl_contr) return;
 
     glo.f_final = expiry;
+    ends_at_expiry = true;
     if (expiry < glo.f_inicial) {
         dias_t_p = 0;
         return;

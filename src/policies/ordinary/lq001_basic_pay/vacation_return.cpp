@@ -58,10 +58,18 @@ int VacationHours::revisa_nov(Span tail) const {
 
 // The 30-day calendar would pay nothing for that day. With AdiDia31 it is the one day that the period pays.
 void VacationHours::vedia31() {
-    if (days.dias_t_p > 0 || glo.f_reg_r.day() != 31 || glo.f_final.day() != 31) return;
+    if (days.dias_t_p > 0 || glo.f_reg_r.day() != 31 || !reaches_the_31st()) return;
     if (!keys.text<4>("AdiDia31").is("S")) return;
     glo.w_hrs = sheet.hrsdia;
     trace(" SUMA POR DIA 31 GLO:w_hrs ", glo.w_hrs);
+}
+
+// Whether the employee is still employed on the 31st that ends the month. Thirty days to pay end the period on the
+// 30th, and he still is; a contract that expires on the 30th, or before, ends his employment there.
+bool VacationHours::reaches_the_31st() const {
+    const Day month_end = sheet.period.to;
+    if (month_end.day() != 31 || glo.f_final < month_end - 1) return false;
+    return glo.f_final >= month_end || !days.ends_at_expiry;
 }
 
 }  // namespace kavro::ordinary::basic_pay

@@ -181,7 +181,8 @@ private:
         base_.current = (monthly_salary() + variable) / hrsmes();
     }
 
-    // Pays a grouping's hours in place of the rows' own. Without a grouping the rate is a flat value for each group.
+    // Pays a grouping's hours in place of the rows' own. Without a grouping, or with one that has no hours, the rate
+    // is a flat value for each group.
     void grouping_hours() {
         const double rate = rate_of_grouping_hours();
         base_.in_place_of_rows = NoveltyAmount{0, rate};
@@ -189,6 +190,7 @@ private:
 
         const auto origin = keys.text<1>("BaseOrigen");
         found_.hours = std::max(0.0, total_from(origin.blank() ? Text<1>{"L"} : origin, Total::hours));
+        if (found_.hours <= 0) return;
         base_.in_place_of_rows = NoveltyAmount{found_.hours, rate * found_.hours};
         base_.paid_once = true;
     }

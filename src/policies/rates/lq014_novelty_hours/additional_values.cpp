@@ -8,13 +8,17 @@
 
 namespace kavro::rates {
 
+// After the contributions or the company's aid the registers hold that amount in place of the concept's value, and it
+// is what the exempt split then finds of a labour value. The surcharges leave the value as it was.
 void NoveltyHours::store_with_additions() {
     if (glo.w_vlr_liq > 0) {
         if (keys.text<4>("SinHrs") == "S") glo.w_hrs_liq = 0;
         mvtliq();
     }
     if (vervlradic_.is("S")) {
-        verliq(*this, keys.text<4>("CptAdic"), aportetrab_ + aporteempr_);
+        const auto code = keys.text<4>("CptAdic");
+        verliq(*this, code, aportetrab_ + aporteempr_);
+        if (!code.blank()) glo.w_vlr_liq = aportetrab_ + aporteempr_;
     } else if (vervlradic_.is("F")) {
         recargos();
         dominical();
@@ -52,10 +56,14 @@ void NoveltyHours::auxilio_empresa() {
     if (vsy.sal_min_lega <= 0) return;
     if (keys.text<5>("AjustMin").is("S")) salary_ = std::max(salary_, vsy.sal_min_lega);
 
+    const auto code = keys.text<4>("CptAdic");
+    if (code.blank()) return;
     const TimRow* range = vosk::o_tabimp(ctx, keys.text<2>("TablaImp"), salary_ / vsy.sal_min_lega);
     if (range == nullptr) return;
     const Restore as_earning{tbc.tipo, earning};
-    verliq(*this, keys.text<4>("CptAdic"), range->var_imp_01 * unstored_ / 100);
+    const double aid = range->var_imp_01 * unstored_ / 100;
+    verliq(*this, code, aid);
+    glo.w_vlr_liq = aid;
 }
 
 }  // namespace kavro::rates

@@ -40,6 +40,7 @@ private:
 
     // Storing.
     void o_grabmvto() const;
+    void store_and_clear() const;
     void verificagrabable();
 
     // Additional values.

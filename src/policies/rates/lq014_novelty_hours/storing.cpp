@@ -41,7 +41,8 @@ void NoveltyHours::mvtliq() const {
     vosk::o_mvtliq(ctx);
 }
 
-// Writes a result above 0 as the current novelty row's own movement, with no restriction, and empties the registers.
+// Writes a result above 0 as the current novelty row's own movement, with no restriction. The registers keep it, so
+// that the split finds the last row written.
 void NoveltyHours::o_grabmvto() const {
     if (glo.w_vlr_liq > 0) {
         glo.w_vlr_liq = vosk::round_by_code(glo.w_vlr_liq, tbc.redondeo, vosk::BlankCode::units);
@@ -58,6 +59,11 @@ void NoveltyHours::o_grabmvto() const {
         trace(" MLQ:Concepto ", row.concepto, " MLQ:VALOR ", row.valor, " MLQ:HORAS ", row.horas, " Empleado ",
               row.empleado, " Estado ", row.estado, " Tipo_C ", row.tipo_c, " Dpto ", row.dpto, " Fecha ", row.f_liq);
     }
+}
+
+// A row valued by itself and written at once leaves nothing to the split.
+void NoveltyHours::store_and_clear() const {
+    o_grabmvto();
     glo.w_vlr_liq = glo.w_hrs_liq = 0;
 }
 

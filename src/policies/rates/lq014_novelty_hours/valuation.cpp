@@ -121,7 +121,7 @@ void NoveltyHours::fixed_value() const {
     const double month_units = units_ + vosk::o_salpro(ctx, paid, glo.f_i, glo.f_f, vosk::Total::hours);
     glo.w_vlr_liq = std::max(0.0, month_units * unit_value() - vosk::o_salpro(ctx, paid, glo.f_i, glo.f_f));
     glo.w_hrs_liq = units_;
-    if (mode_ == Mode::each_row) o_grabmvto();
+    if (mode_ == Mode::each_row) store_and_clear();
 }
 
 double NoveltyHours::unit_value() const {
@@ -135,9 +135,9 @@ double NoveltyHours::unit_value() const {
 void NoveltyHours::task_value() {
     glo.w_vlr_liq = std::max(0.0, tbc.valor) * (tpvalor_.is("L") ? hours_ : 1);
     glo.w_hrs_liq = hours_;
-    if (mode_ == Mode::each_row_task) return o_grabmvto();
+    if (mode_ == Mode::each_row_task) return store_and_clear();
+    // What the registers hold afterwards is what the split posts as exempt.
     store_with_additions();
-    glo.w_vlr_liq = 0;  // stored, so the exempt split must not post it again
 }
 
 // What employee and company contribute for each unit, by salary range.

@@ -10,8 +10,9 @@ struct Eligibility : Step {
     bool decide() const {
         if (!has_control_variable()) return false;
         if (!glo.convenio.blank()) narrow_to_agreement();
-        if (policy.npag()) {
-            trace(" Concepto no Liquidado  por ", keys.text<1>("Npag"));
+        // A small "s" stops the concept here too; LQ67C and LQ67T take only a capital.
+        if (const auto npag = keys.text<1>("Npag"); npag.is("S")) {
+            trace(" Concepto no Liquidado  por ", npag);
             return false;
         }
         if (is_excluded_alias() || !match_affiliation()) return false;

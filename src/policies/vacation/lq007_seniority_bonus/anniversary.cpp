@@ -104,17 +104,17 @@ std::optional<Day> SeniorityBonus::deferred(Day start) const {
     return nom.calendario == "C" ? off_the_31st(next) : next;
 }
 
-// In February a late anniversary becomes the 28th of this year, and with it goes the year from which service counts.
+// The anniversary is paid one period later, counting the 31st as the 30th. One that this would carry past February is
+// paid on the 28th instead, so that it stays in February. The years count from the anniversary's own year.
 std::optional<Day> SeniorityBonus::deferred_a_fortnight(Day start) const {
     const Day this_year = anniversary(start, reference_day_.year());
     if (this_year < emp.f_antiguedad) {
         trace_always(" NO PAGAR POR LocF_control$ ", this_year, " MENOR QUE EMP:F_ANTIGUEDAD ", emp.f_antiguedad);
         return std::nullopt;
     }
-    const int period = whole(tnm.dias_p);
-    const Day moved = glo.f_final.month() == 2 && start.day() + period > 28
-                        ? Day::of(glo.f_final.year(), 2, 28)
-                        : off_the_31st((start.day() == 31 ? start - 1 : start) + period);
+    const Day next = off_the_31st((start.day() == 31 ? start - 1 : start) + whole(tnm.dias_p));
+    const bool leaves_february = start.month() <= 2 && next.month() > 2;
+    const Day moved = leaves_february ? Day::of(start.year(), 2, 28) : next;
     trace(" Por Q  F_emp$ ", moved);
     return moved;
 }

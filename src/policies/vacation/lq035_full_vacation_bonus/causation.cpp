@@ -62,7 +62,8 @@ double FullVacationBonus::restadiascausacion() {
     return days;
 }
 
-// The share of a year that a recent hire has served; 1 for anyone else.
+// The share of a year that a recent hire has served; 1 for anyone else. Days served beyond Dias_Max are not paid: a
+// share of a year is never more than the whole bonus.
 double FullVacationBonus::antiguedad() {
     const Day start = start_of_the_year();
     trace(" Ver Antiguedad del ", start, " AL ", glo.f_inicial);
@@ -72,7 +73,7 @@ double FullVacationBonus::antiguedad() {
     days_served_ = days_served(emp.f_antiguedad, glo.f_final, calendar());
     trace(" Tipo de Calendario ", tipcld(*this), " Dias Maximo ", full_year_);
     trace(" F_FINAL ", glo.f_final, " F_ant ", emp.f_antiguedad, " DiasAntg$ ", days_served_);
-    return days_served_ / full_year_;
+    return std::min(days_served_ / full_year_, 1.0);
 }
 
 // Adds the amount of the seniority table. TpDiasTabla says up to when service counts: "CUM" the anniversary, "CVA" the
