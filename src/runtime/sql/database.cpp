@@ -95,7 +95,15 @@ struct Batch {
     std::string bound;
     std::vector<KeptValue> values;  // row after row
     std::size_t rows = 0;
+    std::vector<std::pair<std::size_t, OnRefused>> on_refused;  // by the row's place in the batch
 };
+
+// Tells the callers of the rows from `first` to before `end` that the database refused them.
+void tell_refused(const Batch& batch, std::size_t first, std::size_t end, const Failure& failure) {
+    for (const auto& [row, on_refused] : batch.on_refused) {
+        if (row >= first && row < end) on_refused(failure);
+    }
+}
 
 }  // namespace
 
@@ -144,7 +152,7 @@ void Database::select_rows(const Table& table, std::string_view clauses, std::sp
 
 // Most columns of a wide table are never filled, and binding them would cost more than the insert. So a column is bound
 // from the first row on that has a value for it, and a table soon settles on one statement.
-void Database::insert_row(const Table& table, const void* row) {
+void Database::insert_row(const Table& table, const void* row, OnRefused* on_refused) {
     ++statements_run_;
     auto& of_table = prepared_->by_table[&table];
     std::string& bound = of_table.bound;
@@ -157,7 +165,11 @@ void Database::insert_row(const Table& table, const void* row) {
         if (column.kind == ColumnKind::serial || column.is_unused()) continue;
         const SqlValue value = column.value_in(row);
         if (bound[at] != '?' && is_default(value)) continue;
-        if (!is_finite(value)) throw Failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
+        if (!is_finite(value)) {
+            const Failure failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
+            if (on_refused != nullptr) (*on_refused)(failure);
+            throw failure;
+        }
         bound[at] = '?';
         values.push_back(value);
     }
@@ -165,7 +177,12 @@ void Database::insert_row(const Table& table, const void* row) {
     const std::size_t rows_per_batch = rows_per_insert(bound);
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
-        return send_rows(table, bound, values, 1);
+        try {
+            return send_rows(table, bound, values, 1);
+        } catch (const SqlFailure& failure) {
+            if (on_refused != nullptr) (*on_refused)(failure);
+            throw;
+        }
     }
 
     Batch& batch = of_table.batch;
@@ -175,6 +192,7 @@ void Database::insert_row(const Table& table, const void* row) {
         prepared_->batched.push_back(&table);
     }
     std::ranges::transform(values, std::back_inserter(batch.values), kept);
+    if (on_refused != nullptr) batch.on_refused.emplace_back(batch.rows, std::move(*on_refused));
     if (++batch.rows == rows_per_batch) send_batch(table);
 }
 
@@ -198,7 +216,12 @@ void Database::send_batch(const Table& table) {
     const std::size_t width = values.size() / batch.rows;
     for (std::size_t sent = 0; sent < batch.rows;) {
         const std::size_t rows = std::bit_floor(batch.rows - sent);
-        send_rows(table, batch.bound, std::span{values}.subspan(sent * width, rows * width), rows);
+        try {
+            send_rows(table, batch.bound, std::span{values}.subspan(sent * width, rows * width), rows);
+        } catch (const SqlFailure& failure) {
+            tell_refused(batch, sent, sent + rows, failure);
+            throw;
+        }
         sent += rows;
     }
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,6 +58,9 @@ private:
 
 // The values of a statement, for one whose conditions are put together at run time.
 using SqlValues = std::vector<SqlValue>;
+
+// What a caller does when the database refuses its row.
+using OnRefused = std::function<void(const Failure&)>;
 
 class Database {
 public:
@@ -116,7 +120,14 @@ public:
     // there fails as the insert would have.
     template <class Row>
     void insert(const Row& row) {
-        insert_row(Row::table(), &row);
+        insert_row(Row::table(), &row, nullptr);
+    }
+
+    // The same, and `on_refused` is told the reason if the row is refused, before the failure goes on: a row that
+    // waits in a batch is sent, and may be refused, after this has returned.
+    template <class Row>
+    void insert(const Row& row, OnRefused on_refused) {
+        insert_row(Row::table(), &row, &on_refused);
     }
 
     // Streams a result. The receiver runs no statement of its own.
@@ -149,7 +160,7 @@ private:
     long run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver);
     void select_rows(const Table& table, std::string_view clauses, std::span<const SqlValue> values,
                      RowReceiver receiver);
-    void insert_row(const Table& table, const void* row);
+    void insert_row(const Table& table, const void* row, OnRefused* on_refused);
 
     std::size_t rows_per_insert(std::string_view bound) const;
     void send_batch(const Table& table);
