@@ -72,20 +72,25 @@ TEST(Database, ReadsTheRowsThatWaitInABatchInTheOrderOfTheirInserts) {
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), 1);
 }
 
-// A batch that the database refuses fails with the one-row insert, as the row itself would have.
+// A batch that the database refuses fails with the one-row insert, as the row itself would have, and the caller of
+// each row in the refused statement is told, though his insert returned before.
 TEST(Database, FailsABatchThatTheDatabaseRefusesAndRollsItBack) {
     TestDatabase test;
     Database& db = test.get();
     db.insert(TnmRow{.tipo_nom = "01"});
+    std::string told;
+    const auto tell = [&](const char* code) { return [&told, code](const Failure&) { told += code; }; };
     try {
         Transaction transaction{db};
-        db.insert(TnmRow{.tipo_nom = "02"});
-        db.insert(TnmRow{.tipo_nom = "01"});  // its key is taken
+        db.insert(TnmRow{.tipo_nom = "02"}, tell("02"));
+        db.insert(TnmRow{.tipo_nom = "01"}, tell("01"));  // its key is taken
+        EXPECT_EQ(told, "");
         transaction.commit();
         ADD_FAILURE() << "the commit sent no batch";
     } catch (const SqlFailure& failure) {
         EXPECT_THAT(failure.statement(), AllOf(HasSubstr("INSERT INTO TNM ("), Not(HasSubstr("), ("))));
     }
+    EXPECT_EQ(told, "0201");
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 1);
 }
 
@@ -111,6 +116,7 @@ TEST(Database, NamesTheTableColumnAndRowOfABadDate) {
 TEST(Dialect, FindsATableNamedAsAWordOfItsOwn) {
     EXPECT_TRUE(names_table("SELECT M.VALOR FROM mlq M", "MLQ"));
     EXPECT_TRUE(names_table("DELETE FROM NVN WHERE EXISTS (SELECT 1 FROM MLQ)", "MLQ"));
+    EXPECT_TRUE(names_table("SELECT COUNT(*) FROM \"Mlq\"", "MLQ"));
     EXPECT_FALSE(names_table("SELECT MLQ_DAYS FROM XMLQ WHERE A = 'MLQ'", "MLQ"));
 }
 

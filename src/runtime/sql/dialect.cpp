@@ -151,9 +151,12 @@ const Dialect* server_dialect(std::string_view product) {
     return nullptr;
 }
 
+// A name in double quotes is still the table's, where a text in single quotes is not.
 bool names_table(std::string_view sql, std::string_view table) {
     while (!sql.empty()) {
-        if (equal_ignoring_case(take_token(sql), table)) return true;
+        std::string_view token = take_token(sql);
+        if (token.size() > 2 && token.front() == '"' && token.back() == '"') token = token.substr(1, token.size() - 2);
+        if (equal_ignoring_case(token, table)) return true;
     }
     return false;
 }
