@@ -59,8 +59,13 @@ public:
         run::prepare_period(ctx_, {"01", "01", "2024", month, "01"});
         ctx_.glo.tipnmn = "N";
         countdown_ = failing_statement;
-        return run::o_lqd(ctx_, "");
+        const long trips_before = db.round_trips();
+        run::Outcome outcome = run::o_lqd(ctx_, "");
+        round_trips = db.round_trips() - trips_before;
+        return outcome;
     }
+
+    long round_trips = 0;  // of the last run, those of its trace included
 
     std::string rows(const std::string& sql, int columns) {
         std::string text;
@@ -117,8 +122,9 @@ TEST(SampleCompany, IsLeftAsItWasWhicheverStatementFails) {
         ASSERT_EQ(outcome.error, "the disk is full") << "statement " << failing;
         ASSERT_TRUE(company.everything_but_the_trace() == before) << "statement " << failing;
     }
-    // The first failure that the run outlives is the trace's own, after the commit; each batch of movements failed
-    // before it.
+    // The first failure that the run outlives is the trace's own, its last trip, after the commit: every trip before
+    // it failed the run, each batch of movements among them.
+    EXPECT_EQ(failing, company.round_trips);
     EXPECT_GT(failing, company.db.value<int>("SELECT COUNT(*) FROM MLQ") / BatchingConnection::rows_per_insert);
     EXPECT_TRUE(company.everything_but_the_trace() != before);
 }
