@@ -92,6 +92,12 @@ TEST(Database, FailsABatchThatTheDatabaseRefusesAndRollsItBack) {
     }
     EXPECT_EQ(told, "0201");
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 1);
+
+    // The next transaction, as the trace's after a failed run, is the database's to take.
+    Transaction after{db};
+    db.insert(TnmRow{.tipo_nom = "02"});
+    after.commit();
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 2);
 }
 
 // The driver wraps no statement in a savepoint of its own, so the server takes nothing more after a failure.
