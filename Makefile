@@ -5,6 +5,7 @@
 #   make test         every test; TYPE=Sanitized runs them under AddressSanitizer and UBSan, TYPE=Quick unoptimised
 #   make test-server  the same tests on a throw-away PostgreSQL
 #   make bench        speed and memory; N=100000 for another size, DB=odbc:... for a server
+#   make bench-server the same on a throw-away PostgreSQL
 #   make format, make check-format, make tidy, make clean
 
 TYPE ?= Release
@@ -16,7 +17,7 @@ CTEST = ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --paralle
 APRIL := --db $(BUILD)/demo.db --type 01 --class 01 --year 2024 --month 04 --period 01
 N ?= 1000 10000
 
-.PHONY: all configure everything demo test test-server bench format check-format tidy clean
+.PHONY: all configure everything demo test test-server bench bench-server format check-format tidy clean
 
 all: configure
 	@cmake --build $(BUILD) --target kavro
@@ -44,6 +45,11 @@ test-server: everything
 bench: configure
 	@cmake --build $(BUILD) --target kavro_bench
 	@$(if $(DB),KAVRO_DB='$(DB)',KAVRO_DB=) $(BUILD)/bench/kavro_bench $(N)
+
+bench-server: configure
+	@scripts/install-packages $(SERVER_PACKAGES)
+	@cmake --build $(BUILD) --target kavro_bench
+	@scripts/with-postgresql bash -c 'KAVRO_DB=$$KAVRO_TEST_SERVER $(BUILD)/bench/kavro_bench $(N)'
 
 format:
 	@scripts/install-packages clang-format

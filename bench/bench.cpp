@@ -99,11 +99,12 @@ void measure(int employees) {
     const double seconds = seconds_for([&] { liquidate_april(*db); });
     const double megabytes = peak_megabytes();
     const double statements = static_cast<double>(db->statements_run()) / employees;
+    const double round_trips = static_cast<double>(db->round_trips()) / employees;
     const int movements = db->value<int>("SELECT COUNT(*) FROM MLQ");
     const double floor = floor_seconds(*db);
 
-    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %8.3f %10.1f\n", employees, movements, seconds, employees / seconds,
-                megabytes, statements, floor, seconds / floor);
+    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %15.2f %8.3f %10.1f\n", employees, movements, seconds,
+                employees / seconds, megabytes, statements, round_trips, floor, seconds / floor);
     std::fflush(stdout);
 }
 
@@ -111,7 +112,8 @@ void measure(int employees) {
 }  // namespace kavro::bench
 
 int main(int argc, char** argv) try {
-    std::puts("employees  movements  seconds  employees/s  peak MB  SQL/employee   floor s  over floor");
+    std::puts(
+        "employees  movements  seconds  employees/s  peak MB  SQL/employee  trips/employee   floor s  over floor");
     for (int at = 1; at < argc; ++at) kavro::bench::measure(std::max(std::atoi(argv[at]), 1));
     return 0;
 } catch (const std::exception& failure) {

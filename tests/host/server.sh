@@ -38,6 +38,18 @@ for db in "$wrong" "${wrong#odbc:}" "odbc:Driver=x,PWD=Wr0ngSecret" "DSN=x;PWD =
     ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q Wr0ngSecret || fail "an error shows the password"
 done
 
+# The server refuses the last employee's first movement, which waits in a batch: the run fails whole, and the trace,
+# written after the rollback on the same connection, has the one report of a one-row insert.
+before=$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")
+psql -qc "DELETE FROM RRU; CREATE FUNCTION refuse() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''the movement is refused''; END' LANGUAGE plpgsql;
+    CREATE TRIGGER refuse BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION refuse()"
+expect 1 "the movement is refused" run "${april[@]}" --yes
+[ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "a refused batch changed the movements"
+reports=$(psql -Atc "SELECT NOMBRE FROM RRU WHERE NOMBRE LIKE '%the movement is refused%'")
+[[ $(wc -l <<< "$reports") = 1 && $reports == " ERROR "*"INSERT INTO MLQ ("* && $reports != *"), ("* ]] ||
+    fail "a refused batch is reported as: $reports"
+psql -qc "DROP TRIGGER refuse ON MLQ"
+
 # The server ends the connection at the last employee's first movement.
 before=$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")
 psql -qc "CREATE FUNCTION hang_up() RETURNS trigger AS 'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END' LANGUAGE plpgsql;

@@ -5,11 +5,17 @@
 #include "shared/schema.hpp"
 #include "shared/tables/tables.hpp"
 #include "support/payroll.hpp"
+#include "support/test_database.hpp"
 
 namespace kavro::test {
 namespace {
 
-// Counts down the statements and commits of a connection, and makes the one that reaches 0 fail.
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// Counts down the statements and commits of a connection, and makes the one that reaches 0 fail. Its inserts go in
+// batches, so that some fail while others wait.
 class FailingConnection : public Connection {
 public:
     explicit FailingConnection(long& countdown) : countdown_{countdown} {}
@@ -42,7 +48,8 @@ private:
         if (--countdown_ == 0) throw Failure{"the disk is full"};
     }
 
-    std::unique_ptr<Connection> real_ = connect(":memory:", Opening::create_if_missing);
+    std::unique_ptr<Connection> real_ =
+        std::make_unique<BatchingConnection>(connect(":memory:", Opening::create_if_missing));
     long& countdown_;
 };
 
@@ -54,8 +61,13 @@ public:
         run::prepare_period(ctx_, {"01", "01", "2024", month, "01"});
         ctx_.glo.tipnmn = "N";
         countdown_ = failing_statement;
-        return run::o_lqd(ctx_, "");
+        const long trips_before = db.round_trips();
+        run::Outcome outcome = run::o_lqd(ctx_, "");
+        round_trips = db.round_trips() - trips_before;
+        return outcome;
     }
+
+    long round_trips = 0;  // of the last run, those of its trace included
 
     std::string rows(const std::string& sql, int columns) {
         std::string text;
@@ -112,9 +124,30 @@ TEST(SampleCompany, IsLeftAsItWasWhicheverStatementFails) {
         ASSERT_EQ(outcome.error, "the disk is full") << "statement " << failing;
         ASSERT_TRUE(company.everything_but_the_trace() == before) << "statement " << failing;
     }
-    // The first failure that the run outlives is the trace's own, after the commit.
-    EXPECT_GT(failing, company.db.value<int>("SELECT COUNT(*) FROM MLQ"));
+    // The first failure that the run outlives is the trace's own, its last trip, after the commit: every trip before
+    // it failed the run, each batch of movements among them.
+    EXPECT_EQ(failing, company.round_trips);
+    EXPECT_GT(failing, company.db.value<int>("SELECT COUNT(*) FROM MLQ") / BatchingConnection::rows_per_insert);
     EXPECT_TRUE(company.everything_but_the_trace() != before);
+}
+
+// The last employee's movements wait in a batch when the database refuses one of them.
+TEST(SampleCompany, FailsWithTheOneReportOfTheInsertWhenABatchIsRefused) {
+    SampleCompany company;
+    ASSERT_EQ(company.run("04").error, "");
+    company.db.execute(
+        "CREATE TRIGGER REFUSE BEFORE INSERT ON MLQ WHEN NEW.EMPLEADO = (SELECT MAX(EMPLEADO) FROM EMP)"
+        " BEGIN SELECT RAISE(ABORT, 'the movement is refused'); END");
+    const std::string before = company.everything_but_the_trace();
+    company.db.execute("DELETE FROM RRU");
+
+    EXPECT_EQ(company.run("04").error, "the movement is refused");
+    EXPECT_TRUE(company.everything_but_the_trace() == before);
+    const auto reports =
+        company.db.query<std::string>("SELECT NOMBRE FROM RRU WHERE NOMBRE LIKE '%the movement is refused%'");
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_THAT(std::get<0>(reports[0]),
+                AllOf(StartsWith(" ERROR the movement is refused INSERT INTO MLQ ("), Not(HasSubstr("), ("))));
 }
 
 // Employees are liquidated in order of code, so 001 becomes X999, 002 X998, and so on.

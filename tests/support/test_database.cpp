@@ -23,8 +23,9 @@ std::vector<std::unique_ptr<Database>>& spare_schemas() {
 
 std::unique_ptr<Database> new_database() {
     static int schemas = 0;
-    auto db =
-        std::make_unique<Database>(connect(server() != nullptr ? server() : ":memory:", Opening::create_if_missing));
+    auto db = server() != nullptr ? std::make_unique<Database>(connect(server(), Opening::create_if_missing))
+                                  : std::make_unique<Database>(std::make_unique<BatchingConnection>(
+                                      connect(":memory:", Opening::create_if_missing)));
     if (server() != nullptr) {
         const std::string schema = joined("test_", getpid(), '_', ++schemas);
         db->execute_script(joined("CREATE SCHEMA ", schema, "; SET search_path TO ", schema));

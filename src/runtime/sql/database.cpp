@@ -1,8 +1,12 @@
 #include "runtime/sql/database.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
@@ -49,7 +53,7 @@ bool is_default(const SqlValue& value) {
 }
 
 // `bound` has a '?' for each column that takes a value; the others get their blank, 0 or NULL in the text.
-std::string insert_sql(const Table& table, std::string_view bound) {
+std::string insert_sql(const Table& table, std::string_view bound, std::size_t rows = 1) {
     std::string names;
     std::string values;
     for (std::size_t at = 0; at < bound.size(); ++at) {
@@ -61,7 +65,44 @@ std::string insert_sql(const Table& table, std::string_view bound) {
         names += comma + column.name();
         values += joined(comma, bound[at] == '?' ? "?" : nothing);
     }
-    return joined("INSERT INTO ", table.name(), " (", names, ") VALUES (", values, ")");
+    std::string sql = joined("INSERT INTO ", table.name(), " (", names, ") VALUES (", values, ")");
+    for (std::size_t row = 1; row < rows; ++row) sql += joined(", (", values, ")");
+    return sql;
+}
+
+// A value of a row that waits in a batch. The row that it was taken from may be gone when the batch is sent, so a
+// text is copied.
+using KeptValue = std::variant<std::string, long, double, DateTime>;
+
+KeptValue kept(const SqlValue& value) {
+    return std::visit(
+        [](const auto& held) -> KeptValue {
+            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::string_view>)
+                return std::string{held};
+            else
+                return held;
+        },
+        value.value);
+}
+
+SqlValue to_bind(const KeptValue& value) {
+    return std::visit([](const auto& held) { return SqlValue{held}; }, value);
+}
+
+// The rows of a table that are inserted but not yet sent, in the order of their inserts. They share the columns that
+// they bind, so that one statement takes them all.
+struct Batch {
+    std::string bound;
+    std::vector<KeptValue> values;  // row after row
+    std::size_t rows = 0;
+    std::vector<std::pair<std::size_t, OnRefused>> on_refused;  // by the row's place in the batch
+};
+
+// Tells the callers of the rows from `first` to before `end` that the database refused them.
+void tell_refused(const Batch& batch, std::size_t first, std::size_t end, const Failure& failure) {
+    for (const auto& [row, on_refused] : batch.on_refused) {
+        if (row >= first && row < end) on_refused(failure);
+    }
 }
 
 }  // namespace
@@ -71,11 +112,14 @@ struct Database::Prepared {
         Statements selects;  // by their clauses
         Statements inserts;  // by the columns that they bind
         std::string bound;   // the columns that some row has had a value for
+        Batch batch;
     };
 
     Statements by_text;
     std::unordered_map<const Table*, OfTable> by_table;
+    std::vector<const Table*> batched;  // the tables whose batch has rows
     SqlValues row_values;
+    bool in_transaction = false;
 };
 
 Database::Database(std::unique_ptr<Connection> connection)
@@ -86,6 +130,8 @@ Database::~Database() = default;
 long Database::run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver) {
     ++statements_run_;
     if (!std::ranges::all_of(values, is_finite)) throw SqlFailure{"a value is not a finite number", sql};
+    send_batches_named_in(sql);
+    ++round_trips_;
     const NoDay no_day = sql.starts_with("INSERT") ? NoDay::null : NoDay::earliest;
     return run_cached(
         *connection_, prepared_->by_text, sql, [&] { return std::string{sql}; },
@@ -95,6 +141,9 @@ long Database::run(std::string_view sql, std::span<const SqlValue> values, const
 void Database::select_rows(const Table& table, std::string_view clauses, std::span<const SqlValue> values,
                            RowReceiver receiver) {
     ++statements_run_;
+    send_batch(table);
+    send_batches_named_in(clauses);
+    ++round_trips_;
     run_cached(
         *connection_, prepared_->by_table[&table].selects, clauses,
         [&] { return joined(table.select_all(), ' ', clauses); },
@@ -103,9 +152,10 @@ void Database::select_rows(const Table& table, std::string_view clauses, std::sp
 
 // Most columns of a wide table are never filled, and binding them would cost more than the insert. So a column is bound
 // from the first row on that has a value for it, and a table soon settles on one statement.
-void Database::insert_row(const Table& table, const void* row) {
+void Database::insert_row(const Table& table, const void* row, OnRefused* on_refused) {
     ++statements_run_;
-    auto& [selects, inserts, bound] = prepared_->by_table[&table];
+    auto& of_table = prepared_->by_table[&table];
+    std::string& bound = of_table.bound;
     bound.resize(table.columns().size(), '-');
 
     SqlValues& values = prepared_->row_values;
@@ -115,14 +165,91 @@ void Database::insert_row(const Table& table, const void* row) {
         if (column.kind == ColumnKind::serial || column.is_unused()) continue;
         const SqlValue value = column.value_in(row);
         if (bound[at] != '?' && is_default(value)) continue;
-        if (!is_finite(value)) throw Failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
+        if (!is_finite(value)) {
+            const Failure failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
+            if (on_refused != nullptr) (*on_refused)(failure);
+            throw failure;
+        }
         bound[at] = '?';
         values.push_back(value);
     }
-    const std::string_view shape = bound;
-    run_cached(
-        *connection_, inserts, shape, [&] { return insert_sql(table, shape); },
-        [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
+    // Outside a transaction each insert is its own, and is made at once; so is one that goes alone anyway.
+    const std::size_t rows_per_batch = rows_per_insert(bound);
+    if (!prepared_->in_transaction || rows_per_batch == 1) {
+        send_batch(table);
+        try {
+            return send_rows(table, bound, values, 1);
+        } catch (const SqlFailure& failure) {
+            if (on_refused != nullptr) (*on_refused)(failure);
+            throw;
+        }
+    }
+
+    Batch& batch = of_table.batch;
+    if (batch.rows > 0 && batch.bound != bound) send_batch(table);
+    if (batch.rows == 0) {
+        batch.bound = bound;
+        prepared_->batched.push_back(&table);
+    }
+    std::ranges::transform(values, std::back_inserter(batch.values), kept);
+    if (on_refused != nullptr) batch.on_refused.emplace_back(batch.rows, std::move(*on_refused));
+    if (++batch.rows == rows_per_batch) send_batch(table);
+}
+
+std::size_t Database::rows_per_insert(std::string_view bound) const {
+    const Dialect& dialect = connection_->dialect();
+    const auto width = static_cast<std::size_t>(std::ranges::count(bound, '?'));
+    return std::bit_floor(std::clamp<std::size_t>(dialect.values_per_statement / std::max<std::size_t>(width, 1), 1,
+                                                  dialect.rows_per_insert));
+}
+
+// A batch goes in as few inserts as there are bits in its number of rows, so that a table has few statements to keep.
+void Database::send_batch(const Table& table) {
+    auto& batched = prepared_->batched;
+    const auto found = std::ranges::find(batched, &table);
+    if (found == batched.end()) return;
+    batched.erase(found);
+
+    const Batch batch = std::exchange(prepared_->by_table[&table].batch, {});
+    SqlValues values(batch.values.size(), SqlValue{0L});
+    std::ranges::transform(batch.values, values.begin(), to_bind);
+    const std::size_t width = values.size() / batch.rows;
+    for (std::size_t sent = 0; sent < batch.rows;) {
+        const std::size_t rows = std::bit_floor(batch.rows - sent);
+        try {
+            send_rows(table, batch.bound, std::span{values}.subspan(sent * width, rows * width), rows);
+        } catch (const SqlFailure& failure) {
+            tell_refused(batch, sent, sent + rows, failure);
+            throw;
+        }
+        sent += rows;
+    }
+}
+
+void Database::send_batches_named_in(std::string_view sql) {
+    for (std::size_t at = prepared_->batched.size(); at-- > 0;) {
+        const Table& table = *prepared_->batched[at];
+        if (names_table(sql, table.name())) send_batch(table);
+    }
+}
+
+void Database::send_all_batches() {
+    while (!prepared_->batched.empty()) send_batch(*prepared_->batched.back());
+}
+
+// What fails is reported with the insert of one row, as it is written when the rows go one at a time.
+void Database::send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values,
+                         std::size_t rows) {
+    ++round_trips_;
+    const std::string several = rows == 1 ? std::string{} : joined(bound, ' ', rows);
+    try {
+        run_cached(
+            *connection_, prepared_->by_table[&table].inserts, rows == 1 ? bound : std::string_view{several},
+            [&] { return insert_sql(table, bound, rows); },
+            [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
+    } catch (const SqlFailure& failure) {
+        throw SqlFailure{failure.what(), insert_sql(table, bound)};
+    }
 }
 
 void Database::lock(const Table& table) { execute_script(lock_statement(table, connection_->dialect())); }
@@ -141,6 +268,8 @@ bool Database::has_rows(const Table& table) {
 
 void Database::execute_script(std::string_view script) {
     for (const std::string& sql : split_script(script)) {
+        send_batches_named_in(sql);
+        ++round_trips_;
         Statements once;
         run_cached(
             *connection_, once, sql, [&] { return sql; },
@@ -148,14 +277,36 @@ void Database::execute_script(std::string_view script) {
     }
 }
 
-Transaction::Transaction(Database& db) : connection_{db.connection()} { connection_.begin(); }
+void Database::begin() {
+    ++round_trips_;
+    connection_->begin();
+    prepared_->in_transaction = true;
+}
+
+// Whatever waits in a batch is sent before the transaction ends, and fails it as any other statement would.
+void Database::commit() {
+    send_all_batches();
+    ++round_trips_;
+    connection_->commit();
+    prepared_->in_transaction = false;
+}
+
+// What waits in a batch is rolled back with the rest: it is never sent.
+void Database::rollback() noexcept {
+    for (const Table* table : prepared_->batched) prepared_->by_table.find(table)->second.batch = {};
+    prepared_->batched.clear();
+    prepared_->in_transaction = false;
+    connection_->rollback();
+}
+
+Transaction::Transaction(Database& db) : db_{db} { db_.begin(); }
 
 Transaction::~Transaction() {
-    if (!committed_) connection_.rollback();
+    if (!committed_) db_.rollback();
 }
 
 void Transaction::commit() {
-    connection_.commit();
+    db_.commit();
     committed_ = true;
 }
 

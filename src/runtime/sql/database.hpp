@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,6 +58,9 @@ private:
 
 // The values of a statement, for one whose conditions are put together at run time.
 using SqlValues = std::vector<SqlValue>;
+
+// What a caller does when the database refuses its row.
+using OnRefused = std::function<void(const Failure&)>;
 
 class Database {
 public:
@@ -111,9 +115,19 @@ public:
     }
 
     // Adds a row, whose consecutive key the database assigns. A number that is not finite is refused.
+    // Within a transaction the rows of a table wait in a batch, which is sent with one statement when it is full,
+    // before any statement that names the table, and before the commit. A statement that the database refuses
+    // there fails as the insert would have.
     template <class Row>
     void insert(const Row& row) {
-        insert_row(Row::table(), &row);
+        insert_row(Row::table(), &row, nullptr);
+    }
+
+    // The same, and `on_refused` is told the reason if the row is refused, before the failure goes on: a row that
+    // waits in a batch is sent, and may be refused, after this has returned.
+    template <class Row>
+    void insert(const Row& row, OnRefused on_refused) {
+        insert_row(Row::table(), &row, &on_refused);
     }
 
     // Streams a result. The receiver runs no statement of its own.
@@ -132,7 +146,7 @@ public:
     void execute_script(std::string_view script);
 
     long statements_run() const { return statements_run_; }
-    Connection& connection() { return *connection_; }
+    long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one
 
 private:
     struct Prepared;
@@ -146,11 +160,23 @@ private:
     long run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver);
     void select_rows(const Table& table, std::string_view clauses, std::span<const SqlValue> values,
                      RowReceiver receiver);
-    void insert_row(const Table& table, const void* row);
+    void insert_row(const Table& table, const void* row, OnRefused* on_refused);
+
+    std::size_t rows_per_insert(std::string_view bound) const;
+    void send_batch(const Table& table);
+    void send_batches_named_in(std::string_view sql);
+    void send_all_batches();
+    void send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows);
+
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback() noexcept;
 
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Prepared> prepared_;  // after the connection, so that its statements are released first
     long statements_run_ = 0;
+    long round_trips_ = 0;
 };
 
 // All or nothing: what is not committed is rolled back when the transaction goes out of scope.
@@ -164,7 +190,7 @@ public:
     void commit();
 
 private:
-    Connection& connection_;
+    Database& db_;
     bool committed_ = false;
 };
 

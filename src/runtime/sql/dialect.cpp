@@ -22,6 +22,9 @@ const Dialect sqlite_dialect{
     .lock_table = "",
     .from_nothing = "",
     .count_tables = "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') AND UPPER(name) = ?",
+    .rows_per_insert = 1,  // a prepared insert of one row costs it no more than a share of a longer one
+    .values_per_statement = 999,
+    .connection_settings = "",
 };
 
 namespace {
@@ -43,6 +46,9 @@ constexpr Dialect server_dialects[] = {
                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?",
         .read_only = "SET TRANSACTION READ ONLY",
         .time_limit = "SET LOCAL statement_timeout = @",
+        .rows_per_insert = 512,
+        .values_per_statement = 7'000,            // libpq refuses to read the types of more than some 7,500
+        .connection_settings = "Protocol=7.4-0",  // a failed statement leaves the rollback to the run
     },
     {
         .name = "SQL Server",
@@ -57,6 +63,9 @@ constexpr Dialect server_dialects[] = {
         .lock_table = "SELECT TOP 1 1 FROM @ WITH (TABLOCKX, HOLDLOCK)",
         .from_nothing = "",
         .count_tables = "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE UPPER(TABLE_NAME) = ?",
+        .rows_per_insert = 512,  // it takes no more than 1,000 rows and 2,100 values
+        .values_per_statement = 2'000,
+        .connection_settings = "",
     },
     {
         .name = "Oracle",
@@ -72,6 +81,9 @@ constexpr Dialect server_dialects[] = {
         .from_nothing = " FROM DUAL",
         .count_tables = "SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = ?",
         .read_only = "SET TRANSACTION READ ONLY",
+        .rows_per_insert = 1,  // its INSERT takes one row of values
+        .values_per_statement = 32'767,
+        .connection_settings = "",
     },
 };
 
@@ -143,6 +155,16 @@ const Dialect* server_dialect(std::string_view product) {
         if (contains(product, dialect.name)) return &dialect;
     }
     return nullptr;
+}
+
+// A name in double quotes is still the table's, where a text in single quotes is not.
+bool names_table(std::string_view sql, std::string_view table) {
+    while (!sql.empty()) {
+        std::string_view token = take_token(sql);
+        if (token.size() > 2 && token.front() == '"' && token.back() == '"') token = token.substr(1, token.size() - 2);
+        if (equal_ignoring_case(token, table)) return true;
+    }
+    return false;
 }
 
 std::string translate(std::string_view sql, const Dialect& dialect) {

@@ -32,12 +32,23 @@ struct Dialect {
     // Empty where the database has none.
     std::string_view read_only;
     std::string_view time_limit;
+
+    // A batch of rows goes in inserts of several rows each, as many as both limits allow.
+    std::size_t rows_per_insert;
+    std::size_t values_per_statement;
+
+    // Added to the connection's settings. PostgreSQL's driver would otherwise undo a failed statement alone, at the
+    // cost of a savepoint around each statement, where a run that fails is undone whole anyway.
+    std::string_view connection_settings;
 };
 
 extern const Dialect sqlite_dialect;
 
 // The dialect of the server that ODBC names so, or null.
 const Dialect* server_dialect(std::string_view product);
+
+// Whether the SQL names the table, in any case, as a word of its own.
+bool names_table(std::string_view sql, std::string_view table);
 
 // A statement with DATE_OF, IS_BLANK and TEXT_OF put into the database's own words.
 std::string translate(std::string_view sql, const Dialect& dialect);

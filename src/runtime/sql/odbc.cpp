@@ -154,9 +154,7 @@ public:
         environment_.check(
             SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
         Handle& connection = connection_.emplace(SQL_HANDLE_DBC, environment_, passwords_);
-        connection.check(SQLDriverConnect(connection, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0, nullptr,
-                                          SQL_DRIVER_NOPROMPT),
-                         "cannot connect to the database; check the ODBC driver, the server and the login: ");
+        connect(settings);
 
         char product[128] = {};
         SQLGetInfo(connection, SQL_DBMS_NAME, product, sizeof product, nullptr);
@@ -164,6 +162,12 @@ public:
         if (dialect_ == nullptr) {
             SQLDisconnect(connection);
             throw Failure{joined("the server is ", product, "; use PostgreSQL, SQL Server or Oracle")};
+        }
+        // Which driver it is shows only once connected. A setting that the connection names already is kept.
+        const std::string_view extra = dialect_->connection_settings;
+        if (!extra.empty() && !contains(upper(settings), upper(extra.substr(0, extra.find('=') + 1)))) {
+            SQLDisconnect(connection);
+            connect(joined(settings, settings.ends_with(';') ? "" : ";", extra));
         }
     }
 
@@ -209,6 +213,12 @@ public:
     void end_reading() noexcept override { rollback(); }
 
 private:
+    void connect(const std::string& settings) {
+        connection_->check(SQLDriverConnect(*connection_, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0,
+                                            nullptr, SQL_DRIVER_NOPROMPT),
+                           "cannot connect to the database; check the ODBC driver, the server and the login: ");
+    }
+
     SQLRETURN set_autocommit(SQLULEN mode) {
         return SQLSetConnectAttr(*connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
     }

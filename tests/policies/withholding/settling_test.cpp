@@ -97,6 +97,9 @@ TEST(Settling, FailsTheRunWhenTheRecordCannotBeWritten) {
     const Result result = payroll.run();
     EXPECT_EQ(result.ending, run::Ending::failed);
     EXPECT_THAT(result.movements, ::testing::IsEmpty());
+    // The record waits in a batch until the commit, and its line is still written for the employee.
+    EXPECT_THAT(result.trace, ::testing::Contains(AllOf(::testing::StartsWith("ERROR CREANDO MEFT EMPLEADO E1 ERROR "),
+                                                        ::testing::EndsWith(" - MEFT"))));
 }
 
 Payroll with_allowance(Payroll payroll, double allowance) {

@@ -154,12 +154,10 @@ void RecordedWithholding::crear_meft() {
     row.valor1 = withheld_in_month;
     row.valor2 = still_to_withhold;
 
-    try {
-        db.insert(row);
-    } catch (const Failure& failure) {
-        trace_always("ERROR CREANDO MEFT EMPLEADO ", emp.empleado, " ERROR ", failure.what(), " - MEFT");
-        throw;
-    }
+    // The record may wait in a batch and be refused when the run has gone on to other employees.
+    db.insert(row, [tracer = trace, employee = emp.empleado](const Failure& failure) {
+        tracer.always("ERROR CREANDO MEFT EMPLEADO ", employee, " ERROR ", failure.what(), " - MEFT");
+    });
 }
 
 void RecordedWithholding::record_income(MeftRow& row) const {
