@@ -92,7 +92,7 @@ std::vector<std::string> chosen_by(Context& ctx, std::string_view condition, con
     std::vector<std::string> chosen;
     const auto start = std::chrono::steady_clock::now();
     try {
-        const ReadingOnly reading{ctx.db.connection(), limit};
+        const ReadingOnly reading{ctx.db, limit};
         ctx.db.for_each_row(statement.text, statement.values,
                             [&](ResultRow& row) { chosen.emplace_back(row.text(0)); });
     } catch (const SqlFailure& failure) {

@@ -23,6 +23,8 @@ public:
     void begin() override { sqlite_->begin(); }
     void commit() override { sqlite_->commit(); }
     void rollback() noexcept override { sqlite_->rollback(); }
+    void begin_reading(std::chrono::seconds limit) override { sqlite_->begin_reading(limit); }
+    void end_reading() noexcept override { sqlite_->end_reading(); }
 
 private:
     std::unique_ptr<Connection> sqlite_;

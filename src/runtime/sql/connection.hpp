@@ -42,20 +42,6 @@ public:
     virtual void end_reading() noexcept = 0;
 };
 
-// Reads only, within a time limit, for as long as it lives.
-class ReadingOnly {
-public:
-    ReadingOnly(Connection& connection, std::chrono::seconds limit) : connection_{connection} {
-        connection.begin_reading(limit);
-    }
-    ~ReadingOnly() { connection_.end_reading(); }
-    ReadingOnly(const ReadingOnly&) = delete;
-    ReadingOnly& operator=(const ReadingOnly&) = delete;
-
-private:
-    Connection& connection_;
-};
-
 // The text that stands for "none" under `NoDay::earliest`.
 inline constexpr std::string_view earliest_date = "1800-12-28";
 

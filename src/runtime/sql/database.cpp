@@ -299,6 +299,19 @@ void Database::rollback() noexcept {
     connection_->rollback();
 }
 
+// Nothing waits in a batch outside a transaction, so the reading starts from what the database holds.
+void Database::begin_reading(std::chrono::seconds limit) {
+    send_all_batches();
+    ++round_trips_;
+    connection_->begin_reading(limit);
+}
+
+void Database::end_reading() noexcept { connection_->end_reading(); }
+
+ReadingOnly::ReadingOnly(Database& db, std::chrono::seconds limit) : db_{db} { db_.begin_reading(limit); }
+
+ReadingOnly::~ReadingOnly() { db_.end_reading(); }
+
 Transaction::Transaction(Database& db) : db_{db} { db_.begin(); }
 
 Transaction::~Transaction() {

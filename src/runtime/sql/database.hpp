@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -173,6 +174,10 @@ private:
     void commit();
     void rollback() noexcept;
 
+    friend class ReadingOnly;
+    void begin_reading(std::chrono::seconds limit);
+    void end_reading() noexcept;
+
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Prepared> prepared_;  // after the connection, so that its statements are released first
     long statements_run_ = 0;
@@ -192,6 +197,19 @@ public:
 private:
     Database& db_;
     bool committed_ = false;
+};
+
+// Reads only, within a time limit, for as long as it lives. It is for SQL that the engine did not write, and outside
+// the engine's own transaction.
+class ReadingOnly {
+public:
+    ReadingOnly(Database& db, std::chrono::seconds limit);
+    ~ReadingOnly();
+    ReadingOnly(const ReadingOnly&) = delete;
+    ReadingOnly& operator=(const ReadingOnly&) = delete;
+
+private:
+    Database& db_;
 };
 
 enum class Opening { existing, create_if_missing };
