@@ -55,10 +55,24 @@ struct MovementsOf {
     SqlValues values;
 };
 
+// The movements that the last run stored are those that its employees have in the period: it cleared their earlier
+// ones first.
 kavro_summary summary_of(Context& ctx) {
-    const MovementsOf movements{ctx.glo, ctx.glo.tipprc.is("R") ? ctx.glo.e_d.view() : ""};
-    return {ctx.progress.variable,
-            ctx.db.value<int>("SELECT COUNT(*) FROM MLQ M" + movements.condition, movements.values)};
+    const MovementsOf movements{ctx.glo, ""};
+    const auto& employees = ctx.report.employees_stored();
+    long stored = 0;
+    ctx.db.for_each_row("SELECT M.EMPLEADO, COUNT(*) FROM MLQ M" + movements.condition + " GROUP BY M.EMPLEADO",
+                        movements.values, [&](ResultRow& row) {
+                            if (employees.contains(trimmed(row.text(0)))) stored += static_cast<long>(row.number(1));
+                        });
+    return {ctx.progress.variable, stored};
+}
+
+void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
+    for (const UndoneLine& line : report.lines()) {
+        each({static_cast<kavro_undone_kind>(line.kind), report.count(line.kind), line.employee.c_str(),
+              line.concept_code.c_str(), line.text.c_str()});
+    }
 }
 
 void list_movements(Context& ctx, std::string_view employee, const std::function<void(const kavro_movement&)>& each) {
@@ -134,4 +148,9 @@ kavro_status kavro_list_messages(const char* employee, void (*each)(void*, const
             if (wanted.empty() || wanted == code) each(user, code.c_str(), text.c_str());
         }
     });
+}
+
+kavro_status kavro_list_undone(void (*each)(void*, const kavro_undone*), void* user) {
+    return library().attempt(
+        [&] { list_undone(library().prepared().report, [&](const kavro_undone& undone) { each(user, &undone); }); });
 }

@@ -119,7 +119,10 @@ int run(const Options& options) {
     const kavro_status outcome = kavro_outcome();
     if (outcome == KAVRO_FAILED) return report_failure();
     if (outcome == KAVRO_DECLINED) std::cerr << "Declined: nothing was changed.\n";
-    if (outcome == KAVRO_DONE) report_success(Clock::now() - start);
+    if (outcome == KAVRO_DONE) {
+        report_success(Clock::now() - start);
+        report_undone(options);
+    }
     return outcome;
 }
 

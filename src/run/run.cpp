@@ -17,6 +17,7 @@ void run_in_transaction(Context& ctx, std::string_view selection, SelectionFilte
     ctx.db.lock(MlqRow::table());  // two runs at once would each miss the other's movements, and pay twice
     ctx.per_run.clear();
     ctx.per_employee.clear();
+    ctx.report.clear();
     ctx.parameters.load(ctx.db);
     drive(ctx, selection, filters);
     transaction.commit();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/pictures.hpp"
+#include "shared/run_report.hpp"
 
 namespace kavro {
 
@@ -16,7 +17,13 @@ class Database;
 
 class Trace {
 public:
-    void write(std::initializer_list<Piece> pieces);
+    // A line is written whatever the switches say, or because its owner's switch is on.
+    enum class Because { always, switched_on };
+    void write(std::initializer_list<Piece> pieces, Because because = Because::always);
+
+    // The run's report hears of the lines written always that tell of a concept not liquidated for want of a
+    // setting. Those of a switch are the reasoning of rules, and come only when tracing.
+    void report_to(RunReport& report) { report_ = &report; }
 
     // Moves the spooled lines to RRU. A trace that cannot be written is dropped: it never changes how a run ended.
     void flush(Database& db) noexcept;
@@ -26,6 +33,7 @@ private:
 
     std::string lines_;  // each ends in a zero byte
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> earlier_lines_{nullptr, std::fclose};
+    RunReport* report_ = nullptr;
 };
 
 // Writes trace lines for an owner that has a switch: the run, a policy or a restriction. A shared routine takes its
@@ -42,7 +50,7 @@ public:
     template <class... Values>
     void operator()(const Values&... values) const {
         if (on_) [[unlikely]] {
-            always(values...);
+            switched_on(values...);
         }
     }
 
@@ -52,6 +60,11 @@ public:
     }
 
 private:
+    template <class... Values>
+    [[gnu::cold, gnu::noinline]] void switched_on(const Values&... values) const {
+        lines_->write({Piece{values}...}, Trace::Because::switched_on);
+    }
+
     Trace* lines_;
     bool on_;
 };
