@@ -1,6 +1,8 @@
 #include "run/run.hpp"
 
 #include "run/driver.hpp"
+#include "run/progress.hpp"
+#include "runtime/sql/connection.hpp"
 #include "shared/dialogs.hpp"
 #include "shared/guards.hpp"
 
@@ -13,6 +15,8 @@ void run_in_transaction(Context& ctx, std::string_view selection, SelectionFilte
     const MovedPeriod period{ctx};
     const Restore<CurrentRows> rows{ctx};
 
+    const Restore waiting{ctx.db.connection().waiting,
+                          [&ctx] { show_stage(ctx, "Waiting for another run to end"); }};
     Transaction transaction{ctx.db};
     ctx.db.lock(MlqRow::table());  // two runs at once would each miss the other's movements, and pay twice
     ctx.per_run.clear();

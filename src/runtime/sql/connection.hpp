@@ -1,6 +1,7 @@
 // What a back end of the SQL driver implements. Everything above it is the same for every database.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +35,9 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
+
+    // Called when a statement starts to wait for another program's lock. A run sets it, to say that it waits.
+    std::function<void()> waiting;
 };
 
 // The text that stands for "none" under `NoDay::earliest`.

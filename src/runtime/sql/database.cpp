@@ -125,7 +125,13 @@ void Database::insert_row(const Table& table, const void* row) {
         [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
 }
 
-void Database::lock(const Table& table) { execute_script(lock_statement(table, connection_->dialect())); }
+void Database::lock(const Table& table) {
+    const Dialect& dialect = connection_->dialect();
+    // Where the server tells who holds a lock, a wait is told before it starts.
+    const bool told = !dialect.lock_holders.empty() && connection_->waiting;
+    if (told && value<int>(dialect.lock_holders, table.name()) > 0) connection_->waiting();
+    execute_script(lock_statement(table, dialect));
+}
 
 void Database::create(const Table& table) {
     for (const std::string& sql : definition_of(table, connection_->dialect())) execute_script(sql);

@@ -35,6 +35,9 @@ constexpr Dialect server_dialects[] = {
         .date_of = "CAST(@ AS DATE)",
         .concatenate = "||",
         .lock_table = "LOCK TABLE @ IN EXCLUSIVE MODE",
+        .lock_holders = "SELECT COUNT(*) FROM pg_locks L JOIN pg_class C ON C.oid = L.relation"
+                        " WHERE UPPER(C.relname) = ? AND L.granted AND L.mode <> 'AccessShareLock'"
+                        " AND L.pid <> pg_backend_pid()",
         .from_nothing = "",
         .count_tables = "SELECT COUNT(*) FROM information_schema.tables"
                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?",

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
@@ -11,7 +14,7 @@
 namespace kavro {
 namespace {
 
-constexpr int busy_timeout_ms = 5'000;
+constexpr int longest_pause_ms = 50;
 
 [[noreturn]] void fail(sqlite3* db) {
     const int code = sqlite3_errcode(db);
@@ -126,7 +129,7 @@ public:
             throw Failure{missing ? joined("there is no database ", file, "; check its name, or create it first")
                                   : joined("cannot open ", file, ": ", sqlite3_errstr(status))};
         }
-        sqlite3_busy_timeout(db, busy_timeout_ms);
+        sqlite3_busy_handler(db, wait_for_lock, this);
         execute("PRAGMA cache_size = -16000");  // kilobytes
     }
 
@@ -142,6 +145,20 @@ public:
     void rollback() noexcept override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
 private:
+    // Runs on one file take turns, as on a server: a statement that finds the file locked waits for as long as the
+    // lock is held. SQLite itself gives up at once where waiting could never end.
+    static int wait_for_lock(void* self, int tries) noexcept {
+        if (tries == 0) static_cast<SqliteConnection*>(self)->say_waiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds{std::min(tries + 1, longest_pause_ms)});
+        return 1;
+    }
+
+    void say_waiting() noexcept try {
+        if (waiting) waiting();
+    } catch (const std::exception&) {
+        return;  // only the telling failed
+    }
+
     void execute(const char* sql) {
         if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_.get());
     }
