@@ -40,6 +40,11 @@ public:
     std::function<void()> waiting;
 };
 
+// A table or a column that the database lacks, said as the other errors are: what is wrong and what to do. The name
+// is taken from the database's own words, between quotes or after a colon.
+[[noreturn]] void fail_for_missing_table(std::string_view database_text);
+[[noreturn]] void fail_for_missing_column(std::string_view database_text);
+
 // The text that stands for "none" under `NoDay::earliest`.
 inline constexpr std::string_view earliest_date = "1800-12-28";
 

@@ -1,5 +1,7 @@
 #include "runtime/sql/database.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -152,6 +154,35 @@ void Database::execute_script(std::string_view script) {
             *connection_, once, sql, [&] { return sql; },
             [](Statement& statement) { return statement.run({}, NoDay::null, nullptr); });
     }
+}
+
+namespace {
+
+// `relation "cpt" does not exist` gives CPT; `no such column: C.VALOR` gives C.VALOR.
+std::string name_in(std::string_view text) {
+    std::string_view name;
+    if (const std::size_t open = text.find('"'); open != std::string_view::npos) {
+        name = text.substr(open + 1);
+        name = name.substr(0, name.find('"'));
+    } else if (const std::size_t colon = text.rfind(": "); colon != std::string_view::npos) {
+        name = text.substr(colon + 2);
+        name = name.substr(0, name.find_first_of(" ;"));
+    }
+    std::string upper{name};
+    std::ranges::transform(upper, upper.begin(), [](unsigned char letter) { return std::toupper(letter); });
+    return upper;
+}
+
+}  // namespace
+
+void fail_for_missing_table(std::string_view database_text) {
+    throw Failure{joined("the database has no table ", name_in(database_text),
+                         "; create the tables with kavro init, or check --db")};
+}
+
+void fail_for_missing_column(std::string_view database_text) {
+    throw Failure{joined("a table of the database has no column ", name_in(database_text),
+                         "; add it as kavro init creates it, or check --db")};
 }
 
 Transaction::Transaction(Database& db) : connection_{db.connection()} { connection_.begin(); }

@@ -20,7 +20,10 @@ constexpr int longest_pause_ms = 50;
     const int code = sqlite3_errcode(db);
     if (code == SQLITE_BUSY) throw Failure{"the database is locked by another program; try again when it has finished"};
     if (code == SQLITE_NOTADB) throw Failure{"the file is not a payroll database; check its name"};
-    throw Failure{sqlite3_errmsg(db)};
+    const std::string_view text = sqlite3_errmsg(db);
+    if (text.starts_with("no such table")) fail_for_missing_table(text);
+    if (text.starts_with("no such column")) fail_for_missing_column(text);
+    throw Failure{std::string{text}};
 }
 
 class SqliteStatement final : public Statement, ResultRow {
