@@ -15,8 +15,7 @@ void run_in_transaction(Context& ctx, std::string_view selection, SelectionFilte
     const MovedPeriod period{ctx};
     const Restore<CurrentRows> rows{ctx};
 
-    const Restore waiting{ctx.db.connection().waiting,
-                          [&ctx] { show_stage(ctx, "Waiting for another run to end"); }};
+    const Restore waiting{ctx.db.connection().waiting, [&ctx] { show_stage(ctx, "Waiting for another run to end"); }};
     Transaction transaction{ctx.db};
     ctx.db.lock(MlqRow::table());  // two runs at once would each miss the other's movements, and pay twice
     ctx.per_run.clear();

@@ -24,6 +24,8 @@ expect 1 "has no period 2031-04-01" run --db "$db" --type 01 --class 01 --year 2
 expect 0 "Done: 3 employees" "${run[@]}" --select Ccosto --from ADMIN --to ADMIN
 expect 0 "Done: 1 employee," "${run[@]}" --where "EMPLEADO = '003'"
 expect 0 "Done: 11 employees" "${run[@]}" --yes
+expect 0 "Done: 1 employee, 8 movements" "${run[@]}" --where "EMPLEADO = '001'" --yes  # the payslip of the README
+expect 0 "Done: 11 employees" "${run[@]}" --yes
 first=$(payslips)
 [[ $first =~ Diego[^$'\n']*$'\n'\ +1001[^$'\n']*3,300,000.00 ]] || fail "the raise is not on the payslips: $first"
 
@@ -40,12 +42,46 @@ sqlite3 "$db" "UPDATE HSL SET SALARIO = '1,300,000' WHERE EMPLEADO = '001'"
 expect 1 "HSL.SALARIO holds '1,300,000'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
 
-coproc holder { sqlite3 "$db"; }
-echo "BEGIN IMMEDIATE; SELECT 'locked';" >&"${holder[1]}"
-read -r <&"${holder[0]}"
-expect 1 "locked by another program" "${run[@]}" --yes
-echo ".quit" >&"${holder[1]}"
+# Runs take turns: a run waits for the lock as long as it is held, past SQLite's usual time-out, and on a terminal
+# says so.
+sqlite3 "$db" "BEGIN IMMEDIATE; SELECT 1;" ".shell sleep 6" "COMMIT;" > /dev/null &
+sleep 0.5
+started=$SECONDS
+waited=$(script -qec "$kavro ${run[*]} --yes" /dev/null)
+[[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
+[ $((SECONDS - started)) -ge 5 ] || fail "the run did not wait for the lock"
 wait
+
+# What a run leaves undone is told after "Done", and nothing when there is nothing to say.
+copy=$folder/copy.db
+cp "$db" "$copy"
+copied=(run --db "$copy" "${april[@]}" --yes)
+[[ $("$kavro" "${copied[@]}" 2>&1) != *"Left undone"* ]] || fail "a complete run reported something left undone"
+sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
+    INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
+    UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005'"
+expect 0 "ESSO has no UVT for 2024; computed without it: 2101" "${copied[@]}"
+expect 0 "10 policy or restriction codes not found:" "${copied[@]}"
+expect 0 "Politica de Liquidacion LQ999 No encontrada Liquidacion Concepto 1299" "${copied[@]}"
+expect 0 "1 employee without salary, not liquidated:"$'\n'"    employee 005" "${copied[@]}"
+expect 0 "1 message for the payroll user; kavro show" "${copied[@]}"
+sqlite3 "$copy" "DELETE FROM VSY"
+expect 1 "VSY has no system record; add it" "${copied[@]}"
+sqlite3 "$copy" "DROP TABLE CPT"
+expect 1 "the database has no table CPT; create the tables with kavro init, or check --db" "${copied[@]}"
+
+# Totals of ten thousand million widen the columns; a cut description ends at a word; the data's control characters
+# are shown escaped.
+cp "$db" "$copy"
+sqlite3 "$copy" "UPDATE MLQ SET VALOR = 12345678901 WHERE EMPLEADO = '001' AND CONCEPTO = '1001';
+    UPDATE CPT SET DESCRIPCION = 'Sueldo básico de la quincena ordinaria' || char(27) || '[2J' WHERE CONCEPTO = '1001'"
+payslip=$("$kavro" show --db "$copy" "${april[@]}" --employee 001)
+# 12,345,678,901 + 13,542 + 18,958 + 15,167 + 162,000 + 120,000 = 12,346,008,568, two wider than a column's room.
+[[ $payslip == *"1001 Sueldo básico de la quincena         240.00  12,345,678,901.00"* ]] || fail "the payslip: $payslip"
+[[ $payslip == *"Total                                             12,346,008,568.00         107,814.00"* ]] \
+    || fail "the totals merge: $payslip"
+sqlite3 "$copy" "UPDATE CPT SET DESCRIPCION = 'Sueldo' || char(27) || '[2J' WHERE CONCEPTO = '1001'"
+[[ $("$kavro" show --db "$copy" "${april[@]}" --employee 001) == *'Sueldo\x1B[2J'* ]] || fail "an escape reached the terminal"
 
 # Killed in the middle: the last employee's first movement never finishes being stored.
 sqlite3 "$db" "CREATE VIEW ENDLESS AS WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT I FROM N;
