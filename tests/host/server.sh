@@ -25,6 +25,13 @@ for _ in 1 2 3; do "$kavro" run "${april[@]}" --yes > /dev/null 2>&1 & done
 wait
 [ "$(psql -Atc "SELECT COUNT(*) FROM MLQ")" = "$movements" ] || fail "runs at once paid more than once"
 
+# A run that finds another's lock waits for it, and on a terminal says so.
+psql -qc "BEGIN; LOCK TABLE MLQ IN EXCLUSIVE MODE; SELECT pg_sleep(2); COMMIT" > /dev/null &
+sleep 0.5
+waited=$(script -qec "$kavro run ${april[*]} --yes" /dev/null)
+[[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
+wait
+
 wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret}
 expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
 expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
@@ -38,3 +45,5 @@ psql -qc "CREATE FUNCTION hang_up() RETURNS trigger AS 'BEGIN PERFORM pg_termina
     CREATE TRIGGER hang_up BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION hang_up()"
 expect 1 "connection" run "${april[@]}" --yes
 [ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "the period's movements changed"
+psql -qc "DROP TABLE CPT"
+expect 1 "the database has no table CPT; create the tables with kavro init, or check --db" run "${april[@]}" --yes
