@@ -151,6 +151,8 @@ kavro_status kavro_list_messages(const char* employee, void (*each)(void*, const
 }
 
 kavro_status kavro_list_undone(void (*each)(void*, const kavro_undone*), void* user) {
-    return library().attempt(
-        [&] { list_undone(library().prepared().report, [&](const kavro_undone& undone) { each(user, &undone); }); });
+    return library().attempt([&] {
+        if (each == nullptr) throw Failure{"no function was given to call for each line"};
+        list_undone(library().prepared().report, [&](const kavro_undone& undone) { each(user, &undone); });
+    });
 }

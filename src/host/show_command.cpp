@@ -15,9 +15,12 @@ namespace kavro::console {
 namespace {
 
 constexpr std::size_t label_width = 42;
-constexpr int hours_width = 8;
-constexpr int least_amount_width = 17;
-int amount_width = least_amount_width;  // widened for the largest amount shown
+// The columns of numbers, widened when the largest of them would fill one.
+struct Widths {
+    int hours = 8;
+    int amount = 17;
+};
+Widths widths;
 
 // 1,300,000.00
 std::string amount_text(double amount) {
@@ -41,13 +44,13 @@ std::string label_of(std::string_view text, std::size_t width) {
 void print_line(const std::string& label, const std::string& hours, const std::string& earned,
                 const std::string& deducted = {}) {
     std::ostringstream line;
-    line << label_of(label, label_width) << std::setw(hours_width) << hours << std::setw(amount_width) << earned
-         << std::setw(amount_width) << deducted;
+    line << label_of(label, label_width) << std::setw(widths.hours) << hours << std::setw(widths.amount) << earned
+         << std::setw(widths.amount) << deducted;
     const std::string text = line.str();
     std::cout << text.substr(0, text.find_last_not_of(' ') + 1) << '\n';
 }
 
-void print_rule() { std::cout << "  " << std::string(label_width + hours_width + 2 * amount_width - 2, '-') << '\n'; }
+void print_rule() { std::cout << "  " << std::string(label_width + widths.hours + 2 * widths.amount - 2, '-') << '\n'; }
 
 struct Movement {
     std::string employee;
@@ -90,20 +93,24 @@ Movement shown(const kavro_movement& movement) {
             movement.value};
 }
 
-// Totals add up past any one amount, so they set the width.
-int widest_amount(const std::vector<Movement>& movements) {
+// Totals add up past any one amount, so they set the width. Two blanks keep a column off the one before it.
+Widths widths_for(const std::vector<Movement>& movements) {
     std::map<std::string, Totals> payslips;
     Totals period;
     std::size_t widest = 0;
+    std::size_t widest_hours = 0;
     for (const Movement& movement : movements) {
-        widest = std::max({widest, amount_text(movement.value).size(), amount_text(movement.hours).size()});
+        widest = std::max(widest, amount_text(movement.value).size());
+        widest_hours = std::max(widest_hours, amount_text(movement.hours).size());
         if (movement.is_pending) continue;
         payslips[movement.employee].add(movement);
         period.add(movement);
     }
     for (const auto& totals : payslips | std::views::values) widest = std::max(widest, totals.widest());
     widest = std::max(widest, period.widest());
-    return std::max(least_amount_width, static_cast<int>(widest) + 2);
+    const Widths least;
+    return {std::max(least.hours, static_cast<int>(widest_hours) + 2),
+            std::max(least.amount, static_cast<int>(widest) + 2)};
 }
 
 class Payslips {
@@ -190,7 +197,7 @@ int show(const Options& options) {
         || kavro_list_movements(employee, take, &movements) != KAVRO_DONE) {
         return report_failure();
     }
-    amount_width = widest_amount(movements);
+    widths = widths_for(movements);
     for (const Movement& movement : movements) payslips.print(movement);
     payslips.finish();
     if (std::cout.flush()) return KAVRO_DONE;

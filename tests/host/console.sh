@@ -61,12 +61,21 @@ sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
     INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
     UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005'"
 expect 0 "ESSO has no UVT for 2024; computed without it: 2101" "${copied[@]}"
+# Every employee but 005, who has no salary, reaches the concept of an unknown policy.
 expect 0 "10 policy or restriction codes not found:" "${copied[@]}"
 expect 0 "Politica de Liquidacion LQ999 No encontrada Liquidacion Concepto 1299" "${copied[@]}"
 expect 0 "1 employee without salary, not liquidated:"$'\n'"    employee 005" "${copied[@]}"
 expect 0 "1 message for the payroll user; kavro show" "${copied[@]}"
+# June pays the service bonus to ten employees. Here it names a range table that does not exist, and the nine of
+# them who have a salary go without it.
+june=(run --db "$copy" --type 01 --class 01 --year 2024 --month 6 --period 1 --yes)
+sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('1110', 'No', 'No', 'TABLAIMP', 'NOPE')"
+expect 0 "9 concepts not liquidated for a missing setting:"$'\n'"    concept 1110, employee " "${june[@]}"
+expect 0 "and 6 more; the trace table RRU has every line" "${june[@]}"
 sqlite3 "$copy" "DELETE FROM VSY"
 expect 1 "VSY has no system record; add it" "${copied[@]}"
+sqlite3 "$copy" "ALTER TABLE CPT DROP COLUMN VALOR"
+expect 1 "has no column VALOR; add it as kavro init creates it, or check --db" "${copied[@]}"
 sqlite3 "$copy" "DROP TABLE CPT"
 expect 1 "the database has no table CPT; create the tables with kavro init, or check --db" "${copied[@]}"
 
