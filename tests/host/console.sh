@@ -44,12 +44,16 @@ sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
 
 # Runs take turns: a run waits for the lock as long as it is held, past SQLite's usual time-out, and on a terminal
 # says so.
-sqlite3 "$db" "BEGIN IMMEDIATE; SELECT 1;" ".shell sleep 6" "COMMIT;" > /dev/null &
-sleep 0.5
+coproc holder { sqlite3 "$db"; }
+exec 3>&"${holder[1]}"
+echo "BEGIN IMMEDIATE; SELECT 'locked';" >&3
+read -r <&"${holder[0]}"
 started=$SECONDS
+(sleep 6 && printf 'COMMIT;\n.quit\n' >&3) &
 waited=$(script -qec "$kavro ${run[*]} --yes" /dev/null)
 [[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
 [ $((SECONDS - started)) -ge 5 ] || fail "the run did not wait for the lock"
+exec 3>&-
 wait
 
 # What a run leaves undone is told after "Done", and nothing when there is nothing to say.

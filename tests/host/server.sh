@@ -26,8 +26,10 @@ wait
 [ "$(psql -Atc "SELECT COUNT(*) FROM MLQ")" = "$movements" ] || fail "runs at once paid more than once"
 
 # A run that finds another's lock waits for it, and on a terminal says so.
-psql -qc "BEGIN; LOCK TABLE MLQ IN EXCLUSIVE MODE; SELECT pg_sleep(2); COMMIT" > /dev/null &
-sleep 0.5
+psql -qc "BEGIN; LOCK TABLE MLQ IN EXCLUSIVE MODE; SELECT pg_sleep(3); COMMIT" > /dev/null &
+held="SELECT COUNT(*) FROM pg_locks L JOIN pg_class C ON C.oid = L.relation WHERE C.relname = 'mlq' AND L.granted
+    AND L.mode = 'ExclusiveLock'"
+until [ "$(psql -Atc "$held")" = 1 ]; do sleep 0.1; done
 waited=$(script -qec "$kavro run ${april[*]} --yes" /dev/null)
 [[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
 wait
