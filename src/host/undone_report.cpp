@@ -18,7 +18,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[4];
+    Kind of[KAVRO_MISSING_LEGAL_VALUE + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -48,16 +48,17 @@ void report_undone(const Options& options) {
     const auto take = [](void* to, const kavro_undone* line) {
         auto& report = *static_cast<Undone*>(to);
         if (line->kind == KAVRO_MISSING_LEGAL_VALUE) {
-            report.concepts_without[line->text].emplace_back(line->concept_);
+            report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
             return;
         }
+        if (line->kind > KAVRO_MISSING_LEGAL_VALUE) return;  // a kind that this host does not know
         Kind& kind = report.of[line->kind];
         kind.count = line->of_kind;
-        const std::string concept_code = line->concept_;
-        kind.texts.push_back(line->kind == KAVRO_WITHOUT_SALARY
-                                 ? std::string{"employee "} + line->employee
-                                 : (concept_code.empty() ? "" : "concept " + concept_code + ", ") + "employee "
-                                       + line->employee + ": " + escaped(line->text));
+        const std::string employee = "employee " + escaped(line->employee);
+        const std::string concept_code = escaped(line->concept_);
+        if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
+        kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
+                             + escaped(line->text));
     };
     if (kavro_list_undone(take, &undone) != KAVRO_DONE) return;
     const long messages = messages_of(options.employee);
@@ -81,15 +82,15 @@ void report_undone(const Options& options) {
     if (without_salary.count > 0) {
         std::cout << "  " << plural(without_salary.count, "employee", "employees")
                   << " without salary, not liquidated:\n";
-        print_lines(without_salary, "; kavro show lists them");
+        print_lines(without_salary, in_the_trace);
     }
     for (const auto& [value, concepts] : undone.concepts_without) {
         // The engine names the value by its code in ESSO and the year: "UVT 2024".
         const std::size_t year = value.rfind(' ');
-        std::cout << "  ESSO has no " << escaped(value.substr(0, year)) << " for " << value.substr(year + 1);
+        std::cout << "  ESSO has no " << value.substr(0, year) << " for " << value.substr(year + 1);
         std::string named;
         for (const std::string& concept_code : concepts) {
-            if (!concept_code.empty()) named += ' ' + escaped(concept_code);
+            if (!concept_code.empty()) named += ' ' + concept_code;
         }
         std::cout << (named.empty() ? "" : "; computed without it:" + named) << '\n';
     }
