@@ -47,5 +47,7 @@ psql -qc "CREATE FUNCTION hang_up() RETURNS trigger AS 'BEGIN PERFORM pg_termina
     CREATE TRIGGER hang_up BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION hang_up()"
 expect 1 "connection" run "${april[@]}" --yes
 [ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "the period's movements changed"
+psql -qc "ALTER TABLE CPT DROP COLUMN VALOR"
+expect 1 "a table of the database has no column VALOR; add it as kavro init creates it" run "${april[@]}" --yes
 psql -qc "DROP TABLE CPT"
 expect 1 "the database has no table CPT; create the tables with kavro init, or check --db" run "${april[@]}" --yes

@@ -158,7 +158,8 @@ void Database::execute_script(std::string_view script) {
 
 namespace {
 
-// `relation "cpt" does not exist` gives CPT; `no such column: C.VALOR` gives C.VALOR.
+// `relation "cpt" does not exist` gives CPT; `no such column: C.VALOR` gives VALOR, as the statement's own name for
+// the table means nothing to the user.
 std::string name_in(std::string_view text) {
     std::string_view name;
     if (const std::size_t open = text.find('"'); open != std::string_view::npos) {
@@ -168,6 +169,7 @@ std::string name_in(std::string_view text) {
         name = text.substr(colon + 2);
         name = name.substr(0, name.find_first_of(" ;"));
     }
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
     std::string upper{name};
     std::ranges::transform(upper, upper.begin(), [](unsigned char letter) { return std::toupper(letter); });
     return upper;
