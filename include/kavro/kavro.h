@@ -104,7 +104,7 @@ typedef struct kavro_undone {
     long of_kind;         /* how many of its kind the run met */
     const char* employee; /* blank for a legal value */
     const char* concept_;
-    const char* text;     /* the trace line; for a legal value, its code in ESSO and the year */
+    const char* text; /* the trace line; for a legal value, its code in ESSO and the year */
 } kavro_undone;
 
 /* What the last run left undone, whatever the trace switch says: of each kind the first few, in the order met, and
