@@ -72,7 +72,8 @@ void report_undone(const Options& options) {
     const std::string in_the_trace = "; the trace table RRU has every line";
     if (unset.count > 0) {
         std::cout << "  " << plural(unset.count, "concept", "concepts") << " not liquidated for a missing setting:\n";
-        print_lines(unset, in_the_trace);
+        // Some of these lines the trace has only when the concept is traced.
+        print_lines(unset, "; the trace table RRU has every line when the concept's key Debug is 1");
     }
     if (not_found.count > 0) {
         std::cout << "  " << plural(not_found.count, "policy or restriction code", "policy or restriction codes")

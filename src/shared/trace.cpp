@@ -17,6 +17,16 @@ void Trace::write(std::initializer_list<Piece> pieces, Because because) {
     if (because == Because::always && report_ != nullptr && tells_missing_setting(line)) {
         report_->note(Undone::missing_setting, line);
     }
+    spool(line);
+}
+
+void Trace::write_missing_setting(std::initializer_list<Piece> pieces, bool switched_on) {
+    const std::string line = join_pieces(pieces);
+    if (report_ != nullptr) report_->note(Undone::missing_setting, line);
+    if (switched_on) spool(line);
+}
+
+void Trace::spool(const std::string& line) {
     lines_ += trimmed(left(line, decltype(RruRow::nombre)::width));
     lines_ += '\0';
     if (lines_.size() > kept_in_memory) spill();

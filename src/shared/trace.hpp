@@ -25,10 +25,15 @@ public:
     // setting. Those of a switch are the reasoning of rules, and come only when tracing.
     void report_to(RunReport& report) { report_ = &report; }
 
+    // A line of a switch that tells of a concept not liquidated for want of a setting: the report hears of it whether
+    // the switch is on or not, and the trace has it only when it is, as any other line of the switch.
+    void write_missing_setting(std::initializer_list<Piece> pieces, bool switched_on);
+
     // Moves the spooled lines to RRU. A trace that cannot be written is dropped: it never changes how a run ended.
     void flush(Database& db) noexcept;
 
 private:
+    void spool(const std::string& line);
     void spill();
 
     std::string lines_;  // each ends in a zero byte
@@ -57,6 +62,12 @@ public:
     template <class... Values>
     [[gnu::cold, gnu::noinline]] void always(const Values&... values) const {
         lines_->write({Piece{values}...});
+    }
+
+    // " No liquidado por " a setting that the company has not given: the run's report tells it after "Done".
+    template <class... Values>
+    [[gnu::cold, gnu::noinline]] void missing_setting(const Values&... values) const {
+        lines_->write_missing_setting({Piece{values}...}, on_);
     }
 
 private:

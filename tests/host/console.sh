@@ -76,6 +76,16 @@ june=(run --db "$copy" --type 01 --class 01 --year 2024 --month 6 --period 1 --y
 sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('1110', 'No', 'No', 'TABLAIMP', 'NOPE')"
 expect 0 "9 concepts not liquidated for a missing setting:"$'\n'"    concept 1110, employee " "${june[@]}"
 expect 0 "and 6 more; the trace table RRU has every line" "${june[@]}"
+# A seniority bonus with no table is a missing setting that its rule traces only when asked: the report is the same
+# with the concept's trace off and on. The ten employees with a salary reach it.
+sqlite3 "$copy" "INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1298', 'Antiguedad', '1', 298, 'LQ007')"
+unset_line="10 concepts not liquidated for a missing setting:"$'\n'"    concept 1298, employee "
+expect 0 "$unset_line" "${copied[@]}"
+expect 0 "and 7 more; the trace table RRU has every line when the concept's key Debug is 1" "${copied[@]}"
+sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('1298', 'No', 'No', 'Debug', '1')"
+expect 0 "$unset_line" "${copied[@]}"
+[ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM RRU WHERE NOMBRE LIKE '%No liquidado por Tabla de Antiguedad%'")" = 10 ] \
+    || fail "the traced concept's lines are not in RRU"
 sqlite3 "$copy" "DELETE FROM VSY"
 expect 1 "VSY has no system record; add it" "${copied[@]}"
 sqlite3 "$copy" "ALTER TABLE CPT DROP COLUMN VALOR"
