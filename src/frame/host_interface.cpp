@@ -55,18 +55,9 @@ struct MovementsOf {
     SqlValues values;
 };
 
-// The movements that the last run stored are those that its employees have in the period: it cleared their earlier
-// ones first.
-kavro_summary summary_of(Context& ctx) {
-    const MovementsOf movements{ctx.glo, ""};
-    const auto& employees = ctx.report.employees_stored();
-    long stored = 0;
-    ctx.db.for_each_row("SELECT M.EMPLEADO, COUNT(*) FROM MLQ M" + movements.condition + " GROUP BY M.EMPLEADO",
-                        movements.values, [&](ResultRow& row) {
-                            if (employees.contains(trimmed(row.text(0)))) stored += static_cast<long>(row.number(1));
-                        });
-    return {ctx.progress.variable, stored};
-}
+// What the last run stored: the movements of its selection that the period held before are gone, some of them (passed
+// to accounting, of a closed agreement) kept by the agreement cycle, so counting the period's would count those too.
+kavro_summary summary_of(const Context& ctx) { return {ctx.progress.variable, ctx.report.movements_stored()}; }
 
 static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::code_not_found) == KAVRO_CODE_NOT_FOUND

@@ -16,7 +16,7 @@ constexpr std::string_view unliquidated = "No liquidado por ";
 void RunReport::clear() {
     lines_.clear();
     counts_ = {};
-    employees_stored_.clear();
+    movements_stored_ = 0;
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
@@ -34,10 +34,6 @@ void RunReport::note(Undone kind, std::string_view text) {
     }
     if (++counts_[static_cast<std::size_t>(kind)] <= kept_of_each_kind)
         lines_.push_back({kind, employee, concept_code, line});
-}
-
-void RunReport::stored_movement_of(std::string_view employee) {
-    if (!employees_stored_.contains(employee)) employees_stored_.emplace(employee);
 }
 
 bool tells_missing_setting(std::string_view line) {

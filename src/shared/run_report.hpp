@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,18 +36,19 @@ public:
 
     // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it.
     void note(Undone kind, std::string_view text);
-    void stored_movement_of(std::string_view employee);
+    void stored_movement() { ++movements_stored_; }
 
     const std::vector<UndoneLine>& lines() const { return lines_; }
     long count(Undone kind) const { return counts_[static_cast<std::size_t>(kind)]; }
-    const std::set<std::string, std::less<>>& employees_stored() const { return employees_stored_; }
+    // The run clears its selection's earlier movements before it stores any, and deletes none of its own.
+    long movements_stored() const { return movements_stored_; }
 
 private:
     const ConceptRow& tbc_;
     const EmpRow& emp_;
     std::vector<UndoneLine> lines_;
     std::array<long, undone_kinds> counts_{};
-    std::set<std::string, std::less<>> employees_stored_;
+    long movements_stored_ = 0;
 };
 
 // Whether a trace line tells of a concept not liquidated for a missing setting.
