@@ -28,6 +28,7 @@ bool open_period(const Options& options) {
 int report_failure() {
     std::string error = kavro_error();
     std::ranges::replace(error, '\n', ' ');
+    error = escaped(error);  // it may quote the data
     std::cerr << "kavro: " << error << '\n';
     return KAVRO_FAILED;
 }

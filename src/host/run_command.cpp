@@ -54,8 +54,10 @@ private:
 
     void show_box(std::string_view caption, std::string text) {
         clear_progress();
+        // A box may name the data, whose control characters would act on the terminal.
+        text = escaped(text);
         std::ranges::replace(text, '|', '\n');
-        if (!caption.empty()) std::cerr << caption << '\n';
+        if (!caption.empty()) std::cerr << escaped(caption) << '\n';
         std::cerr << text << '\n';
     }
 
@@ -65,8 +67,8 @@ private:
         last_drawn_ = now;
         progress_shows_ = true;
         std::cerr << "\r\033[K" + std::to_string(progress.employees_counted) + '/'
-                         + std::to_string(progress.employees_to_process) + "  " + fitted(progress.employee, 34) + ' '
-                         + fitted(progress.concept_, 26);
+                         + std::to_string(progress.employees_to_process) + "  " + fitted(escaped(progress.employee), 34)
+                         + ' ' + fitted(escaped(progress.concept_), 26);
     }
 
     void clear_progress() {

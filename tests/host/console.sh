@@ -40,6 +40,9 @@ expect 1 "HSL.F_AUMENTO holds '16/04/2024'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET F_AUMENTO = '2015-06-01' WHERE EMPLEADO = '012'"
 sqlite3 "$db" "UPDATE HSL SET SALARIO = '1,300,000' WHERE EMPLEADO = '001'"
 expect 1 "HSL.SALARIO holds '1,300,000'" "${run[@]}" --yes
+# An error that quotes the data shows its control characters escaped, as kavro show does.
+sqlite3 "$db" "UPDATE HSL SET SALARIO = '1' || char(27) || '[2J' WHERE EMPLEADO = '001'"
+expect 1 "HSL.SALARIO holds '1\x1B[2J'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
 
 # Runs take turns: a run waits for the lock as long as it is held, past SQLite's usual time-out, and on a terminal
