@@ -1,5 +1,6 @@
 // What a run that is done left undone: told after "Done", from what the engine kept of the run.
 
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
@@ -58,7 +59,7 @@ void report_undone(const Options& options) {
         const std::string concept_code = escaped(line->concept_);
         if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
         kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
-                             + escaped(line->text));
+                             + escaped(std::string_view{line->text}.substr(std::strspn(line->text, " "))));
     };
     if (kavro_list_undone(take, &undone) != KAVRO_DONE) return;
     const long messages = messages_of(options.employee);
