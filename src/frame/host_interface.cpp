@@ -77,10 +77,20 @@ struct MovementsOf {
     SqlValues values;
 };
 
-kavro_summary summary_of(Context& ctx) {
-    const MovementsOf movements{ctx.glo, ctx.glo.tipprc.is("R") ? ctx.glo.e_d.view() : ""};
-    return {ctx.progress.variable,
-            ctx.db.value<int>("SELECT COUNT(*) FROM MLQ M" + movements.condition, movements.values)};
+// What the last run stored: the movements of its selection that the period held before are gone, some of them (passed
+// to accounting, of a closed agreement) kept by the agreement cycle, so counting the period's would count those too.
+kavro_summary summary_of(const Context& ctx) { return {ctx.progress.variable, ctx.report.movements_stored()}; }
+
+static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
+              && static_cast<int>(Undone::code_not_found) == KAVRO_CODE_NOT_FOUND
+              && static_cast<int>(Undone::without_salary) == KAVRO_WITHOUT_SALARY
+              && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE);
+
+void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
+    for (const UndoneLine& line : report.lines()) {
+        each({static_cast<kavro_undone_kind>(line.kind), report.count(line.kind), line.employee.c_str(),
+              line.concept_code.c_str(), line.text.c_str()});
+    }
 }
 
 void list_movements(Context& ctx, std::string_view employee, const std::function<void(const kavro_movement&)>& each) {
@@ -162,6 +172,14 @@ kavro_status kavro_list_messages(const char* employee, void (*each)(void*, const
                 if (wanted.empty() || wanted == code) each(user, code.c_str(), text.c_str());
             }
         });
+    });
+}
+
+kavro_status kavro_list_undone(void (*each)(void*, const kavro_undone*), void* user) {
+    return library().attempt([&] {
+        given(each, "callback for the lines left undone");
+        library().list(
+            [&](Context& ctx) { list_undone(ctx.report, [&](const kavro_undone& undone) { each(user, &undone); }); });
     });
 }
 

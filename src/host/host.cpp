@@ -28,12 +28,34 @@ bool open_period(const Options& options) {
 int report_failure() {
     std::string error = kavro_error();
     std::ranges::replace(error, '\n', ' ');
+    error = escaped(error);  // it may quote the data
     std::cerr << "kavro: " << error << '\n';
     return KAVRO_FAILED;
 }
 
 std::size_t width_of(std::string_view text) {
     return static_cast<std::size_t>(std::ranges::count_if(text, starts_character));
+}
+
+std::string escaped(std::string_view text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string shown;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        // U+0080 to U+009F are controls too; some terminals take U+009B for the start of an escape sequence.
+        const bool wide_control = byte == 0xC2 && at + 1 < text.size()
+                               && static_cast<unsigned char>(text[at + 1]) >= 0x80
+                               && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+        if (byte >= 0x20 && byte != 0x7F && !wide_control) {
+            shown += text[at];
+            continue;
+        }
+        const auto code = wide_control ? static_cast<unsigned char>(text[++at]) : byte;
+        shown += wide_control ? "\\u00" : "\\x";
+        shown += digits[code >> 4];
+        shown += digits[code & 0xF];
+    }
+    return shown;
 }
 
 std::string fitted(std::string_view text, std::size_t width) {

@@ -42,8 +42,14 @@ bool open_period(const Options& options);
 // Prints the engine's error, and gives the exit status for it.
 int report_failure();
 
+// After "Done": what the run left undone, when there is anything.
+void report_undone(const Options& options);
+
 // Columns are counted in characters, not bytes.
 std::size_t width_of(std::string_view text);
 std::string fitted(std::string_view text, std::size_t width);  // cut, or padded on the right
+
+// The data's control characters as \xNN, so that none reaches the terminal.
+std::string escaped(std::string_view text);
 
 }  // namespace kavro::console

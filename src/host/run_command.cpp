@@ -55,19 +55,24 @@ private:
 
     void show_box(std::string_view caption, std::string text) {
         clear_progress();
+        // A box may name the data, whose control characters would act on the terminal.
+        text = escaped(text);
         std::ranges::replace(text, '|', '\n');
-        if (!caption.empty()) std::cerr << caption << '\n';
+        if (!caption.empty()) std::cerr << escaped(caption) << '\n';
         std::cerr << text << '\n';
     }
 
     void show_progress(const kavro_progress& progress) {
+        // Each stage before the employees is shown, such as a wait for another run; their own progress at most ten
+        // times a second.
         const auto now = Clock::now();
-        if (now - last_drawn_ < std::chrono::milliseconds{100}) return;
+        const bool among_employees = progress.employees_to_process > 0;
+        if (among_employees && now - last_drawn_ < std::chrono::milliseconds{100}) return;
         last_drawn_ = now;
         progress_shows_ = true;
         std::cerr << "\r\033[K" + std::to_string(progress.employees_counted) + '/'
-                         + std::to_string(progress.employees_to_process) + "  " + fitted(progress.employee, 34) + ' '
-                         + fitted(progress.concept_, 26);
+                         + std::to_string(progress.employees_to_process) + "  " + fitted(escaped(progress.employee), 34)
+                         + ' ' + fitted(escaped(progress.concept_), 26);
     }
 
     void clear_progress() {
@@ -121,7 +126,10 @@ int run(const Options& options) {
     const kavro_status outcome = kavro_outcome();
     if (outcome == KAVRO_FAILED) return report_failure();
     if (outcome == KAVRO_DECLINED) std::cerr << "Declined: nothing was changed.\n";
-    if (outcome == KAVRO_DONE) report_success(Clock::now() - start);
+    if (outcome == KAVRO_DONE) {
+        report_success(Clock::now() - start);
+        report_undone(options);
+    }
     return outcome;
 }
 

@@ -118,8 +118,10 @@ void Call::llamadoglobal(std::string_view code) {
     const Procedure* procedure =
         find_row(procedures, [&](const Procedure& p) { return equal_ignoring_case(p.code, code); });
     if (procedure == nullptr) {
-        return trace_always("Politica de Restricción ", code, " No encontrada ", " Liquidacion Concepto ",
-                            tbc.concepto);
+        const std::string line =
+            joined("Politica de Restricción ", code, " No encontrada ", " Liquidacion Concepto ", tbc.concepto);
+        trace_always(line);
+        return ctx.report.note(Undone::code_not_found, line);
     }
     procedure->run(*this);
 }

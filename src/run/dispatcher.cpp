@@ -28,8 +28,10 @@ void case_(Context& ctx) {
     const auto* policy = std::ranges::find(policies, code.view(), &PolicyEntry::code);
     if (policy != std::end(policies)) return policy->liquidate(ctx);
 
-    ctx.trace.write(
-        {"Politica de Liquidacion ", ctx.tbc.pol_period, " No encontrada Liquidacion Concepto ", ctx.tbc.concepto});
+    const std::string line = joined("Politica de Liquidacion ", ctx.tbc.pol_period,
+                                    " No encontrada Liquidacion Concepto ", ctx.tbc.concepto);
+    ctx.trace.write({line});
+    ctx.report.note(Undone::code_not_found, line);
 }
 
 }  // namespace kavro::run

@@ -3,6 +3,8 @@
 
 #include "run/cycle.hpp"
 #include "run/payroll_rows.hpp"
+#include "shared/dialogs.hpp"
+#include "shared/rows.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 
@@ -76,6 +78,8 @@ void start_run(Context& ctx) {
 }
 
 void drive(Context& ctx, const Selection& selection, SelectionFilters& filters) {
+    // The system record holds the payroll's configuration: without it every concept would go by blank settings.
+    if (all_rows<VsyRow>(ctx).empty()) stop_box("VSY has no system record; add it");
     Run run{ctx, selection, filters};
     Driver{run}.drive();
 }

@@ -1,6 +1,7 @@
 #include "run/run.hpp"
 
 #include "run/driver.hpp"
+#include "run/progress.hpp"
 #include "run/selection.hpp"
 #include "shared/dialogs.hpp"
 #include "shared/guards.hpp"
@@ -14,6 +15,8 @@ void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilter
     const MovedPeriod period{ctx};
     const Restore<CurrentRows> rows{ctx};
 
+    const Restore waiting{ctx.db.waiting(), [&ctx] { show_stage(ctx, "Waiting for another run to end"); }};
+    ctx.report.clear();
     // The host's condition chooses the employees before the run locks anything.
     ctx.parameters.load(ctx.db);
     start_run(ctx);
@@ -59,6 +62,7 @@ Outcome outcome_of_run(Context& ctx, std::string_view selection) {
 
 Outcome o_lqd(Context& ctx, std::string_view selection) {
     Outcome outcome = outcome_of_run(ctx, selection);
+    if (outcome.ending != Ending::done) ctx.report.roll_back();
     ctx.trace.flush(ctx.db);
     return outcome;
 }

@@ -27,6 +27,7 @@ public:
         if (glo.salario <= 0) {
             if (!is_web_host(ctx)) vosk::o_creamg(ctx, "Empleado sin salario definido");
             trace_always(" EMPLEADO ", emp.empleado, " sin salario definido ");
+            ctx.report.note(Undone::without_salary, "Empleado sin salario definido");
             return false;
         }
         set_hourly_rates();

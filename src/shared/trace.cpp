@@ -12,8 +12,22 @@ constexpr std::size_t kept_in_memory = 1 << 20;  // bytes; a traced run of a lar
 
 }  // namespace
 
-void Trace::write(std::initializer_list<Piece> pieces) {
-    lines_ += trimmed(left(join_pieces(pieces), decltype(RruRow::nombre)::width));
+void Trace::write(std::initializer_list<Piece> pieces, Because because) {
+    const std::string line = join_pieces(pieces);
+    if (because == Because::always && report_ != nullptr && tells_missing_setting(line)) {
+        report_->note(Undone::missing_setting, line);
+    }
+    spool(line);
+}
+
+void Trace::write_missing_setting(std::initializer_list<Piece> pieces, bool switched_on) {
+    const std::string line = join_pieces(pieces);
+    if (report_ != nullptr) report_->note(Undone::missing_setting, line);
+    if (switched_on) spool(line);
+}
+
+void Trace::spool(const std::string& line) {
+    lines_ += trimmed(left(line, decltype(RruRow::nombre)::width));
     lines_ += '\0';
     if (lines_.size() > kept_in_memory) spill();
 }
@@ -25,8 +39,10 @@ void Trace::spill() {
 }
 
 void Trace::flush(Database& db) noexcept try {
-    const Trace spooled = std::exchange(*this, {});
-    if (spooled.lines_.empty() && !spooled.earlier_lines_) return;
+    // The report stays with the run that it tells of.
+    const std::string lines = std::exchange(lines_, {});
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> earlier{earlier_lines_.release(), std::fclose};
+    if (lines.empty() && !earlier) return;
 
     Transaction transaction{db};
     std::string line;
@@ -35,11 +51,11 @@ void Trace::flush(Database& db) noexcept try {
         db.execute("INSERT INTO RRU (NOMBRE) VALUES (?)", line);
         line.clear();
     };
-    if (std::FILE* file = spooled.earlier_lines_.get()) {
+    if (std::FILE* file = earlier.get()) {
         std::rewind(file);
         for (int byte = std::getc(file); byte != EOF; byte = std::getc(file)) take(static_cast<char>(byte));
     }
-    for (const char byte : spooled.lines_) take(byte);
+    for (const char byte : lines) take(byte);
     transaction.commit();
 } catch (const std::exception&) {
     return;

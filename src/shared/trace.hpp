@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/pictures.hpp"
+#include "shared/run_report.hpp"
 
 namespace kavro {
 
@@ -16,16 +17,28 @@ class Database;
 
 class Trace {
 public:
-    void write(std::initializer_list<Piece> pieces);
+    // A line is written whatever the switches say, or because its owner's switch is on.
+    enum class Because { always, switched_on };
+    void write(std::initializer_list<Piece> pieces, Because because = Because::always);
+
+    // The run's report hears of the lines written always that tell of a concept not liquidated for want of a
+    // setting. Those of a switch are the reasoning of rules, and come only when tracing.
+    void report_to(RunReport& report) { report_ = &report; }
+
+    // A line of a switch that tells of a concept not liquidated for want of a setting: the report hears of it whether
+    // the switch is on or not, and the trace has it only when it is, as any other line of the switch.
+    void write_missing_setting(std::initializer_list<Piece> pieces, bool switched_on);
 
     // Moves the spooled lines to RRU. A trace that cannot be written is dropped: it never changes how a run ended.
     void flush(Database& db) noexcept;
 
 private:
+    void spool(const std::string& line);
     void spill();
 
     std::string lines_;  // each ends in a zero byte
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> earlier_lines_{nullptr, std::fclose};
+    RunReport* report_ = nullptr;
 };
 
 // Writes trace lines for an owner that has a switch: the run, a policy or a restriction. A shared routine takes its
@@ -42,7 +55,7 @@ public:
     template <class... Values>
     void operator()(const Values&... values) const {
         if (on_) [[unlikely]] {
-            always(values...);
+            switched_on(values...);
         }
     }
 
@@ -51,7 +64,18 @@ public:
         lines_->write({Piece{values}...});
     }
 
+    // " No liquidado por " a setting that the company has not given: the run's report tells it after "Done".
+    template <class... Values>
+    [[gnu::cold, gnu::noinline]] void missing_setting(const Values&... values) const {
+        lines_->write_missing_setting({Piece{values}...}, on_);
+    }
+
 private:
+    template <class... Values>
+    [[gnu::cold, gnu::noinline]] void switched_on(const Values&... values) const {
+        lines_->write({Piece{values}...}, Trace::Because::switched_on);
+    }
+
     Trace* lines_;
     bool on_;
 };

@@ -34,6 +34,7 @@ double leeresso_p(Context& ctx, int year, std::string_view code) {
     for (const EssoRow* row : rows_with<&EssoRow::codigo>(ctx, code)) {
         if (to_number(row->ano) == year) return row->valor;
     }
+    ctx.report.note(Undone::missing_legal_value, joined(code, ' ', year));
     return 0;
 }
 

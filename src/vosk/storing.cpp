@@ -152,6 +152,7 @@ void store_movement(Context& ctx, const MlqRow& row) {
     require_finite(row);
     if (row.concepto.blank()) return;
     ctx.db.insert(row);
+    ctx.report.stored_movement();
     if (row.estado == pending) return;
 
     ctx.glo.qmlq.push_back({row.concepto, row.horas, row.valor, row.cantidad});

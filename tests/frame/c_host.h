@@ -15,6 +15,7 @@
 #define ONE_EMPLOYEE_COMPANY                                                                                           \
     "INSERT INTO TNM (TIPO_NOM, HORS_POR_MES, HRS_DIA, DIAS_P) VALUES ('01', 240, 8, 30);"                             \
     "INSERT INTO CNM (CLASE_NOM) VALUES ('01');"                                                                       \
+    "INSERT INTO VSY (CPTO_BAS) VALUES ('1001');"                                                                      \
     "INSERT INTO CPR (TIPO_NOM, CLASE_NOM, ANO, MES, PERIODO, F_INI, F_FIN) VALUES ('01', '01', '2024', '04', '01', "  \
     "'2024-04-01', '2024-04-30');"                                                                                     \
     "INSERT INTO CPT (CONCEPTO, TIPO, POL_PERIOD) VALUES ('1001', '1', 'LQ001');"                                      \

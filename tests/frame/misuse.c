@@ -110,7 +110,7 @@ int main(void) {
     kavro_interrupt();
     O_LQD(NULL);
     CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
-    CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.movements == 1)
+    CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.movements == 0)
     O_LQD(NULL);
     CHECK(kavro_outcome() == KAVRO_DONE)
     CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.employees == 1)

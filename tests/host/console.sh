@@ -24,6 +24,8 @@ expect 1 "has no period 2031-04-01" run --db "$db" --type 01 --class 01 --year 2
 expect 0 "Done: 3 employees" "${run[@]}" --select Ccosto --from ADMIN --to ADMIN
 expect 0 "Done: 1 employee," "${run[@]}" --where "EMPLEADO = '003'"
 expect 0 "Done: 11 employees" "${run[@]}" --yes
+expect 0 "Done: 1 employee, 8 movements" "${run[@]}" --where "EMPLEADO = '001'" --yes  # the payslip of the README
+expect 0 "Done: 11 employees" "${run[@]}" --yes
 first=$(payslips)
 [[ $first =~ Diego[^$'\n']*$'\n'\ +1001[^$'\n']*3,300,000.00 ]] || fail "the raise is not on the payslips: $first"
 
@@ -38,6 +40,9 @@ expect 1 "HSL.F_AUMENTO holds '16/04/2024'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET F_AUMENTO = '2015-06-01' WHERE EMPLEADO = '012'"
 sqlite3 "$db" "UPDATE HSL SET SALARIO = '1,300,000' WHERE EMPLEADO = '001'"
 expect 1 "HSL.SALARIO holds '1,300,000'" "${run[@]}" --yes
+# An error that quotes the data shows its control characters escaped, as kavro show does.
+sqlite3 "$db" "UPDATE HSL SET SALARIO = '1' || char(27) || '[2J' WHERE EMPLEADO = '001'"
+expect 1 "HSL.SALARIO holds '1\x1B[2J'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
 
 # Stopped by a signal while the last employee's movements are stored: the run rolls back, writes its trace and says so.
@@ -66,12 +71,69 @@ wait $! && fail "an endless condition ended well"
 grep -q "^kavro: the condition on the employees failed: it took longer" "$folder/endless" || fail "$(cat "$folder/endless")"
 sqlite3 "$db" "DELETE FROM VSV WHERE CLAVE = 'Liq:LimiteWeb'"
 
+# Runs take turns: a run waits for the lock as long as it is held, past SQLite's usual time-out, and on a terminal
+# says so.
 coproc holder { sqlite3 "$db"; }
-echo "BEGIN IMMEDIATE; SELECT 'locked';" >&"${holder[1]}"
+exec 3>&"${holder[1]}"
+echo "BEGIN IMMEDIATE; SELECT 'locked';" >&3
 read -r <&"${holder[0]}"
-expect 1 "locked by another program" "${run[@]}" --yes
-echo ".quit" >&"${holder[1]}"
+started=$SECONDS
+(sleep 6 && printf 'COMMIT;\n.quit\n' >&3) &
+waited=$(script -qec "$kavro ${run[*]} --yes" /dev/null)
+[[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
+[ $((SECONDS - started)) -ge 5 ] || fail "the run did not wait for the lock"
+exec 3>&-
 wait
+
+# What a run leaves undone is told after "Done", and nothing when there is nothing to say.
+copy=$folder/copy.db
+cp "$db" "$copy"
+copied=(run --db "$copy" "${april[@]}" --yes)
+[[ $("$kavro" "${copied[@]}" 2>&1) != *"Left undone"* ]] || fail "a complete run reported something left undone"
+sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
+    INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
+    UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005'"
+expect 0 "ESSO has no UVT for 2024; computed without it: 2101" "${copied[@]}"
+# Every employee but 005, who has no salary, reaches the concept of an unknown policy.
+expect 0 "10 policy or restriction codes not found:" "${copied[@]}"
+expect 0 "Politica de Liquidacion LQ999 No encontrada Liquidacion Concepto 1299" "${copied[@]}"
+expect 0 "1 employee without salary, not liquidated:"$'\n'"    employee 005" "${copied[@]}"
+expect 0 "1 message for the payroll user; kavro show" "${copied[@]}"
+# June pays the service bonus to ten employees. Here it names a range table that does not exist, and the nine of
+# them who have a salary go without it.
+june=(run --db "$copy" --type 01 --class 01 --year 2024 --month 6 --period 1 --yes)
+sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('1110', 'No', 'No', 'TABLAIMP', 'NOPE')"
+expect 0 "9 concepts not liquidated for a missing setting:"$'\n'"    concept 1110, employee " "${june[@]}"
+expect 0 "and 6 more; the trace table RRU has every line" "${june[@]}"
+# A seniority bonus with no table is a missing setting that its rule traces only when asked: the report is the same
+# with the concept's trace off and on. The ten employees with a salary reach it.
+sqlite3 "$copy" "INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1298', 'Antiguedad', '1', 298, 'LQ007')"
+unset_line="10 concepts not liquidated for a missing setting:"$'\n'"    concept 1298, employee "
+expect 0 "$unset_line" "${copied[@]}"
+expect 0 "and 7 more; the trace table RRU has every line when the concept's key Debug is 1" "${copied[@]}"
+sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('1298', 'No', 'No', 'Debug', '1')"
+expect 0 "$unset_line" "${copied[@]}"
+[ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM RRU WHERE NOMBRE LIKE '%No liquidado por Tabla de Antiguedad%'")" = 10 ] \
+    || fail "the traced concept's lines are not in RRU"
+sqlite3 "$copy" "DELETE FROM VSY"
+expect 1 "VSY has no system record; add it" "${copied[@]}"
+sqlite3 "$copy" "ALTER TABLE CPT DROP COLUMN VALOR"
+expect 1 "has no column VALOR; add it as kavro init creates it, or check --db" "${copied[@]}"
+sqlite3 "$copy" "DROP TABLE CPT"
+expect 1 "the database has no table CPT; create the tables with kavro init, or check --db" "${copied[@]}"
+
+# Totals of ten thousand million widen the columns; a cut description ends at a word; the data's control characters
+# are shown escaped.
+cp "$db" "$copy"
+sqlite3 "$copy" "UPDATE MLQ SET VALOR = 12345678901 WHERE EMPLEADO = '001' AND CONCEPTO = '1001';
+    UPDATE CPT SET DESCRIPCION = 'Sueldo básico de la quincena ordinaria' || char(27) || '[2J' WHERE CONCEPTO = '1001'"
+payslip=$("$kavro" show --db "$copy" "${april[@]}" --employee 001)
+# 12,345,678,901 + 13,542 + 18,958 + 15,167 + 162,000 + 120,000 = 12,346,008,568, two wider than a column's room.
+[[ $payslip == *"1001 Sueldo básico de la quincena         240.00  12,345,678,901.00"* ]] || fail "the payslip: $payslip"
+[[ $payslip == *"Total                                             12,346,008,568.00         107,814.00"* ]] \
+    || fail "the totals merge: $payslip"
+sqlite3 "$copy" "UPDATE CPT SET DESCRIPCION = 'Sueldo' || char(27) || '[2J' WHERE CONCEPTO = '1001'"
+[[ $("$kavro" show --db "$copy" "${april[@]}" --employee 001) == *'Sueldo\x1B[2J'* ]] || fail "an escape reached the terminal"
 
 # Killed in the middle: the last employee's first movement never finishes being stored.
 sqlite3 "$db" "CREATE VIEW ENDLESS AS WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT I FROM N;

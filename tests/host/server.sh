@@ -30,6 +30,14 @@ wait
 sleep 0.5
 psql -qc "BEGIN; LOCK TABLE MLQ IN EXCLUSIVE MODE NOWAIT; ROLLBACK" || fail "the host's condition held the lock on MLQ"
 wait $! || fail "a run on a slow condition failed"
+# A run that finds another's lock waits for it, and on a terminal says so.
+psql -qc "BEGIN; LOCK TABLE MLQ IN EXCLUSIVE MODE; SELECT pg_sleep(3); COMMIT" > /dev/null &
+held="SELECT COUNT(*) FROM pg_locks L JOIN pg_class C ON C.oid = L.relation WHERE C.relname = 'mlq' AND L.granted
+    AND L.mode = 'ExclusiveLock'"
+until [ "$(psql -Atc "$held")" = 1 ]; do sleep 0.1; done
+waited=$(script -qec "$kavro run ${april[*]} --yes" /dev/null)
+[[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
+wait
 
 wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret}
 expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
@@ -56,3 +64,7 @@ psql -qc "CREATE FUNCTION hang_up() RETURNS trigger AS 'BEGIN PERFORM pg_termina
     CREATE TRIGGER hang_up BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION hang_up()"
 expect 1 "connection" run "${april[@]}" --yes
 [ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "the period's movements changed"
+psql -qc "ALTER TABLE CPT DROP COLUMN VALOR"
+expect 1 "a table of the database has no column VALOR; add it as kavro init creates it" run "${april[@]}" --yes
+psql -qc "DROP TABLE CPT"
+expect 1 "the database has no table CPT; create the tables with kavro init, or check --db" run "${april[@]}" --yes

@@ -47,6 +47,16 @@ TEST(AgreementCycle, LeavesAClosedAgreementsResultsAlone) {
     EXPECT_THAT(payroll.parameter("EmpXCont", "S").run().values("1100"), ElementsAre(200, 200));
 }
 
+// A movement passed to accounting outlives the next run, which stores one beside it: the run tells of the one.
+TEST(AgreementCycle, CountsOnlyTheMovementsThatItStored) {
+    auto payroll = agreement_payroll().row("EMPV", under("1"));
+    payroll.run();
+    payroll.sql("UPDATE MLQ SET DOCUMENTO = 'D1'");
+
+    EXPECT_THAT(payroll.run().values("1100"), ElementsAre(100, 100));
+    EXPECT_EQ(payroll.context().report.movements_stored(), 1);
+}
+
 TEST(AgreementCycle, NoRowIsPaidTwiceByASecondCycleOrASecondRun) {
     auto payroll =
         agreement_payroll().parameter("Liq:MnjPromarit", "S").key("RftePromedio", "S").row("EMPV", under("1"));

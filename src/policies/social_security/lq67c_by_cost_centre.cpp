@@ -34,7 +34,7 @@ private:
         if (!wanted.names_service()) return nullptr;
         const AffiliationRow* affiliation = wanted.matricula(ctx);
         if (affiliation == nullptr) {
-            trace("No liquidado por falta de Matricula");
+            trace.missing_setting("No liquidado por falta de Matricula");
             return nullptr;
         }
 

@@ -48,7 +48,7 @@ class ProjectedMonth final : public StandardPolicy {
         if (!wanted.names_entity()) return in_worker_grouping(ctx);
         if (!wanted.names_service()) return false;
         if (wanted.is_in_ese(ctx)) return true;
-        trace("No liquidado por falta de Matricula");
+        trace.missing_setting("No liquidado por falta de Matricula");
         return false;
     }
 

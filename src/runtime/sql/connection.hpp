@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,7 +41,14 @@ public:
     // did not write, and outside the engine's own transaction.
     virtual void begin_reading(std::chrono::seconds limit) = 0;
     virtual void end_reading() noexcept = 0;
+    // Called when a statement starts to wait for another program's lock. A run sets it, to say that it waits.
+    std::function<void()> waiting;
 };
+
+// A table or a column that the database lacks, said as the other errors are: what is wrong and what to do. The name
+// is taken from the database's own words, between quotes or after a colon.
+[[noreturn]] void fail_for_missing_table(std::string_view database_text);
+[[noreturn]] void fail_for_missing_column(std::string_view database_text);
 
 // The text that stands for "none" under `NoDay::earliest`.
 inline constexpr std::string_view earliest_date = "1800-12-28";

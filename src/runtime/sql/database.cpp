@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -252,7 +253,15 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
     }
 }
 
-void Database::lock(const Table& table) { execute_script(lock_statement(table, connection_->dialect())); }
+std::function<void()>& Database::waiting() { return connection_->waiting; }
+
+void Database::lock(const Table& table) {
+    const Dialect& dialect = connection_->dialect();
+    // Where the server tells who holds a lock, a wait is told before it starts.
+    const bool told = !dialect.lock_holders.empty() && connection_->waiting;
+    if (told && value<int>(dialect.lock_holders, table.name()) > 0) connection_->waiting();
+    execute_script(lock_statement(table, dialect));
+}
 
 void Database::create(const Table& table) {
     for (const std::string& sql : definition_of(table, connection_->dialect())) execute_script(sql);
@@ -313,6 +322,37 @@ ReadingOnly::ReadingOnly(Database& db, std::chrono::seconds limit) : db_{db} { d
 ReadingOnly::~ReadingOnly() { db_.end_reading(); }
 
 Transaction::Transaction(Database& db) : db_{db} { db_.begin(); }
+
+namespace {
+
+// `relation "cpt" does not exist` gives CPT; `no such column: C.VALOR` gives VALOR, as the statement's own name for
+// the table means nothing to the user.
+std::string name_in(std::string_view text) {
+    std::string_view name;
+    if (const std::size_t open = text.find('"'); open != std::string_view::npos) {
+        name = text.substr(open + 1);
+        name = name.substr(0, name.find('"'));
+    } else if (const std::size_t colon = text.rfind(": "); colon != std::string_view::npos) {
+        name = text.substr(colon + 2);
+        name = name.substr(0, name.find_first_of(" ;"));
+    }
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    std::string upper{name};
+    std::ranges::transform(upper, upper.begin(), [](unsigned char letter) { return std::toupper(letter); });
+    return upper;
+}
+
+}  // namespace
+
+void fail_for_missing_table(std::string_view database_text) {
+    throw Failure{joined("the database has no table ", name_in(database_text),
+                         "; create the tables with kavro init, or check --db")};
+}
+
+void fail_for_missing_column(std::string_view database_text) {
+    throw Failure{joined("a table of the database has no column ", name_in(database_text),
+                         "; add it as kavro init creates it, or check --db")};
+}
 
 Transaction::~Transaction() {
     if (!committed_) db_.rollback();

@@ -146,6 +146,9 @@ public:
     // Statements separated by semicolons, with no values to bind.
     void execute_script(std::string_view script);
 
+    // Called when a statement starts to wait for another program's lock. A run sets it, to say that it waits.
+    std::function<void()>& waiting();
+
     long statements_run() const { return statements_run_; }
     long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one
 

@@ -41,6 +41,11 @@ constexpr Dialect server_dialects[] = {
         .date_of = "CAST(@ AS DATE)",
         .concatenate = "||",
         .lock_table = "LOCK TABLE @ IN EXCLUSIVE MODE",
+        .lock_holders = "SELECT COUNT(*) FROM pg_locks L JOIN pg_class C ON C.oid = L.relation"
+                        " WHERE UPPER(C.relname) = ? AND L.granted AND L.mode <> 'AccessShareLock'"
+                        " AND L.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                        " AND pg_table_is_visible(C.oid)"
+                        " AND L.pid <> pg_backend_pid()",
         .from_nothing = "",
         .count_tables = "SELECT COUNT(*) FROM information_schema.tables"
                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?",

@@ -25,6 +25,7 @@ struct Dialect {
     std::string_view date_of;       // the date of a date-time
     std::string_view concatenate;   // what stands for ||
     std::string_view lock_table;    // keeps other writers off a table; empty where beginning a transaction does
+    std::string_view lock_holders;  // counts the others that hold a lock on the table named by the bound value
     std::string_view from_nothing;  // ends a SELECT that reads no table
     std::string_view count_tables;  // counts the tables whose upper-case name is the bound value
 

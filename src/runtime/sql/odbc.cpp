@@ -29,13 +29,22 @@ public:
     operator SQLHANDLE() const { return handle_; }
 
     SQLRETURN check(SQLRETURN status, std::string_view preface = {}) const {
-        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA) throw Failure{joined(preface, diagnosis())};
+        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA) fail(preface);
         return status;
     }
 
 private:
-    std::string diagnosis() const {
+    // The states of a missing table and column, in the standard's words and in PostgreSQL's.
+    [[noreturn]] void fail(std::string_view preface) const {
         char state[6] = {};
+        const std::string line = diagnosis(state);
+        const std::string_view code = state;
+        if (code == "42S02" || code == "42P01") fail_for_missing_table(line);
+        if (code == "42S22" || code == "42703") fail_for_missing_column(line);
+        throw Failure{joined(preface, line)};
+    }
+
+    std::string diagnosis(char (&state)[6]) const {
         char text[1024] = {};
         SQLINTEGER native = 0;
         SQLSMALLINT size = 0;

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
@@ -11,14 +14,17 @@
 namespace kavro {
 namespace {
 
-constexpr int busy_timeout_ms = 5'000;
+constexpr int longest_pause_ms = 50;
 
 [[noreturn]] void fail(sqlite3* db) {
     const int code = sqlite3_errcode(db);
     if (code == SQLITE_BUSY) throw Failure{"the database is locked by another program; try again when it has finished"};
     if (code == SQLITE_NOTADB) throw Failure{"the file is not a payroll database; check its name"};
     if (code == SQLITE_INTERRUPT) throw Failure{"it took longer than its time limit"};
-    throw Failure{sqlite3_errmsg(db)};
+    const std::string_view text = sqlite3_errmsg(db);
+    if (text.starts_with("no such table")) fail_for_missing_table(text);
+    if (text.starts_with("no such column")) fail_for_missing_column(text);
+    throw Failure{std::string{text}};
 }
 
 class SqliteStatement final : public Statement, ResultRow {
@@ -127,7 +133,7 @@ public:
             throw Failure{missing ? joined("there is no database ", file, "; check its name, or create it first")
                                   : joined("cannot open ", file, ": ", sqlite3_errstr(status))};
         }
-        sqlite3_busy_timeout(db, busy_timeout_ms);
+        sqlite3_busy_handler(db, wait_for_lock, this);
         execute("PRAGMA cache_size = -16000");  // kilobytes
     }
 
@@ -160,6 +166,20 @@ private:
 
     static int past_deadline(void* self) {
         return std::chrono::steady_clock::now() > static_cast<SqliteConnection*>(self)->deadline_ ? 1 : 0;
+    }
+
+    // Runs on one file take turns, as on a server: a statement that finds the file locked waits for as long as the
+    // lock is held. SQLite itself gives up at once where waiting could never end.
+    static int wait_for_lock(void* self, int tries) noexcept {
+        if (tries == 0) static_cast<SqliteConnection*>(self)->say_waiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds{std::min(tries + 1, longest_pause_ms)});
+        return 1;
+    }
+
+    void say_waiting() noexcept try {
+        if (waiting) waiting();
+    } catch (const std::exception&) {
+        return;  // only the telling failed
     }
 
     void execute(const char* sql) {

@@ -113,7 +113,7 @@ KAVRO_TABLE(VldRow, "VLD", (),
 
 // Legal values of each year.
 KAVRO_TABLE(EssoRow, "ESSO", (index_on("ANO, CODIGO")),
-    (ano,    Text<4>)
+    (ano,    Text<4>)     // the year whose value it is
     (codigo, Text<20>)    // "UVT", "SUBTRANSP" or "SALARIOS"
     (valor,  double))
 

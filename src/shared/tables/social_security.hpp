@@ -104,8 +104,8 @@ KAVRO_TABLE(AmaRow, "AMA", (index_on("DOCTO_IDENT, ANO, MES, SERVICIO")),
     (emp_ss,      Text<6>)     // social-security entity
     (sucursal,    Text<20>)
     (servicio,    Text<2>)
-    (ano,         Text<4>)
-    (mes,         Text<2>)
+    (ano,         Text<4>)     // year of the month reported
+    (mes,         Text<2>)     // month reported
     (base,        double)      // base of the month
     (dias,        double)      // days that it covers; 0 counts as 30
     (vlr_fondo,   double))     // contribution to the fund

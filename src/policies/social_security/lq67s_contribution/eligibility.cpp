@@ -70,8 +70,8 @@ struct Eligibility : Step {
             return true;
         }
         const AffiliationRow& last_tried = ctx.qese.empty() ? sheet.affiliation : ctx.qese.back();
-        trace(" No liquidado por falta de Matricula Qese:emp_ss ", last_tried.emp_ss, " QESE:SERVICO ",
-              last_tried.servicio);
+        trace.missing_setting(" No liquidado por falta de Matricula Qese:emp_ss ", last_tried.emp_ss, " QESE:SERVICO ",
+                              last_tried.servicio);
         return false;
     }
 

@@ -20,12 +20,14 @@ void VacationBonus::liquidar() {
     glo.w_hrs_liq = 0;
     const Text<4> type = glo.tp_prim.blank() ? keys.text<4>("Tp_Prima") : Text<4>{glo.tp_prim};
     if (type.blank()) {
-        trace(" No liquidado por Tipo de Prima   No Indicada en la Clase de Nomina ni en la variable Tp_Prima");
+        trace.missing_setting(
+            " No liquidado por Tipo de Prima   No Indicada en la Clase de Nomina ni en la variable Tp_Prima");
         return;
     }
     const double size = positive_or(glo.prim_vac, keys.number("Dias_Prima"));
     if (size <= 0) {
-        trace(" No liquidado por Dias de Prima   No Indicada en la Clase de Nomina ni en la variable Dias_Prima");
+        trace.missing_setting(
+            " No liquidado por Dias de Prima   No Indicada en la Clase de Nomina ni en la variable Dias_Prima");
         return;
     }
     trace(" Tp_Prima  ", type, " Dias_Prima  ", size, " Promedio ", keys.text<4>("Promedio"));

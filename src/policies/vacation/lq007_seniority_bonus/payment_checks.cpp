@@ -58,7 +58,7 @@ bool SeniorityBonus::choose_table() {
     table_ = own.blank() ? glo.clase_antg : Text<2>{own};
     if (table_.blank()) table_ = tbc.tabla;
     trace(" Tabla de Antiguedad ", table_, " conper# ", n_con_per > 0, " TablaAntg ", own, " Tabla ", tbc.tabla);
-    if (table_.blank()) trace(" No liquidado por Tabla de Antiguedad ");
+    if (table_.blank()) trace.missing_setting(" No liquidado por Tabla de Antiguedad ");
     return !table_.blank();
 }
 

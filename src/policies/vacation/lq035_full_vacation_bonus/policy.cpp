@@ -35,7 +35,8 @@ void FullVacationBonus::liquidar() {
 
     bonus_days_ = diasprima();
     if (bonus_days_ <= 0) {
-        trace(" No liquidado por Dias de Prima   No Indicada en la Clase de Nomina ni en la variable Dias_Prima");
+        trace.missing_setting(
+            " No liquidado por Dias de Prima   No Indicada en la Clase de Nomina ni en la variable Dias_Prima");
         return;
     }
     const double minimum_days = keys.number("DiasVacMin") / 100;
@@ -54,7 +55,8 @@ void FullVacationBonus::liquidar() {
     Text<4> type = keys.text<4>("Tp_Prima");
     if (type.blank()) type = glo.tp_prim;
     if (type.blank()) {
-        trace(" No liquidado por Tipo de Prima   No Indicada en la Clase de Nomina ni en la variable Tp_Prima");
+        trace.missing_setting(
+            " No liquidado por Tipo de Prima   No Indicada en la Clase de Nomina ni en la variable Tp_Prima");
         return;
     }
     pagarprima(type);

@@ -14,7 +14,8 @@ void FullVacationBonus::pagarprima(const Text<4>& type) {
     }
     const double full_vacation = positive_or(keys.number("Dias_Vac"), glo.dias_vac);
     if (full_vacation <= 0) {
-        trace(" No liquidado por Dias de vacaciones   No Indicada en la Clase de Nomina ni en la variable Dias_Vac");
+        trace.missing_setting(
+            " No liquidado por Dias de vacaciones   No Indicada en la Clase de Nomina ni en la variable Dias_Vac");
         return;
     }
     if (tracing()) {

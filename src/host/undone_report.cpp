@@ -1,0 +1,105 @@
+// What a run that is done left undone: told after "Done", from what the engine kept of the run.
+
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+
+namespace kavro::console {
+namespace {
+
+constexpr std::size_t lines_shown = 3;
+
+struct Kind {
+    long count = 0;
+    std::vector<std::string> texts;
+};
+
+struct Undone {
+    Kind of[KAVRO_MISSING_LEGAL_VALUE + 1];
+    std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
+};
+
+std::string plural(long count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+void print_lines(const Kind& kind, const std::string& where_the_rest_are) {
+    for (std::size_t at = 0; at < kind.texts.size() && at < lines_shown; ++at)
+        std::cout << "    " << kind.texts[at] << '\n';
+    if (kind.count > static_cast<long>(lines_shown)) {
+        std::cout << "    and " << kind.count - static_cast<long>(lines_shown) << " more" << where_the_rest_are << '\n';
+    }
+}
+
+long messages_of(const std::string& employee) {
+    long count = 0;
+    const auto add = [](void* to, const char*, const char*) { ++*static_cast<long*>(to); };
+    return kavro_list_messages(employee.c_str(), add, &count) == KAVRO_DONE ? count : 0;
+}
+
+}  // namespace
+
+// The engine's lines are its trace's, in its own words; the host only counts and groups them.
+void report_undone(const Options& options) {
+    Undone undone;
+    const auto take = [](void* to, const kavro_undone* line) {
+        auto& report = *static_cast<Undone*>(to);
+        if (line->kind == KAVRO_MISSING_LEGAL_VALUE) {
+            report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
+            return;
+        }
+        if (line->kind > KAVRO_MISSING_LEGAL_VALUE) return;  // a kind that this host does not know
+        Kind& kind = report.of[line->kind];
+        kind.count = line->of_kind;
+        const std::string employee = "employee " + escaped(line->employee);
+        const std::string concept_code = escaped(line->concept_);
+        if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
+        kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
+                             + escaped(std::string_view{line->text}.substr(std::strspn(line->text, " "))));
+    };
+    if (kavro_list_undone(take, &undone) != KAVRO_DONE) return;
+    const long messages = messages_of(options.employee);
+
+    const Kind& unset = undone.of[KAVRO_MISSING_SETTING];
+    const Kind& not_found = undone.of[KAVRO_CODE_NOT_FOUND];
+    const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
+    if (unset.count + not_found.count + without_salary.count + messages == 0 && undone.concepts_without.empty()) return;
+
+    std::cout << "Left undone by this run:\n";
+    const std::string in_the_trace = "; the trace table RRU has every line";
+    if (unset.count > 0) {
+        std::cout << "  " << plural(unset.count, "concept", "concepts") << " not liquidated for a missing setting:\n";
+        // Some of these lines the trace has only when the concept is traced.
+        print_lines(unset, "; the trace table RRU has every line when the concept's key Debug is 1");
+    }
+    if (not_found.count > 0) {
+        std::cout << "  " << plural(not_found.count, "policy or restriction code", "policy or restriction codes")
+                  << " not found:\n";
+        print_lines(not_found, in_the_trace);
+    }
+    if (without_salary.count > 0) {
+        std::cout << "  " << plural(without_salary.count, "employee", "employees")
+                  << " without salary, not liquidated:\n";
+        print_lines(without_salary, in_the_trace);
+    }
+    for (const auto& [value, concepts] : undone.concepts_without) {
+        // The engine names the value by its code in ESSO and the year: "UVT 2024".
+        const std::size_t year = value.rfind(' ');
+        std::cout << "  ESSO has no " << value.substr(0, year) << " for " << value.substr(year + 1);
+        std::string named;
+        for (const std::string& concept_code : concepts) {
+            if (!concept_code.empty()) named += ' ' + concept_code;
+        }
+        std::cout << (named.empty() ? "" : "; computed without it:" + named) << '\n';
+    }
+    if (messages > 0) {
+        std::cout << "  " << plural(messages, "message", "messages")
+                  << " for the payroll user; kavro show prints them with the payslips\n";
+    }
+}
+
+}  // namespace kavro::console

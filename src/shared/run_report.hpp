@@ -1,0 +1,59 @@
+// What a run left undone, kept for its host whatever the trace switch says. The trace tells it line by line; this is
+// the account that a payroll department reads after "Done".
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/variables.hpp"
+
+namespace kavro {
+
+enum class Undone {
+    missing_setting,     // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
+    code_not_found,      // a concept's policy or restriction code that names no procedure
+    without_salary,      // an employee who has no salary, and was not liquidated
+    missing_legal_value  // a value of the year that ESSO lacks, and that a concept went without
+};
+
+inline constexpr std::size_t undone_kinds = 4;
+
+struct UndoneLine {
+    Undone kind;
+    std::string employee;
+    std::string concept_code;
+    std::string text;  // the trace line; of a legal value, its code in ESSO
+};
+
+class RunReport {
+public:
+    // It reads the run's current concept and employee as each line comes.
+    RunReport(const ConceptRow& concept_row, const EmpRow& employee) : tbc_{concept_row}, emp_{employee} {}
+
+    void clear();
+
+    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it.
+    void note(Undone kind, std::string_view text);
+    void stored_movement() { ++movements_stored_; }
+    // A run that is rolled back leaves none of what it stored.
+    void roll_back() { movements_stored_ = 0; }
+
+    const std::vector<UndoneLine>& lines() const { return lines_; }
+    long count(Undone kind) const { return counts_[static_cast<std::size_t>(kind)]; }
+    // The run clears its selection's earlier movements before it stores any, and deletes none of its own.
+    long movements_stored() const { return movements_stored_; }
+
+private:
+    const ConceptRow& tbc_;
+    const EmpRow& emp_;
+    std::vector<UndoneLine> lines_;
+    std::array<long, undone_kinds> counts_{};
+    long movements_stored_ = 0;
+};
+
+// Whether a trace line tells of a concept not liquidated for a missing setting.
+bool tells_missing_setting(std::string_view line);
+
+}  // namespace kavro
