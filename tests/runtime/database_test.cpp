@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "runtime/sql/connection.hpp"
 #include "runtime/sql/dialect.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"
@@ -51,6 +52,60 @@ TEST(Database, NamesTheTableColumnAndRowOfABadDate) {
     EXPECT_THAT(
         [&] { test.get().select<EmpRow>(""); },
         ThrowsMessage<Failure>(AllOf(HasSubstr("EMP.F_INGRESO holds '31/01/2024'"), HasSubstr("EMPLEADO 'E7'"))));
+}
+
+// SQLite keeps any text in any column, whatever its declared width; a server refuses a value wider than its column.
+TEST(Database, RefusesACodeThatWouldBeCutOrEndAtANul) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no NUL and no more than its width";
+    const std::pair<const char*, const char*> cases[] = {
+        {"INSERT INTO EMP (EMPLEADO) VALUES ('E5' || char(0) || 'X')",
+         "EMP.EMPLEADO holds 'E5\\0X', which is not a code without NUL characters"},
+        {"INSERT INTO EMP (EMPLEADO) VALUES ('123456789012345678901')",
+         "EMP.EMPLEADO holds '123456789012345678901', which is not a code of at most 20 characters"},
+        {"INSERT INTO NVN (EMPLEADO, CONCEPTO) VALUES ('E7', '10011')",
+         "NVN.CONCEPTO holds '10011', which is not a code of at most 4 characters"},
+        {"INSERT INTO NVN (EMPLEADO, ANO) VALUES ('E7', '2024' || char(0))",
+         "NVN.ANO holds '2024\\0', which is not a code without NUL characters"},
+        {"INSERT INTO EMP (EMPLEADO, F_INGRESO) VALUES ('E7', '2024-01-31' || char(0) || '9')",
+         "EMP.F_INGRESO holds '2024-01-31\\09', which is not a date"},
+        {"INSERT INTO NVN (EMPLEADO, VALOR) VALUES ('E7', X'1234')", "NVN.VALOR holds"},
+    };
+    for (const auto& [insert, refusal] : cases) {
+        TestDatabase test;
+        test.get().execute(insert);
+        const auto read = [&] {
+            test.get().select<EmpRow>("");
+            test.get().select<NvnRow>("");
+        };
+        EXPECT_THAT(read, ThrowsMessage<Failure>(HasSubstr(refusal))) << insert;
+    }
+}
+
+TEST(Database, CutsOtherTextsAndKeepsANulInThem) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no NUL and no more than its width";
+    TestDatabase test;
+    test.get().execute_script(
+        "INSERT INTO EMP (EMPLEADO, SEXO, NOMBRE) VALUES ('E7   ', 'FM', 'Ana' || char(0) || 'Rojas');"
+        "INSERT INTO NVN (EMPLEADO, CONCEPTO) VALUES ('E7', '1001   ')");
+    const EmpRow employee = test.get().select<EmpRow>("").at(0);
+    EXPECT_EQ(employee.empleado, "E7");
+    EXPECT_EQ(employee.sexo, "F");
+    EXPECT_EQ(employee.nombre.view(), std::string_view("Ana\0Rojas", 9));
+    EXPECT_EQ(test.get().select<NvnRow>("").at(0).concepto, "1001");
+    EXPECT_EQ(test.get().value<Text<2>>("SELECT EMPLEADO || 'X' FROM EMP"), "E7");  // a code read as a plain text
+}
+
+TEST(Database, NamesTheTableColumnAndRowOfANumberThatIsNotFinite) {
+    TestDatabase test;
+    test.get().execute("INSERT INTO MLQ (EMPLEADO, VALOR) VALUES ('E7', 'NaN')");
+    const auto read = [&] { test.get().query<Text<20>, double>("SELECT EMPLEADO, VALOR FROM MLQ"); };
+    EXPECT_THAT(read, ThrowsMessage<Failure>(AllOf(HasSubstr("MLQ.VALOR holds 'NaN', which is not a"),
+                                                   HasSubstr("in the row with EMPLEADO 'E7'"))));
+}
+
+TEST(Database, TakesAnAddressForNoFile) {
+    EXPECT_THAT([] { connect("file:payroll.db?nolock=1", Opening::create_if_missing); },
+                ThrowsMessage<Failure>(HasSubstr("give the database as a file name")));
 }
 
 TEST(Dialect, TranslatesOnlyOutsideQuotes) {

@@ -119,33 +119,76 @@ private:
                 0};
     }
 
-    // False for NULL.
-    bool get(int column, SQLSMALLINT c_type, void* data, SQLLEN capacity) {
+    // The size of the value in bytes, or SQL_NULL_DATA.
+    SQLLEN get(int column, SQLSMALLINT c_type, void* data, SQLLEN capacity) {
         SQLLEN size = 0;
         const auto position = static_cast<SQLUSMALLINT>(column + 1);
-        return statement_.check(SQLGetData(statement_, position, c_type, data, capacity, &size)) != SQL_NO_DATA
-            && size != SQL_NULL_DATA;
+        if (statement_.check(SQLGetData(statement_, position, c_type, data, capacity, &size)) == SQL_NO_DATA)
+            return SQL_NULL_DATA;
+        return size;
     }
 
-    std::string_view text(int column) override { return get(column, SQL_C_CHAR, text_, sizeof text_) ? text_ : ""; }
+    // By its length, which a NUL inside does not end; a text longer than the place for it is cut there.
+    std::string_view text(int column) override {
+        const SQLLEN size = get(column, SQL_C_CHAR, text_, sizeof text_);
+        if (size == SQL_NULL_DATA) return note(column, "");
+        const SQLLEN room = sizeof text_ - 1;
+        return note(column, std::string_view{text_, static_cast<std::size_t>(size >= 0 ? std::min(size, room) : room)});
+    }
 
     double number(int column) override {
         SQLDOUBLE number = 0;
-        if (!get(column, SQL_C_DOUBLE, &number, sizeof number)) return 0;
-        if (!std::isfinite(number)) throw Failure{joined("column ", column + 1, " of a result is not a finite number")};
+        if (get(column, SQL_C_DOUBLE, &number, sizeof number) == SQL_NULL_DATA) return 0;
+        if (!std::isfinite(number)) {
+            note(column, std::isnan(number) ? "NaN" : number > 0 ? "Infinity" : "-Infinity");
+            refuse(column, "a finite number");
+        }
+        if (column < kept_columns) note(column, joined(number));
         return number;
     }
 
     DateTime date_time(int column) override {
         SQL_TIMESTAMP_STRUCT moment{};
-        if (!get(column, SQL_C_TYPE_TIMESTAMP, &moment, sizeof moment)) return {};
-        return {std::max(Day::of(moment.year, moment.month, moment.day), Day{}),
-                3600 * moment.hour + 60 * moment.minute + moment.second};
+        if (get(column, SQL_C_TYPE_TIMESTAMP, &moment, sizeof moment) == SQL_NULL_DATA) return {};
+        const DateTime read{std::max(Day::of(moment.year, moment.month, moment.day), Day{}),
+                            3600 * moment.hour + 60 * moment.minute + moment.second};
+        if (column < kept_columns) note(column, iso_text(read));
+        return read;
     }
+
+    // A column can be read only once, so what names a row is kept as it is read: its first columns, which hold the
+    // key of every table, and the column last read.
+    std::string_view note(int column, std::string_view text) {
+        if (column >= kept_columns) return last_read_ = text;
+        return last_read_ = first_columns_[column].assign(text);
+    }
+
+    [[noreturn]] void refuse(int column, std::string_view expected) override {
+        const std::string held{last_read_};
+        std::string row;
+        for (int other = 0; other < std::min(column, kept_columns); ++other) {
+            row += joined(other > 0 ? ", " : "", name_of(other, SQL_DESC_NAME), " '", first_columns_[other], "'");
+        }
+        const std::string table = name_of(column, SQL_DESC_BASE_TABLE_NAME);
+        throw Failure{joined(table, table.empty() ? "" : ".", name_of(column, SQL_DESC_NAME), " holds '", held,
+                             "', which is not ", expected, row.empty() ? "" : ", in the row with ", row)};
+    }
+
+    // In upper case, as the tables are declared; a server may fold names to lower case.
+    std::string name_of(int column, SQLUSMALLINT field) {
+        char name[256] = {};
+        SQLSMALLINT size = 0;
+        SQLColAttribute(statement_, static_cast<SQLUSMALLINT>(column + 1), field, name, sizeof name, &size, nullptr);
+        return upper(name);
+    }
+
+    static constexpr int kept_columns = 3;
 
     Handle statement_;
     std::vector<Parameter> parameters_;
     char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
+    std::string first_columns_[kept_columns];
+    std::string_view last_read_;  // in `text_` or in one of `first_columns_`, when a read is refused
 };
 
 class OdbcConnection final : public Connection {

@@ -13,6 +13,19 @@ namespace {
 
 constexpr int busy_timeout_ms = 5'000;
 
+// A NUL would end the message where a caller reads it as a C string.
+std::string shown(std::string_view text) {
+    std::string line;
+    for (const char byte : text) {
+        if (byte == '\0') {
+            line += "\\0";
+        } else {
+            line += byte;
+        }
+    }
+    return line;
+}
+
 [[noreturn]] void fail(sqlite3* db) {
     const int code = sqlite3_errcode(db);
     if (code == SQLITE_BUSY) throw Failure{"the database is locked by another program; try again when it has finished"};
@@ -69,16 +82,18 @@ private:
     }
 
     // One thread owns the connection, so a column's value can be read directly, which is much the faster way.
+    // By its length: a text may hold a NUL, and what follows it is part of the value.
     std::string_view text(int column) override {
         sqlite3_value* const value = sqlite3_column_value(handle(), column);
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return bytes == nullptr ? "" : std::string_view{bytes};
+        return bytes == nullptr ? "" : std::string_view{bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))};
     }
 
     double number(int column) override {
-        // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1.
+        // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1, and a blob as 0.
         sqlite3_value* const value = sqlite3_column_value(handle(), column);
-        if (sqlite3_value_numeric_type(value) == SQLITE_TEXT && !is_blank(text(column))) refuse(column, "a number");
+        const int type = sqlite3_value_numeric_type(value);
+        if ((type == SQLITE_TEXT || type == SQLITE_BLOB) && !is_blank(text(column))) refuse(column, "a number");
 
         const double number = sqlite3_value_double(value);
         if (!std::isfinite(number)) refuse(column, "a finite number");
@@ -94,17 +109,17 @@ private:
     }
 
     // Names the row by what was asked for and by its first columns, where every table has its key.
-    [[noreturn]] void refuse(int column, std::string_view expected) {
+    [[noreturn]] void refuse(int column, std::string_view expected) override {
         std::string row;
         for (int other = 0; other < std::min(sqlite3_column_count(handle()), 3); ++other) {
-            row += joined(other > 0 ? ", " : "", sqlite3_column_name(handle(), other), " '", text(other), "'");
+            row += joined(other > 0 ? ", " : "", sqlite3_column_name(handle(), other), " '", shown(text(other)), "'");
         }
         const auto* asked = values_.empty() ? nullptr : std::get_if<std::string_view>(&values_.front().value);
         if (asked != nullptr) row += joined(" (read for '", *asked, "')");
 
         const char* const table = sqlite3_column_table_name(handle(), column);
         throw Failure{joined(table == nullptr ? "" : table, '.', sqlite3_column_name(handle(), column), " holds '",
-                             text(column), "', which is not ", expected, ", in the row with ", row)};
+                             shown(text(column)), "', which is not ", expected, ", in the row with ", row)};
     }
 
     sqlite3* db_;
@@ -153,6 +168,8 @@ private:
 
 std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening opening) {
     if (file.empty()) throw Failure{"no database was named; give its file"};
+    // Options in an address could open the file without its locks, and let two runs at once pay twice.
+    if (file.starts_with("file:")) throw Failure{"give the database as a file name, without file: and options"};
     // Counting its memory makes SQLite take a lock for every text that it reads. The setting is refused, harmlessly,
     // once the process has used SQLite.
     [[maybe_unused]] static const int uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/number.hpp"
+#include "runtime/pictures.hpp"
 
 namespace kavro {
 namespace {
@@ -12,7 +13,32 @@ void append_to_list(std::string& list, std::string_view item) {
     list += item;
 }
 
+bool is_named_in(std::string_view list, std::string_view name) {
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string_view item = list.substr(start, comma - start);
+        while (item.starts_with(' ')) item.remove_prefix(1);
+        if (equal_ignoring_case(trimmed(item), name)) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+bool holds_code(const Column& column, const std::vector<Index>& indexes) {
+    if (column.kind != ColumnKind::text || column.is_unused()) return false;
+    if (column.field == "empleado" || column.field == "concepto") return true;
+    return std::ranges::any_of(indexes, [&](const Index& index) { return is_named_in(index.columns, column.field); });
+}
+
 }  // namespace
+
+std::string_view ResultRow::code(int column, std::size_t width) {
+    const std::string_view stored = text(column);
+    if (stored.find('\0') != std::string_view::npos) refuse(column, "a code without NUL characters");
+    if (stored.size() > width && count_characters(trimmed(stored)) > width)
+        refuse(column, joined("a code of at most ", width, " characters"));
+    return stored;
+}
 
 void ResultRow::read(int column, int& field) {
     // Consecutive keys use the whole range of an int, which `whole` does not.
@@ -22,7 +48,8 @@ void ResultRow::read(int column, int& field) {
 Table::Table(std::string_view name, std::initializer_list<Index> indexes, std::initializer_list<Column> columns)
     : name_{name}, indexes_{indexes}, columns_{columns} {
     std::string names;
-    for (const Column& column : columns_) {
+    for (Column& column : columns_) {
+        if (holds_code(column, indexes_)) column.read = column.read_code;
         if (!column.is_unused()) append_to_list(names, column.name());
     }
     select_all_ = "SELECT " + names + " FROM " + std::string{name_};

@@ -41,6 +41,7 @@ struct Column {
     std::size_t offset;  // of the field in its row
     void (*read)(ResultRow& result, int column, void* field);
     SqlValue (*value)(const void* field);
+    void (*read_code)(ResultRow& result, int column, void* field) = nullptr;  // of a text, refusing what it would cut
 
     std::string name() const { return upper(field); }
     bool is_unused() const { return read == nullptr; }
@@ -52,6 +53,7 @@ struct Column {
         Column column = of<typename Declared::Type>(field, offset);
         column.read = nullptr;
         column.value = nullptr;
+        column.read_code = nullptr;
         return column;
     }
 
@@ -64,7 +66,12 @@ struct Column {
                       offset,
                       [](ResultRow& result, int index, void* to) { result.read(index, *static_cast<Field*>(to)); },
                       [](const void* from) { return SqlValue{*static_cast<const Field*>(from)}; }};
-        if constexpr (kind_of<Declared>() == ColumnKind::text) column.width = Declared::width;
+        if constexpr (kind_of<Declared>() == ColumnKind::text) {
+            column.width = Declared::width;
+            column.read_code = [](ResultRow& result, int index, void* to) {
+                static_cast<Field*>(to)->assign(result.code(index, Field::width));
+            };
+        }
         return column;
     }
 
@@ -88,6 +95,8 @@ struct Index {
 constexpr Index unique_key(std::string_view columns) { return {columns, true}; }
 constexpr Index index_on(std::string_view columns) { return {columns, false}; }
 
+// A table's codes are the texts that its keys and indexes name, and the employee and the concept wherever they stand.
+// Reading a row refuses a code that is wider than its column or holds a NUL; every other text is cut to its width.
 class Table {
 public:
     Table(std::string_view name, std::initializer_list<Index> indexes, std::initializer_list<Column> columns);

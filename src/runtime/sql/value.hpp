@@ -36,6 +36,10 @@ public:
     virtual double number(int column) = 0;
     virtual DateTime date_time(int column) = 0;  // fails on a date that does not parse
 
+    // The text of a column that holds a code, which fails rather than be cut to its width: a code cut short, or read
+    // only up to a NUL, is another employee's or another concept's.
+    std::string_view code(int column, std::size_t width);
+
     template <std::size_t N>
     void read(int column, Text<N>& field) {
         field.assign(text(column));
@@ -48,6 +52,9 @@ public:
 
 protected:
     ~ResultRow() = default;
+
+    // Fails, naming the table, the column and the row: "EMP.F_INGRESO holds '31/01/2024', which is not a date ...".
+    [[noreturn]] virtual void refuse(int column, std::string_view expected) = 0;
 };
 
 }  // namespace kavro
