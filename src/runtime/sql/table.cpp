@@ -49,7 +49,8 @@ Table::Table(std::string_view name, std::initializer_list<Index> indexes, std::i
     : name_{name}, indexes_{indexes}, columns_{columns} {
     std::string names;
     for (Column& column : columns_) {
-        if (holds_code(column, indexes_)) column.read = column.read_code;
+        column.is_code = holds_code(column, indexes_);
+        if (column.is_code) column.read = column.read_code;
         if (!column.is_unused()) append_to_list(names, column.name());
     }
     select_all_ = "SELECT " + names + " FROM " + std::string{name_};

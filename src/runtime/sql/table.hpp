@@ -42,6 +42,7 @@ struct Column {
     void (*read)(ResultRow& result, int column, void* field);
     SqlValue (*value)(const void* field);
     void (*read_code)(ResultRow& result, int column, void* field) = nullptr;  // of a text, refusing what it would cut
+    bool is_code = false;                                                     // see `Table`
 
     std::string name() const { return upper(field); }
     bool is_unused() const { return read == nullptr; }
