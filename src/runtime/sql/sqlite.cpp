@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
@@ -26,12 +28,14 @@ std::string shown(std::string_view text) {
     return line;
 }
 
-[[noreturn]] void fail(sqlite3* db) {
+std::string reason_of_failure(sqlite3* db) {
     const int code = sqlite3_errcode(db);
-    if (code == SQLITE_BUSY) throw Failure{"the database is locked by another program; try again when it has finished"};
-    if (code == SQLITE_NOTADB) throw Failure{"the file is not a payroll database; check its name"};
-    throw Failure{sqlite3_errmsg(db)};
+    if (code == SQLITE_BUSY) return "the database is locked by another program; try again when it has finished";
+    if (code == SQLITE_NOTADB) return "the file is not a payroll database; check its name";
+    return sqlite3_errmsg(db);
 }
+
+[[noreturn]] void fail(sqlite3* db) { throw Failure{reason_of_failure(db)}; }
 
 class SqliteStatement final : public Statement, ResultRow {
 public:
@@ -152,8 +156,25 @@ public:
     }
 
     // The write lock is taken at once, so that a locked file fails before any work is done.
-    void begin() override { execute("BEGIN IMMEDIATE"); }
-    void commit() override { execute("COMMIT"); }
+    void begin() override {
+        execute("BEGIN IMMEDIATE");
+        commits_at_begin_ = commits_counted();
+    }
+
+    // A COMMIT that fails may still have reached the file, or may reach it when the file is next opened: a failure
+    // that left the run there would be reported as "nothing was changed". So the outcome is settled before it is told.
+    void commit() override {
+        const bool logged_ahead = is_logged_ahead();
+        if (!logged_ahead) execute("PRAGMA locking_mode = EXCLUSIVE");  // holds the lock through a failed commit
+        const bool committed = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const std::string reason = reason_of_failure(db_.get());
+        if (!committed && sqlite3_get_autocommit(db_.get()) == 0) {
+            unlock_after_commit(logged_ahead);
+            throw Failure{joined(reason, "; nothing was changed")};  // still open, and rolled back by the caller
+        }
+        if (committed || settled_as_committed(logged_ahead, reason)) return unlock_after_commit(logged_ahead);
+    }
+
     void rollback() noexcept override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
 private:
@@ -161,7 +182,62 @@ private:
         if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_.get());
     }
 
+    bool is_logged_ahead() {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_.get(), "PRAGMA journal_mode", -1, &statement, nullptr);
+        const bool wal = sqlite3_step(statement) == SQLITE_ROW
+                      && equal_ignoring_case(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+        sqlite3_finalize(statement);
+        return wal;
+    }
+
+    // True when the failed commit is in the file after all; throws when it is not, or when that cannot be told.
+    //
+    // With a write-ahead log, a commit counts once the log's index holds it, its last step. One that failed before
+    // may have left its pages in the log, where opening the file later would find them; a checkpoint that empties
+    // the log discards them for good. With a rollback journal, the journal is rolled back when the file is next read,
+    // unless the commit got past removing it; the lock, still held, keeps everyone else out until that is known.
+    bool settled_as_committed(bool logged_ahead, const std::string& reason) {
+        const auto unknown = [&] {
+            unlock_after_commit(logged_ahead);
+            return Failure{joined(reason,
+                                  " when committing, and whether the changes were stored cannot be told; "
+                                  "look at them before running again")};
+        };
+        if (logged_ahead) {
+            const int emptied =
+                sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            if (emptied != SQLITE_OK) throw unknown();
+            throw Failure{joined(reason, "; nothing was changed")};
+        }
+        if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) throw unknown();
+        const auto commits = commits_counted();
+        rollback();
+        if (!commits || !commits_at_begin_) throw unknown();
+        if (*commits != *commits_at_begin_) return true;
+        unlock_after_commit(logged_ahead);
+        throw Failure{joined(reason, "; nothing was changed")};
+    }
+
+    void unlock_after_commit(bool logged_ahead) {
+        if (logged_ahead) return;
+        sqlite3_exec(db_.get(), "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);  // lets go of it
+    }
+
+    // The count of commits that the file's header keeps under a rollback journal, as it stands in the file.
+    std::optional<std::uint32_t> commits_counted() {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr
+            || file->pMethods == nullptr)
+            return std::nullopt;
+        unsigned char bytes[4] = {};
+        if (file->pMethods->xRead(file, bytes, sizeof bytes, 24) != SQLITE_OK) return std::nullopt;
+        return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+    }
+
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, sqlite3_close_v2};
+    std::optional<std::uint32_t> commits_at_begin_;
 };
 
 }  // namespace
