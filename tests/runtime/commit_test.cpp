@@ -15,6 +15,7 @@ namespace kavro::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 // Files whose syncs fail, from the one numbered `first_refused` on (counting from 1 after `arm`), as on a failing
 // disk; or just that one, as on a disk that fails once.
@@ -175,6 +176,30 @@ TEST(Commit, ThatFailsSaysWhetherTheChangesWereStored) {
         EXPECT_THAT(ending.error, HasSubstr(error)) << journal_mode << ' ' << refused;
         EXPECT_EQ(ending.movements, movements) << journal_mode << ' ' << refused;
     }
+}
+
+// The server's own connection ends as the commit begins, so its answer never comes; the server rolls it back.
+// (The wait lets the connection end there, before the commit is made.)
+TEST(Commit, WhoseAnswerIsLostIsAskedForAnew) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "a server's answer is lost with its connection";
+    TestDatabase test;
+    Database& db = test.get();
+    db.insert(MlqRow{.empleado = "E1", .valor = 1});
+    db.execute(
+        "CREATE FUNCTION cut_off() RETURNS trigger LANGUAGE plpgsql AS "
+        "'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NULL; END'");
+    db.execute(
+        "CREATE CONSTRAINT TRIGGER cut_off AFTER INSERT ON MLQ DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+        "EXECUTE FUNCTION cut_off()");
+    const std::string schema = db.value<std::string>("SELECT current_schema()");
+
+    Transaction transaction{db};
+    db.insert(MlqRow{.empleado = "E2", .valor = 2});
+    EXPECT_THAT([&] { transaction.commit(); }, ThrowsMessage<Failure>(HasSubstr("; nothing was changed")));
+
+    Database again{connect(std::getenv("KAVRO_TEST_SERVER"), Opening::existing)};
+    again.execute(joined("SET search_path TO ", schema));
+    EXPECT_EQ(again.value<int>("SELECT COUNT(*) FROM MLQ"), 1);
 }
 
 }  // namespace

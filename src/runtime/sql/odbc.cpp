@@ -33,13 +33,22 @@ public:
         return status;
     }
 
+    // Of what failed last on the handle.
+    std::string diagnosis() const { return diagnosis(nullptr); }
+    std::string state() const {
+        std::string state;
+        diagnosis(&state);
+        return state;
+    }
+
 private:
-    std::string diagnosis() const {
+    std::string diagnosis(std::string* state_of_failure) const {
         char state[6] = {};
         char text[1024] = {};
         SQLINTEGER native = 0;
         SQLSMALLINT size = 0;
         SQLGetDiagRec(type_, handle_, 1, sql_text(state), &native, sql_text(text), sizeof text, &size);
+        if (state_of_failure != nullptr) *state_of_failure = state;
 
         std::string line = text;
         for (const std::string& password : passwords_) {
@@ -193,7 +202,7 @@ private:
 
 class OdbcConnection final : public Connection {
 public:
-    explicit OdbcConnection(const std::string& settings) : passwords_{passwords_in(settings)} {
+    explicit OdbcConnection(const std::string& settings) : settings_{settings}, passwords_{passwords_in(settings)} {
         environment_.check(
             SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
         Handle& connection = connection_.emplace(SQL_HANDLE_DBC, environment_, passwords_);
@@ -224,9 +233,23 @@ public:
         connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK));
     }
 
+    // A commit whose answer is lost with the connection may have been made or not. PostgreSQL keeps the outcome of a
+    // recent transaction, which a new connection asks for. Another server is taken at its word when it answers, for
+    // it has rolled back what it refused to commit; without an answer, that it cannot be told is said.
     void commit() override {
-        connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT));
-        set_autocommit(SQL_AUTOCOMMIT_ON);
+        const std::string transaction = dialect_->name == "PostgreSQL" ? first_text("SELECT txid_current()", {}) : "";
+        if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT))) {
+            set_autocommit(SQL_AUTOCOMMIT_ON);
+            return;
+        }
+        const std::string reason = connection_->diagnosis();
+        const bool answered = !connection_->state().starts_with("08");
+        const std::string outcome = transaction.empty() ? answered ? "aborted" : "" : outcome_of(transaction);
+        if (outcome == "committed") return;
+        if (outcome == "aborted") throw Failure{joined(reason, "; nothing was changed")};
+        throw Failure{joined(reason,
+                             " when committing, and whether the changes were stored cannot be told; "
+                             "look at them before running again")};
     }
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
@@ -235,10 +258,27 @@ public:
     }
 
 private:
+    // "committed", "aborted", or blank when it cannot be told.
+    std::string outcome_of(const std::string& transaction) const noexcept try {
+        const SqlValue value{transaction};
+        return OdbcConnection{settings_}.first_text("SELECT txid_status(CAST(? AS BIGINT))", {&value, 1});
+    } catch (const Failure&) {
+        return {};
+    }
+
+    std::string first_text(const std::string& sql, std::span<const SqlValue> values) {
+        std::string text;
+        const auto take = [&](ResultRow& row) { text = row.text(0); };
+        const RowReceiver receiver{take};
+        prepare(sql)->run(values, NoDay::null, &receiver);
+        return text;
+    }
+
     SQLRETURN set_autocommit(SQLULEN mode) {
         return SQLSetConnectAttr(*connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
     }
 
+    std::string settings_;
     std::vector<std::string> passwords_;
     Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE, passwords_};
     std::optional<Handle> connection_;
