@@ -15,7 +15,6 @@ namespace kavro::test {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::ThrowsMessage;
 
 // Files whose syncs fail, from the one numbered `first_refused` on (counting from 1 after `arm`), as on a failing
 // disk; or just that one, as on a disk that fails once.
@@ -195,7 +194,13 @@ TEST(Commit, WhoseAnswerIsLostIsAskedForAnew) {
 
     Transaction transaction{db};
     db.insert(MlqRow{.empleado = "E2", .valor = 2});
-    EXPECT_THAT([&] { transaction.commit(); }, ThrowsMessage<Failure>(HasSubstr("; nothing was changed")));
+    std::string error;
+    try {
+        transaction.commit();
+    } catch (const Failure& failure) {
+        error = failure.what();
+    }
+    EXPECT_THAT(error, HasSubstr("; nothing was changed"));
 
     Database again{connect(std::getenv("KAVRO_TEST_SERVER"), Opening::existing)};
     again.execute(joined("SET search_path TO ", schema));

@@ -247,9 +247,8 @@ public:
         const std::string outcome = transaction.empty() ? answered ? "aborted" : "" : outcome_of(transaction);
         if (outcome == "committed") return;
         if (outcome == "aborted") throw Failure{joined(reason, "; nothing was changed")};
-        throw Failure{joined(reason,
-                             " when committing, and whether the changes were stored cannot be told; "
-                             "look at them before running again")};
+        throw Failure{joined(reason, " when committing, and whether the changes were stored cannot be told; "
+                                     "look at them before running again")};
     }
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
