@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/pictures.hpp"
 #include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
 
@@ -35,6 +36,13 @@ public:
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
 };
+
+// What a failed commit says once its outcome is known, or known to be unknown.
+inline Failure unchanged_after(std::string_view reason) { return Failure{joined(reason, "; nothing was changed")}; }
+inline Failure untold_after(std::string_view reason) {
+    return Failure{joined(reason, " when committing, and whether the changes were stored cannot be told; look at them ",
+                          "before running again")};
+}
 
 // The text that stands for "none" under `NoDay::earliest`.
 inline constexpr std::string_view earliest_date = "1800-12-28";

@@ -243,12 +243,10 @@ public:
             return;
         }
         const std::string reason = connection_->diagnosis();
-        const bool answered = !connection_->state().starts_with("08");
-        const std::string outcome = transaction.empty() ? answered ? "aborted" : "" : outcome_of(transaction);
+        std::string outcome = connection_->state().starts_with("08") ? "" : "aborted";  // without an answer, unknown
+        if (!transaction.empty()) outcome = outcome_of(transaction);
         if (outcome == "committed") return;
-        if (outcome == "aborted") throw Failure{joined(reason, "; nothing was changed")};
-        throw Failure{joined(reason, " when committing, and whether the changes were stored cannot be told; "
-                                     "look at them before running again")};
+        throw outcome == "aborted" ? unchanged_after(reason) : untold_after(reason);
     }
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.

@@ -170,9 +170,10 @@ public:
         const std::string reason = reason_of_failure(db_.get());
         if (!committed && sqlite3_get_autocommit(db_.get()) == 0) {
             unlock_after_commit(logged_ahead);
-            throw Failure{joined(reason, "; nothing was changed")};  // still open, and rolled back by the caller
+            throw unchanged_after(reason);  // still open, and rolled back by the caller
         }
-        if (committed || settled_as_committed(logged_ahead, reason)) return unlock_after_commit(logged_ahead);
+        if (!committed) settle_failed_commit(logged_ahead, reason);
+        unlock_after_commit(logged_ahead);
     }
 
     void rollback() noexcept override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
@@ -191,32 +192,30 @@ private:
         return wal;
     }
 
-    // True when the failed commit is in the file after all; throws when it is not, or when that cannot be told.
+    // Returns when the failed commit is in the file after all; throws when it is not, or when that cannot be told.
     //
     // With a write-ahead log, a commit counts once the log's index holds it, its last step. One that failed before
     // may have left its pages in the log, where opening the file later would find them; a checkpoint that empties
-    // the log discards them for good. With a rollback journal, the journal is rolled back when the file is next read,
-    // unless the commit got past removing it; the lock, still held, keeps everyone else out until that is known.
-    bool settled_as_committed(bool logged_ahead, const std::string& reason) {
-        const auto unknown = [&] {
-            unlock_after_commit(logged_ahead);
-            return Failure{joined(reason,
-                                  " when committing, and whether the changes were stored cannot be told; "
-                                  "look at them before running again")};
-        };
+    // the log discards them for good. With a rollback journal, the journal is rolled back when the file is next used,
+    // unless the commit got past ending it; the lock, still held, keeps everyone else out until that is known.
+    void settle_failed_commit(bool logged_ahead, const std::string& reason) {
         if (logged_ahead) {
             const int emptied =
                 sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-            if (emptied != SQLITE_OK) throw unknown();
-            throw Failure{joined(reason, "; nothing was changed")};
+            throw emptied == SQLITE_OK ? unchanged_after(reason) : untold_after(reason);
         }
-        if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) throw unknown();
+        const auto commits = commits_once_journal_is_settled();
+        unlock_after_commit(logged_ahead);
+        if (!commits || !commits_at_begin_) throw untold_after(reason);
+        if (*commits == *commits_at_begin_) throw unchanged_after(reason);
+    }
+
+    // A journal that a failure left is rolled back as the next transaction begins, if the disk lets it.
+    std::optional<std::uint32_t> commits_once_journal_is_settled() {
+        if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return std::nullopt;
         const auto commits = commits_counted();
         rollback();
-        if (!commits || !commits_at_begin_) throw unknown();
-        if (*commits != *commits_at_begin_) return true;
-        unlock_after_commit(logged_ahead);
-        throw Failure{joined(reason, "; nothing was changed")};
+        return commits;
     }
 
     void unlock_after_commit(bool logged_ahead) {
