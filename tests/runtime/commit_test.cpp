@@ -177,6 +177,25 @@ TEST(Commit, ThatFailsSaysWhetherTheChangesWereStored) {
     }
 }
 
+// The lock that carries a commit through a failure is let go of once it is done.
+TEST(Commit, LetsOtherRunsWriteAfterIt) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a lock of a file is only for SQLite";
+    const std::string file = joined(std::filesystem::temp_directory_path().string(), "/kavro_turns_", getpid(), ".db");
+    for (const char* journal_mode : {"DELETE", "WAL"}) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix);
+        Database first{connect(file, Opening::create_if_missing)};
+        first.execute_script(joined("PRAGMA journal_mode = ", journal_mode));
+        first.create(MlqRow::table());
+        Transaction{first}.commit();
+
+        Database second{connect(file, Opening::existing)};
+        Transaction transaction{second};
+        second.insert(MlqRow{.empleado = "E2"});
+        EXPECT_NO_THROW(transaction.commit()) << journal_mode;
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix);
+}
+
 // The server's own connection ends as the commit begins, so its answer never comes; the server rolls it back.
 // (The wait lets the connection end there, before the commit is made.)
 TEST(Commit, WhoseAnswerIsLostIsAskedForAnew) {
