@@ -69,6 +69,7 @@ TEST(Database, RefusesACodeThatWouldBeCutOrEndAtANul) {
         {"INSERT INTO EMP (EMPLEADO, F_INGRESO) VALUES ('E7', '2024-01-31' || char(0) || '9')",
          "EMP.F_INGRESO holds '2024-01-31\\09', which is not a date"},
         {"INSERT INTO NVN (EMPLEADO, VALOR) VALUES ('E7', X'1234')", "NVN.VALOR holds"},
+        {"INSERT INTO CVR (CONCEPTO) VALUES ('10011')", "CVR.CONCEPTO holds '10011'"},
     };
     for (const auto& [insert, refusal] : cases) {
         TestDatabase test;
@@ -76,6 +77,7 @@ TEST(Database, RefusesACodeThatWouldBeCutOrEndAtANul) {
         const auto read = [&] {
             test.get().select<EmpRow>("");
             test.get().select<NvnRow>("");
+            test.get().select<CvrRow>("");
         };
         EXPECT_THAT(read, ThrowsMessage<Failure>(HasSubstr(refusal))) << insert;
     }
@@ -86,13 +88,15 @@ TEST(Database, CutsOtherTextsAndKeepsANulInThem) {
     TestDatabase test;
     test.get().execute_script(
         "INSERT INTO EMP (EMPLEADO, SEXO, NOMBRE) VALUES ('E7   ', 'FM', 'Ana' || char(0) || 'Rojas');"
-        "INSERT INTO NVN (EMPLEADO, CONCEPTO) VALUES ('E7', '1001   ')");
+        "INSERT INTO NVN (EMPLEADO, CONCEPTO) VALUES ('E7', '1001   ');"
+        "INSERT INTO CVR (CONCEPTO, VARIABLE_) VALUES ('1001', 'RftePromedioDelSemestre')");
     const EmpRow employee = test.get().select<EmpRow>("").at(0);
     EXPECT_EQ(employee.empleado, "E7");
     EXPECT_EQ(employee.sexo, "F");
     EXPECT_EQ(employee.nombre.view(), std::string_view("Ana\0Rojas", 9));
     EXPECT_EQ(test.get().select<NvnRow>("").at(0).concepto, "1001");
-    EXPECT_EQ(test.get().value<Text<2>>("SELECT EMPLEADO || 'X' FROM EMP"), "E7");  // a code read as a plain text
+    EXPECT_EQ(test.get().select<CvrRow>("").at(0).variable_, "RftePromedioDelSemes");  // a key, cut as keys are
+    EXPECT_EQ(test.get().value<Text<2>>("SELECT EMPLEADO || 'X' FROM EMP"), "E7");     // a code read as a plain text
 }
 
 TEST(Database, NamesTheTableColumnAndRowOfANumberThatIsNotFinite) {

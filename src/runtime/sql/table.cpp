@@ -27,7 +27,8 @@ bool is_named_in(std::string_view list, std::string_view name) {
 bool holds_code(const Column& column, const std::vector<Index>& indexes) {
     if (column.kind != ColumnKind::text || column.is_unused()) return false;
     if (column.field == "empleado" || column.field == "concepto") return true;
-    return std::ranges::any_of(indexes, [&](const Index& index) { return is_named_in(index.columns, column.field); });
+    const auto names = [&](const Index& index) { return index.of_codes && is_named_in(index.columns, column.field); };
+    return std::ranges::any_of(indexes, names);
 }
 
 }  // namespace

@@ -91,12 +91,17 @@ private:
 struct Index {
     std::string_view columns;  // "EMPLEADO, ANO"
     bool unique = false;
+    bool of_codes = true;
 };
 
 constexpr Index unique_key(std::string_view columns) { return {columns, true}; }
 constexpr Index index_on(std::string_view columns) { return {columns, false}; }
 
-// A table's codes are the texts that its keys and indexes name, and the employee and the concept wherever they stand.
+// An index of the settings' names and qualifiers, which are cut to their width, as keys are, and are no codes.
+constexpr Index index_on_settings(std::string_view columns) { return {columns, false, false}; }
+
+// A table's codes are the texts that its keys and indexes name (but for an index on settings), and the employee and
+// the concept wherever they stand.
 // Reading a row refuses a code that is wider than its column or holds a NUL; every other text is cut to its width.
 class Table {
 public:
