@@ -104,7 +104,7 @@ struct StoredAmount {
 
 // An employee's stored movements in the period's payroll, pending ones left out. Never cached: the run writes MLQ.
 std::vector<StoredAmount> stored_amounts(Context& ctx, std::string_view employee) {
-    const auto rows = ctx.db.query<Text<4>, double, double, Text<4>, Text<2>, Text<2>, Text<12>>(
+    const auto rows = ctx.db.query<Code<4>, double, double, Code<4>, Code<2>, Code<2>, Code<12>>(
         "SELECT CONCEPTO, HORAS, VALOR, ANO, MES, PERIODO, N_PRESTAMO FROM MLQ "
         "WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? AND (IS_BLANK(ESTADO) OR ESTADO <> '1') ORDER BY CNSMLQ",
         employee, ctx.glo.tipo_nom.view(), ctx.glo.clase_nom.view());

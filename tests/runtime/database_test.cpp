@@ -70,6 +70,11 @@ TEST(Database, RefusesACodeThatWouldBeCutOrEndAtANul) {
          "EMP.F_INGRESO holds '2024-01-31\\09', which is not a date"},
         {"INSERT INTO NVN (EMPLEADO, VALOR) VALUES ('E7', X'1234')", "NVN.VALOR holds"},
         {"INSERT INTO CVR (CONCEPTO) VALUES ('10011')", "CVR.CONCEPTO holds '10011'"},
+        // Not keys of their own tables, but a concept's policy and a loan, whose cut codes are others'.
+        {"INSERT INTO CPT (CONCEPTO, POL_PERIOD) VALUES ('1001', 'LQ0011')", "CPT.POL_PERIOD holds 'LQ0011'"},
+        {"INSERT INTO NVN (EMPLEADO, N_PRESTAMO) VALUES ('E7', '1234567890123')",
+         "NVN.N_PRESTAMO holds '1234567890123'"},
+        {"INSERT INTO NVN (EMPLEADO, CPTO_ASOC) VALUES ('E7', '10011')", "NVN.CPTO_ASOC holds '10011'"},
     };
     for (const auto& [insert, refusal] : cases) {
         TestDatabase test;
@@ -78,9 +83,28 @@ TEST(Database, RefusesACodeThatWouldBeCutOrEndAtANul) {
             test.get().select<EmpRow>("");
             test.get().select<NvnRow>("");
             test.get().select<CvrRow>("");
+            test.get().select<CptRow>("");
         };
         EXPECT_THAT(read, ThrowsMessage<Failure>(HasSubstr(refusal))) << insert;
     }
+}
+
+// Read column by column, a code is refused as in a whole row, and a text that is not declared a code is cut.
+TEST(Database, RefusesACodeThatAQueryWouldCut) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no NUL and no more than its width";
+    TestDatabase test;
+    Database& db = test.get();
+    db.execute("INSERT INTO ACU (EMPLEADO, CONCEPTO, VALOR) VALUES ('E7', '10011', 5)");
+    const auto read = [&] { db.query<Code<4>, double>("SELECT CONCEPTO, VALOR FROM ACU"); };
+    EXPECT_THAT(read,
+                ThrowsMessage<Failure>(AllOf(HasSubstr("ACU.CONCEPTO holds '10011', which is not a code of at most 4"),
+                                             HasSubstr("in the row with CONCEPTO '10011'"))));
+    EXPECT_EQ(std::get<0>(db.query<Text<4>, double>("SELECT CONCEPTO, VALOR FROM ACU").at(0)), "1001");
+
+    db.execute("UPDATE ACU SET CONCEPTO = '10' || char(0) || '1'");
+    EXPECT_THAT(read, ThrowsMessage<Failure>(HasSubstr("which is not a code without NUL characters")));
+    db.execute("UPDATE ACU SET CONCEPTO = '1001  '");
+    EXPECT_EQ(std::get<0>(db.query<Code<4>, double>("SELECT CONCEPTO, VALOR FROM ACU").at(0)), "1001");
 }
 
 TEST(Database, CutsOtherTextsAndKeepsANulInThem) {

@@ -26,7 +26,11 @@ bool is_named_in(std::string_view list, std::string_view name) {
 
 bool holds_code(const Column& column, const std::vector<Index>& indexes) {
     if (column.kind != ColumnKind::text || column.is_unused()) return false;
-    if (column.field == "empleado" || column.field == "concepto") return true;
+    // Besides the keys, these name an employee, a concept, a loan, savings account or garnishment order, or the policy
+    // that liquidates a concept: cut, any of them could be another's.
+    constexpr std::string_view everywhere[] = {"empleado",   "concepto",   "cpto_asoc",
+                                               "n_prestamo", "pol_period", "pol_restric"};
+    if (std::ranges::find(everywhere, column.field) != std::end(everywhere)) return true;
     const auto names = [&](const Index& index) { return index.of_codes && is_named_in(index.columns, column.field); };
     return std::ranges::any_of(indexes, names);
 }

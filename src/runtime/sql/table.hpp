@@ -100,8 +100,8 @@ constexpr Index index_on(std::string_view columns) { return {columns, false}; }
 // An index of the settings' names and qualifiers, which are cut to their width, as keys are, and are no codes.
 constexpr Index index_on_settings(std::string_view columns) { return {columns, false, false}; }
 
-// A table's codes are the texts that its keys and indexes name (but for an index on settings), and the employee and
-// the concept wherever they stand.
+// A table's codes are the texts that its keys and indexes name (but for an index on settings), and wherever they
+// stand the employee, the concept, the associated concept, the loan number and the concept's policies.
 // Reading a row refuses a code that is wider than its column or holds a NUL; every other text is cut to its width.
 class Table {
 public:

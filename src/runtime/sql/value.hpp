@@ -4,6 +4,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "runtime/day.hpp"
@@ -28,6 +29,24 @@ struct SqlValue {
     std::variant<std::string_view, long, double, DateTime> value;
 };
 
+// Declares, in a query, a column that holds a code: query<Code<4>, double>("SELECT CONCEPTO, VALOR ...") reads it as
+// a `Text<4>`, and refuses a value that it would cut, as a table's codes are refused.
+template <std::size_t N>
+struct Code {
+    using Field = Text<N>;
+};
+
+template <class Declared>
+struct ReadAs {
+    using Field = Declared;
+};
+template <std::size_t N>
+struct ReadAs<Code<N>> {
+    using Field = Text<N>;
+};
+template <class Declared>
+using FieldOf = typename ReadAs<Declared>::Field;
+
 // The current row of a result. Other programs write these tables too, so NULL reads as blank, 0 or "none".
 // Read its columns in ascending order: some ODBC drivers allow no other.
 class ResultRow {
@@ -49,6 +68,16 @@ public:
     void read(int column, int& field);
     void read(int column, Day& field) { field = date_time(column).date; }
     void read(int column, DateTime& field) { field = date_time(column); }
+
+    // A column that a query declares as a `Code`.
+    template <std::size_t N>
+    void read(int column, Text<N>& field, std::type_identity<Code<N>>) {
+        field.assign(code(column, N));
+    }
+    template <class Field>
+    void read(int column, Field& field, std::type_identity<Field>) {
+        read(column, field);
+    }
 
 protected:
     ~ResultRow() = default;
