@@ -151,7 +151,7 @@ TEST(Commit, ThatFailsSaysWhetherTheChangesWereStored) {
     if (TestDatabase::is_on_server()) GTEST_SKIP() << "a disk of our own is only for SQLite";
     struct Case {
         const char* journal_mode;
-        int refused;  // the first sync refused, of the three that a commit with a rollback journal makes
+        int refused;  // the first sync refused, of those that a commit with a rollback journal makes
         bool keeps_failing;
         const char* error;
         long movements;
@@ -169,10 +169,16 @@ TEST(Commit, ThatFailsSaysWhetherTheChangesWereStored) {
         {"TRUNCATE", 2, false, unchanged, 1},
         {"PERSIST", 3, false, unchanged, 1},
         {"DELETE", 2, true, untold, 1},
+        // Emptying the journal is what commits; the sync after it fails, and the run is done.
+        {"TRUNCATE", 4, false, "", 3},
     };
     for (const auto& [journal_mode, refused, keeps_failing, error, movements] : cases) {
         const Ending ending = commit_on_failing_disk(journal_mode, refused, keeps_failing);
-        EXPECT_THAT(ending.error, HasSubstr(error)) << journal_mode << ' ' << refused;
+        if (*error == '\0') {
+            EXPECT_EQ(ending.error, "") << journal_mode << ' ' << refused;
+        } else {
+            EXPECT_THAT(ending.error, HasSubstr(error)) << journal_mode << ' ' << refused;
+        }
         EXPECT_EQ(ending.movements, movements) << journal_mode << ' ' << refused;
     }
 }
