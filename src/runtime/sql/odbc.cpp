@@ -243,7 +243,7 @@ public:
             return;
         }
         const std::string reason = connection_->diagnosis();
-        std::string outcome = connection_->state().starts_with("08") ? "" : "aborted";  // without an answer, unknown
+        std::string outcome = was_answered() ? "aborted" : "";
         if (!transaction.empty()) outcome = outcome_of(transaction);
         if (outcome == "committed") return;
         throw outcome == "aborted" ? unchanged_after(reason) : untold_after(reason);
@@ -255,6 +255,15 @@ public:
     }
 
 private:
+    // Whether the server answered what failed last: a lost connection, or a wait that the driver gave up, says nothing
+    // of what the server did.
+    bool was_answered() const {
+        const std::string state = connection_->state();
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        SQLGetConnectAttr(*connection_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        return !state.starts_with("08") && !state.starts_with("HYT") && dead != SQL_CD_TRUE;
+    }
+
     // "committed", "aborted", or blank when it cannot be told.
     std::string outcome_of(const std::string& transaction) const noexcept try {
         const SqlValue value{transaction};
