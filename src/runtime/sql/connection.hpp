@@ -37,6 +37,19 @@ public:
     virtual void rollback() noexcept = 0;
 };
 
+// A value as a refusal shows it: a NUL would end the message where a caller reads it as a C string.
+inline std::string shown(std::string_view text) {
+    std::string line;
+    for (const char byte : text) {
+        if (byte == '\0') {
+            line += "\\0";
+        } else {
+            line += byte;
+        }
+    }
+    return line;
+}
+
 // What a failed commit says once its outcome is known, or known to be unknown.
 inline Failure unchanged_after(std::string_view reason) { return Failure{joined(reason, "; nothing was changed")}; }
 inline Failure untold_after(std::string_view reason) {

@@ -173,10 +173,11 @@ private:
     }
 
     [[noreturn]] void refuse(int column, std::string_view expected) override {
-        const std::string held{last_read_};
+        const std::string held = shown(last_read_);
         std::string row;
         for (int other = 0; other < std::min(column, kept_columns); ++other) {
-            row += joined(other > 0 ? ", " : "", name_of(other, SQL_DESC_NAME), " '", first_columns_[other], "'");
+            row +=
+                joined(other > 0 ? ", " : "", name_of(other, SQL_DESC_NAME), " '", shown(first_columns_[other]), "'");
         }
         const std::string table = name_of(column, SQL_DESC_BASE_TABLE_NAME);
         throw Failure{joined(table, table.empty() ? "" : ".", name_of(column, SQL_DESC_NAME), " holds '", held,

@@ -15,19 +15,6 @@ namespace {
 
 constexpr int busy_timeout_ms = 5'000;
 
-// A NUL would end the message where a caller reads it as a C string.
-std::string shown(std::string_view text) {
-    std::string line;
-    for (const char byte : text) {
-        if (byte == '\0') {
-            line += "\\0";
-        } else {
-            line += byte;
-        }
-    }
-    return line;
-}
-
 std::string reason_of_failure(sqlite3* db) {
     const int code = sqlite3_errcode(db);
     if (code == SQLITE_BUSY) return "the database is locked by another program; try again when it has finished";
