@@ -76,7 +76,7 @@ std::vector<PaidAmount> read_history(Context& ctx, std::string_view employee) {
         "SELECT CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO = ? ORDER BY F_P, CONCEPTO, VALOR, HORAS", values,
         [&](ResultRow& row) {
             PaidAmount& paid = history.emplace_back();
-            row.read(0, paid.concepto);
+            row.read_code(0, paid.concepto);
             row.read(1, paid.f_p);
             row.read(2, paid.horas);
             row.read(3, paid.valor);

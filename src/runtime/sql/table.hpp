@@ -70,7 +70,7 @@ struct Column {
         if constexpr (kind_of<Declared>() == ColumnKind::text) {
             column.width = Declared::width;
             column.read_code = [](ResultRow& result, int index, void* to) {
-                static_cast<Field*>(to)->assign(result.code(index, Field::width));
+                result.read_code(index, *static_cast<Field*>(to));
             };
         }
         return column;

@@ -69,10 +69,16 @@ public:
     void read(int column, Day& field) { field = date_time(column).date; }
     void read(int column, DateTime& field) { field = date_time(column); }
 
-    // A column that a query declares as a `Code`.
+    // A column that holds a code: read_code(0, paid.concepto).
+    template <std::size_t N>
+    void read_code(int column, Text<N>& field) {
+        field.assign(code(column, N));
+    }
+
+    // A column that a query declares as a `Code`, or as its field.
     template <std::size_t N>
     void read(int column, Text<N>& field, std::type_identity<Code<N>>) {
-        field.assign(code(column, N));
+        read_code(column, field);
     }
     template <class Field>
     void read(int column, Field& field, std::type_identity<Field>) {
