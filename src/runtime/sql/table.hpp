@@ -97,7 +97,8 @@ struct Index {
 constexpr Index unique_key(std::string_view columns) { return {columns, true}; }
 constexpr Index index_on(std::string_view columns) { return {columns, false}; }
 
-// An index of the settings' names and qualifiers, which are cut to their width, as keys are, and are no codes.
+// An index of the names and qualifiers of settings (system parameters, per-concept keys), which are cut to their
+// width, as keys are, and are no codes.
 constexpr Index index_on_settings(std::string_view columns) { return {columns, false, false}; }
 
 // A table's codes are the texts that its keys and indexes name (but for an index on settings), and wherever they
