@@ -58,6 +58,9 @@ TEST(Driver, ACodeTooWideOrEndedByANulFailsTheRunAndKeepsTheEarlierResults) {
         {"INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM) SELECT 'E1' || char(0) || 'X', TIPO_NOM, CLASE_NOM FROM EMP",
          "EMP.EMPLEADO holds 'E1\\0X'", "DELETE FROM EMP WHERE EMPLEADO <> 'E1'"},
         {"UPDATE NVN SET CONCEPTO = '11001'", "NVN.CONCEPTO holds '11001'", "UPDATE NVN SET CONCEPTO = '1100'"},
+        // Cut, it would give the fixed pay another concept's keys.
+        {"INSERT INTO CVR (CONCEPTO, VARIABLE_, DATO) VALUES ('11001', 'Turno', 'T9')", "CVR.CONCEPTO holds '11001'",
+         "DELETE FROM CVR WHERE CONCEPTO = '11001'"},
     };
     for (const auto& [change, refusal, undo] : cases) {
         const Result result = payroll.sql(change).run();
