@@ -123,7 +123,7 @@ std::string usual_meaning(const std::string& column) {
 }
 
 std::string keys_in_words(const std::string& declared) {
-    static const std::regex index{R"re((unique_key|index_on)\("([^"]*)"\))re"};
+    static const std::regex index{R"re((unique_key|index_on|index_on_settings)\("([^"]*)"\))re"};
     std::string words;
     for (std::sregex_iterator it{declared.begin(), declared.end(), index}, end; it != end; ++it) {
         if (!words.empty()) words += "; ";
@@ -176,11 +176,12 @@ std::vector<Group> read_declarations(const fs::path& source) {
     return groups;
 }
 
-// What the engine compiled must be what was read: the same tables, with the same columns in the same order.
-void hold_against_engine(const std::vector<Group>& groups) {
-    std::map<std::string, const TableEntry*> read;
-    for (const auto& group : groups) {
-        for (const auto& table : group.tables) read[table.name] = &table;
+// What the engine compiled must be what was read: the same tables, with the same columns in the same order. Which
+// texts hold codes the engine works out from the keys, and the page says so.
+void hold_against_engine(std::vector<Group>& groups) {
+    std::map<std::string, TableEntry*> read;
+    for (auto& group : groups) {
+        for (auto& table : group.tables) read[table.name] = &table;
     }
     if (read.size() != kavro::all_tables().size()) throw std::runtime_error{"the declarations were misread"};
     for (const kavro::Table* table : kavro::all_tables()) {
@@ -191,6 +192,10 @@ void hold_against_engine(const std::vector<Group>& groups) {
             return compiled.name() == entry.name;
         });
         if (!same) throw std::runtime_error{"the columns of " + found->first + " were misread"};
+        for (std::size_t at = 0; at < columns.size(); ++at) {
+            auto& type = found->second->columns[at].type;
+            if (table->columns()[at].is_code && type.starts_with("text ")) type.replace(0, 4, "code");
+        }
     }
 }
 
@@ -206,7 +211,10 @@ std::string page(const std::vector<Group>& groups) {
            "Every table of the payroll database, as KAVRO declares it. `kavro init` creates them. A text column is\n"
            "`NOT NULL DEFAULT ''` and a number `NOT NULL DEFAULT 0`; a date is ISO text on SQLite and NULL when there "
            "is\n"
-           "none. A column \"not read\" belongs to other programs: KAVRO creates it and leaves it alone.\n"
+           "none. A column \"not read\" belongs to other programs: KAVRO creates it and leaves it alone. A \"code\" "
+           "is\n"
+           "a text that names a row: a run refuses one that is wider than its column or holds a NUL, where it cuts\n"
+           "another text to its width.\n"
            "The [glossary](glossary.md) explains the abbreviations.\n\n"
            "This page is written by `tools/table_reference.cpp` from the declarations in `src/shared/tables/`, and "
            "the\n"
@@ -253,7 +261,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const auto groups = read_declarations(arguments[0]);
+        auto groups = read_declarations(arguments[0]);
         hold_against_engine(groups);
         const std::string written = page(groups);
         if (!checking) {

@@ -47,7 +47,7 @@ void buscar_acu(Run& run) {
     double legal = 0;
     double deductions = 0;
     for (const auto& [code, value] :
-         step.db.query<Text<4>, double>(statement, step.emp.empleado, glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes)) {
+         step.db.query<Code<4>, double>(statement, step.emp.empleado, glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes)) {
         const ConceptRoles::Role role = roles.of(code);
         if (role.tipo == earning) earnings += value;
         if (role.tipo == deduction) deductions += value;

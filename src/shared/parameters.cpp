@@ -37,7 +37,7 @@ void Parameters::load(Database& db) {
     system_.index();
 
     concepts_ = {};
-    for (const auto& [code, kind, value, name, text] : db.query<Text<4>, Text<2>, Text<20>, Text<20>, Text<20>>(
+    for (const auto& [code, kind, value, name, text] : db.query<Code<4>, Text<2>, Text<20>, Text<20>, Text<20>>(
              "SELECT CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO FROM CVR"
              " ORDER BY CONCEPTO, VARIABLE_, RELACION, ARGUMENTO, DATO")) {
         const Qualifier qualifier = normalised({kind, value});

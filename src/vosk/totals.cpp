@@ -76,7 +76,7 @@ std::vector<PaidAmount> read_history(Context& ctx, std::string_view employee) {
         "SELECT CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO = ? ORDER BY F_P, CONCEPTO, VALOR, HORAS", values,
         [&](ResultRow& row) {
             PaidAmount& paid = history.emplace_back();
-            row.read(0, paid.concepto);
+            row.read_code(0, paid.concepto);
             row.read(1, paid.f_p);
             row.read(2, paid.horas);
             row.read(3, paid.valor);
@@ -104,7 +104,7 @@ struct StoredAmount {
 
 // An employee's stored movements in the period's payroll, pending ones left out. Never cached: the run writes MLQ.
 std::vector<StoredAmount> stored_amounts(Context& ctx, std::string_view employee) {
-    const auto rows = ctx.db.query<Text<4>, double, double, Text<4>, Text<2>, Text<2>, Text<12>>(
+    const auto rows = ctx.db.query<Code<4>, double, double, Code<4>, Code<2>, Code<2>, Code<12>>(
         "SELECT CONCEPTO, HORAS, VALOR, ANO, MES, PERIODO, N_PRESTAMO FROM MLQ "
         "WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? AND (IS_BLANK(ESTADO) OR ESTADO <> '1') ORDER BY CNSMLQ",
         employee, ctx.glo.tipo_nom.view(), ctx.glo.clase_nom.view());

@@ -1,4 +1,5 @@
 #include "run/run_fixture.hpp"
+#include "support/test_database.hpp"
 
 namespace kavro::test {
 namespace {
@@ -40,6 +41,32 @@ TEST(Driver, AFailedStatementLeavesTheEarlierResults) {
         EXPECT_THAT(result.values("1100"), ElementsAre(77)) << table;
         EXPECT_THAT(result.trace, Contains(StartsWith(" FILTRO EMP  EMP.TIPO_NOM = '01'"))) << table;
         payroll.sql("ALTER TABLE HIDDEN RENAME TO " + table);
+    }
+}
+
+// Cut, the code would be E1's a second time, or that of the fixed pay: either would pay twice.
+TEST(Driver, ACodeTooWideOrEndedByANulFailsTheRunAndKeepsTheEarlierResults) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no NUL and no more than its width";
+    auto payroll = flat_payroll().novelty("1100", 0, 250);
+    const Codes earlier = column(payroll.run(), &MlqRow::valor);
+    struct Case {
+        const char* change;
+        const char* refusal;
+        const char* undo;
+    };
+    const Case cases[] = {
+        {"INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM) SELECT 'E1' || char(0) || 'X', TIPO_NOM, CLASE_NOM FROM EMP",
+         "EMP.EMPLEADO holds 'E1\\0X'", "DELETE FROM EMP WHERE EMPLEADO <> 'E1'"},
+        {"UPDATE NVN SET CONCEPTO = '11001'", "NVN.CONCEPTO holds '11001'", "UPDATE NVN SET CONCEPTO = '1100'"},
+        // Cut, it would give the fixed pay another concept's keys.
+        {"INSERT INTO CVR (CONCEPTO, VARIABLE_, DATO) VALUES ('11001', 'Turno', 'T9')", "CVR.CONCEPTO holds '11001'",
+         "DELETE FROM CVR WHERE CONCEPTO = '11001'"},
+    };
+    for (const auto& [change, refusal, undo] : cases) {
+        const Result result = payroll.sql(change).run();
+        EXPECT_THAT(result, Fails(refusal));
+        EXPECT_EQ(column(result, &MlqRow::valor), earlier) << change;
+        payroll.sql(undo);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "runtime/sql/connection.hpp"
 #include "runtime/sql/dialect.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"
@@ -124,6 +125,88 @@ TEST(Dialect, FindsATableNamedAsAWordOfItsOwn) {
     EXPECT_TRUE(names_table("DELETE FROM NVN WHERE EXISTS (SELECT 1 FROM MLQ)", "MLQ"));
     EXPECT_TRUE(names_table("SELECT COUNT(*) FROM \"Mlq\"", "MLQ"));
     EXPECT_FALSE(names_table("SELECT MLQ_DAYS FROM XMLQ WHERE A = 'MLQ'", "MLQ"));
+}
+
+// SQLite keeps any text in any column, whatever its declared width; a server refuses a value wider than its column.
+TEST(Database, RefusesACodeThatWouldBeCutOrEndAtANul) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no NUL and no more than its width";
+    const std::pair<const char*, const char*> cases[] = {
+        {"INSERT INTO EMP (EMPLEADO) VALUES ('E5' || char(0) || 'X')",
+         "EMP.EMPLEADO holds 'E5\\0X', which is not a code without NUL characters"},
+        {"INSERT INTO EMP (EMPLEADO) VALUES ('123456789012345678901')",
+         "EMP.EMPLEADO holds '123456789012345678901', which is not a code of at most 20 characters"},
+        {"INSERT INTO NVN (EMPLEADO, CONCEPTO) VALUES ('E7', '10011')",
+         "NVN.CONCEPTO holds '10011', which is not a code of at most 4 characters"},
+        {"INSERT INTO NVN (EMPLEADO, ANO) VALUES ('E7', '2024' || char(0))",
+         "NVN.ANO holds '2024\\0', which is not a code without NUL characters"},
+        {"INSERT INTO EMP (EMPLEADO, F_INGRESO) VALUES ('E7', '2024-01-31' || char(0) || '9')",
+         "EMP.F_INGRESO holds '2024-01-31\\09', which is not a date"},
+        {"INSERT INTO NVN (EMPLEADO, VALOR) VALUES ('E7', X'1234')", "NVN.VALOR holds"},
+        {"INSERT INTO CVR (CONCEPTO) VALUES ('10011')", "CVR.CONCEPTO holds '10011'"},
+        // Not keys of their own tables, but a concept's policy and a loan, whose cut codes are others'.
+        {"INSERT INTO CPT (CONCEPTO, POL_PERIOD) VALUES ('1001', 'LQ0011')", "CPT.POL_PERIOD holds 'LQ0011'"},
+        {"INSERT INTO NVN (EMPLEADO, N_PRESTAMO) VALUES ('E7', '1234567890123')",
+         "NVN.N_PRESTAMO holds '1234567890123'"},
+        {"INSERT INTO NVN (EMPLEADO, CPTO_ASOC) VALUES ('E7', '10011')", "NVN.CPTO_ASOC holds '10011'"},
+    };
+    for (const auto& [insert, refusal] : cases) {
+        TestDatabase test;
+        test.get().execute(insert);
+        const auto read = [&] {
+            test.get().select<EmpRow>("");
+            test.get().select<NvnRow>("");
+            test.get().select<CvrRow>("");
+            test.get().select<CptRow>("");
+        };
+        EXPECT_THAT(read, ThrowsMessage<Failure>(HasSubstr(refusal))) << insert;
+    }
+}
+
+// Read column by column, a code is refused as in a whole row, and a text that is not declared a code is cut.
+TEST(Database, RefusesACodeThatAQueryWouldCut) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no NUL and no more than its width";
+    TestDatabase test;
+    Database& db = test.get();
+    db.execute("INSERT INTO ACU (EMPLEADO, CONCEPTO, VALOR) VALUES ('E7', '10011', 5)");
+    const auto read = [&] { db.query<Code<4>, double>("SELECT CONCEPTO, VALOR FROM ACU"); };
+    EXPECT_THAT(read,
+                ThrowsMessage<Failure>(AllOf(HasSubstr("ACU.CONCEPTO holds '10011', which is not a code of at most 4"),
+                                             HasSubstr("in the row with CONCEPTO '10011'"))));
+    EXPECT_EQ(std::get<0>(db.query<Text<4>, double>("SELECT CONCEPTO, VALOR FROM ACU").at(0)), "1001");
+
+    db.execute("UPDATE ACU SET CONCEPTO = '10' || char(0) || '1'");
+    EXPECT_THAT(read, ThrowsMessage<Failure>(HasSubstr("which is not a code without NUL characters")));
+    db.execute("UPDATE ACU SET CONCEPTO = '1001  '");
+    EXPECT_EQ(std::get<0>(db.query<Code<4>, double>("SELECT CONCEPTO, VALOR FROM ACU").at(0)), "1001");
+}
+
+TEST(Database, CutsOtherTextsAndKeepsANulInThem) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no NUL and no more than its width";
+    TestDatabase test;
+    test.get().execute_script(
+        "INSERT INTO EMP (EMPLEADO, SEXO, NOMBRE) VALUES ('E7   ', 'FM', 'Ana' || char(0) || 'Rojas');"
+        "INSERT INTO NVN (EMPLEADO, CONCEPTO) VALUES ('E7', '1001   ');"
+        "INSERT INTO CVR (CONCEPTO, VARIABLE_) VALUES ('1001', 'RftePromedioDelSemestre')");
+    const EmpRow employee = test.get().select<EmpRow>("").at(0);
+    EXPECT_EQ(employee.empleado, "E7");
+    EXPECT_EQ(employee.sexo, "F");
+    EXPECT_EQ(employee.nombre.view(), std::string_view("Ana\0Rojas", 9));
+    EXPECT_EQ(test.get().select<NvnRow>("").at(0).concepto, "1001");
+    EXPECT_EQ(test.get().select<CvrRow>("").at(0).variable_, "RftePromedioDelSemes");  // a key, cut as keys are
+    EXPECT_EQ(test.get().value<Text<2>>("SELECT EMPLEADO || 'X' FROM EMP"), "E7");     // a code read as a plain text
+}
+
+TEST(Database, NamesTheTableColumnAndRowOfANumberThatIsNotFinite) {
+    TestDatabase test;
+    test.get().execute("INSERT INTO MLQ (EMPLEADO, VALOR) VALUES ('E7', 'NaN')");
+    const auto read = [&] { test.get().query<Text<20>, double>("SELECT EMPLEADO, VALOR FROM MLQ"); };
+    EXPECT_THAT(read, ThrowsMessage<Failure>(AllOf(HasSubstr("MLQ.VALOR holds 'NaN', which is not a"),
+                                                   HasSubstr("in the row with EMPLEADO 'E7'"))));
+}
+
+TEST(Database, TakesAnAddressForNoFile) {
+    EXPECT_THAT([] { connect("file:payroll.db?nolock=1", Opening::create_if_missing); },
+                ThrowsMessage<Failure>(HasSubstr("give the database as a file name")));
 }
 
 TEST(Dialect, TranslatesOnlyOutsideQuotes) {

@@ -144,9 +144,11 @@ private:
             if (column.kind == ColumnKind::serial || column.name() == "EMPLEADO") continue;
             const bool is_date = column.kind == ColumnKind::date || column.kind == ColumnKind::date_time;
             const bool is_text = column.kind == ColumnKind::text;
-            fields.emplace_back(column.name(), is_date   ? pick(odd_dates)
-                                               : is_text ? (chance(50) ? "1" : pick(odd_codes))
-                                                         : pick(odd_numbers));
+            const std::string value = is_date ? pick(odd_dates)
+                                    : is_text ? (chance(50) ? "1" : pick(odd_codes))
+                                              : pick(odd_numbers);
+            // A code wider than its column stops the run as it is read; the odd ones are cut, to reach the policies.
+            fields.emplace_back(column.name(), column.is_code ? left(value, column.width) : value);
         }
         try {
             if (chance(70)) payroll_.row(name, fields);

@@ -1,4 +1,5 @@
 #include "support/payroll.hpp"
+#include "support/test_database.hpp"
 #include "vosk/vosk.hpp"
 
 namespace kavro::vosk {
@@ -71,6 +72,21 @@ TEST(Totals, TheHistoryCountsByPaymentDateAndIsReadOnce) {
     EXPECT_EQ(o_salpro(ctx, "BASE", date("2024-03-31"), date("2024-01-01")), 0);
     EXPECT_EQ(ctx.db.statements_run(), statements);
     EXPECT_EQ(o_salpro(ctx, "BASE", "E2", Day{}, date("2024-03-31"), Total::values), 5000);
+}
+
+// Cut to 1001, either would count in the base.
+TEST(Totals, RefuseAConceptTooWideInTheHistoryOrTheStoredMovements) {
+    if (test::TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no more than its width";
+    auto history = monthly_payroll().grouping("BASE", {"1001"}).paid("10011", "2024-03-31", 100);
+    EXPECT_THAT([&] { o_salpro(history.context(), "BASE", date("2024-01-31"), date("2024-03-31")); },
+                testing::ThrowsMessage<Failure>(
+                    testing::HasSubstr("ACU.CONCEPTO holds '10011', which is not a code of at most 4")));
+
+    auto stored = monthly_payroll().grouping("BASE", {"1001"});
+    stored.row("MLQ", {{"ANO", "2024"}, {"MES", "03"}, {"PERIODO", "01"}, {"CONCEPTO", "10011"}, {"VALOR", 200}});
+    EXPECT_THAT(
+        [&] { o_basemlqf(stored.context(), "BASE", date("2024-03-01"), date("2024-03-31"), Total::values, ""); },
+        testing::ThrowsMessage<Failure>(testing::HasSubstr("MLQ.CONCEPTO holds '10011'")));
 }
 
 TEST(Novelties, ReportedAndInformedRowsAreKeptApart) {

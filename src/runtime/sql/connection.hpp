@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/pictures.hpp"
 #include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
 
@@ -49,6 +50,25 @@ public:
 // is taken from the database's own words, between quotes or after a colon.
 [[noreturn]] void fail_for_missing_table(std::string_view database_text);
 [[noreturn]] void fail_for_missing_column(std::string_view database_text);
+// A value as a refusal shows it: a NUL would end the message where a caller reads it as a C string.
+inline std::string shown(std::string_view text) {
+    std::string line;
+    for (const char byte : text) {
+        if (byte == '\0') {
+            line += "\\0";
+        } else {
+            line += byte;
+        }
+    }
+    return line;
+}
+
+// What a failed commit says once its outcome is known, or known to be unknown.
+inline Failure unchanged_after(std::string_view reason) { return Failure{joined(reason, "; nothing was changed")}; }
+inline Failure untold_after(std::string_view reason) {
+    return Failure{joined(reason, " when committing, and whether the changes were stored cannot be told; look at them ",
+                          "before running again")};
+}
 
 // The text that stands for "none" under `NoDay::earliest`.
 inline constexpr std::string_view earliest_date = "1800-12-28";

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/failure.hpp"
@@ -88,13 +89,18 @@ public:
         return found;
     }
 
-    // Just some columns: for (auto& [code, amount] : query<Text<4>, double>("SELECT CONCEPTO, VALOR FROM ...", ...)).
-    template <class... Fields, class... Values>
-    std::vector<std::tuple<Fields...>> query(std::string_view sql, const Values&... values) {
-        std::vector<std::tuple<Fields...>> rows;
+    // Just some columns: for (auto& [code, amount] : query<Code<4>, double>("SELECT CONCEPTO, VALOR FROM ...", ...)).
+    // A column that holds a code is declared a `Code`, and gives a `Text` of that width.
+    template <class... Declared, class... Values>
+    std::vector<std::tuple<FieldOf<Declared>...>> query(std::string_view sql, const Values&... values) {
+        std::vector<std::tuple<FieldOf<Declared>...>> rows;
         for_each_row(sql, bound(values...), [&](ResultRow& row) {
             int column = 0;
-            std::apply([&](Fields&... fields) { (row.read(column++, fields), ...); }, rows.emplace_back());
+            std::apply(
+                [&](FieldOf<Declared>&... fields) {
+                    (row.read(column++, fields, std::type_identity<Declared>{}), ...);
+                },
+                rows.emplace_back());
         });
         return rows;
     }

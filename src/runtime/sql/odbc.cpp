@@ -33,22 +33,31 @@ public:
         return status;
     }
 
+    // Of what failed last on the handle.
+    std::string diagnosis() const { return diagnosis(nullptr); }
+    std::string state() const {
+        std::string state;
+        diagnosis(&state);
+        return state;
+    }
+
 private:
     // The states of a missing table and column, in the standard's words and in PostgreSQL's.
     [[noreturn]] void fail(std::string_view preface) const {
-        char state[6] = {};
-        const std::string line = diagnosis(state);
-        const std::string_view code = state;
+        std::string code;
+        const std::string line = diagnosis(&code);
         if (code == "42S02" || code == "42P01") fail_for_missing_table(line);
         if (code == "42S22" || code == "42703") fail_for_missing_column(line);
         throw Failure{joined(preface, line)};
     }
 
-    std::string diagnosis(char (&state)[6]) const {
+    std::string diagnosis(std::string* state_of_failure) const {
+        char state[6] = {};
         char text[1024] = {};
         SQLINTEGER native = 0;
         SQLSMALLINT size = 0;
         SQLGetDiagRec(type_, handle_, 1, sql_text(state), &native, sql_text(text), sizeof text, &size);
+        if (state_of_failure != nullptr) *state_of_failure = state;
 
         std::string line = text;
         for (const std::string& password : passwords_) {
@@ -128,38 +137,82 @@ private:
                 0};
     }
 
-    // False for NULL.
-    bool get(int column, SQLSMALLINT c_type, void* data, SQLLEN capacity) {
+    // The size of the value in bytes, or SQL_NULL_DATA.
+    SQLLEN get(int column, SQLSMALLINT c_type, void* data, SQLLEN capacity) {
         SQLLEN size = 0;
         const auto position = static_cast<SQLUSMALLINT>(column + 1);
-        return statement_.check(SQLGetData(statement_, position, c_type, data, capacity, &size)) != SQL_NO_DATA
-            && size != SQL_NULL_DATA;
+        if (statement_.check(SQLGetData(statement_, position, c_type, data, capacity, &size)) == SQL_NO_DATA)
+            return SQL_NULL_DATA;
+        return size;
     }
 
-    std::string_view text(int column) override { return get(column, SQL_C_CHAR, text_, sizeof text_) ? text_ : ""; }
+    // By its length, which a NUL inside does not end; a text longer than the place for it is cut there.
+    std::string_view text(int column) override {
+        const SQLLEN size = get(column, SQL_C_CHAR, text_, sizeof text_);
+        if (size == SQL_NULL_DATA) return note(column, "");
+        const SQLLEN room = sizeof text_ - 1;
+        return note(column, std::string_view{text_, static_cast<std::size_t>(size >= 0 ? std::min(size, room) : room)});
+    }
 
     double number(int column) override {
         SQLDOUBLE number = 0;
-        if (!get(column, SQL_C_DOUBLE, &number, sizeof number)) return 0;
-        if (!std::isfinite(number)) throw Failure{joined("column ", column + 1, " of a result is not a finite number")};
+        if (get(column, SQL_C_DOUBLE, &number, sizeof number) == SQL_NULL_DATA) return 0;
+        if (!std::isfinite(number)) {
+            note(column, std::isnan(number) ? "NaN" : number > 0 ? "Infinity" : "-Infinity");
+            refuse(column, "a finite number");
+        }
+        if (column < kept_columns) note(column, joined(number));
         return number;
     }
 
     DateTime date_time(int column) override {
         SQL_TIMESTAMP_STRUCT moment{};
-        if (!get(column, SQL_C_TYPE_TIMESTAMP, &moment, sizeof moment)) return {};
-        return {std::max(Day::of(moment.year, moment.month, moment.day), Day{}),
-                3600 * moment.hour + 60 * moment.minute + moment.second};
+        if (get(column, SQL_C_TYPE_TIMESTAMP, &moment, sizeof moment) == SQL_NULL_DATA) return {};
+        const DateTime read{std::max(Day::of(moment.year, moment.month, moment.day), Day{}),
+                            3600 * moment.hour + 60 * moment.minute + moment.second};
+        if (column < kept_columns) note(column, iso_text(read));
+        return read;
     }
+
+    // A column can be read only once, so what names a row is kept as it is read: its first columns, which hold the
+    // key of every table, and the column last read.
+    std::string_view note(int column, std::string_view text) {
+        if (column >= kept_columns) return last_read_ = text;
+        return last_read_ = first_columns_[column].assign(text);
+    }
+
+    [[noreturn]] void refuse(int column, std::string_view expected) override {
+        const std::string held = shown(last_read_);
+        std::string row;
+        for (int other = 0; other < std::min(column, kept_columns); ++other) {
+            row +=
+                joined(other > 0 ? ", " : "", name_of(other, SQL_DESC_NAME), " '", shown(first_columns_[other]), "'");
+        }
+        const std::string table = name_of(column, SQL_DESC_BASE_TABLE_NAME);
+        throw Failure{joined(table, table.empty() ? "" : ".", name_of(column, SQL_DESC_NAME), " holds '", held,
+                             "', which is not ", expected, row.empty() ? "" : ", in the row with ", row)};
+    }
+
+    // In upper case, as the tables are declared; a server may fold names to lower case.
+    std::string name_of(int column, SQLUSMALLINT field) {
+        char name[256] = {};
+        SQLSMALLINT size = 0;
+        SQLColAttribute(statement_, static_cast<SQLUSMALLINT>(column + 1), field, name, sizeof name, &size, nullptr);
+        return upper(name);
+    }
+
+    static constexpr int kept_columns = 3;
 
     Handle statement_;
     std::vector<Parameter> parameters_;
     char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
+    std::string first_columns_[kept_columns];
+    std::string_view last_read_;  // in `text_` or in one of `first_columns_`, when a read is refused
 };
 
 class OdbcConnection final : public Connection {
 public:
-    explicit OdbcConnection(const std::string& settings) : passwords_{passwords_in(settings)} {
+    explicit OdbcConnection(const std::string& settings) : settings_{settings}, passwords_{passwords_in(settings)} {
         environment_.check(
             SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
         Handle& connection = connection_.emplace(SQL_HANDLE_DBC, environment_, passwords_);
@@ -194,9 +247,20 @@ public:
         connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK));
     }
 
+    // A commit whose answer is lost with the connection may have been made or not. PostgreSQL keeps the outcome of a
+    // recent transaction, which a new connection asks for. Another server is taken at its word when it answers, for
+    // it has rolled back what it refused to commit; without an answer, that it cannot be told is said.
     void commit() override {
-        connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT));
-        set_autocommit(SQL_AUTOCOMMIT_ON);
+        const std::string transaction = dialect_->name == "PostgreSQL" ? first_text("SELECT txid_current()", {}) : "";
+        if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT))) {
+            set_autocommit(SQL_AUTOCOMMIT_ON);
+            return;
+        }
+        const std::string reason = connection_->diagnosis();
+        std::string outcome = was_answered() ? "aborted" : "";
+        if (!transaction.empty()) outcome = outcome_of(transaction);
+        if (outcome == "committed") return;
+        throw outcome == "aborted" ? unchanged_after(reason) : untold_after(reason);
     }
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
@@ -228,10 +292,36 @@ private:
                            "cannot connect to the database; check the ODBC driver, the server and the login: ");
     }
 
+    // Whether the server answered what failed last: a lost connection, or a wait that the driver gave up, says nothing
+    // of what the server did.
+    bool was_answered() const {
+        const std::string state = connection_->state();
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        SQLGetConnectAttr(*connection_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        return !state.starts_with("08") && !state.starts_with("HYT") && dead != SQL_CD_TRUE;
+    }
+
+    // "committed", "aborted", or blank when it cannot be told.
+    std::string outcome_of(const std::string& transaction) const noexcept try {
+        const SqlValue value{transaction};
+        return OdbcConnection{settings_}.first_text("SELECT txid_status(CAST(? AS BIGINT))", {&value, 1});
+    } catch (const Failure&) {
+        return {};
+    }
+
+    std::string first_text(const std::string& sql, std::span<const SqlValue> values) {
+        std::string text;
+        const auto take = [&](ResultRow& row) { text = row.text(0); };
+        const RowReceiver receiver{take};
+        prepare(sql)->run(values, NoDay::null, &receiver);
+        return text;
+    }
+
     SQLRETURN set_autocommit(SQLULEN mode) {
         return SQLSetConnectAttr(*connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
     }
 
+    std::string settings_;
     std::vector<std::string> passwords_;
     Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE, passwords_};
     std::optional<Handle> connection_;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "runtime/pictures.hpp"
@@ -16,15 +18,19 @@ namespace {
 
 constexpr int longest_pause_ms = 50;
 
-[[noreturn]] void fail(sqlite3* db) {
+std::string reason_of_failure(sqlite3* db) {
     const int code = sqlite3_errcode(db);
-    if (code == SQLITE_BUSY) throw Failure{"the database is locked by another program; try again when it has finished"};
-    if (code == SQLITE_NOTADB) throw Failure{"the file is not a payroll database; check its name"};
-    if (code == SQLITE_INTERRUPT) throw Failure{"it took longer than its time limit"};
-    const std::string_view text = sqlite3_errmsg(db);
-    if (text.starts_with("no such table")) fail_for_missing_table(text);
-    if (text.starts_with("no such column")) fail_for_missing_column(text);
-    throw Failure{std::string{text}};
+    if (code == SQLITE_BUSY) return "the database is locked by another program; try again when it has finished";
+    if (code == SQLITE_NOTADB) return "the file is not a payroll database; check its name";
+    if (code == SQLITE_INTERRUPT) return "it took longer than its time limit";
+    return sqlite3_errmsg(db);
+}
+
+[[noreturn]] void fail(sqlite3* db) {
+    const std::string reason = reason_of_failure(db);
+    if (reason.starts_with("no such table")) fail_for_missing_table(reason);
+    if (reason.starts_with("no such column")) fail_for_missing_column(reason);
+    throw Failure{reason};
 }
 
 class SqliteStatement final : public Statement, ResultRow {
@@ -76,16 +82,18 @@ private:
     }
 
     // One thread owns the connection, so a column's value can be read directly, which is much the faster way.
+    // By its length: a text may hold a NUL, and what follows it is part of the value.
     std::string_view text(int column) override {
         sqlite3_value* const value = sqlite3_column_value(handle(), column);
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return bytes == nullptr ? "" : std::string_view{bytes};
+        return bytes == nullptr ? "" : std::string_view{bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))};
     }
 
     double number(int column) override {
-        // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1.
+        // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1, and a blob as 0.
         sqlite3_value* const value = sqlite3_column_value(handle(), column);
-        if (sqlite3_value_numeric_type(value) == SQLITE_TEXT && !is_blank(text(column))) refuse(column, "a number");
+        const int type = sqlite3_value_numeric_type(value);
+        if ((type == SQLITE_TEXT || type == SQLITE_BLOB) && !is_blank(text(column))) refuse(column, "a number");
 
         const double number = sqlite3_value_double(value);
         if (!std::isfinite(number)) refuse(column, "a finite number");
@@ -101,17 +109,17 @@ private:
     }
 
     // Names the row by what was asked for and by its first columns, where every table has its key.
-    [[noreturn]] void refuse(int column, std::string_view expected) {
+    [[noreturn]] void refuse(int column, std::string_view expected) override {
         std::string row;
         for (int other = 0; other < std::min(sqlite3_column_count(handle()), 3); ++other) {
-            row += joined(other > 0 ? ", " : "", sqlite3_column_name(handle(), other), " '", text(other), "'");
+            row += joined(other > 0 ? ", " : "", sqlite3_column_name(handle(), other), " '", shown(text(other)), "'");
         }
         const auto* asked = values_.empty() ? nullptr : std::get_if<std::string_view>(&values_.front().value);
         if (asked != nullptr) row += joined(" (read for '", *asked, "')");
 
         const char* const table = sqlite3_column_table_name(handle(), column);
         throw Failure{joined(table == nullptr ? "" : table, '.', sqlite3_column_name(handle(), column), " holds '",
-                             text(column), "', which is not ", expected, ", in the row with ", row)};
+                             shown(text(column)), "', which is not ", expected, ", in the row with ", row)};
     }
 
     sqlite3* db_;
@@ -144,8 +152,26 @@ public:
     }
 
     // The write lock is taken at once, so that a locked file fails before any work is done.
-    void begin() override { execute("BEGIN IMMEDIATE"); }
-    void commit() override { execute("COMMIT"); }
+    void begin() override {
+        execute("BEGIN IMMEDIATE");
+        commits_at_begin_ = commits_counted();
+    }
+
+    // A COMMIT that fails may still have reached the file, or may reach it when the file is next opened: a failure
+    // that left the run there would be reported as "nothing was changed". So the outcome is settled before it is told.
+    void commit() override {
+        const bool logged_ahead = is_logged_ahead();
+        if (!logged_ahead) execute("PRAGMA locking_mode = EXCLUSIVE");  // holds the lock through a failed commit
+        const bool committed = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const std::string reason = reason_of_failure(db_.get());
+        if (!committed && sqlite3_get_autocommit(db_.get()) == 0) {
+            unlock_after_commit(logged_ahead);
+            throw unchanged_after(reason);  // still open, and rolled back by the caller
+        }
+        if (!committed) settle_failed_commit(logged_ahead, reason);
+        unlock_after_commit(logged_ahead);
+    }
+
     void rollback() noexcept override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
     // Each statement is a read of its own. The connection refuses to write, and SQLite asks now and then whether the
@@ -186,14 +212,69 @@ private:
         if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_.get());
     }
 
+    bool is_logged_ahead() {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_.get(), "PRAGMA journal_mode", -1, &statement, nullptr);
+        const bool wal = sqlite3_step(statement) == SQLITE_ROW
+                      && equal_ignoring_case(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+        sqlite3_finalize(statement);
+        return wal;
+    }
+
+    // Returns when the failed commit is in the file after all; throws when it is not, or when that cannot be told.
+    //
+    // With a write-ahead log, a commit counts once the log's index holds it, its last step. One that failed before
+    // may have left its pages in the log, where opening the file later would find them; a checkpoint that empties
+    // the log discards them for good. With a rollback journal, the journal is rolled back when the file is next used,
+    // unless the commit got past ending it; the lock, still held, keeps everyone else out until that is known.
+    void settle_failed_commit(bool logged_ahead, const std::string& reason) {
+        if (logged_ahead) {
+            const int emptied =
+                sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            throw emptied == SQLITE_OK ? unchanged_after(reason) : untold_after(reason);
+        }
+        const auto commits = commits_once_journal_is_settled();
+        unlock_after_commit(logged_ahead);
+        if (!commits || !commits_at_begin_) throw untold_after(reason);
+        if (*commits == *commits_at_begin_) throw unchanged_after(reason);
+    }
+
+    // A journal that a failure left is rolled back as the next transaction begins, if the disk lets it.
+    std::optional<std::uint32_t> commits_once_journal_is_settled() {
+        if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return std::nullopt;
+        const auto commits = commits_counted();
+        rollback();
+        return commits;
+    }
+
+    void unlock_after_commit(bool logged_ahead) {
+        if (logged_ahead) return;
+        sqlite3_exec(db_.get(), "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);  // lets go of it
+    }
+
+    // The count of commits that the file's header keeps under a rollback journal, as it stands in the file.
+    std::optional<std::uint32_t> commits_counted() {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr
+            || file->pMethods == nullptr)
+            return std::nullopt;
+        unsigned char bytes[4] = {};
+        if (file->pMethods->xRead(file, bytes, sizeof bytes, 24) != SQLITE_OK) return std::nullopt;
+        return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+    }
+
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, sqlite3_close_v2};
     std::chrono::steady_clock::time_point deadline_;
+    std::optional<std::uint32_t> commits_at_begin_;
 };
 
 }  // namespace
 
 std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening opening) {
     if (file.empty()) throw Failure{"no database was named; give its file"};
+    // Options in an address could open the file without its locks, and let two runs at once pay twice.
+    if (file.starts_with("file:")) throw Failure{"give the database as a file name, without file: and options"};
     // Counting its memory makes SQLite take a lock for every text that it reads. The setting is refused, harmlessly,
     // once the process has used SQLite.
     [[maybe_unused]] static const int uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);

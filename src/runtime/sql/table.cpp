@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/number.hpp"
+#include "runtime/pictures.hpp"
 
 namespace kavro {
 namespace {
@@ -12,7 +13,37 @@ void append_to_list(std::string& list, std::string_view item) {
     list += item;
 }
 
+bool is_named_in(std::string_view list, std::string_view name) {
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string_view item = list.substr(start, comma - start);
+        while (item.starts_with(' ')) item.remove_prefix(1);
+        if (equal_ignoring_case(trimmed(item), name)) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+bool holds_code(const Column& column, const std::vector<Index>& indexes) {
+    if (column.kind != ColumnKind::text || column.is_unused()) return false;
+    // Besides the keys, these name an employee, a concept, a loan, savings account or garnishment order, or the policy
+    // that liquidates a concept: cut, any of them could be another's.
+    constexpr std::string_view everywhere[] = {"empleado",   "concepto",   "cpto_asoc",
+                                               "n_prestamo", "pol_period", "pol_restric"};
+    if (std::ranges::find(everywhere, column.field) != std::end(everywhere)) return true;
+    const auto names = [&](const Index& index) { return index.of_codes && is_named_in(index.columns, column.field); };
+    return std::ranges::any_of(indexes, names);
+}
+
 }  // namespace
+
+std::string_view ResultRow::code(int column, std::size_t width) {
+    const std::string_view stored = text(column);
+    if (stored.find('\0') != std::string_view::npos) refuse(column, "a code without NUL characters");
+    if (stored.size() > width && count_characters(trimmed(stored)) > width)
+        refuse(column, joined("a code of at most ", width, " characters"));
+    return stored;
+}
 
 void ResultRow::read(int column, int& field) {
     // Consecutive keys use the whole range of an int, which `whole` does not.
@@ -22,7 +53,9 @@ void ResultRow::read(int column, int& field) {
 Table::Table(std::string_view name, std::initializer_list<Index> indexes, std::initializer_list<Column> columns)
     : name_{name}, indexes_{indexes}, columns_{columns} {
     std::string names;
-    for (const Column& column : columns_) {
+    for (Column& column : columns_) {
+        column.is_code = holds_code(column, indexes_);
+        if (column.is_code) column.read = column.read_code;
         if (!column.is_unused()) append_to_list(names, column.name());
     }
     select_all_ = "SELECT " + names + " FROM " + std::string{name_};

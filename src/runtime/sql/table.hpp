@@ -41,6 +41,8 @@ struct Column {
     std::size_t offset;  // of the field in its row
     void (*read)(ResultRow& result, int column, void* field);
     SqlValue (*value)(const void* field);
+    void (*read_code)(ResultRow& result, int column, void* field) = nullptr;  // of a text, refusing what it would cut
+    bool is_code = false;                                                     // see `Table`
 
     std::string name() const { return upper(field); }
     bool is_unused() const { return read == nullptr; }
@@ -52,6 +54,7 @@ struct Column {
         Column column = of<typename Declared::Type>(field, offset);
         column.read = nullptr;
         column.value = nullptr;
+        column.read_code = nullptr;
         return column;
     }
 
@@ -64,7 +67,12 @@ struct Column {
                       offset,
                       [](ResultRow& result, int index, void* to) { result.read(index, *static_cast<Field*>(to)); },
                       [](const void* from) { return SqlValue{*static_cast<const Field*>(from)}; }};
-        if constexpr (kind_of<Declared>() == ColumnKind::text) column.width = Declared::width;
+        if constexpr (kind_of<Declared>() == ColumnKind::text) {
+            column.width = Declared::width;
+            column.read_code = [](ResultRow& result, int index, void* to) {
+                result.read_code(index, *static_cast<Field*>(to));
+            };
+        }
         return column;
     }
 
@@ -83,11 +91,19 @@ private:
 struct Index {
     std::string_view columns;  // "EMPLEADO, ANO"
     bool unique = false;
+    bool of_codes = true;
 };
 
 constexpr Index unique_key(std::string_view columns) { return {columns, true}; }
 constexpr Index index_on(std::string_view columns) { return {columns, false}; }
 
+// An index of the names and qualifiers of settings (system parameters, per-concept keys), which are cut to their
+// width, as keys are, and are no codes.
+constexpr Index index_on_settings(std::string_view columns) { return {columns, false, false}; }
+
+// A table's codes are the texts that its keys and indexes name (but for an index on settings), and wherever they
+// stand the employee, the concept, the associated concept, the loan number and the concept's policies.
+// Reading a row refuses a code that is wider than its column or holds a NUL; every other text is cut to its width.
 class Table {
 public:
     Table(std::string_view name, std::initializer_list<Index> indexes, std::initializer_list<Column> columns);

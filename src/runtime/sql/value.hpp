@@ -4,6 +4,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "runtime/day.hpp"
@@ -28,6 +29,24 @@ struct SqlValue {
     std::variant<std::string_view, long, double, DateTime> value;
 };
 
+// Declares, in a query, a column that holds a code: query<Code<4>, double>("SELECT CONCEPTO, VALOR ...") reads it as
+// a `Text<4>`, and refuses a value that it would cut, as a table's codes are refused.
+template <std::size_t N>
+struct Code {
+    using Field = Text<N>;
+};
+
+template <class Declared>
+struct ReadAs {
+    using Field = Declared;
+};
+template <std::size_t N>
+struct ReadAs<Code<N>> {
+    using Field = Text<N>;
+};
+template <class Declared>
+using FieldOf = typename ReadAs<Declared>::Field;
+
 // The current row of a result. Other programs write these tables too, so NULL reads as blank, 0 or "none".
 // Read its columns in ascending order: some ODBC drivers allow no other.
 class ResultRow {
@@ -35,6 +54,10 @@ public:
     virtual std::string_view text(int column) = 0;  // valid until the next call
     virtual double number(int column) = 0;
     virtual DateTime date_time(int column) = 0;  // fails on a date that does not parse
+
+    // The text of a column that holds a code, which fails rather than be cut to its width: a code cut short, or read
+    // only up to a NUL, is another employee's or another concept's.
+    std::string_view code(int column, std::size_t width);
 
     template <std::size_t N>
     void read(int column, Text<N>& field) {
@@ -46,8 +69,27 @@ public:
     void read(int column, Day& field) { field = date_time(column).date; }
     void read(int column, DateTime& field) { field = date_time(column); }
 
+    // A column that holds a code: read_code(0, paid.concepto).
+    template <std::size_t N>
+    void read_code(int column, Text<N>& field) {
+        field.assign(code(column, N));
+    }
+
+    // A column that a query declares as a `Code`, or as its field.
+    template <std::size_t N>
+    void read(int column, Text<N>& field, std::type_identity<Code<N>>) {
+        read_code(column, field);
+    }
+    template <class Field>
+    void read(int column, Field& field, std::type_identity<Field>) {
+        read(column, field);
+    }
+
 protected:
     ~ResultRow() = default;
+
+    // Fails, naming the table, the column and the row: "EMP.F_INGRESO holds '31/01/2024', which is not a date ...".
+    [[noreturn]] virtual void refuse(int column, std::string_view expected) = 0;
 };
 
 }  // namespace kavro

@@ -54,7 +54,7 @@ KAVRO_TABLE(CadRow, "CAD", (index_on("AGRUPACION, CONCEPTO")),
     (usr_mdf,     Text<30>))
 
 // Per-concept keys: the settings of a concept's policy and restriction.
-KAVRO_TABLE(CvrRow, "CVR", (index_on("CONCEPTO, VARIABLE_, RELACION, ARGUMENTO")),
+KAVRO_TABLE(CvrRow, "CVR", (index_on_settings("CONCEPTO, VARIABLE_, RELACION, ARGUMENTO")),
     (concepto,    Text<4>)
     (relacion,    Text<2>)     // kind of qualifier; "No", "Ag" and blank mean none
     (argumento,   Text<20>)    // the qualifier, such as a labour relation

@@ -103,7 +103,7 @@ KAVRO_TABLE(VsyRow, "VSY", (),
     (argumento,         Text<20>))
 
 // System parameters.
-KAVRO_TABLE(VsvRow, "VSV", (index_on("CLAVE")),
+KAVRO_TABLE(VsvRow, "VSV", (index_on_settings("CLAVE")),
     (clave, Text<60>)    // name, in any case
     (valor, Text<255>))
 

@@ -34,7 +34,7 @@ double Formula::to_date(std::string_view grouping, Span span, Total mode) const 
 double Formula::month_to_date(std::string_view grouping, Total mode) const { return to_date(grouping, month(), mode); }
 
 std::vector<StoredMovement> Formula::stored_movements() const {
-    const auto rows = db.query<Text<4>, double, double, double, double>(
+    const auto rows = db.query<Code<4>, double, double, double, double>(
         "SELECT CONCEPTO, HORAS, VALOR, BASE, POR_BASE FROM MLQ "
         "WHERE EMPLEADO = ? AND ANO = ? AND MES = ? AND PERIODO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? ORDER BY CNSMLQ",
         emp.empleado, glo.ano, glo.mes, glo.prd, glo.tipo_nom, glo.clase_nom);

@@ -117,7 +117,7 @@ void control_balance(const Routine& policy) { BalanceControl{policy}.run(); }
 std::vector<PeriodMovement> period_movements(Context& ctx) {
     const Globals& glo = ctx.glo;
     std::vector<PeriodMovement> movements;
-    for (const auto& [code, associated, state, value] : ctx.db.query<Text<4>, Text<4>, Text<1>, double>(
+    for (const auto& [code, associated, state, value] : ctx.db.query<Code<4>, Code<4>, Text<1>, double>(
              "SELECT CONCEPTO, CPTO_ASOC, ESTADO, VALOR FROM MLQ WHERE EMPLEADO = ? AND ANO = ? AND MES = ?"
              " AND PERIODO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? ORDER BY CNSMLQ",
              ctx.emp.empleado, glo.ano, glo.mes, glo.prd, glo.tipo_nom, glo.clase_nom)) {

@@ -287,7 +287,7 @@ private:
     double commissions_of_the_month() const {
         const auto total = [&](std::string_view sql) {
             double sum = 0;
-            for (const auto& [code, value] : db.query<Text<4>, double>(sql, emp.empleado, glo.ano, glo.mes, glo.prd)) {
+            for (const auto& [code, value] : db.query<Code<4>, double>(sql, emp.empleado, glo.ano, glo.mes, glo.prd)) {
                 sum += value * vosk::grouping_weight(ctx, ba_, code);
             }
             return sum;

@@ -54,7 +54,7 @@ public:
         const bool own_centre = keys.text<4>("DistCcosto").is("N");
 
         SharesByCostCentre found;
-        for (const auto& [code, centre, quantity, hours, amount] : db.query<Text<4>, Text<20>, double, double, double>(
+        for (const auto& [code, centre, quantity, hours, amount] : db.query<Code<4>, Text<20>, double, double, double>(
                  origin.statement, emp.empleado, glo.ano, glo.mes, glo.prd, glo.tipo_nom, glo.clase_nom, grouping)) {
             if (!every_centre && !is_marked(centre)) continue;
             // A quantity is the monthly salary at which the hours were worked.

@@ -87,7 +87,7 @@ private:
     const Formula& f;
     std::vector<StoredMovement> current_ = f.stored_movements();
     // The month's history goes by the period that it belongs to, and not by its pay date.
-    std::vector<std::tuple<Text<4>, double>> closed_ = f.db.query<Text<4>, double>(
+    std::vector<std::tuple<Text<4>, double>> closed_ = f.db.query<Code<4>, double>(
         "SELECT CONCEPTO, VALOR FROM ACU WHERE EMPLEADO = ? AND ANO = ? AND MES = ? ORDER BY CNSACU", f.emp.empleado,
         f.glo.ano, f.glo.mes);
 };
