@@ -108,12 +108,14 @@ private:
     void por_cola_emp(const EmployeeQueue& queue) {
         expect_employees(ctx, queue.size());
         trace(" ---------INICIA POR_COLA_EMP RECORDS(SYF:QEMP) ", queue.size());
+        expect_queue(ctx, queue, static_cast<std::size_t>(std::max(settings.bloqueemp, 1)));
         for (const std::string& code : queue) {
             if (!fetch_employee(code)) continue;
             trace(" ---------INICIA EMPLEADO ", emp.empleado, " EMP:CCOSTO ", emp.ccosto, " EMP:IND_P_LIQ ",
                   emp.ind_p_liq, " EMP:F_ULT_SALAR ", emp.f_ult_salar);
             liquidate_in_segments(run);
         }
+        end_queue(ctx);
     }
 };
 
