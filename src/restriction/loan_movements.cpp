@@ -1,6 +1,7 @@
 #include "restriction/loan_movements.hpp"
 
 #include "shared/rows.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::restriction {
 
@@ -20,6 +21,14 @@ std::optional<Loan> current_loan_with_class(Context& ctx) {
 LoanMovements restarotrded(Context& ctx, std::string_view concept_code) {
     const Globals& glo = ctx.glo;
     LoanMovements found;
+    if (const auto* stored = vosk::run_movements(ctx, ctx.emp.empleado)) {
+        for (const vosk::StoredMovement& movement : *stored) {
+            if (movement.concepto != concept_code || movement.n_prestamo != glo.tbw.n_prestamo) continue;
+            found.sum += movement.valor;
+            found.last = movement.valor;
+        }
+        return found;
+    }
     for (const auto& [value] :
          ctx.db.query<double>("SELECT VALOR FROM MLQ WHERE EMPLEADO = ? AND ANO = ? AND MES = ? AND PERIODO = ? AND "
                               "TIPO_NOM = ? AND CLASE_NOM = ?"

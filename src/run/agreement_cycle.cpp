@@ -3,6 +3,7 @@
 #include <set>
 
 #include "run/cycle.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::run {
 namespace {
@@ -136,6 +137,7 @@ private:
         const Sql deletion = "DELETE FROM MLQ WHERE " + movements;
         trace("BORRADO MLQ ", deletion.shown());
         execute(deletion);
+        vosk::forget_run_movements(ctx);
     }
 
     // The rows to liquidate, by agreement, employee and number.

@@ -1,6 +1,7 @@
 #include "vosk/storing.hpp"
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/failure.hpp"
@@ -26,6 +27,34 @@ struct Pass {
 };
 
 Pass& current_pass(Context& ctx) { return ctx.per_run.get<Pass>(ctx); }
+
+// What the run has stored for each employee and period, and whether MLQ holds nothing else for them.
+struct KnownPeriod {
+    bool complete = false;
+    std::vector<StoredMovement> movements;
+};
+
+struct RunMovements {
+    std::unordered_map<std::string, KnownPeriod> by_period;
+    std::vector<KnownPeriod*> this_turn;  // those stored to since the employee's turn began
+};
+
+std::string period_key(std::string_view employee, const PeriodKey& period) {
+    return joined(trimmed(employee), '|', period.tipo_nom, '|', period.clase_nom, '|', period.ano, '|', period.mes, '|',
+                  period.prd);
+}
+
+std::unordered_map<std::string, KnownPeriod>& known_periods(Context& ctx) {
+    return ctx.per_run.get<RunMovements>(ctx).by_period;
+}
+
+void remember(Context& ctx, const MlqRow& row) {
+    auto& known = ctx.per_run.get<RunMovements>(ctx);
+    const PeriodKey period{row.tipo_nom, row.clase_nom, row.ano, row.mes, row.periodo};
+    KnownPeriod& stored = known.by_period[period_key(row.empleado, period)];
+    if (stored.movements.empty()) known.this_turn.push_back(&stored);
+    stored.movements.push_back({row.concepto, row.n_prestamo, row.horas, row.valor, row.estado == pending});
+}
 
 // Takes the organisational fields that an employee or a novelty has; a blank one leaves the movement's as it is.
 template <class Source>
@@ -152,6 +181,7 @@ void store_movement(Context& ctx, const MlqRow& row) {
     require_finite(row);
     if (row.concepto.blank()) return;
     ctx.db.insert(row);
+    remember(ctx, row);
     if (row.estado == pending) return;
 
     ctx.glo.qmlq.push_back({row.concepto, row.horas, row.valor, row.cantidad});
@@ -188,6 +218,32 @@ void begin_pass(Context& ctx) {
 std::span<const PassMovement> pass_movements(Context& ctx) { return current_pass(ctx).movements; }
 
 bool is_current_pass(Context& ctx, std::string_view employee) { return current_pass(ctx).is_of(employee, ctx.glo); }
+
+const std::vector<StoredMovement>* run_movements(Context& ctx, std::string_view employee) {
+    const auto& known = known_periods(ctx);
+    const auto found = known.find(period_key(employee, ctx.glo));
+    return found != known.end() && found->second.complete ? &found->second.movements : nullptr;
+}
+
+void movements_cleared(Context& ctx, std::string_view employee, Cleared cleared) {
+    known_periods(ctx)[period_key(employee, ctx.glo)] = {cleared == Cleared::all, {}};
+}
+
+void forget_run_movements(Context& ctx) { ctx.per_run.forget<RunMovements>(); }
+
+void end_of_turn(Context& ctx) {
+    auto& known = ctx.per_run.get<RunMovements>(ctx);
+    for (KnownPeriod* stored : known.this_turn) *stored = {};
+    known.this_turn.clear();
+}
+
+void no_earlier_movements(Context& ctx, std::span<const std::string> employees) {
+    auto& known = known_periods(ctx);
+    for (const std::string& employee : employees) {
+        const auto [period, added] = known.try_emplace(period_key(employee, ctx.glo));
+        if (added) period->second.complete = true;
+    }
+}
 
 void o_creamg(Context& ctx, std::string_view text) {
     ctx.db.insert(MglRow{.empleado = ctx.emp.empleado, .mensaje = text});

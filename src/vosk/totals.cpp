@@ -126,6 +126,13 @@ double o_baselq(Context& ctx, std::string_view grouping, std::string_view employ
     const Grouping* members = find_grouping(ctx, grouping);
     if (members == nullptr) return 0;
     if (is_current_pass(ctx, employee)) return total(*members, pass_movements(ctx), mode);
+    if (const auto* stored = run_movements(ctx, employee)) {
+        double sum = 0;
+        for (const StoredMovement& movement : *stored) {
+            if (!movement.pending) sum += share(*members, movement, mode);
+        }
+        return sum;
+    }
 
     double sum = 0;
     for (const StoredAmount& row : stored_amounts(ctx, employee)) {
