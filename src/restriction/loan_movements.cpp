@@ -5,8 +5,14 @@
 
 namespace kavro::restriction {
 
+// Most loans are the employee's own, read with his rows. A loan number is unique, so a row of his that holds exactly
+// that number is the loan.
 std::optional<MspRow> current_loan(Context& ctx) {
-    return ctx.db.first<MspRow>("WHERE N_PRESTAMO = ?", ctx.glo.tbw.n_prestamo);
+    const auto& loan = ctx.glo.tbw.n_prestamo;
+    const MspRow* own =
+        find_row(rows_of<MspRow>(ctx), [&](const MspRow& row) { return row.n_prestamo.stored() == loan.stored(); });
+    if (own != nullptr) return *own;
+    return ctx.db.first<MspRow>("WHERE N_PRESTAMO = ?", loan);
 }
 
 std::optional<Loan> current_loan_with_class(Context& ctx) {

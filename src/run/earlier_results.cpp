@@ -81,6 +81,7 @@ private:
             db.execute("DELETE FROM MSP WHERE N_PRESTAMO = ?", loan);
             trace("BORRAndo msp  ", loan);
         }
+        if (!loans.empty()) forget_rows<MspRow>(ctx);
     }
 };
 

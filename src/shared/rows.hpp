@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shared/blocks.hpp"
 #include "shared/context.hpp"
 
 namespace kavro {
@@ -38,122 +39,55 @@ struct EmployeeRows {
     std::list<std::pair<Text<20>, std::vector<Row>>> by_employee;  // the employee, and his aliases
 };
 
-// The employees that the cycle is liquidating, in the order of its queue, and how many to read a table for at once.
-struct QueueInBlocks {
-    int number = 0;                                      // tells one queue from the next
-    std::vector<std::string> employees;                  // as the database gave them, bound as rows_of binds them
-    std::unordered_map<std::string, std::size_t> place;  // by the code without blanks
-    std::size_t block = 1;
-};
-
-// A table's rows of a block of the queue, read at once. Each employee's are handed out once; asked again, they are
-// read again, as they would be without blocks.
+// Rows that belong to an employee. OGR keeps the employee's code under another name.
 template <class Row>
-struct BlockRows {
-    int queue = -1;
-    std::size_t from = 0;  // the block's places in the queue
-    std::size_t to = 0;
-    std::unordered_map<std::string, std::vector<Row>> by_employee;
-};
-
-// The queue's employees, from one at that place on, that the next block of a table reads.
-inline std::span<const std::string> block_from(const QueueInBlocks& queue, std::size_t place) {
-    const std::size_t count = std::min(queue.block, queue.employees.size() - place);
-    return std::span{queue.employees}.subspan(place, count);
-}
-
-template <class Row>
-concept HasEmployee = requires(Row row) {
+concept HasEmployee = std::same_as<Row, OgrRow> || requires(Row row) {
     row.empleado;
 };
 
-// Reads the block's rows and gives each employee his own, in the table's order. None when the database's idea of
-// equal codes is not ours: then each employee reads his own.
 template <HasEmployee Row>
-bool read_block(Context& ctx, BlockRows<Row>& block, std::span<const std::string> employees) {
-    std::string clauses = "WHERE EMPLEADO IN (";
-    SqlValues codes;
-    for (const std::string& code : employees) {
-        clauses += codes.empty() ? "?" : ", ?";
-        codes.emplace_back(code);
+const auto& owner_of(const Row& row) {
+    if constexpr (std::same_as<Row, OgrRow>) {
+        return row.oficio;
+    } else {
+        return row.empleado;
     }
-    clauses += ")" + Row::table().order_by();
-
-    for (const std::string& code : employees) block.by_employee[std::string{trimmed(code)}];
-    std::size_t handed = 0;
-    std::vector<Row> rows = ctx.db.select<Row>(clauses, codes);
-    for (Row& row : rows) {
-        const auto owner = block.by_employee.find(std::string{row.empleado.view()});
-        if (owner == block.by_employee.end()) break;
-        owner->second.push_back(std::move(row));
-        ++handed;
-    }
-    if (handed == rows.size()) return true;
-    block.by_employee.clear();
-    return false;
 }
 
-// Whether the table's rows can be read for several employees at once: its first index starts with the employee.
+// The column that the table's first index starts with, when it holds the employee; else none.
 template <HasEmployee Row>
-bool is_read_in_blocks() {
+std::string_view owner_column() {
     const auto& indexes = Row::table().indexes();
-    if (indexes.empty()) return false;
+    if (indexes.empty()) return {};
     const std::string_view columns = indexes.front().columns;
-    return columns.substr(0, columns.find(',')) == "EMPLEADO";
+    const std::string_view first = columns.substr(0, columns.find(','));
+    return first == "EMPLEADO" || std::same_as<Row, OgrRow> ? first : std::string_view{};
 }
 
-// The employee's rows out of the block that holds him, reading that block first if need be. None when he is not in
-// the queue, or his rows were handed out already.
+// The employee's rows out of the block of the queue that holds him.
 template <class Row>
 std::optional<std::vector<Row>> rows_from_block(Context& ctx, std::string_view employee) {
-    if constexpr (!HasEmployee<Row>)
+    if constexpr (!HasEmployee<Row>) {
         return std::nullopt;
-    else {
-        static const bool in_blocks = is_read_in_blocks<Row>();
-        if (!in_blocks) return std::nullopt;
-        const auto& queue = ctx.per_run.get<QueueInBlocks>(ctx);
-        if (queue.block <= 1) return std::nullopt;
-        const std::string code{trimmed(employee)};
-        const auto place = queue.place.find(code);
-        if (place == queue.place.end()) return std::nullopt;
-
-        auto& block = ctx.per_run.get<BlockRows<Row>>(ctx);
-        const bool in_block = block.queue == queue.number && block.from <= place->second && place->second < block.to;
-        if (!in_block) {
-            block = {queue.number, place->second, place->second, {}};
-            const auto employees = block_from(queue, place->second);
-            if (!read_block(ctx, block, employees)) return std::nullopt;
-            block.to = place->second + employees.size();
-        }
-        const auto found = block.by_employee.find(code);
-        if (found == block.by_employee.end()) return std::nullopt;
-        std::optional<std::vector<Row>> rows{std::move(found->second)};
-        block.by_employee.erase(found);
-        return rows;
+    } else {
+        static const std::string_view column = owner_column<Row>();
+        if (column.empty()) return std::nullopt;
+        using Parts = std::unordered_map<std::string, std::vector<Row>>;
+        return from_block<Row, std::vector<Row>>(ctx, employee, [&](std::span<const std::string> codes, Parts& parts) {
+            SqlValues values;
+            const std::string clauses =
+                joined("WHERE ", column, " IN ", list_of(codes, values), Row::table().order_by());
+            for (Row& row : ctx.db.select<Row>(clauses, values)) {
+                const auto owner = parts.find(std::string{owner_of(row).view()});
+                if (owner == parts.end()) return false;
+                owner->second.push_back(std::move(row));
+            }
+            return true;
+        });
     }
 }
 
 }  // namespace cached
-
-// The cycle is about to liquidate these employees in this order: tables read through rows_of are read for `block` of
-// them at a time. An employee outside the queue, or one asked for again, is read on his own.
-template <class Codes>
-void expect_queue(Context& ctx, const Codes& employees, std::size_t block) {
-    auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
-    queue.number++;
-    queue.employees.clear();
-    queue.place.clear();
-    queue.block = block;
-    for (const auto& code : employees) {
-        const std::string_view employee = code;
-        if (queue.place.emplace(std::string{trimmed(employee)}, queue.employees.size()).second) {
-            queue.employees.emplace_back(employee);
-        }
-    }
-}
-
-// The queue is done with: what was read ahead for it is no longer handed out.
-inline void end_queue(Context& ctx) { expect_queue(ctx, std::vector<std::string>{}, 1); }
 
 // A configuration table, read once a run.
 template <class Row>
@@ -196,7 +130,7 @@ template <class Row>
 void forget_rows(Context& ctx) {
     ctx.per_run.get<cached::TableInUse<Row>>(ctx).in_use = true;
     ctx.per_employee.forget<cached::EmployeeRows<Row>>();
-    ctx.per_run.forget<cached::BlockRows<Row>>();
+    forget_block<Row, std::vector<Row>>(ctx);
 }
 
 // The first row that passes a test, or null.
