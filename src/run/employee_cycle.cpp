@@ -111,16 +111,16 @@ private:
     void por_cola_emp(const EmployeeQueue& queue) {
         expect_employees(ctx, queue.size());
         trace(" ---------INICIA POR_COLA_EMP RECORDS(SYF:QEMP) ", queue.size());
-        expect_queue(ctx, queue, static_cast<std::size_t>(std::max(settings.bloqueemp, 1)));
-        if (nothing_stored_before) vosk::no_earlier_movements(ctx, queue);
-        for (const std::string& code : queue) {
-            if (!fetch_employee(code)) continue;
+        QueueTurns turns{ctx, queue, static_cast<std::size_t>(std::max(settings.bloqueemp, 1))};
+        if (nothing_stored_before) vosk::no_earlier_movements(ctx);
+        for (std::size_t place = 0; place < queue.size(); ++place) {
+            turns.begin(place);
+            if (!fetch_employee(queue[place])) continue;
             trace(" ---------INICIA EMPLEADO ", emp.empleado, " EMP:CCOSTO ", emp.ccosto, " EMP:IND_P_LIQ ",
                   emp.ind_p_liq, " EMP:F_ULT_SALAR ", emp.f_ult_salar);
             liquidate_in_segments(run);
             vosk::end_of_turn(ctx);
         }
-        end_queue(ctx);
     }
 
     bool nothing_stored_before = false;

@@ -1,5 +1,5 @@
 // Reading ahead for the employee cycle: what is read once for each employee is read for a block of the queue's
-// employees at once, and each is handed his own part when he asks for it, as if he had read it alone.
+// employees at once, and each is handed his own part when his turn asks for it, as if he had read it alone.
 #pragma once
 
 #include <algorithm>
@@ -16,13 +16,13 @@ namespace kavro {
 
 namespace cached {
 
-// The employees that the cycle is liquidating, in the order of its queue, and how many to read for at once.
+// The queue that the cycle is going through, and whose turn it is.
 struct QueueInBlocks {
-    int number = 0;                                      // tells one queue from the next
-    std::vector<std::string> employees;                  // as the database gave them, and so bound
-    std::unordered_map<std::string, std::size_t> place;  // by the code without blanks
-    std::size_t block = 1;
-    PeriodKey period;  // the one that they are liquidated in
+    int number = 0;                                       // tells one queue from the next
+    const std::vector<std::string>* employees = nullptr;  // as the database gave them, and so bound
+    std::size_t turn = 0;                                 // the place of the employee whose turn it is
+    std::size_t block = 1;                                // how many to read for at once
+    PeriodKey period;                                     // the one that they are liquidated in
 };
 
 // What one reader read for a block of the queue. Each employee's part is handed out once.
@@ -36,32 +36,39 @@ struct Block {
 
 }  // namespace cached
 
-// The cycle is about to liquidate these employees in this order, reading ahead for `block` of them at a time.
-template <class Codes>
-void expect_queue(Context& ctx, const Codes& employees, std::size_t block) {
-    auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
-    queue.number++;
-    queue.employees.clear();
-    queue.place.clear();
-    queue.block = block;
-    queue.period = ctx.glo;
-    for (const auto& code : employees) {
-        const std::string_view employee = code;
-        if (queue.place.emplace(std::string{trimmed(employee)}, queue.employees.size()).second) {
-            queue.employees.emplace_back(employee);
-        }
+// While it lives, the cycle goes through these employees in this order, reading ahead for `block` of them at a time.
+class QueueTurns {
+public:
+    QueueTurns(Context& ctx, const std::vector<std::string>& employees, std::size_t block) : ctx_{ctx} {
+        auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
+        queue = {queue.number + 1, &employees, 0, block, ctx.glo};
     }
+    ~QueueTurns() { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).employees = nullptr; }
+    QueueTurns(const QueueTurns&) = delete;
+    QueueTurns& operator=(const QueueTurns&) = delete;
+
+    // The turn of the employee at that place of the queue begins.
+    void begin(std::size_t place) { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).turn = place; }
+
+private:
+    Context& ctx_;
+};
+
+// Whether it is the employee's own turn in the queue: only then is what was read ahead handed to him.
+inline bool is_turn_of(Context& ctx, std::string_view employee) {
+    const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
+    return queue.employees != nullptr && queue.turn < queue.employees->size()
+        && trimmed((*queue.employees)[queue.turn]) == trimmed(employee);
 }
 
-// The queue is done with: nothing read ahead for it is handed out any more.
-inline void end_queue(Context& ctx) { expect_queue(ctx, std::vector<std::string>{}, 1); }
+inline bool same_period(const PeriodKey& one, const PeriodKey& other) {
+    return one.prd == other.prd && one.mes == other.mes && one.ano == other.ano && one.clase_nom == other.clase_nom
+        && one.tipo_nom == other.tipo_nom;
+}
 
 // Whether glo's period is the one that the queue is liquidated in: what is read by period is read ahead for it alone.
 inline bool in_queue_period(Context& ctx) {
-    const PeriodKey& queued = ctx.per_run.get<cached::QueueInBlocks>(ctx).period;
-    const PeriodKey& now = ctx.glo;
-    return now.prd == queued.prd && now.mes == queued.mes && now.ano == queued.ano && now.clase_nom == queued.clase_nom
-        && now.tipo_nom == queued.tipo_nom;
+    return same_period(ctx.glo, ctx.per_run.get<cached::QueueInBlocks>(ctx).period);
 }
 
 // "(?, ?, ...)" with a value for each code.
@@ -77,25 +84,22 @@ inline std::string list_of(std::span<const std::string> codes, SqlValues& values
 // The employee's part of what `read` reads for the block of the queue that holds him, reading that block first if
 // need be. `read(codes, parts)` fills the part of each code (by the code without blanks), in the order that the
 // employee alone would read it, and is false when some row belonged to none of them: then each reads his own.
-// None when he is not in the queue, or his part was taken already: he reads it alone, as he would without blocks.
+// None outside his turn, or when his part was taken already: then he reads it alone, as he would without blocks.
 // After a write to what `read` reads, forget_block<Tag, Part>.
 template <class Tag, class Part, class Read>
 std::optional<Part> from_block(Context& ctx, std::string_view employee, Read read) {
     const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
-    if (queue.block <= 1) return std::nullopt;
-    const std::string code{trimmed(employee)};
-    const auto place = queue.place.find(code);
-    if (place == queue.place.end()) return std::nullopt;
+    if (queue.block <= 1 || !is_turn_of(ctx, employee)) return std::nullopt;
 
     auto& block = ctx.per_run.get<cached::Block<Tag, Part>>(ctx);
-    if (block.queue != queue.number || place->second < block.from || place->second >= block.to) {
-        const std::size_t count = std::min(queue.block, queue.employees.size() - place->second);
-        const auto codes = std::span{queue.employees}.subspan(place->second, count);
-        block = {queue.number, place->second, place->second + count, {}};
+    if (block.queue != queue.number || queue.turn < block.from || queue.turn >= block.to) {
+        const std::size_t count = std::min(queue.block, queue.employees->size() - queue.turn);
+        const auto codes = std::span{*queue.employees}.subspan(queue.turn, count);
+        block = {queue.number, queue.turn, queue.turn + count, {}};
         for (const std::string& each : codes) block.by_employee[std::string{trimmed(each)}];
         if (!read(codes, block.by_employee)) block.by_employee.clear();
     }
-    const auto found = block.by_employee.find(code);
+    const auto found = block.by_employee.find(std::string{trimmed(employee)});
     if (found == block.by_employee.end()) return std::nullopt;
     std::optional<Part> part{std::move(found->second)};
     block.by_employee.erase(found);

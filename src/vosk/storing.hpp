@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/blocks.hpp"
 #include "shared/context.hpp"
 
 namespace kavro::vosk {
@@ -75,10 +76,11 @@ void movements_cleared(Context& ctx, std::string_view employee, Cleared cleared)
 // After it deletes those of many employees at once: from then on only MLQ knows what it holds.
 void forget_run_movements(Context& ctx);
 
-// MLQ has no movement of glo's period for these employees but those that the run may have stored already.
-void no_earlier_movements(Context& ctx, std::span<const std::string> employees);
+// The queue that the cycle is going through had no movement in its period when the cycle began, once it had
+// cleared what earlier runs left.
+void no_earlier_movements(Context& ctx);
 
-// The cycle is done with an employee: what was stored during his turn is no longer kept, and MLQ answers for it.
+// An employee's turn in that queue ends: what was stored during it is no longer kept, and MLQ answers for it.
 void end_of_turn(Context& ctx);
 
 // Records a message about the employee for the payroll user (MGL).
