@@ -291,6 +291,18 @@ TEST(Loan, EachRunAndEachEmployeeCountsOnlyItsOwnInstalments) {
     EXPECT_THAT(rerun.of("E2").values("2201"), ElementsAre(70'000, 30'000));
 }
 
+// E2 is E1's alias: paid first within E1's turn, then cleared and paid again in his own.
+TEST(Loan, AnAliasCountsOnlyTheInstalmentsOfItsLastLiquidation) {
+    auto payroll = with_loan(100'000).parameter("liq:MnjAlias", "N");
+    payroll.row("EMX", {{"IDEMPLEADO", "E2"}, {"TIPO_REL", "N"}, {"RELACION", "0101"}});
+    payroll.novelty("2201", 0, 40'000, of_loan);
+    payroll.employee("E2");
+    for (int instalment = 0; instalment < 2; ++instalment) payroll.novelty("2201", 0, 70'000, of_loan);
+    const Result result = payroll.run();
+    EXPECT_THAT(result.of("E1").values("2201"), ElementsAre(40'000));
+    EXPECT_THAT(result.of("E2").values("2201"), ElementsAre(70'000, 30'000));
+}
+
 TEST(Loan, MayBeAPercentageOrIncludeItsInterest) {
     EXPECT_THAT(with_loan(900'000).key("AgrupBase", "BAS").novelty("2201", 0, 10, of_loan).run(),
                 Pays("2201", 200'000));
