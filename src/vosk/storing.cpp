@@ -196,7 +196,8 @@ void store_movement(Context& ctx, const MlqRow& row) {
     ctx.db.insert(row);
     const PeriodKey period{row.tipo_nom, row.clase_nom, row.ano, row.mes, row.periodo};
     known_period(ctx, row.empleado, period)
-        .movements.push_back({row.concepto, row.n_prestamo, row.horas, row.valor, row.estado == pending});
+        .movements.push_back({row.concepto, row.n_prestamo, row.cpto_asoc, row.ccosto, row.estado, row.horas, row.valor,
+                              row.base, row.por_base});
     if (row.estado == pending) return;
 
     ctx.glo.qmlq.push_back({row.concepto, row.horas, row.valor, row.cantidad});

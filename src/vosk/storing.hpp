@@ -59,9 +59,15 @@ bool is_current_pass(Context& ctx, std::string_view employee);
 struct StoredMovement {
     Text<4> concepto;     // concept
     Text<12> n_prestamo;  // loan
+    Text<4> cpto_asoc;    // associated concept
+    Text<20> ccosto;      // cost centre
+    Text<1> estado;       // "1": pending
     double horas = 0;     // hours
     double valor = 0;     // value, as stored
-    bool pending = false;
+    double base = 0;
+    double por_base = 0;
+
+    bool pending() const { return estado == "1"; }
 };
 
 // An employee's movements in the period and payroll of glo, pending ones too, in the order stored, when MLQ holds

@@ -158,7 +158,7 @@ double o_baselq(Context& ctx, std::string_view grouping, std::string_view employ
     if (const auto* stored = run_movements(ctx, employee)) {
         double sum = 0;
         for (const StoredMovement& movement : *stored) {
-            if (!movement.pending) sum += share(*members, movement, mode);
+            if (!movement.pending()) sum += share(*members, movement, mode);
         }
         return sum;
     }
