@@ -195,6 +195,7 @@ private:
                 take_structure(emp, row);
             }
             valiemp_(run);
+            vosk::end_of_turn(ctx);
         }
     }
 
@@ -217,6 +218,7 @@ private:
         take_structure(emp, row);
         emp.clase_emp = row.clase_emp;
         valiemp_(run);
+        vosk::end_of_turn(ctx);
     }
 
     // Makes the row's employee and agreement current. The agreement outlasts the cycle: the averages go by the last

@@ -69,6 +69,15 @@ KnownPeriod& known_period(Context& ctx, std::string_view employee, const PeriodK
     return found->second;
 }
 
+// Only MLQ can tell the rest of a period that is not known whole, so its movements need not be kept.
+void keep_for_the_turn(Context& ctx, const MlqRow& row) {
+    const PeriodKey period{row.tipo_nom, row.clase_nom, row.ano, row.mes, row.periodo};
+    KnownPeriod& known = known_period(ctx, row.empleado, period);
+    if (!known.complete) return;
+    known.movements.push_back({row.concepto, row.n_prestamo, row.cpto_asoc, row.ccosto, row.estado, row.horas,
+                               row.valor, row.base, row.por_base});
+}
+
 // Takes the organisational fields that an employee or a novelty has; a blank one leaves the movement's as it is.
 template <class Source>
 void take_structure(MlqRow& row, const Source& source) {
@@ -194,10 +203,7 @@ void store_movement(Context& ctx, const MlqRow& row) {
     require_finite(row);
     if (row.concepto.blank()) return;
     ctx.db.insert(row);
-    const PeriodKey period{row.tipo_nom, row.clase_nom, row.ano, row.mes, row.periodo};
-    known_period(ctx, row.empleado, period)
-        .movements.push_back({row.concepto, row.n_prestamo, row.cpto_asoc, row.ccosto, row.estado, row.horas, row.valor,
-                              row.base, row.por_base});
+    keep_for_the_turn(ctx, row);
     if (row.estado == pending) return;
 
     ctx.glo.qmlq.push_back({row.concepto, row.horas, row.valor, row.cantidad});
