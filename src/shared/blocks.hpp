@@ -81,6 +81,18 @@ inline std::string list_of(std::span<const std::string> codes, SqlValues& values
     return list + ")";
 }
 
+// Whether two of the codes are different employees that differ only in case or trailing blanks. A database may take
+// them as one, and a part is found by the code without blanks, so a block that holds both is not read: each reads his
+// own.
+inline bool look_alike(std::span<const std::string> codes) {
+    std::unordered_map<std::string, std::string_view> seen;
+    for (const std::string& code : codes) {
+        const auto [found, added] = seen.try_emplace(upper(trimmed(code)), code);
+        if (!added && found->second != code) return true;
+    }
+    return false;
+}
+
 // The employee's part of what `read` reads for the block of the queue that holds him, reading that block first if
 // need be. `read(codes, parts)` fills the part of each code (by the code without blanks), in the order that the
 // employee alone would read it, and is false when some row belonged to none of them: then each reads his own.
@@ -97,7 +109,7 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
         const auto codes = std::span{*queue.employees}.subspan(queue.turn, count);
         block = {queue.number, queue.turn, queue.turn + count, {}};
         for (const std::string& each : codes) block.by_employee[std::string{trimmed(each)}];
-        if (!read(codes, block.by_employee)) block.by_employee.clear();
+        if (look_alike(codes) || !read(codes, block.by_employee)) block.by_employee.clear();
     }
     const auto found = block.by_employee.find(std::string{trimmed(employee)});
     if (found == block.by_employee.end()) return std::nullopt;

@@ -86,5 +86,22 @@ TEST(ReadingAhead, EachTurnTotalsItsOwnPaidHistory) {
     EXPECT_THAT(totals, ElementsAre(2'400'000, 2'400'000, 0, 0, 2'500'000, 5'000'000));
 }
 
+// The database tells "E1" from "E1 ", as the run does: each of the two employees is handed his own rows only.
+TEST(ReadingAhead, CodesThatDifferInTrailingBlanksAreTwoEmployees) {
+    auto payroll = three_employees();
+    payroll.employee("E1 ").raise("2024-04-01", 5'000'000);
+    Context& ctx = payroll.context();
+    const std::vector<std::string> both{"E1", "E1 ", "E2"};
+    QueueTurns turns{ctx, both, 3};
+    std::vector<std::vector<double>> paid;
+    for (std::size_t place = 0; place < both.size(); ++place) {
+        turns.begin(place);
+        reset_for_employee(ctx);
+        paid.push_back(salaries(ctx, both[place]));
+    }
+    EXPECT_THAT(paid, ElementsAre(ElementsAre(2'400'000, 3'000'000), ElementsAre(2'400'000, 5'000'000),
+                                  ElementsAre(2'400'000)));
+}
+
 }  // namespace
 }  // namespace kavro::test
