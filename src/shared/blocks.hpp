@@ -23,7 +23,17 @@ struct QueueInBlocks {
     std::size_t turn = 0;                                 // the place of the employee whose turn it is
     std::size_t block = 1;                                // how many to read for at once
     PeriodKey period;                                     // the one that they are liquidated in
+    bool repeats = false;                                 // whether some employee comes up in it more than once
 };
+
+// Whether some code comes up more than once, blanks aside.
+inline bool has_repeats(const std::vector<std::string>& codes) {
+    std::vector<std::string_view> sorted;
+    sorted.reserve(codes.size());
+    for (const std::string& code : codes) sorted.push_back(trimmed(code));
+    std::ranges::sort(sorted);
+    return std::ranges::adjacent_find(sorted) != sorted.end();
+}
 
 // What one reader read for a block of the queue. Each employee's part is handed out once.
 template <class Tag, class Part>
@@ -41,7 +51,7 @@ class QueueTurns {
 public:
     QueueTurns(Context& ctx, const std::vector<std::string>& employees, std::size_t block) : ctx_{ctx} {
         auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
-        queue = {queue.number + 1, &employees, 0, block, ctx.glo};
+        queue = {queue.number + 1, &employees, 0, block, ctx.glo, cached::has_repeats(employees)};
     }
     ~QueueTurns() { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).employees = nullptr; }
     QueueTurns(const QueueTurns&) = delete;

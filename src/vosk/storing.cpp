@@ -55,12 +55,13 @@ std::string period_key(std::string_view employee, const PeriodKey& period) {
 }
 
 // Whether MLQ held none of the employee's movements of the period when his turn began: it is his turn in a queue
-// that had none in its period, and he was not paid as another's alias in an earlier turn.
+// that had none in its period, and he was not paid as another's alias in an earlier turn. In a queue where somebody
+// comes up twice, his earlier turn's movements are in MLQ: there MLQ answers for everybody.
 bool had_none(Context& ctx, const RunMovements& known, std::string_view employee, const PeriodKey& period,
               const std::string& key) {
     const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
-    return known.clean_queue == queue.number && is_turn_of(ctx, employee) && same_period(period, queue.period)
-        && !known.unknown.contains(key);
+    return known.clean_queue == queue.number && !queue.repeats && is_turn_of(ctx, employee)
+        && same_period(period, queue.period) && !known.unknown.contains(key);
 }
 
 KnownPeriod& known_period(Context& ctx, std::string_view employee, const PeriodKey& period) {

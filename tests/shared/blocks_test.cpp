@@ -1,5 +1,6 @@
 #include "shared/routine.hpp"
 #include "support/payroll.hpp"
+#include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::test {
@@ -101,6 +102,22 @@ TEST(ReadingAhead, CodesThatDifferInTrailingBlanksAreTwoEmployees) {
     }
     EXPECT_THAT(paid, ElementsAre(ElementsAre(2'400'000, 3'000'000), ElementsAre(2'400'000, 5'000'000),
                                   ElementsAre(2'400'000)));
+}
+
+// E1's second turn must find his first turn's movements, which only MLQ holds by then.
+TEST(ReadingAhead, AQueueWhereSomebodyComesUpTwiceLeavesTheMovementsToMlq) {
+    for (const auto& [codes, known] : {std::pair{std::vector<std::string>{"E1", "E2", "E3"}, true},
+                                       {std::vector<std::string>{"E1", "E2", "E1"}, false}}) {
+        auto payroll = three_employees();
+        Context& ctx = payroll.context();
+        QueueTurns turns{ctx, codes, 3};
+        vosk::no_earlier_movements(ctx);
+        for (std::size_t place = 0; place < codes.size(); ++place) {
+            turns.begin(place);
+            EXPECT_EQ(vosk::run_movements(ctx, codes[place]) != nullptr, known) << codes[2] << place;
+            vosk::end_of_turn(ctx);
+        }
+    }
 }
 
 }  // namespace
