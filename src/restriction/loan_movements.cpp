@@ -1,11 +1,18 @@
 #include "restriction/loan_movements.hpp"
 
 #include "shared/rows.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::restriction {
 
+// Most loans are the employee's own, read with his rows. A loan number is unique, so a row of his that holds exactly
+// that number is the loan.
 std::optional<MspRow> current_loan(Context& ctx) {
-    return ctx.db.first<MspRow>("WHERE N_PRESTAMO = ?", ctx.glo.tbw.n_prestamo);
+    const auto& loan = ctx.glo.tbw.n_prestamo;
+    const MspRow* own =
+        find_row(rows_of<MspRow>(ctx), [&](const MspRow& row) { return row.n_prestamo.stored() == loan.stored(); });
+    if (own != nullptr) return *own;
+    return ctx.db.first<MspRow>("WHERE N_PRESTAMO = ?", loan);
 }
 
 std::optional<Loan> current_loan_with_class(Context& ctx) {
@@ -20,6 +27,14 @@ std::optional<Loan> current_loan_with_class(Context& ctx) {
 LoanMovements restarotrded(Context& ctx, std::string_view concept_code) {
     const Globals& glo = ctx.glo;
     LoanMovements found;
+    if (const auto* stored = vosk::run_movements(ctx, ctx.emp.empleado)) {
+        for (const vosk::StoredMovement& movement : *stored) {
+            if (movement.concepto != concept_code || movement.n_prestamo != glo.tbw.n_prestamo) continue;
+            found.sum += movement.valor;
+            found.last = movement.valor;
+        }
+        return found;
+    }
     for (const auto& [value] :
          ctx.db.query<double>("SELECT VALOR FROM MLQ WHERE EMPLEADO = ? AND ANO = ? AND MES = ? AND PERIODO = ? AND "
                               "TIPO_NOM = ? AND CLASE_NOM = ?"

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "run/cycle.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::run {
 namespace {
@@ -136,6 +137,7 @@ private:
         const Sql deletion = "DELETE FROM MLQ WHERE " + movements;
         trace("BORRADO MLQ ", deletion.shown());
         execute(deletion);
+        vosk::forget_run_movements(ctx);
     }
 
     // The rows to liquidate, by agreement, employee and number.
@@ -193,6 +195,7 @@ private:
                 take_structure(emp, row);
             }
             valiemp_(run);
+            vosk::end_of_turn(ctx);
         }
     }
 
@@ -215,6 +218,7 @@ private:
         take_structure(emp, row);
         emp.clase_emp = row.clase_emp;
         valiemp_(run);
+        vosk::end_of_turn(ctx);
     }
 
     // Makes the row's employee and agreement current. The agreement outlasts the cycle: the averages go by the last

@@ -1,6 +1,7 @@
 // What an earlier run of the period left must go before it is liquidated again: movements, the loans opened for
 // negative balances, messages and withholding records.
 #include "run/cycle.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::run {
 namespace {
@@ -28,6 +29,7 @@ public:
         const Sql statement = "DELETE FROM MLQ WHERE " + movements();
         if (tracing()) trace(" LimpiarMLQ BORRADO MLQ ", statement.shown(), " DELMLQ# ", run.delmlq);
         execute(statement);
+        forget_cleared_movements();
         trace(" ALIAS# ", run.alias);
 
         trace(" IR BORRA_MGL ");
@@ -44,6 +46,12 @@ public:
     }
 
 private:
+    // Agreement movements outlive a clearing with the agreement switch on.
+    void forget_cleared_movements() {
+        if (!one_employee()) return vosk::forget_run_movements(ctx);
+        vosk::movements_cleared(ctx, emp.empleado, ind_convenio() == 1 ? vosk::Cleared::some : vosk::Cleared::all);
+    }
+
     bool one_employee() const { return run.delmlq == Clearing::each_employee; }
 
     // One employee is cleared by his code alone: an alias record may well lie outside the run's filter.
@@ -73,6 +81,7 @@ private:
             db.execute("DELETE FROM MSP WHERE N_PRESTAMO = ?", loan);
             trace("BORRAndo msp  ", loan);
         }
+        if (!loans.empty()) forget_rows<MspRow>(ctx);
     }
 };
 

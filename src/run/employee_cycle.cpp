@@ -1,5 +1,6 @@
 // One cycle: deal with the period's earlier results, select the employees of the run's kind, and liquidate each.
 #include "run/cycle.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::run {
 namespace {
@@ -67,6 +68,8 @@ private:
 
     void settle_earlier_results() {
         const bool haymlq = buscarmlq(run);
+        // Then MLQ holds no movement of the selection in the period that the run does not store itself.
+        nothing_stored_before = !haymlq || (!run.selection.rerun && ind_convenio() != 1);
         if (run.selection.rerun && haymlq) {
             run.delmlq = Clearing::each_employee;
         } else if (run.selection.rerun) {
@@ -108,13 +111,19 @@ private:
     void por_cola_emp(const EmployeeQueue& queue) {
         expect_employees(ctx, queue.size());
         trace(" ---------INICIA POR_COLA_EMP RECORDS(SYF:QEMP) ", queue.size());
-        for (const std::string& code : queue) {
-            if (!fetch_employee(code)) continue;
+        QueueTurns turns{ctx, queue, static_cast<std::size_t>(std::max(settings.bloqueemp, 1))};
+        if (nothing_stored_before) vosk::no_earlier_movements(ctx);
+        for (std::size_t place = 0; place < queue.size(); ++place) {
+            turns.begin(place);
+            if (!fetch_employee(queue[place])) continue;
             trace(" ---------INICIA EMPLEADO ", emp.empleado, " EMP:CCOSTO ", emp.ccosto, " EMP:IND_P_LIQ ",
                   emp.ind_p_liq, " EMP:F_ULT_SALAR ", emp.f_ult_salar);
             liquidate_in_segments(run);
+            vosk::end_of_turn(ctx);
         }
     }
+
+    bool nothing_stored_before = false;
 };
 
 }  // namespace

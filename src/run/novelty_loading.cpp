@@ -66,8 +66,7 @@ public:
         trace(" LOC:ENVIOLQE ", settings.enviolqe, " LOC:ENVIOPRO ", settings.enviopro, " Nvn:CtrlEnvioLQE ",
               settings.ctrlenviolqe);
 
-        std::vector<NvnRow> reported = db.select<NvnRow>(of_employee_and_period, emp.empleado, glo.tipo_nom,
-                                                         glo.clase_nom, glo.ano, glo.mes, glo.prd);
+        std::vector<NvnRow> reported = read_novelties();
         // Sorting rows as wide as these costs the database more than finding them.
         std::ranges::sort(reported, {},
                           [](const NvnRow& nvn) { return std::tie(nvn.concepto, nvn.ccosto, nvn.cnsnvn); });
@@ -86,6 +85,34 @@ public:
 
 private:
     bool writes_back() const { return settings.afectanvn.is("S"); }
+
+    // Those of the queue's employees are read a block at a time, unless the run writes the hours back as it goes.
+    std::vector<NvnRow> read_novelties() {
+        const auto read_block = [this](std::span<const std::string> employees, Novelties& novelties) {
+            return read_novelties_of(employees, novelties);
+        };
+        if (!writes_back() && in_queue_period(ctx)) {
+            if (auto block = from_block<NvnRow, std::vector<NvnRow>>(ctx, emp.empleado, read_block)) return *block;
+        }
+        return db.select<NvnRow>(of_employee_and_period, emp.empleado, glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes,
+                                 glo.prd);
+    }
+
+    using Novelties = std::unordered_map<std::string, std::vector<NvnRow>>;
+
+    bool read_novelties_of(std::span<const std::string> employees, Novelties& novelties) {
+        SqlValues values;
+        const std::string clauses = "WHERE EMPLEADO IN " + list_of(employees, values)
+                                  + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?"
+                                    " AND TEXT_OF(OPERACION) <> '5'";
+        values.insert(values.end(), {glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd});
+        for (NvnRow& nvn : db.select<NvnRow>(clauses, values)) {
+            const auto owner = novelties.find(std::string{nvn.empleado.view()});
+            if (owner == novelties.end()) return false;
+            owner->second.push_back(std::move(nvn));
+        }
+        return true;
+    }
 
     // An earlier run kept the reported hours in CANTIDAD when it reduced them.
     void inicializanvn() {

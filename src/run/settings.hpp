@@ -41,6 +41,7 @@ public:
     Text<5> revdrtv = text("Liq:RevDTRV", "N");               // "S": split the period at a change of structure
     Text<20> estrucdtrv = text("Liq:EstrucDTRV");             // the structure index whose changes split it
     Text<4> empxcontr = text("EmpXCont", "N");                // exactly "S": agreements have no periods of their own
+    int bloqueemp = number("Liq:BloqueEmp", 100);             // employees whose rows are read at once; 1: each alone
 
     // The employee's route.
     Text<5> mandescmin = text("Liq:ManDescMin");             // minimum deduction: "E" by key, "M" over the month

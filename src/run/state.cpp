@@ -1,5 +1,7 @@
 #include "run/state.hpp"
 
+#include "shared/rows.hpp"
+
 namespace kavro::run {
 namespace {
 
@@ -9,6 +11,15 @@ RunKind kind_of(const Text<1>& tipnmn) {
     if (tipnmn.is("D")) return RunKind::additional;
     if (tipnmn.is("I")) return RunKind::first_liquidation;
     return RunKind::normal;
+}
+
+// The employee's record. Those of the queue are read a block at a time.
+std::optional<EmpRow> employee_record(Context& ctx, std::string_view code) {
+    if (auto records = cached::rows_from_block<EmpRow>(ctx, code)) {
+        if (records->empty()) return std::nullopt;
+        return records->front();
+    }
+    return ctx.db.first<EmpRow>("WHERE EMPLEADO = ?", code);
 }
 
 }  // namespace
@@ -35,7 +46,7 @@ int Step::count(const Sql& statement) {
 }
 
 bool Step::fetch_employee(std::string_view code) {
-    const auto found = db.first<EmpRow>("WHERE EMPLEADO = ?", code);
+    const auto found = employee_record(ctx, code);
     if (found) {
         emp = *found;
     } else {

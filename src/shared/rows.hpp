@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <list>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "shared/blocks.hpp"
 #include "shared/context.hpp"
 
 namespace kavro {
@@ -35,6 +39,54 @@ struct EmployeeRows {
     std::list<std::pair<Text<20>, std::vector<Row>>> by_employee;  // the employee, and his aliases
 };
 
+// Rows that belong to an employee. OGR keeps the employee's code under another name.
+template <class Row>
+concept HasEmployee = std::same_as<Row, OgrRow> || requires(Row row) {
+    row.empleado;
+};
+
+template <HasEmployee Row>
+const auto& owner_of(const Row& row) {
+    if constexpr (std::same_as<Row, OgrRow>) {
+        return row.oficio;
+    } else {
+        return row.empleado;
+    }
+}
+
+// The column that the table's first index starts with, when it holds the employee; else none.
+template <HasEmployee Row>
+std::string_view owner_column() {
+    const auto& indexes = Row::table().indexes();
+    if (indexes.empty()) return {};
+    const std::string_view columns = indexes.front().columns;
+    const std::string_view first = columns.substr(0, columns.find(','));
+    return first == "EMPLEADO" || std::same_as<Row, OgrRow> ? first : std::string_view{};
+}
+
+// The employee's rows out of the block of the queue that holds him.
+template <class Row>
+std::optional<std::vector<Row>> rows_from_block(Context& ctx, std::string_view employee) {
+    if constexpr (!HasEmployee<Row>) {
+        return std::nullopt;
+    } else {
+        static const std::string_view column = owner_column<Row>();
+        if (column.empty()) return std::nullopt;
+        using Parts = std::unordered_map<std::string, std::vector<Row>>;
+        return from_block<Row, std::vector<Row>>(ctx, employee, [&](std::span<const std::string> codes, Parts& parts) {
+            SqlValues values;
+            const std::string clauses =
+                joined("WHERE ", column, " IN ", list_of(codes, values), Row::table().order_by());
+            for (Row& row : ctx.db.select<Row>(clauses, values)) {
+                const auto owner = parts.find(std::string{owner_of(row).view()});
+                if (owner == parts.end()) return false;
+                owner->second.push_back(std::move(row));
+            }
+            return true;
+        });
+    }
+}
+
 }  // namespace cached
 
 // A configuration table, read once a run.
@@ -61,6 +113,8 @@ const std::vector<Row>& rows_of(Context& ctx, std::string_view employee) {
     for (const auto& [code, rows] : read) {
         if (code == employee) return rows;
     }
+    if (auto block = cached::rows_from_block<Row>(ctx, employee))
+        return read.emplace_back(employee, std::move(*block)).second;
     return read.emplace_back(employee, ctx.db.select<Row>(table.by_employee, employee)).second;
 }
 
@@ -70,11 +124,13 @@ const std::vector<Row>& rows_of(Context& ctx) {
     return rows_of<Row>(ctx, ctx.emp.empleado.stored());
 }
 
-// After writing to a table that is read through rows_of. References to its rows no longer hold.
+// After writing to a table that is read through rows_of. References to its rows no longer hold, and what was read
+// ahead for the employees still to come is read again.
 template <class Row>
 void forget_rows(Context& ctx) {
     ctx.per_run.get<cached::TableInUse<Row>>(ctx).in_use = true;
     ctx.per_employee.forget<cached::EmployeeRows<Row>>();
+    forget_block<Row, std::vector<Row>>(ctx);
 }
 
 // The first row that passes a test, or null.

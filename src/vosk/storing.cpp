@@ -1,6 +1,8 @@
 #include "vosk/storing.hpp"
 
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/failure.hpp"
@@ -15,8 +17,7 @@ constexpr std::string_view pending = "1";
 // The pass of the route that is under way: whose it is, and what it has stored.
 struct Pass {
     bool is_of(std::string_view employee_code, const PeriodKey& key) const {
-        return begun && employee == employee_code && period.prd == key.prd && period.mes == key.mes
-            && period.ano == key.ano && period.clase_nom == key.clase_nom && period.tipo_nom == key.tipo_nom;
+        return begun && employee == employee_code && same_period(period, key);
     }
 
     bool begun = false;
@@ -26,6 +27,56 @@ struct Pass {
 };
 
 Pass& current_pass(Context& ctx) { return ctx.per_run.get<Pass>(ctx); }
+
+// What the run has stored during the turn under way, for each employee and period, and whether MLQ holds nothing else
+// for them. For what was stored in earlier turns, MLQ answers.
+struct KnownPeriod {
+    bool complete = false;
+    std::vector<StoredMovement> movements;
+};
+
+struct RunMovements {
+    std::unordered_map<std::string, KnownPeriod> by_period;
+    std::vector<std::string> this_turn;       // the periods above
+    std::unordered_set<std::string> unknown;  // stored to in an earlier turn that was not their employee's
+    int clean_queue = -1;                     // whose employees had no movement in its period before the run
+};
+
+RunMovements& run_movements(Context& ctx) { return ctx.per_run.get<RunMovements>(ctx); }
+
+std::string period_key(std::string_view employee, const PeriodKey& period) {
+    return joined(trimmed(employee), '|', period.tipo_nom, '|', period.clase_nom, '|', period.ano, '|', period.mes, '|',
+                  period.prd);
+}
+
+// Whether MLQ held none of the employee's movements of the period when his turn began: it is his turn in a queue
+// that had none in its period, and he was not paid as another's alias in an earlier turn.
+bool had_none(Context& ctx, const RunMovements& known, std::string_view employee, const PeriodKey& period,
+              const std::string& key) {
+    const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
+    return known.clean_queue == queue.number && is_turn_of(ctx, employee) && same_period(period, queue.period)
+        && !known.unknown.contains(key);
+}
+
+KnownPeriod& known_period(Context& ctx, std::string_view employee, const PeriodKey& period) {
+    RunMovements& known = run_movements(ctx);
+    std::string key = period_key(employee, period);
+    const auto [found, added] = known.by_period.try_emplace(key);
+    if (added) {
+        found->second.complete = had_none(ctx, known, employee, period, key);
+        known.this_turn.push_back(std::move(key));
+    }
+    return found->second;
+}
+
+// Only MLQ can tell the rest of a period that is not known whole, so its movements need not be kept.
+void keep_for_the_turn(Context& ctx, const MlqRow& row) {
+    const PeriodKey period{row.tipo_nom, row.clase_nom, row.ano, row.mes, row.periodo};
+    KnownPeriod& known = known_period(ctx, row.empleado, period);
+    if (!known.complete) return;
+    known.movements.push_back({row.concepto, row.n_prestamo, row.cpto_asoc, row.ccosto, row.estado, row.horas,
+                               row.valor, row.base, row.por_base});
+}
 
 // Takes the organisational fields that an employee or a novelty has; a blank one leaves the movement's as it is.
 template <class Source>
@@ -152,6 +203,7 @@ void store_movement(Context& ctx, const MlqRow& row) {
     require_finite(row);
     if (row.concepto.blank()) return;
     ctx.db.insert(row);
+    keep_for_the_turn(ctx, row);
     if (row.estado == pending) return;
 
     ctx.glo.qmlq.push_back({row.concepto, row.horas, row.valor, row.cantidad});
@@ -188,6 +240,35 @@ void begin_pass(Context& ctx) {
 std::span<const PassMovement> pass_movements(Context& ctx) { return current_pass(ctx).movements; }
 
 bool is_current_pass(Context& ctx, std::string_view employee) { return current_pass(ctx).is_of(employee, ctx.glo); }
+
+const std::vector<StoredMovement>* run_movements(Context& ctx, std::string_view employee) {
+    static const std::vector<StoredMovement> none;
+    RunMovements& known = run_movements(ctx);
+    const std::string key = period_key(employee, ctx.glo);
+    const auto found = known.by_period.find(key);
+    if (found != known.by_period.end()) return found->second.complete ? &found->second.movements : nullptr;
+    return had_none(ctx, known, employee, ctx.glo, key) ? &none : nullptr;
+}
+
+void movements_cleared(Context& ctx, std::string_view employee, Cleared cleared) {
+    known_period(ctx, employee, ctx.glo) = {cleared == Cleared::all, {}};
+}
+
+void forget_run_movements(Context& ctx) { ctx.per_run.forget<RunMovements>(); }
+
+void no_earlier_movements(Context& ctx) {
+    run_movements(ctx).clean_queue = ctx.per_run.get<cached::QueueInBlocks>(ctx).number;
+}
+
+void end_of_turn(Context& ctx) {
+    RunMovements& known = run_movements(ctx);
+    const std::string own = joined(trimmed(ctx.emp.empleado), '|');
+    for (std::string& key : known.this_turn) {
+        known.by_period.erase(key);
+        if (!key.starts_with(own)) known.unknown.insert(std::move(key));
+    }
+    known.this_turn.clear();
+}
 
 void o_creamg(Context& ctx, std::string_view text) {
     ctx.db.insert(MglRow{.empleado = ctx.emp.empleado, .mensaje = text});

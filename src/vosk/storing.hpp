@@ -4,7 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "shared/blocks.hpp"
 #include "shared/context.hpp"
 
 namespace kavro::vosk {
@@ -52,6 +54,40 @@ std::span<const PassMovement> pass_movements(Context& ctx);
 
 // Whether the pass under way is that of this employee and of the period as it now stands.
 bool is_current_pass(Context& ctx, std::string_view employee);
+
+// A movement that this run stored, as the routines that look back at the period's movements read it.
+struct StoredMovement {
+    Text<4> concepto;     // concept
+    Text<12> n_prestamo;  // loan
+    Text<4> cpto_asoc;    // associated concept
+    Text<20> ccosto;      // cost centre
+    Text<1> estado;       // "1": pending
+    double horas = 0;     // hours
+    double valor = 0;     // value, as stored
+    double base = 0;
+    double por_base = 0;
+
+    bool pending() const { return estado == "1"; }
+};
+
+// An employee's movements in the period and payroll of glo, pending ones too, in the order stored, when MLQ holds
+// no others for them: then they need not be read back. Null when it may, and only MLQ can tell.
+const std::vector<StoredMovement>* run_movements(Context& ctx, std::string_view employee);
+
+// What the run knows of MLQ follows what it deletes there. After it deletes an employee's movements of glo's
+// period: all of them, or only some (those outside an agreement).
+enum class Cleared { all, some };
+void movements_cleared(Context& ctx, std::string_view employee, Cleared cleared);
+
+// After it deletes those of many employees at once: from then on only MLQ knows what it holds.
+void forget_run_movements(Context& ctx);
+
+// The queue that the cycle is going through had no movement in its period when the cycle began, once it had
+// cleared what earlier runs left.
+void no_earlier_movements(Context& ctx);
+
+// An employee's turn in that queue ends: what was stored during it is no longer kept, and MLQ answers for it.
+void end_of_turn(Context& ctx);
 
 // Records a message about the employee for the payroll user (MGL).
 void o_creamg(Context& ctx, std::string_view text);

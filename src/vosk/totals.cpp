@@ -67,20 +67,49 @@ struct Histories {
     std::list<History> read;
 };
 
+PaidAmount paid_amount(ResultRow& row, int first) {
+    PaidAmount paid;
+    row.read(first, paid.concepto);
+    row.read(first + 1, paid.f_p);
+    row.read(first + 2, paid.horas);
+    row.read(first + 3, paid.valor);
+    return paid;
+}
+
+using HistoryParts = std::unordered_map<std::string, std::vector<PaidAmount>>;
+
+// Those of a block of the queue's employees, in the order that each alone would read his.
+bool read_histories(Context& ctx, std::span<const std::string> employees, HistoryParts& histories) {
+    SqlValues values;
+    const std::string statement = "SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO IN "
+                                + list_of(employees, values) + " ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS";
+    bool all_owned = true;
+    ctx.db.for_each_row(statement, values, [&](ResultRow& row) {
+        const auto owner = histories.find(std::string{trimmed(row.text(0))});
+        if (owner == histories.end()) {
+            all_owned = false;
+        } else {
+            owner->second.push_back(paid_amount(row, 1));
+        }
+    });
+    return all_owned;
+}
+
 std::vector<PaidAmount> read_history(Context& ctx, std::string_view employee) {
     std::vector<PaidAmount> history;
     if (!in_use<AcuRow>(ctx)) return history;
-    const SqlValue values[]{employee};
-    // These columns and this order are those of the employee's index, so the wide rows are never touched.
-    ctx.db.for_each_row(
-        "SELECT CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO = ? ORDER BY F_P, CONCEPTO, VALOR, HORAS", values,
-        [&](ResultRow& row) {
-            PaidAmount& paid = history.emplace_back();
-            row.read(0, paid.concepto);
-            row.read(1, paid.f_p);
-            row.read(2, paid.horas);
-            row.read(3, paid.valor);
-        });
+    const auto read_block = [&](std::span<const std::string> employees, HistoryParts& histories) {
+        return read_histories(ctx, employees, histories);
+    };
+    if (auto block = from_block<PaidAmount, std::vector<PaidAmount>>(ctx, employee, read_block)) {
+        history = std::move(*block);
+    } else {
+        const SqlValue values[]{employee};
+        // These columns and this order are those of the employee's index, so the wide rows are never touched.
+        ctx.db.for_each_row(
+            "SELECT CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO = ? ORDER BY F_P, CONCEPTO, VALOR, HORAS",
+            values, [&](ResultRow& row) { history.push_back(paid_amount(row, 0)); });
+    }
     // Databases differ on where rows without a date go.
     if (!std::ranges::is_sorted(history, {}, &PaidAmount::f_p)) std::ranges::stable_sort(history, {}, &PaidAmount::f_p);
     return history;
@@ -126,6 +155,13 @@ double o_baselq(Context& ctx, std::string_view grouping, std::string_view employ
     const Grouping* members = find_grouping(ctx, grouping);
     if (members == nullptr) return 0;
     if (is_current_pass(ctx, employee)) return total(*members, pass_movements(ctx), mode);
+    if (const auto* stored = run_movements(ctx, employee)) {
+        double sum = 0;
+        for (const StoredMovement& movement : *stored) {
+            if (!movement.pending()) sum += share(*members, movement, mode);
+        }
+        return sum;
+    }
 
     double sum = 0;
     for (const StoredAmount& row : stored_amounts(ctx, employee)) {

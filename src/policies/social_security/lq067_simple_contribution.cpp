@@ -43,13 +43,26 @@ class SimpleContribution final : public StandardPolicy {
         trace(" Valor Vacaciones ", value, " Dias ", days, " Fuera del Periodo ", extra_days);
     }
 
+    // The value and hours of each of the period's movements of the concept, in the order stored.
+    std::vector<std::tuple<double, double>> period_payments(const Text<4>& concept_code) const {
+        const auto* stored = vosk::run_movements(ctx, emp.empleado);
+        if (stored == nullptr) {
+            return db.query<double, double>(
+                "SELECT VALOR, HORAS FROM MLQ WHERE EMPLEADO = ? AND CONCEPTO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? "
+                "AND ANO = ? AND MES = ? AND PERIODO = ? ORDER BY CNSMLQ",
+                emp.empleado, concept_code, glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd);
+        }
+        std::vector<std::tuple<double, double>> payments;
+        for (const vosk::StoredMovement& row : *stored) {
+            if (row.concepto == concept_code) payments.emplace_back(row.valor, row.horas);
+        }
+        return payments;
+    }
+
     // An hour of vacation, as the concept Campo_1 pays it in this period or else last paid it.
     double vacacion() const {
         const Text<4> campo_1 = keys.text<4>("Campo_1");
-        auto payments = db.query<double, double>(
-            "SELECT VALOR, HORAS FROM MLQ WHERE EMPLEADO = ? AND CONCEPTO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? "
-            "AND ANO = ? AND MES = ? AND PERIODO = ? ORDER BY CNSMLQ",
-            emp.empleado, campo_1, glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd);
+        auto payments = period_payments(campo_1);
         if (payments.empty() || payments.front() == std::tuple{0.0, 0.0}) {
             payments = db.query<double, double>(
                 "SELECT VALOR, HORAS FROM ACU WHERE EMPLEADO = ? AND CONCEPTO = ? "

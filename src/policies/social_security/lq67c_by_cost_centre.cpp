@@ -85,10 +85,16 @@ private:
     // The shares of the period's movements. A concept that the grouping lists twice counts by its first row.
     std::vector<Share> cargarmlq() const {
         const auto members = vosk::grouping_members(ctx, agrup_cpt_ba);
-        const auto movements = db.query<Text<4>, double, Text<20>, Text<1>>(
-            "SELECT CONCEPTO, VALOR, CCOSTO, ESTADO FROM MLQ WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? "
-            "AND ANO = ? AND MES = ? AND PERIODO = ? ORDER BY CNSMLQ",
-            emp.empleado, glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd);
+        std::vector<std::tuple<Text<4>, double, Text<20>, Text<1>>> movements;
+        if (const auto* stored = vosk::run_movements(ctx, emp.empleado)) {
+            for (const vosk::StoredMovement& row : *stored)
+                movements.emplace_back(row.concepto, row.valor, row.ccosto, row.estado);
+        } else {
+            movements = db.query<Text<4>, double, Text<20>, Text<1>>(
+                "SELECT CONCEPTO, VALOR, CCOSTO, ESTADO FROM MLQ WHERE EMPLEADO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? "
+                "AND ANO = ? AND MES = ? AND PERIODO = ? ORDER BY CNSMLQ",
+                emp.empleado, glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd);
+        }
 
         std::vector<Share> shares;
         for (const auto& [concepto, valor, ccosto, estado] : movements) {

@@ -292,6 +292,37 @@ TEST(Loan, InstalmentsTogetherStopAtTheBalance) {
     EXPECT_THAT(payroll.key("CapMasInt", 1).run(), Pays("2201", 120'000));
 }
 
+// The instalments already deducted are the period's own: a re-run, or a second employee, starts from none.
+TEST(Loan, EachRunAndEachEmployeeCountsOnlyItsOwnInstalments) {
+    auto payroll = with_loan(100'000);
+    for (int instalment = 0; instalment < 3; ++instalment) payroll.novelty("2201", 0, 40'000, of_loan);
+    payroll.employee("E2");
+    for (int instalment = 0; instalment < 2; ++instalment) payroll.novelty("2201", 0, 70'000, of_loan);
+    payroll.run();
+
+    const Result rerun = payroll
+                             .host_sets([](Globals& glo) {
+                                 glo.tipprc = "R";  // E1 alone, again
+                                 glo.e_d = "E1";
+                             })
+                             .run();
+    EXPECT_THAT(rerun.of("E1").values("2201"), ElementsAre(40'000, 40'000, 20'000));
+    // 100,000 owed: 70,000, then the 30,000 left.
+    EXPECT_THAT(rerun.of("E2").values("2201"), ElementsAre(70'000, 30'000));
+}
+
+// E2 is E1's alias: paid first within E1's turn, then cleared and paid again in his own.
+TEST(Loan, AnAliasCountsOnlyTheInstalmentsOfItsLastLiquidation) {
+    auto payroll = with_loan(100'000).parameter("liq:MnjAlias", "N");
+    payroll.row("EMX", {{"IDEMPLEADO", "E2"}, {"TIPO_REL", "N"}, {"RELACION", "0101"}});
+    payroll.novelty("2201", 0, 40'000, of_loan);
+    payroll.employee("E2");
+    for (int instalment = 0; instalment < 2; ++instalment) payroll.novelty("2201", 0, 70'000, of_loan);
+    const Result result = payroll.run();
+    EXPECT_THAT(result.of("E1").values("2201"), ElementsAre(40'000));
+    EXPECT_THAT(result.of("E2").values("2201"), ElementsAre(70'000, 30'000));
+}
+
 TEST(Loan, MayBeAPercentageOrIncludeItsInterest) {
     EXPECT_THAT(with_loan(900'000).key("AgrupBase", "BAS").novelty("2201", 0, 10, of_loan).run(),
                 Pays("2201", 200'000));

@@ -2,6 +2,7 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "policies/integral_salary.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::formula {
 namespace {
@@ -34,6 +35,14 @@ double Formula::to_date(std::string_view grouping, Span span, Total mode) const 
 double Formula::month_to_date(std::string_view grouping, Total mode) const { return to_date(grouping, month(), mode); }
 
 std::vector<StoredMovement> Formula::stored_movements() const {
+    if (const auto* stored = vosk::run_movements(ctx, emp.empleado)) {
+        std::vector<StoredMovement> movements;
+        movements.reserve(stored->size());
+        for (const vosk::StoredMovement& row : *stored) {
+            movements.push_back({row.concepto, row.horas, row.valor, row.base, row.por_base});
+        }
+        return movements;
+    }
     const auto rows = db.query<Text<4>, double, double, double, double>(
         "SELECT CONCEPTO, HORAS, VALOR, BASE, POR_BASE FROM MLQ "
         "WHERE EMPLEADO = ? AND ANO = ? AND MES = ? AND PERIODO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? ORDER BY CNSMLQ",

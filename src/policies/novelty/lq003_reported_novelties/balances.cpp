@@ -6,6 +6,7 @@
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
 #include "restriction/loan_movements.hpp"
 #include "shared/rows.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::novelty::reported {
 namespace {
@@ -117,6 +118,11 @@ void control_balance(const Routine& policy) { BalanceControl{policy}.run(); }
 std::vector<PeriodMovement> period_movements(Context& ctx) {
     const Globals& glo = ctx.glo;
     std::vector<PeriodMovement> movements;
+    if (const auto* stored = vosk::run_movements(ctx, ctx.emp.empleado)) {
+        for (const vosk::StoredMovement& row : *stored)
+            movements.push_back({row.concepto, row.cpto_asoc, row.estado, row.valor});
+        return movements;
+    }
     for (const auto& [code, associated, state, value] : ctx.db.query<Text<4>, Text<4>, Text<1>, double>(
              "SELECT CONCEPTO, CPTO_ASOC, ESTADO, VALOR FROM MLQ WHERE EMPLEADO = ? AND ANO = ? AND MES = ?"
              " AND PERIODO = ? AND TIPO_NOM = ? AND CLASE_NOM = ? ORDER BY CNSMLQ",

@@ -1,6 +1,7 @@
 // The rate of procedure 1.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::withholding {
 
@@ -29,6 +30,11 @@ std::optional<double> Withholding::porcpto() const {
     if (!keys.text<4>("TipPorc").is("C")) return std::nullopt;
     const Text<4> other = keys.text<4>("CptoPorc");
     if (other.blank()) return std::nullopt;
+    if (const auto* stored = vosk::run_movements(ctx, emp.empleado)) {
+        const auto* first = find_row(*stored, [&](const vosk::StoredMovement& row) { return row.concepto == other; });
+        const double rate = first != nullptr ? first->por_base : 0;
+        return rate > 0 ? std::optional{rate} : std::nullopt;
+    }
     const auto rate = db.value<double>(
         "SELECT POR_BASE FROM MLQ WHERE EMPLEADO = ? AND ANO = ? AND MES = ? AND PERIODO = ? AND TIPO_NOM = ? "
         "AND CLASE_NOM = ? AND CONCEPTO = ? ORDER BY CNSMLQ",

@@ -1,0 +1,114 @@
+// Reading ahead for the employee cycle: what is read once for each employee is read for a block of the queue's
+// employees at once, and each is handed his own part when his turn asks for it, as if he had read it alone.
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "shared/context.hpp"
+
+namespace kavro {
+
+namespace cached {
+
+// The queue that the cycle is going through, and whose turn it is.
+struct QueueInBlocks {
+    int number = 0;                                       // tells one queue from the next
+    const std::vector<std::string>* employees = nullptr;  // as the database gave them, and so bound
+    std::size_t turn = 0;                                 // the place of the employee whose turn it is
+    std::size_t block = 1;                                // how many to read for at once
+    PeriodKey period;                                     // the one that they are liquidated in
+};
+
+// What one reader read for a block of the queue. Each employee's part is handed out once.
+template <class Tag, class Part>
+struct Block {
+    int queue = -1;
+    std::size_t from = 0;  // the block's places in the queue
+    std::size_t to = 0;
+    std::unordered_map<std::string, Part> by_employee;
+};
+
+}  // namespace cached
+
+// While it lives, the cycle goes through these employees in this order, reading ahead for `block` of them at a time.
+class QueueTurns {
+public:
+    QueueTurns(Context& ctx, const std::vector<std::string>& employees, std::size_t block) : ctx_{ctx} {
+        auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
+        queue = {queue.number + 1, &employees, 0, block, ctx.glo};
+    }
+    ~QueueTurns() { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).employees = nullptr; }
+    QueueTurns(const QueueTurns&) = delete;
+    QueueTurns& operator=(const QueueTurns&) = delete;
+
+    // The turn of the employee at that place of the queue begins.
+    void begin(std::size_t place) { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).turn = place; }
+
+private:
+    Context& ctx_;
+};
+
+// Whether it is the employee's own turn in the queue: only then is what was read ahead handed to him.
+inline bool is_turn_of(Context& ctx, std::string_view employee) {
+    const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
+    return queue.employees != nullptr && queue.turn < queue.employees->size()
+        && trimmed((*queue.employees)[queue.turn]) == trimmed(employee);
+}
+
+inline bool same_period(const PeriodKey& one, const PeriodKey& other) {
+    return one.prd == other.prd && one.mes == other.mes && one.ano == other.ano && one.clase_nom == other.clase_nom
+        && one.tipo_nom == other.tipo_nom;
+}
+
+// Whether glo's period is the one that the queue is liquidated in: what is read by period is read ahead for it alone.
+inline bool in_queue_period(Context& ctx) {
+    return same_period(ctx.glo, ctx.per_run.get<cached::QueueInBlocks>(ctx).period);
+}
+
+// "(?, ?, ...)" with a value for each code.
+inline std::string list_of(std::span<const std::string> codes, SqlValues& values) {
+    std::string list = "(";
+    for (const std::string& code : codes) {
+        list += values.empty() ? "?" : ", ?";
+        values.emplace_back(code);
+    }
+    return list + ")";
+}
+
+// The employee's part of what `read` reads for the block of the queue that holds him, reading that block first if
+// need be. `read(codes, parts)` fills the part of each code (by the code without blanks), in the order that the
+// employee alone would read it, and is false when some row belonged to none of them: then each reads his own.
+// None outside his turn, or when his part was taken already: then he reads it alone, as he would without blocks.
+// After a write to what `read` reads, forget_block<Tag, Part>.
+template <class Tag, class Part, class Read>
+std::optional<Part> from_block(Context& ctx, std::string_view employee, Read read) {
+    const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
+    if (queue.block <= 1 || !is_turn_of(ctx, employee)) return std::nullopt;
+
+    auto& block = ctx.per_run.get<cached::Block<Tag, Part>>(ctx);
+    if (block.queue != queue.number || queue.turn < block.from || queue.turn >= block.to) {
+        const std::size_t count = std::min(queue.block, queue.employees->size() - queue.turn);
+        const auto codes = std::span{*queue.employees}.subspan(queue.turn, count);
+        block = {queue.number, queue.turn, queue.turn + count, {}};
+        for (const std::string& each : codes) block.by_employee[std::string{trimmed(each)}];
+        if (!read(codes, block.by_employee)) block.by_employee.clear();
+    }
+    const auto found = block.by_employee.find(std::string{trimmed(employee)});
+    if (found == block.by_employee.end()) return std::nullopt;
+    std::optional<Part> part{std::move(found->second)};
+    block.by_employee.erase(found);
+    return part;
+}
+
+template <class Tag, class Part>
+void forget_block(Context& ctx) {
+    ctx.per_run.forget<cached::Block<Tag, Part>>();
+}
+
+}  // namespace kavro

@@ -1,0 +1,90 @@
+#include "shared/routine.hpp"
+#include "support/payroll.hpp"
+#include "vosk/totals.hpp"
+
+namespace kavro::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::vector<std::string> queue{"E1", "E2", "E3"};
+
+// E1 got a raise, E2 has his hiring salary alone, E3 two raises; E3's history is stored out of date order.
+Payroll three_employees() {
+    auto payroll = monthly_payroll().grouping("BASE", {"1001"});
+    payroll.raise("2024-04-16", 3'000'000).paid("1001", "2024-03-31", 2'400'000);
+    payroll.employee("E2");
+    payroll.employee("E3").raise("2024-02-01", 2'500'000).raise("2024-04-01", 2'600'000);
+    payroll.paid("1001", "2024-03-31", 2'500'000).paid("1001", "2024-02-29", 2'500'000);
+    return payroll;
+}
+
+std::vector<double> salaries(Context& ctx, std::string_view employee) {
+    std::vector<double> found;
+    for (const HslRow& row : rows_of<HslRow>(ctx, employee)) found.push_back(row.salario);
+    return found;
+}
+
+TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
+    // The block sizes, and the statements that read the salaries of all three: one for each block.
+    for (const auto& [block, reads] : {std::pair{1, 3}, {2, 2}, {3, 1}, {100, 1}}) {
+        SCOPED_TRACE(block);
+        auto payroll = three_employees();
+        Context& ctx = payroll.context();
+        in_use<HslRow>(ctx);
+        const long before = ctx.db.statements_run();
+
+        QueueTurns turns{ctx, queue, static_cast<std::size_t>(block)};
+        std::vector<std::vector<double>> paid;
+        for (std::size_t place = 0; place < queue.size(); ++place) {
+            turns.begin(place);
+            reset_for_employee(ctx);
+            paid.push_back(salaries(ctx, queue[place]));
+        }
+        EXPECT_EQ(ctx.db.statements_run() - before, reads);
+        EXPECT_THAT(paid, ElementsAre(ElementsAre(2'400'000, 3'000'000), ElementsAre(2'400'000),
+                                      ElementsAre(2'400'000, 2'500'000, 2'600'000)));
+    }
+}
+
+TEST(ReadingAhead, AWriteBetweenTurnsIsSeenAndAnotherTurnReadsAlone) {
+    auto payroll = three_employees();
+    Context& ctx = payroll.context();
+    QueueTurns turns{ctx, queue, 3};
+    turns.begin(0);
+    EXPECT_THAT(salaries(ctx, "E1"), ElementsAre(2'400'000, 3'000'000));
+    // An alias of E1, and somebody outside the queue, in E1's turn.
+    EXPECT_THAT(salaries(ctx, "E2"), ElementsAre(2'400'000));
+    EXPECT_THAT(salaries(ctx, "X9"), IsEmpty());
+
+    ctx.db.execute("UPDATE HSL SET SALARIO = 2700000 WHERE EMPLEADO = 'E3' AND F_AUMENTO = '2024-04-01'");
+    forget_rows<HslRow>(ctx);
+    for (const std::size_t place : {1, 2}) {
+        turns.begin(place);
+        reset_for_employee(ctx);
+    }
+    EXPECT_THAT(salaries(ctx, "E3"), ElementsAre(2'400'000, 2'500'000, 2'700'000));
+    // His own turn again, as in a second segment: read anew.
+    reset_for_employee(ctx);
+    EXPECT_THAT(salaries(ctx, "E3"), ElementsAre(2'400'000, 2'500'000, 2'700'000));
+}
+
+TEST(ReadingAhead, EachTurnTotalsItsOwnPaidHistory) {
+    auto payroll = three_employees();
+    Context& ctx = payroll.context();
+    QueueTurns turns{ctx, queue, 2};
+    std::vector<double> totals;
+    for (std::size_t place = 0; place < queue.size(); ++place) {
+        turns.begin(place);
+        reset_for_employee(ctx);
+        ctx.emp.empleado = queue[place];
+        totals.push_back(vosk::o_salpro(ctx, "BASE", date("2024-03-01"), date("2024-03-31")));
+        totals.push_back(vosk::o_salpro(ctx, "BASE", date("2024-01-01"), date("2024-03-31")));
+    }
+    // March alone, then the quarter: E3's February and March are 2,500,000 each.
+    EXPECT_THAT(totals, ElementsAre(2'400'000, 2'400'000, 0, 0, 2'500'000, 5'000'000));
+}
+
+}  // namespace
+}  // namespace kavro::test
