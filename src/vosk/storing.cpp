@@ -40,6 +40,11 @@ struct RunMovements {
     std::vector<std::string> this_turn;       // the periods above
     std::unordered_set<std::string> unknown;  // stored to in an earlier turn that was not their employee's
     int clean_queue = -1;                     // whose employees had no movement in its period before the run
+
+    // The one stored to last, which most often is stored to next.
+    KnownPeriod* last = nullptr;
+    Text<20> last_employee;
+    PeriodKey last_period;
 };
 
 RunMovements& run_movements(Context& ctx) { return ctx.per_run.get<RunMovements>(ctx); }
@@ -60,12 +65,18 @@ bool had_none(Context& ctx, const RunMovements& known, std::string_view employee
 
 KnownPeriod& known_period(Context& ctx, std::string_view employee, const PeriodKey& period) {
     RunMovements& known = run_movements(ctx);
+    if (known.last != nullptr && known.last_employee == employee && same_period(known.last_period, period)) {
+        return *known.last;
+    }
     std::string key = period_key(employee, period);
     const auto [found, added] = known.by_period.try_emplace(key);
     if (added) {
         found->second.complete = had_none(ctx, known, employee, period, key);
         known.this_turn.push_back(std::move(key));
     }
+    known.last = &found->second;
+    known.last_employee = employee;
+    known.last_period = period;
     return found->second;
 }
 
@@ -268,6 +279,7 @@ void end_of_turn(Context& ctx) {
         if (!key.starts_with(own)) known.unknown.insert(std::move(key));
     }
     known.this_turn.clear();
+    known.last = nullptr;
 }
 
 void o_creamg(Context& ctx, std::string_view text) {
