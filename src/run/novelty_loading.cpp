@@ -1,5 +1,6 @@
 // The employee's novelties of the period (NVN), less those that this run must not liquidate, become glo.tab_n.
 #include "run/route.hpp"
+#include "shared/paid_apart.hpp"
 
 namespace kavro::run {
 namespace {
@@ -87,29 +88,40 @@ private:
     bool writes_back() const { return settings.afectanvn.is("S"); }
 
     // Those of the queue's employees are read a block at a time, unless the run writes the hours back as it goes.
+    // The block brings the paid-apart ones too, which the withholding then finds in memory.
     std::vector<NvnRow> read_novelties() {
         const auto read_block = [this](std::span<const std::string> employees, Novelties& novelties) {
             return read_novelties_of(employees, novelties);
         };
         if (!writes_back() && in_queue_period(ctx)) {
-            if (auto block = from_block<NvnRow, std::vector<NvnRow>>(ctx, emp.empleado, read_block)) return *block;
+            if (auto block = from_block<NvnRow, PeriodNovelties>(ctx, emp.empleado, read_block)) {
+                keep_paid_apart(ctx, emp.empleado, std::move(block->paid_apart));
+                return std::move(block->to_load);
+            }
         }
+        paid_apart_unknown(ctx);
         return db.select<NvnRow>(of_employee_and_period, emp.empleado, glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes,
                                  glo.prd);
     }
 
-    using Novelties = std::unordered_map<std::string, std::vector<NvnRow>>;
+    // An employee's novelties of the period: those that the run may load, and those paid apart.
+    struct PeriodNovelties {
+        std::vector<NvnRow> to_load;
+        std::vector<NvnRow> paid_apart;
+    };
+    using Novelties = std::unordered_map<std::string, PeriodNovelties>;
 
     bool read_novelties_of(std::span<const std::string> employees, Novelties& novelties) {
         SqlValues values;
         const std::string clauses = "WHERE EMPLEADO IN " + list_of(employees, values)
-                                  + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?"
-                                    " AND TEXT_OF(OPERACION) <> '5'";
+                                  + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?";
         values.insert(values.end(), {glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd});
         for (NvnRow& nvn : db.select<NvnRow>(clauses, values)) {
             const auto owner = novelties.find(std::string{nvn.empleado.view()});
             if (owner == novelties.end()) return false;
-            owner->second.push_back(std::move(nvn));
+            auto& part =
+                nvn.operacion == novelty_operation::already_paid ? owner->second.paid_apart : owner->second.to_load;
+            part.push_back(std::move(nvn));
         }
         return true;
     }

@@ -73,6 +73,19 @@ TEST(Garnishment, ReportsEveryOrderThatIsNotTheEmployees) {
                 AllOf(PaysNothing("2210"), Traces("No corresponde al EMPLEADO E2"), Traces("No Existe")));
 }
 
+// The employee's orders are read with those of his block; naming another employee's order is found out all the same.
+TEST(Garnishment, FindsTheEmployeesOwnOrderAndTellsAnotherEmployeesWhateverTheBlock) {
+    for (const char* block : {"1", "100"}) {
+        auto payroll = with_order(garnished().parameter("Liq:BloqueEmp", block), 1, 20);
+        payroll.employee("E2").novelty("2210", 0, 20, {{"N_PRESTAMO", 1}});
+        const Result result = payroll.run();
+        // 20% of the 1,000,000 earned, as for a single order of E1's own.
+        EXPECT_THAT(result.of("E1"), Pays("2210", 200'000)) << block;
+        EXPECT_THAT(result.of("E2"), PaysNothing("2210")) << block;
+        EXPECT_THAT(result, Traces("No corresponde al EMPLEADO E1")) << block;
+    }
+}
+
 TEST(Garnishment, SubtractsOtherDeductionsOnlyInAnAgreementRun) {
     auto payroll = with_order(garnished({{"Agrup_Emb", "EMB"}, {"Basico", "S"}}), 1, 20);
     EXPECT_THAT(payroll.run(), Pays("2210", 480'000));

@@ -17,6 +17,24 @@ TEST(Settling, WithholdsWhatTheMonthStillOwes) {
     EXPECT_THAT(run_with(payroll, {{"Pm1Ps2", ""}}), Withholds(47'500));
 }
 
+// The novelties paid apart are mostly read with the others of the employee's block; read alone, or while hours are
+// written back, they are asked of NVN. Either way only the employee's own of the concept and period count.
+TEST(Settling, TakesOffOnlyTheEmployeesOwnPaidApartOfTheConceptAndPeriod) {
+    const Fields paid_apart{{"OPERACION", "5"}};
+    for (const char* block : {"1", "2", "100"}) {
+        for (const char* writes_back : {"N", "S"}) {
+            auto payroll =
+                second_fortnight(600'000).parameter("Liq:BloqueEmp", block).parameter("Liq:AfectaNVN", writes_back);
+            payroll.novelty("2101", 0, 50'000, paid_apart).novelty("2101", 0, 20'000, paid_apart);
+            payroll.novelty("2105", 0, 10'000, paid_apart)
+                .novelty("2101", 0, 5'000, {{"OPERACION", "5"}, {"PERIODO", "01"}});
+            payroll.employee("E2").novelty("2101", 0, 40'000, paid_apart);
+            // 1,200,000 owed in the month, less 600,000 withheld in the first fortnight and 70,000 paid apart.
+            EXPECT_THAT(payroll.run().of("E1").values("2101"), ::testing::ElementsAre(530'000)) << block << writes_back;
+        }
+    }
+}
+
 TEST(Settling, GathersTheMonthForProcedure2OnlyOnRequest) {
     const auto payroll = [] { return second_fortnight(300'000).set("EMP", {{"PROCEDIMTO", "2"}, {"PORC_RFTE", 10}}); };
     expect_cases(payroll, {{{}, 500'000}, {{{"FinMesP2", "S"}}, 700'000}, {{{"BuscaMes", "S"}}, 700'000}});

@@ -2,6 +2,7 @@
 // instalment in its value. Each order is one movement.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "policies/novelty_rows.hpp"
@@ -27,6 +28,7 @@ private:
     void single_order(const NoveltyRow& row);
     void one_of_several_orders(NoveltyRows rows);
     Order tomarebe(const NoveltyRow& row) const;
+    std::optional<EbeRow> order_named(const NoveltyRow& row) const;
     double ebeporcetdev(std::string_view grouping) const;
     void store();
 

@@ -73,7 +73,7 @@ Garnishment::Order Garnishment::tomarebe(const NoveltyRow& row) const {
           row.concepto);
     if (row.n_prestamo.blank()) return {};
 
-    const auto found = db.first<EbeRow>("WHERE CNSEBE = ?", whole(row.n_prestamo.number()));
+    const auto found = order_named(row);
     Order order{.ebe = found.value_or(EbeRow{})};
     const EbeRow& ebe = order.ebe;
     if (!found || !ebe.empleado.is(emp.empleado)) {
@@ -96,6 +96,17 @@ Garnishment::Order Garnishment::tomarebe(const NoveltyRow& row) const {
         trace(" Maximo Deducible ", order.maximum, " segun EBE:Sld_Mxm ", ebe.sld_mxm);
     }
     return order;
+}
+
+// Most often one of the employee's own orders; a number that is not is looked for in all of them, since the message
+// names the order and whose it is.
+std::optional<EbeRow> Garnishment::order_named(const NoveltyRow& row) const {
+    if (!in_use<EbeRow>(ctx)) return std::nullopt;
+    const int number = whole(row.n_prestamo.number());
+    if (const EbeRow* own = find_row(rows_of<EbeRow>(ctx), [&](const EbeRow& ebe) { return ebe.cnsebe == number; })) {
+        return *own;
+    }
+    return db.first<EbeRow>("WHERE CNSEBE = ?", number);
 }
 
 // The base of an order that is a percentage of earnings.

@@ -1,6 +1,7 @@
 // The tax is that of the month so far. The period withholds what is still missing, or gives back the excess.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/paid_apart.hpp"
 
 namespace kavro::withholding {
 
@@ -11,8 +12,13 @@ void Withholding::settle() {
     if (month.gathered) pagos_anter(ubicarrftprd());
 }
 
-// The withholding reported as paid apart from the payroll. The run does not load those novelties.
+// The withholding reported as paid apart from the payroll. The run does not load those novelties, but mostly reads
+// them with the others.
 double Withholding::ubicarrftprd() const {
+    if (const auto kept = paid_apart_total(ctx, emp.empleado, {emp.tipo_nom, emp.clase_nom, glo.ano, glo.mes, glo.prd},
+                                           tbc.concepto)) {
+        return *kept;
+    }
     return db.value<double>(
         "SELECT SUM(VALOR) FROM NVN WHERE EMPLEADO = ? AND ANO = ? AND MES = ? AND PERIODO = ? AND TIPO_NOM = ? "
         "AND CLASE_NOM = ? AND CONCEPTO = ? AND OPERACION = ?",
