@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <cmath>
+#include <variant>
 #include <vector>
 
 #include "runtime/pictures.hpp"
@@ -161,7 +162,7 @@ private:
             note(column, std::isnan(number) ? "NaN" : number > 0 ? "Infinity" : "-Infinity");
             refuse(column, "a finite number");
         }
-        if (column < kept_columns) note(column, joined(number));
+        if (column < kept_columns) first_columns_[column].raw = number;
         return number;
     }
 
@@ -170,23 +171,36 @@ private:
         if (get(column, SQL_C_TYPE_TIMESTAMP, &moment, sizeof moment) == SQL_NULL_DATA) return {};
         const DateTime read{std::max(Day::of(moment.year, moment.month, moment.day), Day{}),
                             3600 * moment.hour + 60 * moment.minute + moment.second};
-        if (column < kept_columns) note(column, iso_text(read));
+        if (column < kept_columns) first_columns_[column].raw = read;
         return read;
     }
 
     // A column can be read only once, so what names a row is kept as it is read: its first columns, which hold the
-    // key of every table, and the column last read.
+    // key of every table, and the column last read. A number or a date is put into words only for a refusal.
+    struct Noted {
+        std::string text;
+        std::variant<std::monostate, double, DateTime> raw;
+
+        std::string words() const {
+            if (const auto* number = std::get_if<double>(&raw)) return joined(*number);
+            if (const auto* moment = std::get_if<DateTime>(&raw)) return iso_text(*moment);
+            return text;
+        }
+    };
+
     std::string_view note(int column, std::string_view text) {
         if (column >= kept_columns) return last_read_ = text;
-        return last_read_ = first_columns_[column].assign(text);
+        Noted& noted = first_columns_[column];
+        noted.raw = {};
+        return last_read_ = noted.text.assign(text);
     }
 
     [[noreturn]] void refuse(int column, std::string_view expected) override {
         const std::string held = shown(last_read_);
         std::string row;
         for (int other = 0; other < std::min(column, kept_columns); ++other) {
-            row +=
-                joined(other > 0 ? ", " : "", name_of(other, SQL_DESC_NAME), " '", shown(first_columns_[other]), "'");
+            row += joined(other > 0 ? ", " : "", name_of(other, SQL_DESC_NAME), " '",
+                          shown(first_columns_[other].words()), "'");
         }
         const std::string table = name_of(column, SQL_DESC_BASE_TABLE_NAME);
         throw Failure{joined(table, table.empty() ? "" : ".", name_of(column, SQL_DESC_NAME), " holds '", held,
@@ -206,7 +220,7 @@ private:
     Handle statement_;
     std::vector<Parameter> parameters_;
     char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
-    std::string first_columns_[kept_columns];
+    Noted first_columns_[kept_columns];
     std::string_view last_read_;  // in `text_` or in one of `first_columns_`, when a read is refused
 };
 
