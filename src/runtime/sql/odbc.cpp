@@ -3,7 +3,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <variant>
 #include <vector>
 
@@ -86,11 +89,12 @@ public:
         SQLFreeStmt(statement_, SQL_CLOSE);
         parameters_.resize(values.size());
         for (std::size_t at = 0; at < values.size(); ++at) bind(at, values[at], no_day);
+        if (receiver != nullptr && learnt_ && !bound_) bind_columns();
         if (statement_.check(SQLExecute(statement_)) == SQL_NO_DATA) return 0;
 
         SQLLEN changed = 0;
         SQLRowCount(statement_, &changed);
-        while (receiver != nullptr && statement_.check(SQLFetch(statement_)) != SQL_NO_DATA) (*receiver)(*this);
+        if (receiver != nullptr) receive(*receiver);
         SQLFreeStmt(statement_, SQL_CLOSE);
         return changed;
     }
@@ -138,10 +142,135 @@ private:
                 0};
     }
 
-    // The size of the value in bytes, or SQL_NULL_DATA.
+    // The first time a statement's rows are read, each value is asked of the driver as it is read, and how each column
+    // is read is learnt. From then on, the columns read one way are bound once and come a rowset at a time, which
+    // spares the driver a call for every value.
+    void receive(const RowReceiver& receiver) {
+        if (!learnt_) {
+            SQLSMALLINT count = 0;
+            statement_.check(SQLNumResultCols(statement_, &count));
+            columns_.assign(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)), {});
+            for (std::size_t at = 0; at < columns_.size(); ++at) describe(at);
+        }
+        while (statement_.check(SQLFetch(statement_)) != SQL_NO_DATA) {
+            for (row_ = 0; row_ < (bound_ ? fetched_ : 1); ++row_) receiver(*this);
+            learnt_ = true;  // from a row that was read
+        }
+    }
+
+    enum class Kind : unsigned char { unread, text, number, date_time, mixed };
+
+    // A column bound to the place of its values: `width` bytes a row, and the size or SQL_NULL_DATA of each.
+    struct Column {
+        Kind kind = Kind::unread;
+        SQLSMALLINT sql_type = 0;  // as the server describes it
+        SQLULEN size = 0;
+        SQLSMALLINT c_type = 0;
+        SQLLEN width = 0;
+        std::vector<char> data;
+        std::vector<SQLLEN> sizes;
+    };
+
+    // A number comes as the server's own text, which is read here; one longer than this, or in a form that is not
+    // read here, is left to the driver as before.
+    static constexpr SQLLEN number_width = 32;
+
+    static constexpr std::size_t rowset_bytes = 1 << 20;
+    static constexpr SQLULEN most_rows = 512;
+
+    // A number is bound only where the server holds a number, and a date where it holds a date, so that what the
+    // driver cannot convert is still refused when, and as, it is read.
+    void bind_columns() {
+        std::size_t row_width = 0;
+        for (std::size_t at = 0; at < columns_.size(); ++at) {
+            Column& column = columns_[at];
+            column.c_type = bound_type(column.kind, column.sql_type);
+            if (column.c_type == SQL_C_TYPE_TIMESTAMP) column.width = sizeof(SQL_TIMESTAMP_STRUCT);
+            if (column.c_type == SQL_C_CHAR)
+                column.width = column.kind == Kind::number ? number_width : text_width(column.sql_type, column.size);
+            row_width += static_cast<std::size_t>(column.width) + sizeof(SQLLEN);
+        }
+        fetched_ = 0;
+        rowset_ = std::clamp<SQLULEN>(rowset_bytes / std::max<std::size_t>(row_width, 1), 1, most_rows);
+        for (std::size_t at = 0; at < columns_.size(); ++at) {
+            Column& column = columns_[at];
+            if (column.c_type == 0) continue;
+            column.data.resize(rowset_ * static_cast<std::size_t>(column.width));
+            column.sizes.resize(rowset_);
+            statement_.check(SQLBindCol(statement_, static_cast<SQLUSMALLINT>(at + 1), column.c_type,
+                                        column.data.data(), column.width, column.sizes.data()));
+        }
+        statement_.check(SQLSetStmtAttr(statement_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset_), 0));
+        statement_.check(SQLSetStmtAttr(statement_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0));
+        bound_ = true;
+    }
+
+    void describe(std::size_t at) {
+        Column& column = columns_[at];
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        SQLSMALLINT name_size = 0;
+        statement_.check(SQLDescribeCol(statement_, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
+                                        &column.sql_type, &column.size, &digits, &nullable));
+    }
+
+    static SQLSMALLINT bound_type(Kind kind, SQLSMALLINT sql_type) {
+        switch (kind) {
+            case Kind::text: return SQL_C_CHAR;
+            case Kind::number: return holds_number(sql_type) ? SQL_C_CHAR : 0;
+            case Kind::date_time:
+                return sql_type == SQL_TYPE_DATE || sql_type == SQL_TYPE_TIMESTAMP ? SQL_C_TYPE_TIMESTAMP : 0;
+            default: return 0;
+        }
+    }
+
+    static bool holds_number(SQLSMALLINT sql_type) {
+        switch (sql_type) {
+            case SQL_NUMERIC:
+            case SQL_DECIMAL:
+            case SQL_INTEGER:
+            case SQL_SMALLINT:
+            case SQL_BIGINT:
+            case SQL_TINYINT:
+            case SQL_FLOAT:
+            case SQL_REAL:
+            case SQL_DOUBLE: return true;
+            default: return false;
+        }
+    }
+
+    // A declared text column holds at most its width in characters of up to four bytes; anything else gets the
+    // widest place.
+    static SQLLEN text_width(SQLSMALLINT sql_type, SQLULEN size) {
+        const bool declared =
+            sql_type == SQL_CHAR || sql_type == SQL_VARCHAR || sql_type == SQL_WCHAR || sql_type == SQL_WVARCHAR;
+        constexpr SQLULEN widest = (sizeof text_ - 1) / 4;
+        if (declared && size > 0 && size < widest) return static_cast<SQLLEN>(4 * size + 1);
+        return sizeof text_;
+    }
+
+    // The column bound as `kind`, if it is; otherwise how it is read is learnt.
+    Column* bound_as(int column, Kind kind) {
+        if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return nullptr;
+        Column& held = columns_[static_cast<std::size_t>(column)];
+        if (!bound_) {
+            held.kind = held.kind == Kind::unread || held.kind == kind ? kind : Kind::mixed;
+            return nullptr;
+        }
+        return held.kind == kind && held.c_type != 0 ? &held : nullptr;
+    }
+
+    const char* place_of(const Column& column) const {
+        return column.data.data() + row_ * static_cast<std::size_t>(column.width);
+    }
+
+    // The size of the value in bytes, or SQL_NULL_DATA. In a rowset, the row is chosen first.
     SQLLEN get(int column, SQLSMALLINT c_type, void* data, SQLLEN capacity) {
         SQLLEN size = 0;
         const auto position = static_cast<SQLUSMALLINT>(column + 1);
+        if (bound_ && rowset_ > 1)
+            statement_.check(
+                SQLSetPos(statement_, static_cast<SQLSETPOSIROW>(row_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE));
         if (statement_.check(SQLGetData(statement_, position, c_type, data, capacity, &size)) == SQL_NO_DATA)
             return SQL_NULL_DATA;
         return size;
@@ -149,15 +278,34 @@ private:
 
     // By its length, which a NUL inside does not end; a text longer than the place for it is cut there.
     std::string_view text(int column) override {
-        const SQLLEN size = get(column, SQL_C_CHAR, text_, sizeof text_);
+        const char* place = text_;
+        SQLLEN capacity = sizeof text_;
+        SQLLEN size = 0;
+        if (const Column* bound = bound_as(column, Kind::text)) {
+            place = place_of(*bound);
+            capacity = bound->width;
+            size = bound->sizes[row_];
+        } else {
+            size = get(column, SQL_C_CHAR, text_, sizeof text_);
+        }
         if (size == SQL_NULL_DATA) return note(column, "");
-        const SQLLEN room = sizeof text_ - 1;
-        return note(column, std::string_view{text_, static_cast<std::size_t>(size >= 0 ? std::min(size, room) : room)});
+        const SQLLEN room = capacity - 1;
+        return note(column, std::string_view{place, static_cast<std::size_t>(size >= 0 ? std::min(size, room) : room)});
     }
 
     double number(int column) override {
         SQLDOUBLE number = 0;
-        if (get(column, SQL_C_DOUBLE, &number, sizeof number) == SQL_NULL_DATA) return 0;
+        if (const Column* bound = bound_as(column, Kind::number)) {
+            const SQLLEN size = bound->sizes[row_];
+            if (size == SQL_NULL_DATA) return 0;
+            const char* place = place_of(*bound);
+            const bool whole = size >= 0 && size < number_width;
+            const auto [end, error] = std::from_chars(place, place + (whole ? size : 0), number);
+            if (!whole || error != std::errc{} || end != place + size)
+                get(column, SQL_C_DOUBLE, &number, sizeof number);
+        } else if (get(column, SQL_C_DOUBLE, &number, sizeof number) == SQL_NULL_DATA) {
+            return 0;
+        }
         if (!std::isfinite(number)) {
             note(column, std::isnan(number) ? "NaN" : number > 0 ? "Infinity" : "-Infinity");
             refuse(column, "a finite number");
@@ -168,7 +316,10 @@ private:
 
     DateTime date_time(int column) override {
         SQL_TIMESTAMP_STRUCT moment{};
-        if (get(column, SQL_C_TYPE_TIMESTAMP, &moment, sizeof moment) == SQL_NULL_DATA) return {};
+        const Column* bound = bound_as(column, Kind::date_time);
+        if (bound != nullptr && bound->sizes[row_] == SQL_NULL_DATA) return {};
+        if (bound != nullptr) std::memcpy(&moment, place_of(*bound), sizeof moment);
+        if (bound == nullptr && get(column, SQL_C_TYPE_TIMESTAMP, &moment, sizeof moment) == SQL_NULL_DATA) return {};
         const DateTime read{std::max(Day::of(moment.year, moment.month, moment.day), Day{}),
                             3600 * moment.hour + 60 * moment.minute + moment.second};
         if (column < kept_columns) first_columns_[column].raw = read;
@@ -221,7 +372,13 @@ private:
     std::vector<Parameter> parameters_;
     char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
     Noted first_columns_[kept_columns];
-    std::string_view last_read_;  // in `text_` or in one of `first_columns_`, when a read is refused
+    std::string_view last_read_;  // in `text_`, a bound column or one of `first_columns_`, when a read is refused
+    std::vector<Column> columns_;
+    bool learnt_ = false;
+    bool bound_ = false;
+    SQLULEN rowset_ = 1;
+    SQLULEN fetched_ = 0;
+    SQLULEN row_ = 0;
 };
 
 class OdbcConnection final : public Connection {
