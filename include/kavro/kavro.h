@@ -99,6 +99,10 @@ typedef struct kavro_summary {
 
 KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
 
+/* How many employees had earlier results of the period that the last run deleted and liquidated again: those of its
+ * selection in a normal run, those that it took up in a run of kind P, V or D, the one employee of a re-run. */
+KAVRO_API kavro_status kavro_count_replaced(int* employees);
+
 typedef enum kavro_undone_kind {
     KAVRO_MISSING_SETTING,    /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
     KAVRO_CODE_NOT_FOUND,     /* a concept's policy or restriction code that names no procedure */

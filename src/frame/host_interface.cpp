@@ -153,6 +153,12 @@ kavro_status kavro_summarise(kavro_summary* summary) {
     return library().attempt([&] { *given(summary, "place for the summary") = summary_of(library().prepared()); });
 }
 
+kavro_status kavro_count_replaced(int* employees) {
+    return library().attempt([&] {
+        *given(employees, "place for the count") = static_cast<int>(library().prepared().report.results_replaced());
+    });
+}
+
 kavro_status kavro_list_movements(const char* employee, void (*each)(void*, const kavro_movement*), void* user) {
     return library().attempt([&] {
         given(each, "callback for the movements");

@@ -110,7 +110,11 @@ void report_success(std::chrono::duration<double> elapsed) {
     if (kavro_summary summary{}; kavro_summarise(&summary) == KAVRO_DONE) {
         std::cout << counted(summary.employees, "employee") << ", " << counted(summary.movements, "movement") << ", ";
     }
-    std::cout << std::fixed << std::setprecision(2) << elapsed.count() << " s.\n";
+    std::cout << std::fixed << std::setprecision(2) << elapsed.count() << " s.";
+    if (int replaced = 0; kavro_count_replaced(&replaced) == KAVRO_DONE && replaced > 0) {
+        std::cout << " It replaced the earlier results of " << counted(replaced, "employee") << '.';
+    }
+    std::cout << '\n';
 }
 
 }  // namespace

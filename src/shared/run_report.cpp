@@ -17,6 +17,7 @@ void RunReport::clear() {
     lines_.clear();
     counts_ = {};
     movements_stored_ = 0;
+    results_replaced_ = 0;
 }
 
 void RunReport::note(Undone kind, std::string_view text) {

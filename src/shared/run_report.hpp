@@ -37,13 +37,19 @@ public:
     // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it.
     void note(Undone kind, std::string_view text);
     void stored_movement() { ++movements_stored_; }
-    // A run that is rolled back leaves none of what it stored.
-    void roll_back() { movements_stored_ = 0; }
+    // What a second cycle clears is the first cycle's own.
+    void replaced_results(long employees) {
+        if (movements_stored_ == 0) results_replaced_ += employees;
+    }
+    // A run that is rolled back leaves none of what it stored, and replaces nothing.
+    void roll_back() { movements_stored_ = results_replaced_ = 0; }
 
     const std::vector<UndoneLine>& lines() const { return lines_; }
     long count(Undone kind) const { return counts_[static_cast<std::size_t>(kind)]; }
     // The run clears its selection's earlier movements before it stores any, and deletes none of its own.
     long movements_stored() const { return movements_stored_; }
+    // The employees whose earlier results of the period the run deleted before it liquidated them again.
+    long results_replaced() const { return results_replaced_; }
 
 private:
     const ConceptRow& tbc_;
@@ -51,6 +57,7 @@ private:
     std::vector<UndoneLine> lines_;
     std::array<long, undone_kinds> counts_{};
     long movements_stored_ = 0;
+    long results_replaced_ = 0;
 };
 
 // Whether a trace line tells of a concept not liquidated for a missing setting.

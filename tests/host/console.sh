@@ -26,6 +26,8 @@ expect 0 "Done: 1 employee," "${run[@]}" --where "EMPLEADO = '003'"
 expect 0 "Done: 11 employees" "${run[@]}" --yes
 expect 0 "Done: 1 employee, 8 movements" "${run[@]}" --where "EMPLEADO = '001'" --yes  # the payslip of the README
 expect 0 "Done: 11 employees" "${run[@]}" --yes
+expect 0 "It replaced the earlier results of 2 employees." "${run[@]}" --kind P --yes
+expect 0 "It replaced the earlier results of 11 employees." "${run[@]}" --yes
 first=$(payslips)
 [[ $first =~ Diego[^$'\n']*$'\n'\ +1001[^$'\n']*3,300,000.00 ]] || fail "the raise is not on the payslips: $first"
 

@@ -180,5 +180,20 @@ TEST(SampleCompany, PaysEachEmployeeTheSameAloneInAnyOrderAndTraced) {
     }
 }
 
+// 002 is a second record of 001's person. Alone, 002's withholding is worked on his own month: 20,000,000 of salary,
+// less 1,260,000 of contributions, less the exempt quarter capped at 790 / 12 UVT of 47,065 (3,098,445.83), leaves
+// 15,641,554.17, or 332.34 UVT: (332.34 - 150) x 28% + 10 = 61.06 UVT, 2,873,555. 001's base holds 002's too, so his
+// 17,043,407.17 (362.12 UVT) owes (362.12 - 360) x 33% + 69 = 69.70 UVT, 3,280,487, of which 002 withheld 2,873,555.
+TEST(SampleCompany, TaxesAPersonsSecondRecordAsWhenItIsLiquidatedAlone) {
+    SampleCompany company{
+        "INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:MnjAlias', 'C');"
+        "INSERT INTO EMX (EMPLEADO, IDEMPLEADO, TIPO_REL) VALUES ('001', '002', 'C')"};
+    ASSERT_EQ(company.run("04").error, "");
+    EXPECT_EQ(company.rows("SELECT EMPLEADO, VALOR, ROUND(BASE, 2) FROM MLQ WHERE CONCEPTO = '2101' AND EMPLEADO "
+                           "IN ('001', '002') ORDER BY EMPLEADO",
+                           3),
+              "001|406932.0|17043407.17|\n002|2873555.0|15641554.17|\n");
+}
+
 }  // namespace
 }  // namespace kavro::test
