@@ -2,14 +2,7 @@
 # The recipes of docs/company.md, each set up and paid as the page says, and the README's C example.
 source "$(dirname "$0")/support.sh"
 unset KAVRO_DB
-root=$(dirname "$0")/../..
-page=$root/docs/company.md
 fortnight=(--type 02 --class 01 --year 2024 --month 4)
-
-# recipe N: the page's Nth block of SQL.
-recipe() {
-    awk -v n="$1" '/^```sql$/ { block++; inside = block == n; next } /^```$/ { inside = 0; next } inside' "$page"
-}
 
 # close TYPE MONTH PERIOD DB: the page's closing of a period, for another period.
 close() {
@@ -83,6 +76,9 @@ paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00.*1301 Cesant
 company sick 6
 expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1001 Sueldo básico +216.00 +1,620,000.00.*1401 Incapacidad por enfermedad general +24.00 +120,000.00'
+company sick-with-allowance 3 6
+expect 0 "Done" run --db "$db" "${april[@]}" --yes
+paid "$db" "${april[@]}" '1201 Auxilio de transporte +216.00 +145,800.00'
 
 # The README's C example, built as it says, runs from another folder.
 library=$(cd "$(dirname "$kavro")" && pwd)

@@ -17,6 +17,17 @@ liquidate_sample() {
 liquidate_sample "$KAVRO_DB" "$folder/on-server"
 liquidate_sample "$folder/payroll.db" "$folder/on-sqlite"
 diff "$folder/on-server" "$folder/on-sqlite" || fail "the two databases pay differently"
+
+# The closing of docs/company.md runs on the server as it does on SQLite.
+psql -qc "CREATE DATABASE closing" || fail "no database"
+closing=${KAVRO_DB/Database=console/Database=closing}
+expect 0 "sample company" init --db "$closing" --sample
+expect 0 "Done" run --db "$closing" "${april[@]}" --yes
+recipe 2 | psql -q -v ON_ERROR_STOP=1 -d closing || fail "the closing of a period does not load"
+closed=$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR), MAX(F_P) FROM ACU; SELECT ACUM_PAG FROM MSP;
+    SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")
+[ "$closed" = "$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1'")|2024-04-30 00:00:00"$'\n2400000\n1' ] ||
+    fail "closing April on the server left: $closed"
 expect 1 "already has a table" init
 
 # Runs that start together pay once.

@@ -4,6 +4,7 @@ kavro=$1
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 april=(--type 01 --class 01 --year 2024 --month 4 --period 1)
+root=$(dirname "$0")/../..
 
 fail() {
     echo "FAILED: $*"
@@ -17,4 +18,10 @@ expect() {
     output=$("$kavro" "$@" 2>&1 < /dev/null)
     [ $? = "$status" ] && [[ $output == *"$text"* ]] || fail "kavro $* should give $status and \"$text\", but printed: $output"
     [ "$status" = 0 ] || [ "$status" = 3 ] || [ "$(grep -c '^kavro: ' <<< "$output")" = 1 ] || fail "kavro $* printed: $output"
+}
+
+# recipe N: the Nth block of SQL of docs/company.md.
+recipe() {
+    awk -v n="$1" '/^```sql$/ { block++; inside = block == n; next } /^```$/ { inside = 0; next } inside' \
+        "$root/docs/company.md"
 }
