@@ -6,8 +6,9 @@ fortnight=(--type 02 --class 01 --year 2024 --month 4)
 
 # close TYPE MONTH PERIOD DB: the page's closing of a period, for another period.
 close() {
-    recipe 2 | sed "s/SELECT '01' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '04' AS MES, '01' AS PERIODO/SELECT '$1' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '$2' AS MES, '$3' AS PERIODO/" |
-        sqlite3 -bail "$4" || fail "the closing of $1 $2 $3 does not load"
+    local april="'01' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '04' AS MES, '01' AS PERIODO"
+    local period="'$1' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '$2' AS MES, '$3' AS PERIODO"
+    recipe 2 | sed "s/SELECT $april/SELECT $period/" | sqlite3 -bail "$4" || fail "the closing of $1 $2 $3 does not load"
 }
 
 # paid DB PERIOD... PATTERN: the payslips of the period hold the pattern.
