@@ -4,13 +4,6 @@ source "$(dirname "$0")/support.sh"
 unset KAVRO_DB
 fortnight=(--type 02 --class 01 --year 2024 --month 4)
 
-# close TYPE MONTH PERIOD DB: the page's closing of a period, for another period.
-close() {
-    local april="'01' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '04' AS MES, '01' AS PERIODO"
-    local period="'$1' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '$2' AS MES, '$3' AS PERIODO"
-    recipe 2 | sed "s/SELECT $april/SELECT $period/" | sqlite3 -bail "$4" || fail "the closing of $1 $2 $3 does not load"
-}
-
 # paid DB PERIOD... PATTERN: the payslips of the period hold the pattern.
 paid() {
     local db=$1 pattern=${*: -1} payslip
@@ -38,7 +31,7 @@ paid "$db" "${april[@]}" '1001 Sueldo básico +240.00 +1,800,000.00'
 db=$folder/sample.db
 expect 0 "" init --db "$db" --sample
 expect 0 "Done: 11 employees" run --db "$db" "${april[@]}" --yes
-close 01 04 01 "$db"
+close_period 01 04 01 sqlite3 -bail "$db"
 closed=$(sqlite3 "$db" "SELECT COUNT(*), SUM(VALOR), MIN(F_P), MAX(F_P) FROM ACU;
     SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1';
     SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003';
@@ -60,7 +53,7 @@ paid "$db" "${fortnight[@]}" --period 1 --employee 101 \
     '1001 Sueldo básico +120.00 +650,000.00.*1201 Auxilio de transporte +120.00 +81,000.00'
 paid "$db" "${fortnight[@]}" --period 1 --employee 102 \
     '1001 Sueldo básico +64.00 +346,667.00.*1201 Auxilio de transporte +64.00 +43,200.00'
-close 02 04 01 "$db"
+close_period 02 04 01 sqlite3 -bail "$db"
 expect 0 "Done: 2 employees, 4 movements" run --db "$db" "${fortnight[@]}" --period 2 --yes
 paid "$db" "${fortnight[@]}" --period 2 --employee 102 \
     '1001 Sueldo básico +120.00 +650,000.00.*1201 Auxilio de transporte +120.00 +81,000.00'

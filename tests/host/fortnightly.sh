@@ -6,21 +6,9 @@ unset KAVRO_DB
 db=$folder/sample.db
 expect 0 "" init --db "$db" --sample
 
-close() {
-    local april="'01' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '04' AS MES, '01' AS PERIODO"
-    local period="'02' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '$1' AS MES, '$2' AS PERIODO"
-    recipe 2 | sed "s/SELECT $april/SELECT $period/" | sqlite3 -bail "$db" || fail "the closing of $1 $2 does not load"
-}
+paid=$(pay_quarter "$db" sqlite3 -bail "$db") || fail "$paid"
 
-for period in "01 01" "01 02" "02 01" "02 02" "03 01" "03 02"; do
-    set -- $period
-    # 103 leaves on Friday 8 March, and the company records it before it pays March.
-    [ "$1 $2" = "03 01" ] && sqlite3 "$db" "UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-03-08' WHERE EMPLEADO = '103'"
-    expect 0 "Done" run --db "$db" --type 02 --class 01 --year 2024 --month "$1" --period "$2" --yes
-    close "$1" "$2"
-done
-
-# Each movement of the quarter: month-fortnight, employee, concept, hours, amount.
+# Each movement of the quarter, worked by hand.
 #
 # A fortnight is 15 days on the 30-day calendar, the 31st unpaid, February's end counted to the 30th. The salary in
 # HSL is a fortnight's pay, so a day is a fifteenth of it and an hour 1/120: the minimum wage's 650,000 is 5,416.67
@@ -191,6 +179,4 @@ for employee in 107 108; do
     done
 done
 expected=$(sort <<< "$expected")
-paid=$(sqlite3 -separator ' ' "$db" "SELECT MES || '-' || PERIODO, EMPLEADO, CONCEPTO, CAST(HORAS AS INTEGER),
-    CAST(VALOR AS INTEGER) FROM ACU WHERE TIPO_NOM = '02'" | sort)
 [ "$paid" = "$expected" ] || fail "the quarter paid otherwise: $(diff <(echo "$expected") <(echo "$paid"))"
