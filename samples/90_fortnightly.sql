@@ -43,6 +43,8 @@ INSERT INTO EMP (TIPO_NOM, CLASE_NOM, EMPLEADO, APELLIDO, NOMBRE, F_INGRESO, REL
     ('02', '01', '103', 'Ospina Toro', 'Mario', '2020-05-04', '50', 'PLANTA', '1'),
     -- a raise on Tuesday 20 February
     ('02', '01', '104', 'Restrepo Gómez', 'Natalia', '2019-09-02', '50', 'PLANTA', '1'),
+    -- fifteen working days of vacation from Monday 22 January
+    ('02', '01', '105', 'Mejía Duque', 'Olga', '2018-02-05', '50', 'PLANTA', '1'),
     -- a loan that runs out in February
     ('02', '01', '106', 'Gaviria Soto', 'Pedro', '2021-03-01', '50', 'PLANTA', '1'),
     -- the solidarity fund from the month's second fortnight
@@ -60,6 +62,7 @@ INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES
     ('103', '2020-05-04', 1200000),
     ('104', '2019-09-02', 1500000),
     ('104', '2024-02-20', 1800000),
+    ('105', '2018-02-05', 1500000),
     ('106', '2021-03-01', 900000),
     ('107', '2017-01-16', 3000000),
     ('108', '2016-08-01', 6000000);
@@ -116,3 +119,9 @@ INSERT INTO NVN (TIPO_NOM, CLASE_NOM, ANO, MES, PERIODO, ENVIO, EMPLEADO, CCOSTO
     ('02', '01', '2024', '01', '01', '01', '106', 'PLANTA', '2201', 0, 200000, 'P-0101', '001', '2024-01-15', '2024-01-15'),
     ('02', '01', '2024', '01', '02', '01', '106', 'PLANTA', '2201', 0, 200000, 'P-0101', '002', '2024-01-31', '2024-01-31'),
     ('02', '01', '2024', '02', '01', '01', '106', 'PLANTA', '2201', 0, 200000, 'P-0101', '003', '2024-02-15', '2024-02-15');
+
+-- Fifteen working days from Monday 22 January run to Wednesday 7 February. The vacation is paid period by period
+-- (TIPO_PAG 'S'), so that each month's contributions take its own days: 9 in January (the 31st is not paid) and 7 in
+-- February.
+INSERT INTO VAC (EMPLEADO, ANO, CNS, ESTADO, TIPO_PAG, DIAS_P, DIAS_VAC, F_SAL_P, F_REG_P, F_SAL_R, F_REG_R)
+VALUES ('105', 2023, 1, '1', 'S', 15, 15, '2024-01-22', '2024-02-08', '2024-01-22', '2024-02-08');

@@ -27,7 +27,7 @@ expect 0 "Done: 1 employee, 1 movement" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1001 Sueldo básico +240.00 +1,800,000.00'
 
 # Closing April of the sample: every movement in the history by its pay date, the hire paid once, the loan paid off,
-# and the vacations paid, so that May pays 005 her whole month.
+# and the vacations paid, so that May pays 005 her whole month; the fortnightly payroll's vacation is left as it was.
 db=$folder/sample.db
 expect 0 "" init --db "$db" --sample
 expect 0 "Done: 11 employees" run --db "$db" "${april[@]}" --yes
@@ -36,9 +36,9 @@ closed=$(sqlite3 "$db" "SELECT COUNT(*), SUM(VALOR), MIN(F_P), MAX(F_P) FROM ACU
     SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1';
     SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003';
     SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001';
-    SELECT GROUP_CONCAT(EMPLEADO || ESTADO) FROM VAC")
+    SELECT GROUP_CONCAT(STATE) FROM (SELECT EMPLEADO || ESTADO AS STATE FROM VAC ORDER BY EMPLEADO)")
 moved=$(sed -n 2p <<< "$closed")
-[[ $closed == "${moved%%|*}|${moved#*|}|2024-04-30|2024-04-30"$'\n'"$moved"$'\n1\n2400000.0\n0053,0113' ]] ||
+[[ $closed == "${moved%%|*}|${moved#*|}|2024-04-30|2024-04-30"$'\n'"$moved"$'\n1\n2400000.0\n0053,0113,1051' ]] ||
     fail "closing April left: $closed"
 may=(--type 01 --class 01 --year 2024 --month 5 --period 1)
 expect 0 "Done" run --db "$db" "${may[@]}" --yes

@@ -29,6 +29,10 @@ paid=$(pay_quarter "$db" sqlite3 -bail "$db") || fail "$paid"
 # 103: leaves on 8 March, 8 days: 640,000 and 43,200; health 25,600 (the minimum for 8 days is 346,667).
 # 104: 100,000 a day to 19 February, 120,000 from the raise of the 20th: 4 x 100,000 + 11 x 120,000 = 1,720,000;
 #      February's health 4 % of 3,220,000 = 128,800 less 60,000. No transport allowance: 3,000,000 a month.
+# 105: 100,000 a day, 12,500 an hour. Fifteen working days of vacation from Monday 22 January (Sundays and the
+#      holidays are not working days) run to Wednesday 7 February: the second fortnight of January pays 6 days of
+#      basic pay (16 to 21) and 9 of vacation (22 to 30, the 31st unpaid), the first of February 7 of vacation and 8
+#      of basic pay (8 to 15). Each month's base is 3,000,000: its health 120,000, 60,000 a fortnight.
 # 106: a loan of 500,000 at 200,000 a fortnight: the third instalment is the 100,000 left.
 # 107: 6,000,000 a month: the fund's 1 % falls on the second fortnight, when the month reaches 5,200,000. Tax base
 #      6,000,000 - 540,000 = 5,460,000, less 25 %: 4,095,000, 87.01 UVT: no withholding.
@@ -131,6 +135,26 @@ expected=$(sort <<'AMOUNTS'
 03-02 104 1001 120 1800000
 03-02 104 2001 0 72000
 03-02 104 2002 0 72000
+01-01 105 1001 120 1500000
+01-01 105 2001 0 60000
+01-01 105 2002 0 60000
+01-02 105 1001 48 600000
+01-02 105 1101 72 900000
+01-02 105 2001 0 60000
+01-02 105 2002 0 60000
+02-01 105 1101 56 700000
+02-01 105 1001 64 800000
+02-01 105 2001 0 60000
+02-01 105 2002 0 60000
+02-02 105 1001 120 1500000
+02-02 105 2001 0 60000
+02-02 105 2002 0 60000
+03-01 105 1001 120 1500000
+03-01 105 2001 0 60000
+03-01 105 2002 0 60000
+03-02 105 1001 120 1500000
+03-02 105 2001 0 60000
+03-02 105 2002 0 60000
 01-01 106 1001 120 900000
 01-01 106 1202 120 81000
 01-01 106 1251 120 45000
