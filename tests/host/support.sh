@@ -31,7 +31,8 @@ recipe() {
 close_period() {
     local april="'01' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '04' AS MES, '01' AS PERIODO"
     local period="'$1' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '$2' AS MES, '$3' AS PERIODO"
-    recipe 2 | sed "s/SELECT $april/SELECT $period/" | "${@:4}" > /dev/null || fail "the closing of $1 $2 $3 does not load"
+    recipe 2 | sed "s/SELECT $april/SELECT $period/" | "${@:4}" > /dev/null ||
+        fail "the closing of $1 $2 $3 does not load"
 }
 
 # pay_quarter DB CLIENT...: the sample's fortnightly payroll from January to March 2024, each fortnight closed. Prints
