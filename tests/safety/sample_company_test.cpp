@@ -131,12 +131,14 @@ TEST(SampleCompany, IsLeftAsItWasWhicheverStatementFails) {
     EXPECT_TRUE(company.everything_but_the_trace() != before);
 }
 
-// The last employee's movements wait in a batch when the database refuses one of them.
+// The last employee's movements wait in a batch when the database refuses one of them. The runs here are of the
+// monthly payroll.
 TEST(SampleCompany, FailsWithTheOneReportOfTheInsertWhenABatchIsRefused) {
     SampleCompany company;
     ASSERT_EQ(company.run("04").error, "");
     company.db.execute(
-        "CREATE TRIGGER REFUSE BEFORE INSERT ON MLQ WHEN NEW.EMPLEADO = (SELECT MAX(EMPLEADO) FROM EMP)"
+        "CREATE TRIGGER REFUSE BEFORE INSERT ON MLQ WHEN NEW.EMPLEADO = (SELECT MAX(EMPLEADO) FROM EMP WHERE TIPO_NOM "
+        "= '01')"
         " BEGIN SELECT RAISE(ABORT, 'the movement is refused'); END");
     const std::string before = company.everything_but_the_trace();
     company.db.execute("DELETE FROM RRU");
@@ -170,7 +172,7 @@ TEST(SampleCompany, PaysEachEmployeeTheSameAloneInAnyOrderAndTraced) {
     for (SampleCompany* company : {&together, &reversed, &traced}) company->after_april_and_june();
 
     for (const auto& [document] :
-         together.db.query<std::string>("SELECT DOCTO_IDENT FROM EMP WHERE IS_BLANK(ESTADO)")) {
+         together.db.query<std::string>("SELECT DOCTO_IDENT FROM EMP WHERE IS_BLANK(ESTADO) AND TIPO_NOM = '01'")) {
         SampleCompany alone{"DELETE FROM EMP WHERE DOCTO_IDENT <> '" + document + "'"};
         const std::string payslip = alone.after_april_and_june().payslip(document);
         EXPECT_NE(payslip, "") << document;
