@@ -158,12 +158,17 @@ public:
                                   : joined("cannot open ", file, ": ", sqlite3_errstr(status))};
         }
         sqlite3_busy_handler(db, wait_for_lock, this);
-        execute("PRAGMA cache_size = -16000");  // kilobytes
     }
 
     const Dialect& dialect() const override { return sqlite_dialect; }
 
+    // The cache is sized with the first statement: sizing it reads the file, which may have to wait for its lock, and
+    // that wait is told once the caller has had the connection.
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
+        if (!cache_sized_) {
+            execute("PRAGMA cache_size = -16000");  // kilobytes
+            cache_sized_ = true;
+        }
         return std::make_unique<SqliteStatement>(db_.get(), waits_, sql);
     }
 
@@ -297,6 +302,7 @@ private:
 
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, sqlite3_close_v2};
     GivenUp waits_;
+    bool cache_sized_ = false;
     std::chrono::steady_clock::time_point last_told_;
     std::chrono::steady_clock::time_point deadline_;
     std::optional<std::uint32_t> commits_at_begin_;
