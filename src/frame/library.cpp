@@ -201,11 +201,13 @@ void Library::call(std::string_view name) noexcept {
     });
 }
 
+// Accepted, it leaves kavro_outcome telling of the call before, such as O_LQD.
 void Library::set_host(const kavro_host& callbacks) noexcept {
-    attempt([&] {
-        if (is_busy()) require_idle();
-        host.callbacks = callbacks;
-    });
+    if (is_busy()) {
+        attempt([&] { require_idle(); });
+        return;
+    }
+    host.callbacks = callbacks;
 }
 
 // What the last run stored: the movements of its selection that the period held before are gone, some of them (passed
