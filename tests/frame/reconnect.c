@@ -10,26 +10,13 @@
 #include <time.h>
 
 #include "c_host.h"
+#include "waits.h"
 
 #define PSQL "psql -d service -qAtc "
 
 static int answer_ok(void* user, const char* caption, const char* text) {
     (void)user, (void)caption, (void)text;
     return 1;
-}
-
-static void* interrupt_soon(void* unused) {
-    const struct timespec pause = {0, 500 * 1000 * 1000};
-    (void)unused;
-    nanosleep(&pause, NULL);
-    kavro_interrupt();
-    return NULL;
-}
-
-static double seconds_since(const struct timespec* start) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (double)(now.tv_sec - start->tv_sec) + (double)(now.tv_nsec - start->tv_nsec) / 1e9;
 }
 
 int main(void) {
@@ -39,6 +26,7 @@ int main(void) {
     const char* const named = server != NULL ? strstr(server, "Database=postgres") : NULL;
     char database[1024];
     pthread_t stopper;
+    long pause_ms = 500;
     struct timespec start;
 
     if (named == NULL) return 77; /* no server to run on */
@@ -66,7 +54,7 @@ int main(void) {
                  " WHERE C.relname = 'mlq' AND L.granted AND L.mode = 'ExclusiveLock'\")\" = 1 ]; do sleep 0.1; done")
           == 0)
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pthread_create(&stopper, NULL, interrupt_soon, NULL);
+    pthread_create(&stopper, NULL, interrupt_after, &pause_ms);
     O_LQD(NULL);
     pthread_join(stopper, NULL);
     CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "c_host.h"
+#include "waits.h"
 
 typedef struct {
     int waits_told;
@@ -29,20 +30,6 @@ static int answer_ok(void* user, const char* caption, const char* text) {
     return 1;
 }
 
-static void* interrupt_soon(void* unused) {
-    (void)unused;
-    const struct timespec pause = {0, 300 * 1000 * 1000};
-    nanosleep(&pause, NULL);
-    kavro_interrupt();
-    return NULL;
-}
-
-static double seconds_since(const struct timespec* start) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (double)(now.tv_sec - start->tv_sec) + (double)(now.tv_nsec - start->tv_nsec) / 1e9;
-}
-
 int main(void) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
     char file[] = "/tmp/kavro_waiting_XXXXXX";
@@ -50,6 +37,7 @@ int main(void) {
     const kavro_host host = {.user = &waiting, .ask = answer_ok, .progress = on_progress};
     sqlite3* other = NULL;
     pthread_t stopper;
+    long pause_ms = 300;
     struct timespec start;
 
     close(mkstemp(file));
@@ -70,7 +58,7 @@ int main(void) {
     CHECK(kavro_open(file) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
     CHECK(sqlite3_exec(other, "BEGIN IMMEDIATE", NULL, NULL, NULL) == SQLITE_OK)
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pthread_create(&stopper, NULL, interrupt_soon, NULL);
+    pthread_create(&stopper, NULL, interrupt_after, &pause_ms);
     O_LQD(NULL);
     pthread_join(stopper, NULL);
     CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
