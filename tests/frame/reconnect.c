@@ -14,14 +14,9 @@
 
 #define PSQL "psql -d service -qAtc "
 
-static int answer_ok(void* user, const char* caption, const char* text) {
-    (void)user, (void)caption, (void)text;
-    return 1;
-}
-
 int main(void) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
-    const kavro_host host = {.ask = answer_ok};
+    const kavro_host host = {.ask = always_ok};
     const char* const server = getenv("KAVRO_TEST_SERVER");
     const char* const named = server != NULL ? strstr(server, "Database=postgres") : NULL;
     char database[1024];

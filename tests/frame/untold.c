@@ -43,14 +43,9 @@ static int open_refusing(sqlite3_vfs* vfs, const char* name, sqlite3_file* file,
     return status;
 }
 
-static int answer_ok(void* user, const char* caption, const char* text) {
-    (void)user, (void)caption, (void)text;
-    return 1;
-}
-
 int main(void) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
-    const kavro_host host = {.ask = answer_ok};
+    const kavro_host host = {.ask = always_ok};
     char file[] = "/tmp/kavro_untold_XXXXXX";
     kavro_summary summary;
 

@@ -25,16 +25,11 @@ static void on_progress(void* user, const kavro_progress* progress) {
     if (++waiting->waits_told == waiting->stop_after) kavro_interrupt();
 }
 
-static int answer_ok(void* user, const char* caption, const char* text) {
-    (void)user, (void)caption, (void)text;
-    return 1;
-}
-
 int main(void) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
     char file[] = "/tmp/kavro_waiting_XXXXXX";
     Waiting waiting = {0, 3};
-    const kavro_host host = {.user = &waiting, .ask = answer_ok, .progress = on_progress};
+    const kavro_host host = {.user = &waiting, .ask = always_ok, .progress = on_progress};
     sqlite3* other = NULL;
     pthread_t stopper;
     long pause_ms = 300;
