@@ -8,12 +8,14 @@
  * There is one engine in a process, and it takes no lock: call it from one thread at a time. Calls from different
  * threads one after another are fine; only kavro_interrupt may be called while another call is in progress.
  * Texts are UTF-8, and NULL counts as blank; a NULL in place of any other pointer that a call needs fails it.
- * A text that the engine hands to a callback holds until that returns; that of kavro_error, until the next call.
+ * A text that the engine hands to a callback holds until that returns; that of kavro_error, until the next call that
+ * can fail.
  *
  * From inside a callback (of a run, a listing or kavro_open) every function of the engine is refused, as a failure
- * that kavro_outcome tells, save kavro_interrupt, kavro_outcome and kavro_error: KAVRO_INIT and KAVRO_KILL, kavro_open,
- * kavro_create, kavro_prepare, kavro_set, kavro_set_host, O_LQD, kavro_summarise, the listings, the policies and the
- * restriction procedures. What the engine was doing goes on as though the call had not been made.
+ * that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT and
+ * KAVRO_KILL, kavro_open, kavro_create, kavro_prepare, kavro_set, kavro_set_host, O_LQD, kavro_summarise, the
+ * listings, the policies and the restriction procedures. What the engine was doing goes on as though the call had not
+ * been made.
  */
 #ifndef KAVRO_KAVRO_H
 #define KAVRO_KAVRO_H
@@ -33,8 +35,8 @@ typedef enum kavro_status {
 } kavro_status;
 
 /* Start-up and shut-down, each effective once in a process. The two handles are the host's own, and may be NULL.
- * KAVRO_KILL before KAVRO_INIT does nothing; while a run or a listing is in progress it does nothing but fail. Once it
- * has shut the library down, kavro_outcome is KAVRO_DONE. */
+ * KAVRO_KILL before KAVRO_INIT does nothing; while a run or a listing is in progress, or from a callback, it does
+ * nothing but fail. Once it has shut the library down, kavro_outcome is KAVRO_DONE. */
 KAVRO_API void KAVRO_INIT(void* error_handler, void* ini_manager);
 KAVRO_API void KAVRO_KILL(void);
 
@@ -109,7 +111,7 @@ typedef struct kavro_host {
 /* From inside `ask`, the name of the question that it is asked; blank anywhere else. It holds until `ask` returns. */
 KAVRO_API const char* kavro_question(void);
 
-/* Refused, as a failure that kavro_outcome tells, while a run or a listing is in progress. */
+/* Refused from a callback, as a failure that kavro_outcome tells; accepted, it leaves kavro_outcome as it was. */
 KAVRO_API void kavro_set_host(const kavro_host* host);
 
 /* Liquidates the prepared period, all or nothing; kavro_outcome tells how it ended. The selection is three fields of 20
