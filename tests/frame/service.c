@@ -109,16 +109,19 @@ int main(void) {
     CHECK(movement.key == 1 && strcmp(movement.cost_centre, "CC-10") == 0 && strcmp(movement.loan, "L-0042") == 0)
     CHECK(movement.quantity == 3 && movement.base == 5000000 && movement.value == 150000 && movement.is_deduction)
 
-    /* A refused code changes nothing: the re-run is still of employee 7, not of the one whose code it would cut to. */
-    CHECK(kavro_prepare(&april) == KAVRO_DONE)
-    O_LQD(NULL);
-    CHECK(kavro_outcome() == KAVRO_DONE && summary_now().employees == 2)
+    /* A refused code changes nothing: the re-run is still of employee 7, who has March's results, not of the one
+     * whose code it would cut to, who has none and would be asked about: his basic pay replaces the deduction of
+     * March. Nor does an unknown process run them all. */
     CHECK(kavro_set(KAVRO_TIPPRC, "R") == KAVRO_DONE && kavro_set(KAVRO_E_D, "7") == KAVRO_DONE)
     CHECK(kavro_set(KAVRO_E_D, "777777777777777777777") == KAVRO_FAILED && strstr(kavro_error(), "too long"))
     CHECK(kavro_set(KAVRO_TIPPRC, "Z") == KAVRO_FAILED && strstr(kavro_error(), "no process \"Z\""))
     O_LQD(NULL);
-    CHECK(kavro_outcome() == KAVRO_DONE && summary_now().employees == 1)
-    CHECK(kavro_list_movements("7", count_movement, &movements) == KAVRO_DONE && movements == 1)
+    CHECK(kavro_outcome() == KAVRO_DONE && summary_now().employees == 1 && service.question[0] == '\0')
+    CHECK(kavro_list_movements("7", keep_movement, &movement) == KAVRO_DONE && !movement.is_deduction)
+
+    CHECK(kavro_prepare(&april) == KAVRO_DONE)
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_DONE && summary_now().employees == 2)
 
     /* Calls from inside a callback are refused, and the run stores what it would have stored. */
     CHECK(kavro_prepare(&april) == KAVRO_DONE)
@@ -159,14 +162,21 @@ int main(void) {
     CHECK(kavro_outcome() == KAVRO_DONE)
 
     /* Counts that a run cannot use are said, and the run goes by their defaults. */
-    CHECK(kavro_create(":memory:", ONE_EMPLOYEE_COMPANY
-                       "INSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:BloqueEmp', 'abc'), ('Liq:LimiteWeb', 'x');")
-          == KAVRO_DONE)
-    CHECK(kavro_prepare(&april) == KAVRO_DONE)
-    O_LQD(NULL);
-    CHECK(kavro_outcome() == KAVRO_DONE && summary_now().employees == 1)
-    CHECK(kavro_list_undone(keep_undone, unusable) == KAVRO_DONE)
-    CHECK(strstr(unusable, "Liq:BloqueEmp holds \"abc\"") && strstr(unusable, "Liq:LimiteWeb holds \"x\""))
+    for (int at = 0; at < 3; ++at) {
+        static const char* const blocks[] = {"abc", "0", "-5"};
+        char script[2048], expected[64];
+        unusable[0] = '\0';
+        snprintf(script, sizeof script,
+                 "%sINSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:BloqueEmp', '%s'), "
+                 "('Liq:LimiteWeb', 'x');",
+                 ONE_EMPLOYEE_COMPANY, blocks[at]);
+        snprintf(expected, sizeof expected, "Liq:BloqueEmp holds \"%s\"", blocks[at]);
+        CHECK(kavro_create(":memory:", script) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
+        O_LQD(NULL);
+        CHECK(kavro_outcome() == KAVRO_DONE && summary_now().employees == 1)
+        CHECK(kavro_list_undone(keep_undone, unusable) == KAVRO_DONE)
+        CHECK(strstr(unusable, expected) && strstr(unusable, "Liq:LimiteWeb holds \"x\""))
+    }
     KAVRO_KILL();
     CHECK(kavro_outcome() == KAVRO_DONE)
     return 0;

@@ -64,7 +64,8 @@ public:
 
 private:
     // Stops the statement that runs on the connection now, if any, as only the back end can. It is called from a
-    // signal handler or another thread, while the connection's own thread may be inside any other call.
+    // signal handler or another thread, while the connection's own thread may be inside any other call. A back end
+    // fails with `WaitGivenUp` a statement that this stopped, and one that starts while `is_cancelled`.
     virtual void cancel_statement() noexcept = 0;
 
     std::atomic<bool> cancelled_{false};
