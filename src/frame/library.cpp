@@ -132,7 +132,7 @@ void Library::create(const std::string& location, std::string_view script) {
     open_engine(location, Opening::create_if_missing, [&](Database& db) { create_tables(db, script); });
 }
 
-// What the file's lock keeps the opening waiting for is shown as the wait of a run is.
+// A wait for another program's lock on the database is shown as a run's wait is, and a request to stop ends it.
 void Library::open_engine(const std::string& location, Opening opening, const std::function<void(Database&)>& check) {
     require_idle();
     interruption = false;  // a request made before is not for this database
