@@ -9,12 +9,14 @@ namespace kavro::run {
 namespace {
 
 constexpr Question rerun_without_results{
+    .name = "rerun_without_results",
     .caption = "Debe hacer Una Liquidacion Completa",
     .text = "No Existe Mvto liquidado - Continua?",
     .web_line = "NORMALCICLOEMPLEADOS NO Existe Mvto liquidado - Debe hacer Una Liquidacion Completa !! POR WEB",
     .refusal = "Proceso no Continuado NO EXISTE EN NORMALCICLOEMPLEADOS"};
 
 constexpr Question delete_results{
+    .name = "replace_results",
     .caption = "Liquidacion de Nomina",
     .text = "Existe Mvto liquidado - Borrar y Continuar ?",
     .web_line = "NORMALCICLOEMPLEADOS Existe Mvto liquidado - Borrar y Continuar !! POR WEB",
@@ -156,7 +158,7 @@ private:
     void por_cola_emp(const EmployeeQueue& queue) {
         expect_employees(ctx, queue.size());
         trace(" ---------INICIA POR_COLA_EMP RECORDS(SYF:QEMP) ", queue.size());
-        QueueTurns turns{ctx, queue, static_cast<std::size_t>(std::max(settings.bloqueemp, 1))};
+        QueueTurns turns{ctx, queue, static_cast<std::size_t>(settings.bloqueemp)};
         if (nothing_stored_before) vosk::no_earlier_movements(ctx);
         for (std::size_t place = 0; place < queue.size(); ++place) {
             turns.begin(place);

@@ -12,19 +12,22 @@
 namespace kavro {
 
 enum class Undone {
-    missing_setting,     // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
-    code_not_found,      // a concept's policy or restriction code that names no procedure
-    without_salary,      // an employee who has no salary, and was not liquidated
-    missing_legal_value  // a value of the year that ESSO lacks, and that a concept went without
+    missing_setting,      // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
+    code_not_found,       // a concept's policy or restriction code that names no procedure
+    without_salary,       // an employee who has no salary, and was not liquidated
+    missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
+    unusable_setting      // a system parameter that holds what it cannot, so that the run took its default
 };
 
-inline constexpr std::size_t undone_kinds = 4;
+inline constexpr std::size_t undone_kinds = 5;
 
 struct UndoneLine {
     Undone kind;
     std::string employee;
     std::string concept_code;
     std::string text;  // the trace line; of a legal value, its code in ESSO
+
+    bool operator==(const UndoneLine&) const = default;
 };
 
 class RunReport {
@@ -34,7 +37,8 @@ public:
 
     void clear();
 
-    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it.
+    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it; a
+    // system parameter, once.
     void note(Undone kind, std::string_view text);
     void stored_movement() { ++movements_stored_; }
     // What a second cycle clears is the first cycle's own.
@@ -52,6 +56,8 @@ public:
     long results_replaced() const { return results_replaced_; }
 
 private:
+    void note_once(UndoneLine line);
+
     const ConceptRow& tbc_;
     const EmpRow& emp_;
     std::vector<UndoneLine> lines_;

@@ -87,6 +87,26 @@ waited=$(script -qec "$kavro ${run[*]} --yes" /dev/null)
 exec 3>&-
 wait
 
+# Without a terminal a wait is told in one line, and a signal stops the run that waits at once.
+coproc holder { sqlite3 "$db"; }
+exec 3>&"${holder[1]}"
+echo "BEGIN IMMEDIATE; SELECT 'locked';" >&3
+read -r <&"${holder[0]}"
+"$kavro" "${run[@]}" --yes > "$folder/stopped" 2>&1 &
+waiting=$!
+for _ in $(seq 30); do grep -q "Waiting" "$folder/stopped" && break; sleep 0.1; done
+kill -TERM $waiting
+started=$SECONDS
+wait $waiting
+[ $? = 1 ] || fail "a run stopped while it waited did not fail: $(cat "$folder/stopped")"
+[ $((SECONDS - started)) -le 2 ] || fail "a run that waited for the lock did not stop at once"
+[ "$(grep -c "^Waiting for another run on the database to end.$" "$folder/stopped")" = 1 ] ||
+    fail "a wait without a terminal was told as: $(cat "$folder/stopped")"
+grep -q "^kavro: interrupted: nothing was changed$" "$folder/stopped" || fail "$(cat "$folder/stopped")"
+printf 'COMMIT;\n.quit\n' >&3
+exec 3>&-
+wait
+
 # What a run leaves undone is told after "Done", and nothing when there is nothing to say.
 copy=$folder/copy.db
 cp "$db" "$copy"

@@ -31,6 +31,8 @@ public:
     void end_reading() noexcept override { real_->end_reading(); }
 
 private:
+    void cancel_statement() noexcept override {}  // in memory, nothing waits
+
     struct FailingStatement : Statement {
         FailingStatement(FailingConnection& of, std::unique_ptr<Statement> statement)
             : connection{of}, real{std::move(statement)} {}
