@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::size_t field_width = 20;
 
+// The employee code in the first column, as the database holds it. Read as a code, so that one that no statement of
+// the run could find again (a code stored as bytes, or cut at a NUL) fails the run rather than leave him out.
+std::string employee_code(ResultRow& row) { return std::string{row.code(0, field_width)}; }
+
 // Each chosen employee is a value bound to the statements of the run, which databases allow some tens of thousands of.
 constexpr std::size_t most_chosen = 30'000;
 
@@ -94,7 +98,7 @@ std::vector<std::string> chosen_by(Context& ctx, std::string_view condition, con
     try {
         const ReadingOnly reading{ctx.db, limit};
         ctx.db.for_each_row(statement.text, statement.values,
-                            [&](ResultRow& row) { chosen.emplace_back(row.text(0)); });
+                            [&](ResultRow& row) { chosen.push_back(employee_code(row)); });
     } catch (const SqlFailure& failure) {
         // Each database says in its own words that the time is up.
         const bool out_of_time = std::chrono::steady_clock::now() - start >= limit;
@@ -197,7 +201,7 @@ private:
 
     EmployeeQueue read_codes(const Sql& statement) {
         EmployeeQueue queue;
-        for_each_row(statement, [&](ResultRow& row) { queue.emplace_back(row.text(0)); });
+        for_each_row(statement, [&](ResultRow& row) { queue.push_back(employee_code(row)); });
         return queue;
     }
 
@@ -206,7 +210,7 @@ private:
                             + (condition & of_selected_employees(run, "VAC")) + " ORDER BY VAC.ANO, VAC.CNS";
         trace(label, statement.shown());
         for_each_row(statement, [&](ResultRow& row) {
-            qva.emplace_back(row.text(0));
+            qva.push_back(employee_code(row));
             if (!tracing()) return;
             std::string line = joined(" Adiciona QVA EMPLEADO ", qva.back());
             int column = 0;
