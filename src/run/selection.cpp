@@ -113,6 +113,32 @@ std::vector<std::string> chosen_by(Context& ctx, std::string_view condition, con
     return chosen;
 }
 
+std::string payroll_of(const Context& ctx) {
+    return joined("payroll type ", ctx.glo.tipo_nom, ", class ", ctx.glo.clase_nom);
+}
+
+// A re-run is of one employee of the payroll, named by his code as it is stored. A code that names nobody would run
+// nobody and call it done; one that two codes match once trailing blanks are set aside could re-run the other.
+Text<20> one_employee(Context& ctx, const Text<20>& named) {
+    const Sql statement{
+        "SELECT EMPLEADO FROM EMP WHERE TIPO_NOM = ? AND CLASE_NOM = ? AND TEXT_OF(EMPLEADO) = TEXT_OF(?)",
+        {ctx.glo.tipo_nom, ctx.glo.clase_nom, named}};
+    std::vector<std::string> found;
+    ctx.db.for_each_row(statement.text, statement.values, [&](ResultRow& row) { found.push_back(employee_code(row)); });
+    if (found.empty()) {
+        stop_box(joined("there is no employee \"", named, "\" in ", payroll_of(ctx),
+                        "; give the code of one of its employees"));
+    }
+    if (found.size() > 1) {
+        std::ranges::sort(found);
+        std::string codes;
+        for (const std::string& code : found) codes += joined(codes.empty() ? "" : ", ", '"', code, '"');
+        stop_box(joined("the code \"", named, "\" is that of ", found.size(), " employees of ", payroll_of(ctx),
+                        " once trailing blanks are set aside: ", codes, "; give each a code of its own"));
+    }
+    return Text<20>{found.front()};
+}
+
 // Codes that differ only in case are different employees, but sort together.
 void sort_by_code(EmployeeQueue& queue) {
     std::ranges::sort(queue, {}, [](const std::string& code) {
@@ -230,7 +256,7 @@ Selection::Selection(Context& ctx, std::string_view argument)
       hasta{trimmed(left(after(argument, 2 * field_width), field_width))} {
     if (clasifica.blank()) clasifica = "NO";
     column_ = column_of(clasifica);
-    if (ctx.glo.tipprc == "R") rerun = ctx.glo.e_d;
+    if (ctx.glo.tipprc == "R") rerun = one_employee(ctx, ctx.glo.e_d);
     const std::string_view host_condition = clasifica.is("WEB") ? trimmed(ctx.glo.filtrado) : "";
     if (host_condition.empty()) return;
 

@@ -198,6 +198,34 @@ TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {
     EXPECT_THAT(first.boxes, ElementsAre("No Existe Mvto liquidado - Continua?"));
 }
 
+// The code names one employee of the payroll, as stored, or the run fails and changes nothing.
+TEST(EarlierResults, ARerunIsOfOneEmployeeOfThePayroll) {
+    auto payroll = three_employees();
+    payroll.run();
+    payroll.sql("UPDATE CPT SET VALOR = 200").answer(false);
+    const Result padded = payroll.host_sets(rerun_of("C3 ")).run();
+    EXPECT_THAT(padded.of("C3").values("1100"), ElementsAre(200));
+
+    payroll.employee("b2 ");
+    const struct {
+        const char* code;
+        std::string refusal;
+    } cases[] = {
+        {"E", "there is no employee \"E\" in payroll type 01, class 01; give the code of one of its employees"},
+        {"X9", "there is no employee \"X9\" in payroll type 01, class 01"},
+        {"e1", "there is no employee \"e1\""},
+        {"b2",
+         "the code \"b2\" is that of 2 employees of payroll type 01, class 01 once trailing blanks are set "
+         "aside: \"b2\", \"b2 \"; give each a code of its own"},
+        {"b2 ", "the code \"b2\" is that of 2 employees"},
+    };
+    for (const auto& [code, refusal] : cases) {
+        const Result result = payroll.host_sets(rerun_of(code)).run();
+        EXPECT_THAT(result, Fails(refusal)) << code;
+        EXPECT_EQ(result.values("1100"), padded.values("1100")) << code;
+    }
+}
+
 TEST(EarlierResults, NegativeBalanceLoansGoButNotThoseOfAnAgreement) {
     auto payroll =
         flat_payroll().parameter("Liq:SaldoRojo", "S").host_sets([](Globals& glo) { glo.ind_convenio = "1"; });
