@@ -104,18 +104,20 @@ KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
 KAVRO_API kavro_status kavro_count_replaced(int* employees);
 
 typedef enum kavro_undone_kind {
-    KAVRO_MISSING_SETTING,    /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
-    KAVRO_CODE_NOT_FOUND,     /* a concept's policy or restriction code that names no procedure */
-    KAVRO_WITHOUT_SALARY,     /* an employee who has no salary, and was not liquidated */
-    KAVRO_MISSING_LEGAL_VALUE /* a value of the year that ESSO lacks, and that a concept went without */
+    KAVRO_MISSING_SETTING,     /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
+    KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
+    KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
+    KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
+    KAVRO_NOBODY_SELECTED      /* a range or a condition on EMP that holds for none of the payroll's employees */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {
     kavro_undone_kind kind;
     long of_kind;         /* how many of its kind the run met */
-    const char* employee; /* blank for a legal value */
+    const char* employee; /* blank for a legal value and a selection */
     const char* concept_;
-    const char* text; /* the trace line; for a legal value, its code in ESSO and the year */
+    const char* text; /* the trace line; for a legal value, its code in ESSO and the year; for a selection, what it
+                         asked */
 } kavro_undone;
 
 /* What the last run left undone, whatever the trace switch says: of each kind the first few, in the order met, and

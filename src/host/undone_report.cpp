@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_MISSING_LEGAL_VALUE + 1];
+    Kind of[KAVRO_NOBODY_SELECTED + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -52,9 +52,10 @@ void report_undone(const Options& options) {
             report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
             return;
         }
-        if (line->kind > KAVRO_MISSING_LEGAL_VALUE) return;  // a kind that this host does not know
+        if (line->kind > KAVRO_NOBODY_SELECTED) return;  // a kind that this host does not know
         Kind& kind = report.of[line->kind];
         kind.count = line->of_kind;
+        if (line->kind == KAVRO_NOBODY_SELECTED) return kind.texts.push_back(escaped(line->text));
         const std::string employee = "employee " + escaped(line->employee);
         const std::string concept_code = escaped(line->concept_);
         if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
@@ -67,9 +68,13 @@ void report_undone(const Options& options) {
     const Kind& unset = undone.of[KAVRO_MISSING_SETTING];
     const Kind& not_found = undone.of[KAVRO_CODE_NOT_FOUND];
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
-    if (unset.count + not_found.count + without_salary.count + messages == 0 && undone.concepts_without.empty()) return;
+    const Kind& nobody = undone.of[KAVRO_NOBODY_SELECTED];
+    if (unset.count + not_found.count + without_salary.count + nobody.count + messages == 0
+        && undone.concepts_without.empty())
+        return;
 
     std::cout << "Left undone by this run:\n";
+    for (const std::string& selection : nobody.texts) std::cout << "  " << selection << '\n';
     const std::string in_the_trace = "; the trace table RRU has every line";
     if (unset.count > 0) {
         std::cout << "  " << plural(unset.count, "concept", "concepts") << " not liquidated for a missing setting:\n";

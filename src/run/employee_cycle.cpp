@@ -53,7 +53,9 @@ private:
             case RunKind::vacations: {
                 const EmployeeQueue queue = por_vac(run);
                 if (by_kind) replace_results_of({&queue});
-                return pass(queue, "PERSONAL A VACACIONES NO Existen empleado para hacer la Liquidacion ");
+                if (pass(queue, "PERSONAL A VACACIONES NO Existen empleado para hacer la Liquidacion ")) return true;
+                tell_if_nobody_selected();
+                return false;
             }
             case RunKind::reported_values: {
                 const EmployeeQueue queue = porvalores_reportados(run);
@@ -81,7 +83,20 @@ private:
                 break;
             }
         }
+        tell_if_nobody_selected();
         return true;
+    }
+
+    // A range or a condition that takes none of the payroll's employees is most likely a slip, which the report tells
+    // the host; the run is done all the same, and has paid nobody.
+    void tell_if_nobody_selected() {
+        const auto restriction = run.selection.restriction();
+        if (anyone_taken || !restriction) return;
+        const Sql of_payroll{"EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?", {run.period.tipo_nom, run.period.clase_nom}};
+        if (count("SELECT COUNT(*) FROM EMP WHERE " + (of_payroll & *restriction)) > 0) return;
+        ctx.report.note(Undone::nobody_selected,
+                        joined("no employee of payroll type ", run.period.tipo_nom, ", class ", run.period.clase_nom,
+                               " is in the selection: ", run.selection.described()));
     }
 
     void settle_earlier_results() {
@@ -149,6 +164,7 @@ private:
             trace_always(nobody_line);
             return false;
         }
+        anyone_taken = true;
         por_cola_emp(queue);
         return true;
     }
@@ -169,6 +185,7 @@ private:
     }
 
     bool nothing_stored_before = false;
+    bool anyone_taken = false;  // by any pass of the cycle
 };
 
 }  // namespace

@@ -262,6 +262,7 @@ Selection::Selection(Context& ctx, std::string_view argument)
 
     const std::string_view flaw = flaw_of(host_condition);
     if (!flaw.empty()) stop_box(joined("the condition on the employees ", flaw, "; give one plain condition on EMP"));
+    condition_ = host_condition;
     chosen_ = chosen_by(ctx, host_condition, rerun);
 }
 
@@ -278,6 +279,11 @@ std::optional<Sql> Selection::restriction() const {
     }
     if (!column_.empty()) return in_range(column_);
     return std::nullopt;
+}
+
+std::string Selection::described() const {
+    if (chosen_) return joined("the condition ", condition_);
+    return joined(trimmed(clasifica.view()), " from \"", desde, "\" to \"", hasta, '"');
 }
 
 Sql arma_filtroemp(const Run& run) {

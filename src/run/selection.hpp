@@ -30,8 +30,12 @@ public:
     // What the classification asks of an EMP row; nothing when it takes everyone.
     std::optional<Sql> restriction() const;
 
+    // That, in words: "Dpto from 10 to 20", "the condition DPTO = '99'".
+    std::string described() const;
+
 private:
     std::string_view column_;
+    std::string condition_;                           // the host's
     std::optional<std::vector<std::string>> chosen_;  // the employees for whom the host's condition held
 };
 

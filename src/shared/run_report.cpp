@@ -24,6 +24,11 @@ void RunReport::note(Undone kind, std::string_view text) {
     const std::string employee{trimmed(emp_.empleado.view())};
     const std::string concept_code{trimmed(tbc_.concepto.view())};
     const std::string line{trimmed(text)};
+    if (kind == Undone::nobody_selected) {
+        ++counts_[static_cast<std::size_t>(kind)];
+        lines_.push_back({kind, {}, {}, line});
+        return;
+    }
     if (kind == Undone::missing_legal_value) {
         const auto same = [&](const UndoneLine& kept) {
             return kept.kind == kind && kept.concept_code == concept_code && kept.text == line;

@@ -12,13 +12,14 @@
 namespace kavro {
 
 enum class Undone {
-    missing_setting,     // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
-    code_not_found,      // a concept's policy or restriction code that names no procedure
-    without_salary,      // an employee who has no salary, and was not liquidated
-    missing_legal_value  // a value of the year that ESSO lacks, and that a concept went without
+    missing_setting,      // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
+    code_not_found,       // a concept's policy or restriction code that names no procedure
+    without_salary,       // an employee who has no salary, and was not liquidated
+    missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
+    nobody_selected       // a range or a condition of the host that holds for none of the payroll's employees
 };
 
-inline constexpr std::size_t undone_kinds = 4;
+inline constexpr std::size_t undone_kinds = 5;
 
 struct UndoneLine {
     Undone kind;
@@ -34,7 +35,8 @@ public:
 
     void clear();
 
-    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it.
+    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it. An
+    // empty selection is of no employee or concept.
     void note(Undone kind, std::string_view text);
     void stored_movement() { ++movements_stored_; }
     // What a second cycle clears is the first cycle's own.

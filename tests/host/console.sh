@@ -34,6 +34,13 @@ first=$(payslips)
 # None of these changes what the period holds.
 expect 3 "nothing was changed" "${run[@]}"
 expect 0 "Done: 1 employee," "${run[@]}" --employee "004 " --yes
+expect 1 'there is no employee "10" in payroll type 01, class 01' "${run[@]}" --employee 10 --yes
+sqlite3 "$db" "INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM) VALUES ('004 ', '01', '01')"
+expect 1 'the code "004" is that of 2 employees of payroll type 01, class 01' "${run[@]}" --employee 004 --yes
+sqlite3 "$db" "DELETE FROM EMP WHERE EMPLEADO = '004 '"
+expect 0 'no employee of payroll type 01, class 01 is in the selection: Ccosto from "NONE" to "NONE"' \
+    "${run[@]}" --select Ccosto --from NONE --to NONE --yes
+expect 0 "is in the selection: the condition EMPLEADO = '099'" "${run[@]}" --where "EMPLEADO = '099'" --yes
 KAVRO_DB=$db expect 0 "Done: 11 employees" run "${april[@]}" --yes
 KAVRO_DB=$folder/other.db expect 0 "Done: 11 employees" "${run[@]}" --yes
 expect 1 "kavro: " "${run[@]}" --where "1 = 1; DELETE FROM MLQ" --yes

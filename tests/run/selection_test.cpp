@@ -93,6 +93,31 @@ TEST(Selection, TheHostsConditionChoosesThirtyThousandAtMost) {
     EXPECT_THAT(paid(payroll.host_sets(rerun_of("E1")).run()), ElementsAre("E1"));
 }
 
+// The run is done and pays nobody, and its report says why; a selection that takes someone the run's kind leaves out
+// is not told.
+TEST(Selection, ARangeOrAConditionThatTakesNobodyIsTold) {
+    const std::string nobody = "no employee of payroll type 01, class 01 is in the selection: ";
+    const struct {
+        Payroll payroll;
+        Codes told;
+    } cases[] = {
+        {three_employees().select("Dpto", "40", "50"), {nobody + "Dpto from \"40\" to \"50\""}},
+        {where("DPTO = '99'"), {nobody + "the condition DPTO = '99'"}},
+        {where("DPTO = '99'").kind("P"), {nobody + "the condition DPTO = '99'"}},
+        {where("DPTO = '20'").kind("P"), {}},
+        {three_employees().select("Dpto", "30", "30").sql("UPDATE EMP SET ESTADO = 'R' WHERE EMPLEADO = 'C3'"), {}},
+    };
+    for (auto [payroll, told] : cases) {
+        const Result result = payroll.run();
+        EXPECT_EQ(result.ending, run::Ending::done);
+        Codes lines;
+        for (const UndoneLine& line : payroll.context().report.lines()) {
+            if (line.kind == Undone::nobody_selected) lines.push_back(line.text);
+        }
+        EXPECT_EQ(lines, told);
+    }
+}
+
 TEST(Selection, AReportedValuesRunTakesThoseWithNoveltiesByCode) {
     auto payroll = three_employees().kind("V").key("Politica", "lq018");
     payroll.novelty("1200", 0, 1, {{"EMPLEADO", "E1"}}).novelty("1300", 0, 1, {{"EMPLEADO", "E1"}});
