@@ -19,6 +19,13 @@ expect 0 "--employee" run --help
 expect 2 "--month" run --db "$db" --type 01 --class 01 --year 2024 --month 13 --period 1
 expect 2 "--from" "${run[@]}" --select Ccosto --to B
 expect 2 "--where" "${run[@]}" --select web --from A --to B
+# A misspelt word is named, with the nearest that is known; nothing else of the arguments is repeated.
+expect 2 "unknown option --peroid (did you mean --period?); see --help" run --db "$db" "${april[@]:0:8}" --peroid 1
+expect 2 "unknown option --xyz; see --help" "${run[@]}" --xyz
+expect 2 "unknown subcommand rn (did you mean run?)" rn --db "$db"
+output=$("$kavro" run --dbb="odbc:PWD=Wr0ngSecret" "${april[@]}" 2>&1)
+[ "$output" = "kavro: unknown option --dbb (did you mean --db?); see --help" ] || fail "a misspelt --db printed: $output"
+[[ $("$kavro" run --db "$db" "${april[@]}" "PWD=Wr0ngSecret" 2>&1) != *Wr0ngSecret* ]] || fail "an extra was repeated"
 expect 1 "has no period 2031-04-01" run --db "$db" --type 01 --class 01 --year 2031 --month 4 --period 1
 
 expect 0 "Done: 3 employees" "${run[@]}" --select Ccosto --from ADMIN --to ADMIN
