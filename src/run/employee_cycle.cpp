@@ -26,7 +26,7 @@ public:
 
     bool liquidate() {
         start_afresh();
-        run.liqconv = ind_convenio() == 1 && run.selection.clasifica.is("CONVENIO");
+        run.liqconv = run.selection.by_agreement;
         trace(" EN CICLOEMPLEADOS GLO:IND_CONVENIO ", glo.ind_convenio, " Glo:clasifica ", run.selection.clasifica,
               " LOC:LIQCONV ", run.liqconv);
         if (!run.liqconv) return normalcicloempleados();

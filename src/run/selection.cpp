@@ -118,11 +118,15 @@ std::string payroll_of(const Context& ctx) {
 }
 
 // A re-run is of one employee of the payroll, named by his code as it is stored. A code that names nobody would run
-// nobody and call it done; one that two codes match once trailing blanks are set aside could re-run the other.
-Text<20> one_employee(Context& ctx, const Text<20>& named) {
-    const Sql statement{
-        "SELECT EMPLEADO FROM EMP WHERE TIPO_NOM = ? AND CLASE_NOM = ? AND TEXT_OF(EMPLEADO) = TEXT_OF(?)",
-        {ctx.glo.tipo_nom, ctx.glo.clase_nom, named}};
+// nobody and call it done; one that two codes match once trailing blanks are set aside could re-run the other. The
+// agreement cycle also pays, by their rows of the payroll, employees whose own record is in another.
+Text<20> one_employee(Context& ctx, const Text<20>& named, bool by_agreement) {
+    const auto in = [&](std::string_view table) {
+        return Sql{joined("SELECT EMPLEADO FROM ", table,
+                          " WHERE TIPO_NOM = ? AND CLASE_NOM = ? AND TEXT_OF(EMPLEADO) = TEXT_OF(?)"),
+                   {ctx.glo.tipo_nom, ctx.glo.clase_nom, named}};
+    };
+    const Sql statement = by_agreement ? in("EMP") + " UNION " + in("EMPV") + " UNION " + in("EMPZ") : in("EMP");
     std::vector<std::string> found;
     ctx.db.for_each_row(statement.text, statement.values, [&](ResultRow& row) { found.push_back(employee_code(row)); });
     if (found.empty()) {
@@ -256,7 +260,8 @@ Selection::Selection(Context& ctx, std::string_view argument)
       hasta{trimmed(left(after(argument, 2 * field_width), field_width))} {
     if (clasifica.blank()) clasifica = "NO";
     column_ = column_of(clasifica);
-    if (ctx.glo.tipprc == "R") rerun = one_employee(ctx, ctx.glo.e_d);
+    by_agreement = ind_convenio(ctx.glo) == 1 && clasifica.is("CONVENIO");
+    if (ctx.glo.tipprc == "R") rerun = one_employee(ctx, ctx.glo.e_d, by_agreement);
     const std::string_view host_condition = clasifica.is("WEB") ? trimmed(ctx.glo.filtrado) : "";
     if (host_condition.empty()) return;
 
@@ -265,6 +270,8 @@ Selection::Selection(Context& ctx, std::string_view argument)
     condition_ = host_condition;
     chosen_ = chosen_by(ctx, host_condition, rerun);
 }
+
+int ind_convenio(const Globals& glo) { return glo.ind_convenio.blank() ? 0 : whole(glo.ind_convenio.number()); }
 
 Sql Selection::in_range(std::string_view column) const {
     return Sql{joined("TEXT_OF(", column, ") BETWEEN TEXT_OF(?) AND TEXT_OF(?)"), {desde, hasta}};

@@ -11,6 +11,9 @@ namespace kavro::run {
 
 struct Run;
 
+// GLO:IND_CONVENIO, the host's agreement switch, as a number. It can be on in a normal cycle too.
+int ind_convenio(const Globals& glo);
+
 // What the host asked for, as it stood when the run started.
 class Selection {
 public:
@@ -21,6 +24,9 @@ public:
     Text<20> clasifica;  // the classification; "NO" for everyone
     Text<20> desde;      // lower end of its range
     Text<20> hasta;      // upper end of its range
+
+    // The cycle by collective agreement: the switch at 1 and the classification "CONVENIO".
+    bool by_agreement = false;
 
     std::optional<Text<20>> rerun;  // the one employee of a re-run
 

@@ -57,12 +57,15 @@ TEST(AgreementCycle, CountsOnlyTheMovementsThatItStored) {
     EXPECT_EQ(payroll.context().report.movements_stored(), 1);
 }
 
+// E2's own record is in another payroll, and this one pays him by his agreement row, also in a re-run of him alone.
 TEST(AgreementCycle, NoRowIsPaidTwiceByASecondCycleOrASecondRun) {
     auto payroll =
         agreement_payroll().parameter("Liq:MnjPromarit", "S").key("RftePromedio", "S").row("EMPV", under("1"));
     payroll.employee("E2", {{"TIPO_NOM", "02"}}).row("EMPZ", under("1"));
     EXPECT_THAT(paid(payroll.run()), ElementsAre("E1", "E2"));
     EXPECT_THAT(paid(payroll.host_sets(rerun_of("E1")).run()), ElementsAre("E2", "E1"));
+    EXPECT_THAT(paid(payroll.host_sets(rerun_of("E2")).run()), ElementsAre("E1", "E2"));
+    EXPECT_THAT(payroll.host_sets(rerun_of("E3")).run(), Fails("there is no employee \"E3\" in payroll type 01"));
 }
 
 TEST(AgreementCycle, APeriodOfSettlementsTakesOnlyRetiredRowsThatHaveOne) {
