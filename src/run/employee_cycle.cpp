@@ -87,16 +87,12 @@ private:
         return true;
     }
 
-    // A range or a condition that takes none of the payroll's employees is most likely a slip, which the report tells
-    // the host; the run is done all the same, and has paid nobody.
     void tell_if_nobody_selected() {
         const auto restriction = run.selection.restriction();
         if (anyone_taken || !restriction) return;
         const Sql of_payroll{"EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?", {run.period.tipo_nom, run.period.clase_nom}};
-        if (count("SELECT COUNT(*) FROM EMP WHERE " + (of_payroll & *restriction)) > 0) return;
-        ctx.report.note(Undone::nobody_selected,
-                        joined("no employee of payroll type ", run.period.tipo_nom, ", class ", run.period.clase_nom,
-                               " is in the selection: ", run.selection.described()));
+        if (count("SELECT COUNT(*) FROM EMP WHERE " + (of_payroll & *restriction)) == 0)
+            tell_nobody_selected(run, "employee");
     }
 
     void settle_earlier_results() {
@@ -191,5 +187,11 @@ private:
 }  // namespace
 
 bool cicloempleados(Run& run) { return EmployeeCycle{run}.liquidate(); }
+
+void tell_nobody_selected(Run& run, std::string_view whom) {
+    run.ctx.report.note(Undone::nobody_selected,
+                        joined("no ", whom, " of payroll type ", run.period.tipo_nom, ", class ", run.period.clase_nom,
+                               " is in the selection: ", run.selection.described()));
+}
 
 }  // namespace kavro::run

@@ -57,6 +57,17 @@ TEST(AgreementCycle, CountsOnlyTheMovementsThatItStored) {
     EXPECT_EQ(payroll.context().report.movements_stored(), 1);
 }
 
+// A row out of its state or period is taken and not paid, which is not told.
+TEST(AgreementCycle, ARangeThatTakesNoRowIsTold) {
+    auto payroll = agreement_payroll().row("EMPV", under("7"));
+    EXPECT_THAT(payroll.select("convenio", "3", "6").run(), PaysNothing("1100"));
+    EXPECT_THAT(told_nobody_selected(payroll),
+                ElementsAre("no agreement row of payroll type 01, class 01 is in the selection: convenio from \"3\" "
+                            "to \"6\""));
+    EXPECT_THAT(payroll.select("convenio", "3", "7").run(), PaysNothing("1100"));
+    EXPECT_THAT(told_nobody_selected(payroll), IsEmpty());
+}
+
 // E2's own record is in another payroll, and this one pays him by his agreement row, also in a re-run of him alone.
 TEST(AgreementCycle, NoRowIsPaidTwiceByASecondCycleOrASecondRun) {
     auto payroll =

@@ -108,13 +108,8 @@ TEST(Selection, ARangeOrAConditionThatTakesNobodyIsTold) {
         {three_employees().select("Dpto", "30", "30").sql("UPDATE EMP SET ESTADO = 'R' WHERE EMPLEADO = 'C3'"), {}},
     };
     for (auto [payroll, told] : cases) {
-        const Result result = payroll.run();
-        EXPECT_EQ(result.ending, run::Ending::done);
-        Codes lines;
-        for (const UndoneLine& line : payroll.context().report.lines()) {
-            if (line.kind == Undone::nobody_selected) lines.push_back(line.text);
-        }
-        EXPECT_EQ(lines, told);
+        EXPECT_EQ(payroll.run().ending, run::Ending::done);
+        EXPECT_EQ(told_nobody_selected(payroll), told);
     }
 }
 
