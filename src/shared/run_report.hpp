@@ -16,7 +16,7 @@ enum class Undone {
     code_not_found,       // a concept's policy or restriction code that names no procedure
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
-    nobody_selected       // a range or a condition of the host that holds for none of the payroll's employees
+    nobody_selected       // a range or a condition of the host that takes none of the payroll's employees or agreements
 };
 
 inline constexpr std::size_t undone_kinds = 5;
