@@ -108,8 +108,7 @@ typedef enum kavro_undone_kind {
     KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
     KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
-    KAVRO_NOBODY_SELECTED /* a range or a condition on EMP that takes none of the payroll's employees or agreement rows
-                           */
+    KAVRO_NOBODY_SELECTED      /* a range or a condition that takes none of the payroll's employees or agreements */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {
