@@ -16,10 +16,11 @@ enum class Undone {
     code_not_found,       // a concept's policy or restriction code that names no procedure
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
-    unusable_setting      // a system parameter that holds what it cannot, so that the run took its default
+    unusable_setting,     // a system parameter that holds what it cannot, so that the run took its default
+    nobody_selected       // a range or a condition of the host that takes none of the payroll's employees or agreements
 };
 
-inline constexpr std::size_t undone_kinds = 5;
+inline constexpr std::size_t undone_kinds = 6;
 
 struct UndoneLine {
     Undone kind;
@@ -38,7 +39,7 @@ public:
     void clear();
 
     // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it; a
-    // system parameter, once.
+    // system parameter and an empty selection, once, of no employee.
     void note(Undone kind, std::string_view text);
     void stored_movement() { ++movements_stored_; }
     // What a second cycle clears is the first cycle's own.
