@@ -73,17 +73,23 @@ std::optional<std::vector<Row>> rows_from_block(Context& ctx, std::string_view e
         static const std::string_view column = owner_column<Row>();
         if (column.empty()) return std::nullopt;
         using Parts = std::unordered_map<std::string, std::vector<Row>>;
-        return from_block<Row, std::vector<Row>>(ctx, employee, [&](std::span<const std::string> codes, Parts& parts) {
+        const auto read = [&](std::span<const std::string> codes, Parts& parts, RowBudget& budget) {
             SqlValues values;
             const std::string clauses =
                 joined("WHERE ", column, " IN ", list_of(codes, values), Row::table().order_by());
-            for (Row& row : ctx.db.select<Row>(clauses, values)) {
+            bool all_owned = true;
+            ctx.db.each<Row>(clauses, values, [&](Row& row) {
+                if (!all_owned || !budget.keeps()) return;
                 const auto owner = parts.find(std::string{owner_of(row).view()});
-                if (owner == parts.end()) return false;
-                owner->second.push_back(std::move(row));
-            }
-            return true;
-        });
+                if (owner == parts.end()) {
+                    all_owned = false;
+                } else {
+                    owner->second.push_back(std::move(row));
+                }
+            });
+            return all_owned;
+        };
+        return from_block<Row, std::vector<Row>>(ctx, employee, read);
     }
 }
 
