@@ -1,3 +1,4 @@
+#include "restriction/loan_movements.hpp"
 #include "shared/routine.hpp"
 #include "support/payroll.hpp"
 #include "vosk/storing.hpp"
@@ -128,6 +129,37 @@ TEST(ReadingAhead, CodesThatDifferInTrailingBlanksAreTwoEmployees) {
     }
     EXPECT_THAT(paid, ElementsAre(ElementsAre(2'400'000, 3'000'000), ElementsAre(2'400'000, 5'000'000),
                                   ElementsAre(2'400'000)));
+}
+
+// E2 and E3 name E1's loan, a loan that nobody has, and one that is named by no novelty: the first two are looked up
+// for the block at once, the last alone, as before.
+TEST(ReadingAhead, LoansThatTheBlocksNoveltiesNameAreLookedUpOnce) {
+    auto payroll = monthly_payroll().row("MSP", {{"N_PRESTAMO", "P1"}, {"MONTO_T", 900}});
+    payroll.employee("E2").novelty("2201", 0, 10, {{"N_PRESTAMO", "P1"}});
+    payroll.employee("E3").novelty("2201", 0, 10, {{"N_PRESTAMO", "P9"}});
+    Context& ctx = payroll.context();
+    in_use<MspRow>(ctx);
+    QueueTurns turns{ctx, queue, 3, any_rows};
+    const auto loan = [&](std::size_t place, std::string_view number) {
+        turns.begin(place);
+        reset_for_employee(ctx);
+        ctx.emp.empleado = queue[place];
+        ctx.glo.tbw.n_prestamo = number;
+        return restriction::current_loan(ctx);
+    };
+    const std::optional<MspRow> own = loan(0, "P1");
+    const long before = ctx.db.statements_run();
+    const std::optional<MspRow> others = loan(1, "P1");
+    const std::optional<MspRow> missing = loan(2, "P9");
+    EXPECT_EQ(ctx.db.statements_run() - before, 2);  // the keys that the block's novelties name, and their rows
+    ctx.glo.tbw.n_prestamo = "P7";                   // still E3's turn
+    const std::optional<MspRow> unnamed = restriction::current_loan(ctx);
+    EXPECT_EQ(ctx.db.statements_run() - before, 2 + 1);
+
+    ASSERT_TRUE(own && others);
+    EXPECT_EQ(own->monto_t, 900);
+    EXPECT_EQ(others->empleado, "E1");
+    EXPECT_FALSE(missing || unnamed);
 }
 
 // E1's second turn must find his first turn's movements, which only MLQ holds by then.
