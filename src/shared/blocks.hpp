@@ -107,11 +107,12 @@ inline bool in_queue_period(Context& ctx) {
     return same_period(ctx.glo, ctx.per_run.get<cached::QueueInBlocks>(ctx).period);
 }
 
-// "(?, ?, ...)" with a value for each code.
-inline std::string list_of(std::span<const std::string> codes, SqlValues& values) {
+// "(?, ?, ...)" with a value for each code, which must outlive the statement.
+template <class Code>
+std::string list_of(std::span<const Code> codes, SqlValues& values) {
     std::string list = "(";
-    for (const std::string& code : codes) {
-        list += values.empty() ? "?" : ", ?";
+    for (const Code& code : codes) {
+        list += list.size() > 1 ? ", ?" : "?";
         values.emplace_back(code);
     }
     return list + ")";

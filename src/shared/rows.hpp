@@ -128,12 +128,9 @@ void read_named(Context& ctx, std::span<const std::string> employees, NamedInBlo
     constexpr std::size_t keys_a_statement = 500;
     for (std::size_t first = 0; first < keys.size(); first += keys_a_statement) {
         SqlValues values;
-        std::string list;
-        for (std::size_t at = first; at < std::min(keys.size(), first + keys_a_statement); ++at) {
-            list += values.empty() ? "?" : ", ?";
-            values.emplace_back(keys[at]);
-        }
-        ctx.db.each<Row>(joined("WHERE ", Naming::column, " IN (", list, ")"), values, [&](Row& row) {
+        const auto some =
+            std::span<const typename Naming::Key>{keys}.subspan(first, std::min(keys_a_statement, keys.size() - first));
+        ctx.db.each<Row>(joined("WHERE ", Naming::column, " IN ", list_of(some, values)), values, [&](Row& row) {
             block.by_key.try_emplace(Naming::text_of(Naming::key_of(row)), std::move(row));
         });
     }
