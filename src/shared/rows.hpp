@@ -104,12 +104,11 @@ struct NamedInBlock {
     std::unordered_map<std::string, Row> by_key;  // the rows that hold them, by the key as the table holds it
 };
 
-// The keys that these employees' novelties of the period name in N_PRESTAMO.
+// The keys that these employees' novelties of the period name in N_PRESTAMO, a blank one among them.
 inline std::unordered_set<std::string> named_by_novelties(Context& ctx, std::span<const std::string> employees) {
     SqlValues values;
     const std::string statement = "SELECT DISTINCT N_PRESTAMO FROM NVN WHERE EMPLEADO IN " + list_of(employees, values)
-                                + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?"
-                                  " AND NOT IS_BLANK(N_PRESTAMO)";
+                                + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?";
     const Globals& glo = ctx.glo;
     values.insert(values.end(), {glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd});
     std::unordered_set<std::string> named;
