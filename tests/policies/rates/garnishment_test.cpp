@@ -65,14 +65,7 @@ TEST(Garnishment, CountsWhatTheLiquidationHasAlreadyTakenForTheOrder) {
 // takes only the 100,000 that the first left of the order's 700,000.
 TEST(Garnishment, CountsWhatAnEarlierStructureSegmentTookForTheOrder) {
     auto payroll = with_order(garnished(), 1, 60, {{"FORMA_D", "D"}, {"SLD_MXM", 1'000'000}, {"PAG_ACM", 300'000}});
-    payroll.parameter("Liq:RevDTRV", "S").parameter("Liq:EstrucDTRV", "Ccosto");
-    payroll.row("DTRV", {{"ENTIDAD", "EMP"},
-                         {"CODIGOENTIDAD", "E1"},
-                         {"INDICE", "Ccosto"},
-                         {"DATOINDICEA", "CC0"},
-                         {"DATOINDICE", "CC1"},
-                         {"FCAMBIO", "2024-01-01"},
-                         {"FVIGENCIA", "2024-04-11"}});
+    payroll.moves_cost_centre("2024-04-11");
     EXPECT_THAT(payroll.run().values("2210"), ElementsAre(600'000, 100'000));
 }
 
