@@ -132,7 +132,8 @@ typedef struct kavro_summary {
 KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
 
 /* How many employees had earlier results of the period that the last run deleted and liquidated again: those of its
- * selection in a normal run, those that it took up in a run of kind P, V or D, the one employee of a re-run. */
+ * selection in a normal run, those that it took up in a run of kind P, V or D, the one employee of a re-run when its
+ * kind takes him up. */
 KAVRO_API kavro_status kavro_count_replaced(int* employees);
 
 typedef enum kavro_undone_kind {

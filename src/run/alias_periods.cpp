@@ -34,6 +34,7 @@ public:
             // Each record is paid as when it is liquidated alone. The person's queue is for his own concepts: were it
             // there now, a record's bases would count its own movements a second time.
             const Restore alone{ctx.qalias, std::vector<AliasRow>{}};
+            const Restore own_orders{ctx.garnished};  // a later segment's alias periods are liquidations of their own
             for (const AliasRow& row : periods) {
                 if (row.liquida == 0) {
                     report_closed(row);

@@ -35,6 +35,8 @@ public:
 
     bool check_and_liquidate(Segment segment) {
         reset_for_employee(ctx);
+        // An order's balance counts what the earlier segments took for it, since ACU holds only earlier periods.
+        if (segment == Segment::first) ctx.garnished.clear();
         glo.e_d = emp.empleado;
         const bool clears = run.delmlq == Clearing::each_employee && segment == Segment::first;
         if (clears && run.takes_up(emp.estado)) limpiarmlq(run);

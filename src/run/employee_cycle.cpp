@@ -51,32 +51,36 @@ private:
     bool normalcicloempleados() {
         const bool by_kind = run.replaces_only_those_taken_up();
         if (!by_kind) settle_earlier_results();
+        // A re-run clears its employee's results as his turn comes, but whether it replaces them waits for the queue.
+        const bool by_queue = by_kind || run.delmlq == Clearing::each_employee;
         switch (run.kind) {
             case RunKind::vacations: {
                 const EmployeeQueue queue = por_vac(run);
-                if (by_kind) replace_results_of({&queue});
+                if (by_queue) replace_results_of({&queue});
                 if (pass(queue, "PERSONAL A VACACIONES NO Existen empleado para hacer la Liquidacion ")) return true;
                 tell_if_nobody_selected();
                 return false;
             }
             case RunKind::reported_values: {
                 const EmployeeQueue queue = porvalores_reportados(run);
-                if (by_kind) replace_results_of({&queue});
+                if (by_queue) replace_results_of({&queue});
                 pass(queue, "POR VALORES REPORTADO NO Existen empleadoS CON NOVEDADE para hacer la Liquidacion ");
                 break;
             }
-            case RunKind::first_liquidation:
-                timed_pass(select_emp(run),
-                           " POR POR_PRIMERA_LIQUIDACION NO EXISTEN EMPLEADOS PARA HACER LA LIQUIDACION ");
+            case RunKind::first_liquidation: {
+                const EmployeeQueue queue = select_emp(run);
+                if (by_queue) replace_results_of({&queue});
+                timed_pass(queue, " POR POR_PRIMERA_LIQUIDACION NO EXISTEN EMPLEADOS PARA HACER LA LIQUIDACION ");
                 break;
+            }
             case RunKind::normal:
             case RunKind::additional: {
                 const EmployeeQueue queue = select_emp(run);
                 const bool retired_pass = settings.cicloxestado.is("S");
                 // Those whose results are replaced must be known before the first is liquidated.
                 std::optional<EmployeeQueue> retired;
-                if (by_kind && retired_pass) retired = select_retired(run);
-                if (by_kind) replace_results_of({&queue, retired ? &*retired : nullptr});
+                if (by_queue && retired_pass) retired = select_retired(run);
+                if (by_queue) replace_results_of({&queue, retired ? &*retired : nullptr});
 
                 timed_pass(queue, "NORMALCICLOEMPLEADOS NO Existen empleado para hacer la Liquidacion ");
                 trace_time(" *****FINALIZA TIEMPO DE LIQUIDACION Glo:HraIni ", ctx.progress.hraini,
@@ -103,7 +107,6 @@ private:
         nothing_stored_before = holding == 0 || (!run.selection.rerun && ind_convenio() != 1);
         if (run.selection.rerun && holding > 0) {
             run.delmlq = Clearing::each_employee;
-            ctx.report.replaced_results(holding);
         } else if (run.selection.rerun) {
             confirm(ctx, trace, rerun_without_results);
         } else if (holding > 0) {
@@ -113,7 +116,8 @@ private:
         }
     }
 
-    // The earlier results of the queued employees whom the run's kind takes up, and of nobody else.
+    // The earlier results of the queued employees whom the run's kind takes up, and of nobody else. A re-run's are
+    // cleared as his turn comes, so here they are only counted.
     void replace_results_of(std::initializer_list<const EmployeeQueue*> queues) {
         std::unordered_set<std::string_view> queued;
         for (const EmployeeQueue* queue : queues) {
@@ -123,6 +127,9 @@ private:
         for (EmployeeState& holder : holders_of_results(run)) {
             if (queued.contains(holder.code) && run.takes_up(holder.estado)) replaced.push_back(std::move(holder.code));
         }
+        if (run.delmlq == Clearing::each_employee)
+            return ctx.report.replaced_results(static_cast<long>(replaced.size()));
+
         // Those that it does not take up are never liquidated, so their movements are not asked for.
         nothing_stored_before = replaced.empty() || ind_convenio() != 1;
         if (replaced.empty()) return;

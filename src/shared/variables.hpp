@@ -7,6 +7,7 @@
 //     reset<ResultRegisters>(ctx.glo);
 #pragma once
 
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -230,6 +231,9 @@ struct LibraryState {
     // Kept through a person's alias periods and his own liquidation.
     std::vector<AliasRow> qalias{};  // his alias periods, in order of employee code and period
     AliasRow alias{};                // the one being liquidated; empty outside an alias period
+
+    // Kept through the structure segments of one liquidation of the employee in the period, which all stand in MLQ.
+    std::map<int, double> garnished{};  // what it has deducted for each garnishment order (EBE), by its number
 
     // Reset for each employee.
     std::vector<VacationSegment> gloqvac{};      // his vacation segments, in order of leave day

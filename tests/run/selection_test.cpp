@@ -213,6 +213,11 @@ TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {
     EXPECT_THAT(paid(result), ElementsAre("C3", "E1", "b2"));
     EXPECT_THAT(result.values("1100"), ElementsAre(100, 100, 200));
 
+    // A re-run of a kind that does not take him up leaves his results, and says that it replaced none.
+    EXPECT_EQ(payroll.context().report.results_replaced(), 1);
+    EXPECT_THAT(payroll.kind("P").host_sets(rerun_of("b2")).run().values("1100"), ElementsAre(100, 100, 200));
+    EXPECT_EQ(payroll.context().report.results_replaced(), 0);
+
     const Result first = flat_payroll().host_sets(rerun_of("E1")).answer(false).run();
     EXPECT_EQ(first.ending, run::Ending::declined);
     EXPECT_THAT(first.boxes, ElementsAre("No Existe Mvto liquidado - Continua?"));

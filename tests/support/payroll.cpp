@@ -279,6 +279,17 @@ Payroll& Payroll::raise(std::string_view day, double salary) {
     return row("HSL", {{"F_AUMENTO", day}, {"SALARIO", salary}}).set("EMP", {{"F_ULT_SALAR", day}});
 }
 
+Payroll& Payroll::moves_cost_centre(std::string_view first_day_in_cc1) {
+    parameter("Liq:RevDTRV", "S").parameter("Liq:EstrucDTRV", "Ccosto");
+    return row("DTRV", {{"ENTIDAD", "EMP"},
+                        {"CODIGOENTIDAD", state_->employee},
+                        {"INDICE", "Ccosto"},
+                        {"DATOINDICEA", "CC0"},
+                        {"DATOINDICE", "CC1"},
+                        {"FCAMBIO", "2024-01-01"},
+                        {"FVIGENCIA", first_day_in_cc1}});
+}
+
 Payroll& Payroll::hired(std::string_view day) {
     db().execute("UPDATE HSL SET F_AUMENTO = ? WHERE CNSHSL = (SELECT MIN(CNSHSL) FROM HSL WHERE EMPLEADO = ?)",
                  date(day), state_->employee);

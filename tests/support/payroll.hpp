@@ -95,6 +95,8 @@ public:
     Payroll& salary(double of_a_period);
     Payroll& raise(std::string_view day, double salary);
     Payroll& hired(std::string_view day);  // hire, seniority and first salary; IND_P_LIQ stays "1", already paid once
+    // Liquidated in structure segments of cost centre: CC0 until that day, CC1 from it.
+    Payroll& moves_cost_centre(std::string_view first_day_in_cc1);
     // A novelty of the period, dated on its last day.
     Payroll& novelty(std::string_view concept_code, double hours, double value, const Fields& nvn = {});
     Payroll& informed(std::string_view concept_code, double hours, double value);

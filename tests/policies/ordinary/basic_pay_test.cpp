@@ -93,14 +93,7 @@ TEST(BasicPay, EndsWithARetirement) {
 }
 
 TEST(BasicPay, ChargesEachPlaceOfTheStructureItsOwnDays) {
-    auto payroll = basic_pay({{"VcmtoCtr", "S"}}).parameter("Liq:RevDTRV", "S").parameter("Liq:EstrucDTRV", "Ccosto");
-    payroll.row("DTRV", {{"ENTIDAD", "EMP"},
-                         {"CODIGOENTIDAD", "E1"},
-                         {"INDICE", "Ccosto"},
-                         {"DATOINDICEA", "CC0"},
-                         {"DATOINDICE", "CC1"},
-                         {"FCAMBIO", "2024-01-01"},
-                         {"FVIGENCIA", "2024-04-11"}});
+    auto payroll = basic_pay({{"VcmtoCtr", "S"}}).moves_cost_centre("2024-04-11");
     EXPECT_THAT(payroll.run().values("1001"), ElementsAre(800'000, 1'600'000));
 
     // The same when it is the run that ends the first segment, and the concept is prorated.

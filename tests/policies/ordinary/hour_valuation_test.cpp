@@ -264,14 +264,7 @@ TEST(HourFinishing, ProratesByStructureOnlyWhenThePeriodIsSplit) {
     auto payroll = overtime().key("PropDTRV", "S").novelty("1010", 30, 0);
     EXPECT_THAT(payroll.run().values("1010"), ElementsAre(375'000));
 
-    payroll.parameter("Liq:RevDTRV", "S").parameter("Liq:EstrucDTRV", "Ccosto").parameter("liq:CtlVcmtCtr", "A");
-    payroll.row("DTRV", {{"ENTIDAD", "EMP"},
-                         {"CODIGOENTIDAD", "E1"},
-                         {"INDICE", "Ccosto"},
-                         {"DATOINDICEA", "CC0"},
-                         {"DATOINDICE", "CC1"},
-                         {"FCAMBIO", "2024-01-01"},
-                         {"FVIGENCIA", "2024-04-11"}});
+    payroll.moves_cost_centre("2024-04-11").parameter("liq:CtlVcmtCtr", "A");
     EXPECT_THAT(payroll.run().values("1010"), ElementsAre(125'000, 250'000));
 }
 

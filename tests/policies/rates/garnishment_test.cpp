@@ -61,6 +61,14 @@ TEST(Garnishment, CountsWhatTheLiquidationHasAlreadyTakenForTheOrder) {
     EXPECT_THAT(unpaid.run(), AllOf(Pays("2210", 600'000), Pays("2211", 100'000)));
 }
 
+// Liquidated once for each cost centre of the month, the employee has 60 % of 1,000,000 taken in each: the second
+// takes only the 100,000 that the first left of the order's 700,000.
+TEST(Garnishment, CountsWhatAnEarlierStructureSegmentTookForTheOrder) {
+    auto payroll = with_order(garnished(), 1, 60, {{"FORMA_D", "D"}, {"SLD_MXM", 1'000'000}, {"PAG_ACM", 300'000}});
+    payroll.moves_cost_centre("2024-04-11");
+    EXPECT_THAT(payroll.run().values("2210"), ElementsAre(600'000, 100'000));
+}
+
 TEST(Garnishment, KeepsEachOrderApart) {
     const auto result = with_order(garnished(), 1, 20).novelty("2210", 0, 30'000).run();
     EXPECT_THAT(result.values("2210"), ::testing::UnorderedElementsAre(200'000, 30'000));

@@ -2,7 +2,6 @@
 // instalment in its value. Each order is one movement.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string_view>
 
@@ -10,12 +9,6 @@
 #include "policies/policy.hpp"
 
 namespace kavro::rates {
-
-// What the employee's liquidation has deducted so far for each order, by its number, under any concept. An order's
-// balance counts it, since ACU holds only what earlier periods took.
-struct TakenForOrders {
-    std::map<int, double> taken;
-};
 
 class Garnishment final : public Policy {
 public:

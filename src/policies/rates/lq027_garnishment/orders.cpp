@@ -94,7 +94,7 @@ Garnishment::Order Garnishment::tomarebe(const NoveltyRow& row) const {
     trace(" Base total ", order.base, " de la Agrupacion ", grouping);
     if (ebe.sld_mxm > 0) {
         order.maximum = ebe.sld_mxm;
-        order.taken = ctx.per_employee.get<TakenForOrders>(ctx).taken[ebe.cnsebe];
+        order.taken = ctx.garnished[ebe.cnsebe];
         trace(" Maximo Deducible ", order.maximum, " segun EBE:Sld_Mxm ", ebe.sld_mxm, " Ya deducido ", order.taken);
     }
     return order;
@@ -158,7 +158,7 @@ void Garnishment::store() {
         mvtliq();
         const auto stored = vosk::pass_movements(ctx);
         if (order != 0 && stored.size() > stored_before) {
-            ctx.per_employee.get<TakenForOrders>(ctx).taken[order] += stored.back().valor;
+            ctx.garnished[order] += stored.back().valor;
         }
         return;
     }
