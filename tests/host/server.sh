@@ -3,7 +3,15 @@
 [ -n "${KAVRO_TEST_SERVER:-}" ] || exit 77
 source "$(dirname "$0")/support.sh"
 psql -qc "CREATE DATABASE console" || fail "no database"
-export KAVRO_DB=${KAVRO_TEST_SERVER/Database=postgres/Database=console} PGDATABASE=console
+export PGDATABASE=console
+case $KAVRO_TEST_SERVER in
+    odbc:*)
+        export KAVRO_DB=${KAVRO_TEST_SERVER/Database=postgres/Database=console}
+        wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret} ;;
+    *)
+        export KAVRO_DB=${KAVRO_TEST_SERVER%/postgres}/console
+        wrong=${KAVRO_DB/:\/\/$PGUSER@/://$PGUSER:Wr0ngSecret@} ;;
+esac
 
 liquidate_sample() {
     local db=$1 payslips=$2
@@ -39,12 +47,21 @@ waited=$(script -qec "$kavro run ${april[*]} --yes" /dev/null)
 [[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
 wait
 
-wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret}
 expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
 expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
 for db in "$wrong" "${wrong#odbc:}" "odbc:Driver=x,PWD=Wr0ngSecret" "DSN=x;PWD = Wr0ngSecret" postgresql://u:Wr0ngSecret@h; do
     ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q Wr0ngSecret || fail "an error shows the password"
 done
+# libpq takes the password from PGPASSWORD, as the whole script does, or from the password file.
+if [[ $KAVRO_DB == postgresql://* ]]; then
+    echo "$PGHOST:$PGPORT:console:$PGUSER:$PGPASSWORD" > "$folder/passwords"
+    chmod 600 "$folder/passwords"
+    PGPASSWORD= PGPASSFILE=$folder/passwords expect 0 "" show "${april[@]}"
+    for db in "${wrong/Wr0ngSecret/Wr0ng%53ecret}" "$KAVRO_DB?password=Wr0ngSecret"; do
+        ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q -E "Wr0ngSecret|Wr0ng%53ecret" ||
+            fail "an error shows the password"
+    done
+fi
 
 # The server refuses the last employee's first movement, which waits in a batch: the run fails whole, and the trace,
 # written after the rollback on the same connection, has the one report of a one-row insert.

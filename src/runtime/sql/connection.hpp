@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,6 +71,16 @@ inline Failure untold_after(std::string_view reason) {
                           "before running again")};
 }
 
+// Settles a commit that a server refused or did not answer. A commit whose answer is lost with the connection may have
+// been made or not. Where the server keeps the outcome of a recent transaction, `told` is what a new connection learnt
+// of it: "committed", "aborted", or blank when it could not be asked. Elsewhere a server is taken at its word when it
+// answered, for it has rolled back what it refused to commit; without an answer, that it cannot be told is said.
+// Returns when the commit was made after all.
+void settle_failed_commit(std::string_view reason, bool answered, const std::optional<std::string>& told);
+
+// A server's message as one line, with each of the passwords put out of sight.
+std::string without_passwords(std::string_view message, const std::vector<std::string>& passwords);
+
 // The text that stands for "none" under `NoDay::earliest`.
 inline constexpr std::string_view earliest_date = "1800-12-28";
 
@@ -79,5 +90,9 @@ std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening open
 std::vector<std::string> passwords_in(std::string_view settings);
 
 std::unique_ptr<Connection> connect_odbc(const std::string& settings);
+
+// Whether the location is a libpq connection URI, which opens PostgreSQL through its own client library.
+bool is_postgresql_address(std::string_view location);
+std::unique_ptr<Connection> connect_postgresql(const std::string& address);
 
 }  // namespace kavro
