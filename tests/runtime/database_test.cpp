@@ -128,6 +128,7 @@ TEST(Database, FailsABatchThatTheDatabaseRefusesAndRollsItBack) {
     const auto tell = [&](const char* code) { return [&told, code](const Failure&) { told += code; }; };
     try {
         Transaction transaction{db};
+        db.insert(MlqRow{.empleado = "E1"}, tell("M"));  // its batch is sent after the refused one, and not refused
         db.insert(TnmRow{.tipo_nom = "02"}, tell("02"));
         db.insert(TnmRow{.tipo_nom = "01"}, tell("01"));  // its key is taken
         EXPECT_EQ(told, "");

@@ -43,6 +43,11 @@ public:
     // did not write, and outside the engine's own transaction.
     virtual void begin_reading(std::chrono::seconds limit) = 0;
     virtual void end_reading() noexcept = 0;
+
+    // A batch's COPY may return once its rows are sent, and the server take them while the run goes on. This waits
+    // for its answer, and fails as the COPY would have. The driver calls it before anything else that it asks.
+    virtual void await_answers() {}
+
     // Called when a statement starts to wait for another program's lock. A run sets it, to say that it waits.
     std::function<void()> waiting;
 };

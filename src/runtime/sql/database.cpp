@@ -141,6 +141,13 @@ void tell_refused(const Batch& batch, std::size_t first, std::size_t end, const 
 }  // namespace
 
 struct Database::Prepared {
+    // A batch that went by COPY, whose answer the server has not yet given.
+    struct Unanswered {
+        const Table* table = nullptr;
+        std::string bound;
+        std::vector<std::pair<std::size_t, OnRefused>> on_refused;
+    };
+
     struct OfTable {
         Statements selects;  // by their clauses
         Statements inserts;  // by the columns that they bind
@@ -151,6 +158,7 @@ struct Database::Prepared {
     Statements by_text;
     std::unordered_map<const Table*, OfTable> by_table;
     std::vector<const Table*> batched;  // the tables whose batch has rows
+    std::optional<Unanswered> unanswered;
     SqlValues row_values;
     bool in_transaction = false;
 };
@@ -164,6 +172,7 @@ long Database::run(std::string_view sql, std::span<const SqlValue> values, const
     ++statements_run_;
     if (!std::ranges::all_of(values, is_finite)) throw SqlFailure{"a value is not a finite number", sql};
     send_batches_named_in(sql);
+    await_answers();
     ++round_trips_;
     const NoDay no_day = sql.starts_with("INSERT") ? NoDay::null : NoDay::earliest;
     return run_cached(
@@ -176,6 +185,7 @@ void Database::select_rows(const Table& table, std::string_view clauses, std::sp
     ++statements_run_;
     send_batch(table);
     send_batches_named_in(clauses);
+    await_answers();
     ++round_trips_;
     run_cached(
         *connection_, prepared_->by_table[&table].selects, clauses,
@@ -210,6 +220,7 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     const std::size_t rows_per_batch = rows_per_insert(bound);
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
+        await_answers();  // another's refusal is not this row's
         try {
             return send_rows(table, bound, values, 1);
         } catch (const SqlFailure& failure) {
@@ -249,6 +260,7 @@ void Database::send_batch(const Table& table) {
     std::ranges::transform(batch.values, values.begin(), to_bind);
     const std::size_t width = values.size() / batch.rows;
     const bool copied = connection_->dialect().copies_batches;
+    await_answers();  // another's refusal is not this batch's
     for (std::size_t sent = 0; sent < batch.rows;) {
         const std::size_t rows = copied ? batch.rows : std::bit_floor(batch.rows - sent);
         try {
@@ -258,6 +270,19 @@ void Database::send_batch(const Table& table) {
             throw;
         }
         sent += rows;
+    }
+    if (copied) prepared_->unanswered = {&table, batch.bound, batch.on_refused};
+}
+
+// The rows of a COPY that the server refuses are told so, and the failure is reported as the batch's would have been.
+void Database::await_answers() {
+    if (!prepared_->unanswered) return;
+    const Prepared::Unanswered sent = std::move(*std::exchange(prepared_->unanswered, std::nullopt));
+    try {
+        connection_->await_answers();
+    } catch (const Failure& failure) {
+        for (const auto& [row, on_refused] : sent.on_refused) on_refused(failure);
+        throw SqlFailure{failure.what(), insert_sql(*sent.table, sent.bound)};
     }
 }
 
@@ -317,6 +342,7 @@ bool Database::has_rows(const Table& table) {
 void Database::execute_script(std::string_view script) {
     for (const std::string& sql : split_script(script)) {
         send_batches_named_in(sql);
+        await_answers();
         ++round_trips_;
         Statements once;
         run_cached(
@@ -326,6 +352,7 @@ void Database::execute_script(std::string_view script) {
 }
 
 void Database::begin() {
+    await_answers();
     ++round_trips_;
     connection_->begin();
     prepared_->in_transaction = true;
@@ -334,6 +361,7 @@ void Database::begin() {
 // Whatever waits in a batch is sent before the transaction ends, and fails it as any other statement would.
 void Database::commit() {
     send_all_batches();
+    await_answers();
     ++round_trips_;
     connection_->commit();
     prepared_->in_transaction = false;
@@ -343,6 +371,7 @@ void Database::commit() {
 void Database::rollback() noexcept {
     for (const Table* table : prepared_->batched) prepared_->by_table.find(table)->second.batch = {};
     prepared_->batched.clear();
+    prepared_->unanswered.reset();
     prepared_->in_transaction = false;
     connection_->rollback();
 }
@@ -350,6 +379,7 @@ void Database::rollback() noexcept {
 // Nothing waits in a batch outside a transaction, so the reading starts from what the database holds.
 void Database::begin_reading(std::chrono::seconds limit) {
     send_all_batches();
+    await_answers();
     ++round_trips_;
     connection_->begin_reading(limit);
 }

@@ -188,11 +188,13 @@ public:
 
     // Whatever a failed rollback left open must not be committed with this transaction.
     void begin() override {
+        await_answers();
         if (PQtransactionStatus(handle()) != PQTRANS_IDLE) rollback();
         execute("BEGIN");
     }
 
     void commit() override {
+        await_answers();
         const std::string transaction = first_text(std::string{dialect().transaction_number}, {});
         const Result result = result_of(PQexec(handle(), "COMMIT"));
         const bool answered = PQstatus(handle()) == CONNECTION_OK;
@@ -205,7 +207,25 @@ public:
                              transaction.empty() ? std::nullopt : std::optional{outcome_of(transaction)});
     }
 
-    void rollback() noexcept override { PQclear(PQexec(handle(), "ROLLBACK")); }
+    // What the server refused is undone with the rest.
+    void rollback() noexcept override {
+        try {
+            await_answers();
+        } catch (const Failure&) {
+        }
+        PQclear(PQexec(handle(), "ROLLBACK"));
+    }
+
+    void await_answers() override {
+        if (!copy_unanswered_) return;
+        copy_unanswered_ = false;
+        const Result ended = result_of(PQgetResult(handle()));
+        while (PGresult* more = PQgetResult(handle())) PQclear(more);
+        check(ended.get(), PGRES_COMMAND_OK);
+    }
+
+    // A COPY that has sent its rows goes on while the run does.
+    void copy_sent() { copy_unanswered_ = true; }
 
     // A transaction of its own that the server keeps from writing, with the server's own limit on each statement. The
     // rollback that ends it ends both.
@@ -240,7 +260,8 @@ public:
     std::string reason(const PGresult* result) const { return reason_of(handle(), result, passwords_); }
 
     // The first column of the first row, as text; blank without one.
-    std::string first_text(const std::string& sql, std::span<const std::string> values) const {
+    std::string first_text(const std::string& sql, std::span<const std::string> values) {
+        await_answers();
         std::vector<const char*> pointers;
         for (const std::string& value : values) pointers.push_back(value.c_str());
         const Result result = result_of(PQexecParams(handle(), sql.c_str(), static_cast<int>(pointers.size()), nullptr,
@@ -250,13 +271,14 @@ public:
     }
 
 private:
-    void execute(const char* sql) const {
+    void execute(const char* sql) {
+        await_answers();
         const Result result = result_of(PQexec(handle(), sql));
         check(result.get(), PGRES_COMMAND_OK);
     }
 
     // "committed", "aborted", or blank when it cannot be told.
-    std::string outcome_of(const std::string& transaction) const noexcept try {
+    std::string outcome_of(const std::string& transaction) noexcept try {
         const std::string sql = translate(dialect().transaction_outcome, dialect());
         return PgConnection{address_}.first_text(sql, {&transaction, 1});
     } catch (const Failure&) {
@@ -269,6 +291,7 @@ private:
     // What asks the server to give up the statement under way. PQcancel may be called with it from a signal handler.
     std::unique_ptr<PGcancel, decltype(&PQfreeCancel)> cancel_{nullptr, PQfreeCancel};
     long statements_named_ = 0;
+    bool copy_unanswered_ = false;
 };
 
 // The passwords that an address holds: after the user and a colon, and as a parameter, both as they are written and
@@ -329,6 +352,7 @@ PgStatement::~PgStatement() {
 
 long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) {
     if (is_copy_) return copy(values);
+    connection_.await_answers();
     bind(values, no_day);
     const int count = static_cast<int>(values.size());
     PGconn* const connection = connection_.handle();
@@ -411,8 +435,10 @@ void PgStatement::bind(std::span<const SqlValue> values, NoDay no_day) {
     }
 }
 
-// The rows go in COPY's text form: a tab between values, a line for each row, \N for NULL.
+// The rows go in COPY's text form: a tab between values, a line for each row, \N for NULL. The server's answer is
+// awaited by the next thing asked of it.
 long PgStatement::copy(std::span<const SqlValue> values) {
+    connection_.await_answers();
     PGconn* const connection = connection_.handle();
     const Result started = result_of(PQexec(connection, sql_.c_str()));
     connection_.check(started.get(), PGRES_COPY_IN);
@@ -451,10 +477,8 @@ long PgStatement::copy(std::span<const SqlValue> values) {
         }
     }
     PQputCopyEnd(connection, sent ? nullptr : "the rows could not be sent");
-    const Result ended = result_of(PQgetResult(connection));
-    while (PGresult* more = PQgetResult(connection)) PQclear(more);
-    connection_.check(ended.get(), PGRES_COMMAND_OK);
-    return std::atol(PQcmdTuples(ended.get()));
+    connection_.copy_sent();
+    return static_cast<long>(values.size() / width);
 }
 
 void PgStatement::receive(const RowReceiver& receiver) {
