@@ -2,7 +2,7 @@
 # The console host on the PostgreSQL of scripts/with-postgresql.
 [ -n "${KAVRO_TEST_SERVER:-}" ] || exit 77
 source "$(dirname "$0")/support.sh"
-psql -qc "CREATE DATABASE console" || fail "no database"
+psql -qc "DROP DATABASE IF EXISTS console" && psql -qc "CREATE DATABASE console" || fail "no database"
 export PGDATABASE=console
 case $KAVRO_TEST_SERVER in
     odbc:*)

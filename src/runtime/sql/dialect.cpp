@@ -101,7 +101,7 @@ constexpr Dialect server_dialects[] = {
 constexpr Dialect through_libpq(Dialect dialect) {
     dialect.numbered_value = "$@";
     dialect.copies_batches = true;
-    dialect.rows_per_insert = 4'096;
+    dialect.rows_per_insert = 1'024;
     dialect.values_per_statement = 1'000'000;
     dialect.connection_settings = "";
     return dialect;

@@ -42,24 +42,6 @@ enum class Type : Oid {
     timestamp = 1114,
 };
 
-bool is_read_in_binary(Oid type) {
-    switch (static_cast<Type>(type)) {
-        case Type::bytes:
-        case Type::name:
-        case Type::whole64:
-        case Type::whole16:
-        case Type::whole32:
-        case Type::text:
-        case Type::real32:
-        case Type::real64:
-        case Type::blank_padded:
-        case Type::varying:
-        case Type::date:
-        case Type::timestamp: return true;
-    }
-    return false;
-}
-
 bool is_text_type(Oid type) {
     switch (static_cast<Type>(type)) {
         case Type::bytes:
@@ -68,6 +50,19 @@ bool is_text_type(Oid type) {
         case Type::blank_padded:
         case Type::varying: return true;
         default: return false;
+    }
+}
+
+bool is_read_in_binary(Oid type) {
+    switch (static_cast<Type>(type)) {
+        case Type::whole16:
+        case Type::whole32:
+        case Type::whole64:
+        case Type::real32:
+        case Type::real64:
+        case Type::date:
+        case Type::timestamp: return true;
+        default: return is_text_type(type);
     }
 }
 
