@@ -496,7 +496,7 @@ std::string_view PgStatement::words(int column) {
         case Type::whole64: return words_.assign(written(big_endian<std::int64_t>(bytes.data())));
         case Type::real32: return words_.assign(written(real32_in(bytes.data())));
         case Type::real64: return words_.assign(written(real64_in(bytes.data())));
-        case Type::date: return words_ = iso_text(date_time(column));
+        case Type::date:
         case Type::timestamp: return words_ = iso_text(date_time(column));
         default: return bytes;
     }
