@@ -426,7 +426,8 @@ void fail_for_missing_column(std::string_view database_text) {
 void settle_failed_commit(std::string_view reason, bool answered, const std::optional<std::string>& told) {
     const std::string_view outcome = told ? std::string_view{*told} : answered ? "aborted" : "";
     if (outcome == "committed") return;
-    throw outcome == "aborted" ? unchanged_after(reason) : untold_after(reason);
+    if (outcome == "aborted") throw unchanged_after(reason);
+    throw untold_after(reason);
 }
 
 std::string without_passwords(std::string_view message, const std::vector<std::string>& passwords) {
