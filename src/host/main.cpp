@@ -116,7 +116,7 @@ int execute(int argc, char** argv) {
     Options options;
     if (const char* database = std::getenv("KAVRO_DB")) options.database = database;
     CLI::App app{"KAVRO liquidates Colombian payroll.", "kavro"};
-    app.footer("Exit status: 0 done, 1 failed, 2 usage, 3 declined.");
+    app.footer("Exit status: 0 done, 1 failed, 2 usage, 3 declined, 5 whether the run was stored cannot be told.");
     app.require_subcommand(1);
     const CLI::App* init_command = add_init(app, options);
     const CLI::App* run_command = add_run(app, options);

@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_MISSING_LEGAL_VALUE + 1];
+    Kind of[KAVRO_UNUSABLE_SETTING + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -52,12 +52,13 @@ void report_undone(const Options& options) {
             report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
             return;
         }
-        if (line->kind > KAVRO_MISSING_LEGAL_VALUE) return;  // a kind that this host does not know
+        if (line->kind > KAVRO_UNUSABLE_SETTING) return;  // a kind that this host does not know
         Kind& kind = report.of[line->kind];
         kind.count = line->of_kind;
         const std::string employee = "employee " + escaped(line->employee);
         const std::string concept_code = escaped(line->concept_);
         if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
+        if (line->kind == KAVRO_UNUSABLE_SETTING) return kind.texts.push_back(escaped(line->text));
         kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
                              + escaped(std::string_view{line->text}.substr(std::strspn(line->text, " "))));
     };
@@ -67,7 +68,10 @@ void report_undone(const Options& options) {
     const Kind& unset = undone.of[KAVRO_MISSING_SETTING];
     const Kind& not_found = undone.of[KAVRO_CODE_NOT_FOUND];
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
-    if (unset.count + not_found.count + without_salary.count + messages == 0 && undone.concepts_without.empty()) return;
+    const Kind& unusable = undone.of[KAVRO_UNUSABLE_SETTING];
+    if (unset.count + not_found.count + without_salary.count + unusable.count + messages == 0
+        && undone.concepts_without.empty())
+        return;
 
     std::cout << "Left undone by this run:\n";
     const std::string in_the_trace = "; the trace table RRU has every line";
@@ -95,6 +99,11 @@ void report_undone(const Options& options) {
             if (!concept_code.empty()) named += ' ' + concept_code;
         }
         std::cout << (named.empty() ? "" : "; computed without it:" + named) << '\n';
+    }
+    if (unusable.count > 0) {
+        std::cout << "  " << plural(unusable.count, "system parameter", "system parameters")
+                  << " that the run could not use:\n";
+        print_lines(unusable, "");
     }
     if (messages > 0) {
         std::cout << "  " << plural(messages, "message", "messages")

@@ -8,7 +8,8 @@
 namespace kavro::run {
 namespace {
 
-constexpr Question delete_results{.caption = "Liquidacion de Nomina",
+constexpr Question delete_results{.name = "replace_results",
+                                  .caption = "Liquidacion de Nomina",
                                   .text = "Existe Mvto liquidado - Borrar y Continuar ?",
                                   .web_line = "Existe Mvto liquidado - Borrar y Continuar !! POR WEB",
                                   .refusal = "Proceso no Continuado en CICLOEMPV"};

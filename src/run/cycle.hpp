@@ -1,6 +1,8 @@
 // The steps that lead from a prepared run to each employee's route, roughly in the order in which they are taken.
 #pragma once
 
+#include <span>
+
 #include "run/state.hpp"
 
 namespace kavro::run {
@@ -24,10 +26,18 @@ void agreement_cycle(Run& run);
 void manejopromarit(Run& run);
 
 // Earlier results. Messages go at the start of every cycle.
-bool buscarmlq(Run& run);   // whether the selection has movements in the period
+int buscarmlq(Run& run);    // how many employees of the selection have movements in the period
 void limpiarmlq(Run& run);  // clears its results; the current employee's alone when the mark says so
-void borra_mgl(Run& run);   // clears all messages
-void borra_meft(Run& run, const Sql& of_employees);  // clears those employees' withholding records
+void limpiarmlq(Run& run, std::span<const std::string> employees);  // clears those employees' results
+
+// An employee's code and state (EMP.ESTADO).
+struct EmployeeState {
+    std::string code;
+    Text<1> estado;
+};
+std::vector<EmployeeState> holders_of_results(Run& run);  // those of the selection that have movements in the period
+void borra_mgl(Run& run);                                 // clears all messages
+void borra_meft(Run& run, const Sql& of_employees);       // clears those employees' withholding records
 
 // Liquidates the current employee: whole, or once for each structure that he had in the period.
 void liquidate_in_segments(Run& run);

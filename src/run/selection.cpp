@@ -87,7 +87,7 @@ std::vector<std::string> chosen_by(Context& ctx, std::string_view condition, con
     // A re-run chooses only among its one employee, however many the condition holds for.
     if (rerun) among = among & of_employee("EMP", *rerun);
     const Sql statement = "SELECT EMP.EMPLEADO FROM EMP WHERE " + (among & Sql{joined('(', condition, ')')});
-    const std::chrono::seconds limit{std::max(1, Settings{ctx}.limiteweb)};
+    const std::chrono::seconds limit{Settings{ctx}.limiteweb};
 
     std::vector<std::string> chosen;
     const auto start = std::chrono::steady_clock::now();

@@ -56,6 +56,20 @@ struct Run {
     bool alias = false;                 // the person has other active records
     int lochraini = 0;                  // when his liquidation began; read only for timing lines
 
+    // Whether a run of its kind pays an employee in that state at all: a vacation run only those in service, the run
+    // of final settlements only the retired, unless a change of regime is settled too.
+    bool takes_up(const Text<1>& estado) const {
+        if (kind == RunKind::vacations) return estado.blank();
+        if (kind == RunKind::additional) return !estado.blank() || settings.manjcambioreg.is("S");
+        return true;
+    }
+
+    // A run of these kinds takes up only some of its selection, so it replaces the earlier results of those alone.
+    bool replaces_only_those_taken_up() const {
+        const bool some = kind == RunKind::vacations || kind == RunKind::reported_values || kind == RunKind::additional;
+        return some && !selection.rerun;
+    }
+
     // An advance payroll pays on the figures of the whole month.
     bool is_advance() const {
         return kind != RunKind::reported_values && kind != RunKind::additional && is_turned_on(settings.mnjanticipo);

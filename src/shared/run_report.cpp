@@ -17,23 +17,23 @@ void RunReport::clear() {
     lines_.clear();
     counts_ = {};
     movements_stored_ = 0;
+    results_replaced_ = 0;
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
     const std::string employee{trimmed(emp_.empleado.view())};
     const std::string concept_code{trimmed(tbc_.concepto.view())};
     const std::string line{trimmed(text)};
-    if (kind == Undone::missing_legal_value) {
-        const auto same = [&](const UndoneLine& kept) {
-            return kept.kind == kind && kept.concept_code == concept_code && kept.text == line;
-        };
-        if (std::ranges::any_of(lines_, same)) return;
-        ++counts_[static_cast<std::size_t>(kind)];
-        lines_.push_back({kind, {}, concept_code, line});
-        return;
-    }
+    if (kind == Undone::missing_legal_value) return note_once({kind, {}, concept_code, line});
+    if (kind == Undone::unusable_setting) return note_once({kind, {}, {}, line});
     if (++counts_[static_cast<std::size_t>(kind)] <= kept_of_each_kind)
         lines_.push_back({kind, employee, concept_code, line});
+}
+
+void RunReport::note_once(UndoneLine line) {
+    if (std::ranges::find(lines_, line) != lines_.end()) return;
+    ++counts_[static_cast<std::size_t>(line.kind)];
+    lines_.push_back(std::move(line));
 }
 
 bool tells_missing_setting(std::string_view line) {

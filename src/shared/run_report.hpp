@@ -12,19 +12,22 @@
 namespace kavro {
 
 enum class Undone {
-    missing_setting,     // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
-    code_not_found,      // a concept's policy or restriction code that names no procedure
-    without_salary,      // an employee who has no salary, and was not liquidated
-    missing_legal_value  // a value of the year that ESSO lacks, and that a concept went without
+    missing_setting,      // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
+    code_not_found,       // a concept's policy or restriction code that names no procedure
+    without_salary,       // an employee who has no salary, and was not liquidated
+    missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
+    unusable_setting      // a system parameter that holds what it cannot, so that the run took its default
 };
 
-inline constexpr std::size_t undone_kinds = 4;
+inline constexpr std::size_t undone_kinds = 5;
 
 struct UndoneLine {
     Undone kind;
     std::string employee;
     std::string concept_code;
     std::string text;  // the trace line; of a legal value, its code in ESSO
+
+    bool operator==(const UndoneLine&) const = default;
 };
 
 class RunReport {
@@ -34,23 +37,33 @@ public:
 
     void clear();
 
-    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it.
+    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it; a
+    // system parameter, once.
     void note(Undone kind, std::string_view text);
     void stored_movement() { ++movements_stored_; }
-    // A run that is rolled back leaves none of what it stored.
-    void roll_back() { movements_stored_ = 0; }
+    // What a second cycle clears is the first cycle's own.
+    void replaced_results(long employees) {
+        if (movements_stored_ == 0) results_replaced_ += employees;
+    }
+    // A run that is rolled back leaves none of what it stored, and replaces nothing.
+    void roll_back() { movements_stored_ = results_replaced_ = 0; }
 
     const std::vector<UndoneLine>& lines() const { return lines_; }
     long count(Undone kind) const { return counts_[static_cast<std::size_t>(kind)]; }
     // The run clears its selection's earlier movements before it stores any, and deletes none of its own.
     long movements_stored() const { return movements_stored_; }
+    // The employees whose earlier results of the period the run deleted before it liquidated them again.
+    long results_replaced() const { return results_replaced_; }
 
 private:
+    void note_once(UndoneLine line);
+
     const ConceptRow& tbc_;
     const EmpRow& emp_;
     std::vector<UndoneLine> lines_;
     std::array<long, undone_kinds> counts_{};
     long movements_stored_ = 0;
+    long results_replaced_ = 0;
 };
 
 // Whether a trace line tells of a concept not liquidated for a missing setting.

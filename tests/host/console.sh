@@ -26,6 +26,8 @@ expect 0 "Done: 1 employee," "${run[@]}" --where "EMPLEADO = '003'"
 expect 0 "Done: 11 employees" "${run[@]}" --yes
 expect 0 "Done: 1 employee, 8 movements" "${run[@]}" --where "EMPLEADO = '001'" --yes  # the payslip of the README
 expect 0 "Done: 11 employees" "${run[@]}" --yes
+expect 0 "It replaced the earlier results of 2 employees." "${run[@]}" --kind P --yes
+expect 0 "It replaced the earlier results of 11 employees." "${run[@]}" --yes
 first=$(payslips)
 [[ $first =~ Diego[^$'\n']*$'\n'\ +1001[^$'\n']*3,300,000.00 ]] || fail "the raise is not on the payslips: $first"
 
@@ -82,6 +84,26 @@ started=$SECONDS
 waited=$(script -qec "$kavro ${run[*]} --yes" /dev/null)
 [[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
 [ $((SECONDS - started)) -ge 5 ] || fail "the run did not wait for the lock"
+exec 3>&-
+wait
+
+# Without a terminal a wait is told in one line, and a signal stops the run that waits at once.
+coproc holder { sqlite3 "$db"; }
+exec 3>&"${holder[1]}"
+echo "BEGIN IMMEDIATE; SELECT 'locked';" >&3
+read -r <&"${holder[0]}"
+"$kavro" "${run[@]}" --yes > "$folder/stopped" 2>&1 &
+waiting=$!
+for _ in $(seq 30); do grep -q "Waiting" "$folder/stopped" && break; sleep 0.1; done
+kill -TERM $waiting
+started=$SECONDS
+wait $waiting
+[ $? = 1 ] || fail "a run stopped while it waited did not fail: $(cat "$folder/stopped")"
+[ $((SECONDS - started)) -le 2 ] || fail "a run that waited for the lock did not stop at once"
+[ "$(grep -c "^Waiting for another run on the database to end.$" "$folder/stopped")" = 1 ] ||
+    fail "a wait without a terminal was told as: $(cat "$folder/stopped")"
+grep -q "^kavro: interrupted: nothing was changed$" "$folder/stopped" || fail "$(cat "$folder/stopped")"
+printf 'COMMIT;\n.quit\n' >&3
 exec 3>&-
 wait
 

@@ -2,15 +2,19 @@
 # The console host on the PostgreSQL of scripts/with-postgresql.
 [ -n "${KAVRO_TEST_SERVER:-}" ] || exit 77
 source "$(dirname "$0")/support.sh"
-psql -qc "DROP DATABASE IF EXISTS console" && psql -qc "CREATE DATABASE console" || fail "no database"
-export PGDATABASE=console
-case $KAVRO_TEST_SERVER in
-    odbc:*)
-        export KAVRO_DB=${KAVRO_TEST_SERVER/Database=postgres/Database=console}
-        wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret} ;;
-    *)
-        export KAVRO_DB=${KAVRO_TEST_SERVER%/postgres}/console
-        wrong=${KAVRO_DB/:\/\/$PGUSER@/://$PGUSER:Wr0ngSecret@} ;;
+# A database of its own on the server, for each pass of the tests, and its location.
+new_database() {
+    psql -qc "DROP DATABASE IF EXISTS $1" && psql -qc "CREATE DATABASE $1" || fail "no database"
+    case $KAVRO_TEST_SERVER in
+        odbc:*) location=${KAVRO_TEST_SERVER/Database=postgres/Database=$1} ;;
+        *) location=${KAVRO_TEST_SERVER%/postgres}/$1 ;;
+    esac
+}
+new_database console
+export KAVRO_DB=$location PGDATABASE=console
+case $KAVRO_DB in
+    odbc:*) wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret} ;;
+    *) wrong=${KAVRO_DB/:\/\/$PGUSER@/://$PGUSER:Wr0ngSecret@} ;;
 esac
 
 liquidate_sample() {
@@ -25,6 +29,25 @@ liquidate_sample() {
 liquidate_sample "$KAVRO_DB" "$folder/on-server"
 liquidate_sample "$folder/payroll.db" "$folder/on-sqlite"
 diff "$folder/on-server" "$folder/on-sqlite" || fail "the two databases pay differently"
+
+# The closing of docs/company.md runs on the server as it does on SQLite.
+new_database closing
+closing=$location
+expect 0 "sample company" init --db "$closing" --sample
+expect 0 "Done" run --db "$closing" "${april[@]}" --yes
+close_period 01 04 01 psql -q -v ON_ERROR_STOP=1 -d closing
+closed=$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR), MAX(F_P) FROM ACU; SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001';
+    SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")
+[ "$closed" = "$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1'")|2024-04-30 00:00:00"$'\n2400000\n1' ] ||
+    fail "closing April on the server left: $closed"
+# And the sample's fortnightly quarter pays the same on both.
+new_database quarter
+quarter=$location
+expect 0 "sample company" init --db "$quarter" --sample
+expect 0 "sample company" init --db "$folder/quarter.db" --sample
+on_server=$(pay_quarter "$quarter" psql -q -At -v ON_ERROR_STOP=1 -d quarter) || fail "$on_server"
+on_sqlite=$(pay_quarter "$folder/quarter.db" sqlite3 -bail "$folder/quarter.db") || fail "$on_sqlite"
+[ "$on_server" = "$on_sqlite" ] || fail "the quarter pays differently: $(diff <(echo "$on_sqlite") <(echo "$on_server"))"
 expect 1 "already has a table" init
 
 # Runs that start together pay once.

@@ -77,7 +77,7 @@ TEST(Driver, AveragesTheFirstCyclesMovementsOnceForEachConcept) {
 
     const Result result = payroll.run();
     EXPECT_THAT(result.values("1100"), ElementsAre(100, 400));
-    EXPECT_THAT(result.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ?"));
+    EXPECT_THAT(result.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (2 empleados)"));
     EXPECT_THAT(payroll.context().qproma, ElementsAre(FieldsAre(Text<4>{"1100"}, 250)));
 
     EXPECT_THAT(payroll.host_sets(rerun_of("E1")).run().boxes, IsEmpty());

@@ -106,6 +106,9 @@ TEST(Selection, AVacationRunTakesThoseWithAVacationToPay) {
         {{}, true},
         {{{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "04"}, {"PRDP", "01"}}, true},
         {{{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "05"}, {"PRDP", "01"}}, false},
+        // Only a row marked as bound waits for its period; one paid in money is taken whatever it is bound to.
+        {{{"ANOP", "2024"}, {"MESP", "05"}, {"PRDP", "01"}}, true},
+        {{{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "05"}, {"PRDP", "01"}, {"IND_DINERO", "1"}}, true},
         {{{"ESTADO", ""}}, false},
         {{{"ESTADO", ""}, {"IND_DINERO", "1"}}, true},
         {{{"ESTADO", "2"}, {"IND_DINERO", "1"}}, false},
@@ -140,6 +143,47 @@ TEST(EarlierResults, ASecondRunReplacesThoseOfItsSelectionAlone) {
     EXPECT_THAT(result.of("C3").values("1100"), ElementsAre(100, 100));
     EXPECT_THAT(result.messages, IsEmpty());
     EXPECT_THAT(texts(payroll, "SELECT EMPLEADO FROM MEFT"), UnorderedElementsAre("E1", "C3", "C3"));
+}
+
+// After a normal run, each of these kinds takes up only some of the payroll, and leaves the others' results alone.
+TEST(EarlierResults, ARunOfAnotherKindReplacesOnlyThoseThatItTakesUp) {
+    auto payroll = three_employees().key("Politica", "lq018").key("ForzaNormal", "S");
+    payroll.vacation("2024-04-10", "2024-04-20", {{"EMPLEADO", "E1"}}).novelty("1200", 0, 1, {{"EMPLEADO", "b2"}});
+    payroll.run();
+    payroll.sql("UPDATE CPT SET VALOR = 200");
+    const auto earlier = [&](const Result& result) {
+        Codes kept;
+        for (const MlqRow& row : result.rows("1100")) {
+            if (row.valor == 100) kept.push_back(joined(row.empleado));
+        }
+        return kept;
+    };
+    const auto replaced = [&] { return payroll.context().report.results_replaced(); };
+
+    const Result vacations = payroll.kind("P").run();
+    EXPECT_THAT(earlier(vacations), UnorderedElementsAre("b2", "C3"));
+    EXPECT_THAT(vacations.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (1 empleado)"));
+    EXPECT_EQ(replaced(), 1);
+
+    EXPECT_THAT(earlier(payroll.kind("V").run()), ElementsAre("C3"));
+    EXPECT_EQ(replaced(), 1);
+
+    // Nobody is retired, so nobody is taken up.
+    const Result settlements = payroll.kind("D").run();
+    EXPECT_THAT(earlier(settlements), ElementsAre("C3"));
+    EXPECT_THAT(settlements.boxes, Not(Contains(HasSubstr("Borrar"))));
+    EXPECT_EQ(replaced(), 0);
+
+    payroll.sql("UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-10' WHERE EMPLEADO = 'C3'");
+    payroll.row("LQE", {{"EMPLEADO", "C3"}, {"F_RETIRO", "2024-04-10"}, {"ESTADO", "1"}});
+    payroll.novelty("1200", 0, 1, {{"EMPLEADO", "C3"}});
+    EXPECT_THAT(earlier(payroll.run()), IsEmpty());
+    EXPECT_EQ(replaced(), 1);
+
+    // A normal run replaces the whole selection's, as ever: those of E1 and b2, since C3 was paid nothing.
+    const Result normal = payroll.kind("N").run();
+    EXPECT_THAT(normal.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (2 empleados)"));
+    EXPECT_EQ(replaced(), 2);
 }
 
 TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {

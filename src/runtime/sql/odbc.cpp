@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -79,10 +80,16 @@ private:
     const Login& login_;
 };
 
+// The statement that runs on a connection, which a cancel stops.
+struct Running {
+    const Connection& connection;
+    std::atomic<SQLHANDLE> statement{SQL_NULL_HANDLE};
+};
+
 class OdbcStatement final : public Statement, ResultRow {
 public:
-    OdbcStatement(SQLHANDLE connection, const Login& login, const std::string& sql)
-        : statement_{SQL_HANDLE_STMT, connection, login} {
+    OdbcStatement(SQLHANDLE connection, Running& running, const Login& login, const std::string& sql)
+        : statement_{SQL_HANDLE_STMT, connection, login}, running_{running} {
         statement_.check(SQLPrepare(statement_, sql_text(sql.c_str()), SQL_NTS));
     }
 
@@ -91,7 +98,7 @@ public:
         parameters_.resize(values.size());
         for (std::size_t at = 0; at < values.size(); ++at) bind(at, values[at], no_day);
         if (receiver != nullptr && learnt_ && !bound_) bind_columns();
-        if (statement_.check(SQLExecute(statement_)) == SQL_NO_DATA) return 0;
+        if (execute() == SQL_NO_DATA) return 0;
 
         SQLLEN changed = 0;
         SQLRowCount(statement_, &changed);
@@ -101,6 +108,16 @@ public:
     }
 
 private:
+    // A cancel finds the statement while it runs, or the statement finds the cancel before it starts.
+    SQLRETURN execute() {
+        running_.statement = static_cast<SQLHANDLE>(statement_);
+        const bool cancelled_before = running_.connection.is_cancelled();
+        const SQLRETURN status = cancelled_before ? SQL_ERROR : SQLExecute(statement_);
+        running_.statement = SQL_NULL_HANDLE;
+        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.connection.is_cancelled()) throw WaitGivenUp{};
+        return statement_.check(status);
+    }
+
     // ODBC reads a bound value when the statement runs, so each has a place that lasts until then.
     struct Parameter {
         SQLLEN size = 0;
@@ -370,6 +387,7 @@ private:
     static constexpr int kept_columns = 3;
 
     Handle statement_;
+    Running& running_;
     std::vector<Parameter> parameters_;
     char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
     Noted first_columns_[kept_columns];
@@ -410,7 +428,13 @@ public:
     const Dialect& dialect() const override { return *dialect_; }
 
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
-        return std::make_unique<OdbcStatement>(*connection_, login_, sql);
+        return std::make_unique<OdbcStatement>(*connection_, running_, login_, sql);
+    }
+
+    bool is_lost() const noexcept override {
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        SQLGetConnectAttr(*connection_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        return dead == SQL_CD_TRUE;
     }
 
     // Whatever a failed rollback left open must not be committed with this transaction.
@@ -454,6 +478,11 @@ public:
     void end_reading() noexcept override { rollback(); }
 
 private:
+    // The server stops the statement, which fails; psqlODBC sends the request on a connection of its own.
+    void cancel_statement() noexcept override {
+        if (const SQLHANDLE statement = running_.statement.load(); statement != SQL_NULL_HANDLE) SQLCancel(statement);
+    }
+
     void connect(const std::string& settings) {
         connection_->check(SQLDriverConnect(*connection_, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0,
                                             nullptr, SQL_DRIVER_NOPROMPT),
@@ -494,6 +523,7 @@ private:
     Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE, login_};
     std::optional<Handle> connection_;
     const Dialect* dialect_ = nullptr;
+    Running running_{*this};
 };
 
 }  // namespace

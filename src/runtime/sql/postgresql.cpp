@@ -236,14 +236,18 @@ public:
 
     void end_reading() noexcept override { rollback(); }
 
+    bool is_lost() const noexcept override { return PQstatus(handle()) == CONNECTION_BAD; }
+
     PGconn* handle() const { return connection_.get(); }
     std::string next_name() { return joined("kavro_", ++statements_named_); }
 
-    // A result that is not `expected` fails, in the server's words; a missing table or column as the others do.
+    // A result that is not `expected` fails, in the server's words; a missing table or column as the others do, and
+    // a statement that a cancel stopped as a wait given up.
     void check(const PGresult* result, ExecStatusType expected) const {
         const ExecStatusType status = PQresultStatus(result);
         if (result != nullptr && (status == expected || (expected == PGRES_COMMAND_OK && status == PGRES_TUPLES_OK)))
             return;
+        if (is_cancelled()) throw WaitGivenUp{};
         const std::string line = reason(result);
         const char* const state = result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const std::string_view code = state == nullptr ? "" : state;
@@ -265,7 +269,19 @@ public:
         return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
     }
 
+    // A statement that starts after a cancel fails at once, as the cancel would have stopped it.
+    void start_statement() const {
+        if (is_cancelled()) throw WaitGivenUp{};
+    }
+
 private:
+    // The server stops the statement that runs, which fails; PQcancel sends the request on a connection of its own,
+    // and may be called from a signal handler. A server that runs nothing takes no notice.
+    void cancel_statement() noexcept override {
+        char error[256];
+        if (cancel_) PQcancel(cancel_.get(), error, sizeof error);
+    }
+
     void execute(const char* sql) {
         await_answers();
         const Result result = result_of(PQexec(handle(), sql));
@@ -283,7 +299,7 @@ private:
     std::string address_;
     std::vector<std::string> passwords_;
     std::unique_ptr<PGconn, decltype(&PQfinish)> connection_;
-    // What asks the server to give up the statement under way. PQcancel may be called with it from a signal handler.
+    // What asks the server to give up the statement under way.
     std::unique_ptr<PGcancel, decltype(&PQfreeCancel)> cancel_{nullptr, PQfreeCancel};
     long statements_named_ = 0;
     bool copy_unanswered_ = false;
@@ -348,6 +364,7 @@ PgStatement::~PgStatement() {
 long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) {
     if (is_copy_) return copy(values);
     connection_.await_answers();
+    connection_.start_statement();
     bind(values, no_day);
     const int count = static_cast<int>(values.size());
     PGconn* const connection = connection_.handle();
@@ -434,6 +451,7 @@ void PgStatement::bind(std::span<const SqlValue> values, NoDay no_day) {
 // awaited by the next thing asked of it.
 long PgStatement::copy(std::span<const SqlValue> values) {
     connection_.await_answers();
+    connection_.start_statement();
     PGconn* const connection = connection_.handle();
     const Result started = result_of(PQexec(connection, sql_.c_str()));
     connection_.check(started.get(), PGRES_COPY_IN);
