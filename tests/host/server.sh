@@ -69,6 +69,17 @@ until [ "$(psql -Atc "$held")" = 1 ]; do sleep 0.1; done
 waited=$(script -qec "$kavro run ${april[*]} --yes" /dev/null)
 [[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
 wait
+# SIGTERM stops a run that waits for another's lock at once: the server is asked to give up the wait.
+psql -qc "BEGIN; LOCK TABLE MLQ IN EXCLUSIVE MODE; SELECT pg_sleep(5); COMMIT" > /dev/null &
+until [ "$(psql -Atc "$held")" = 1 ]; do sleep 0.1; done
+"$kavro" run "${april[@]}" --yes > "$folder/stopped" 2>&1 &
+sleep 1
+started=$(date +%s%N)
+kill -TERM $!
+wait $! && fail "a run stopped while waiting ended done"
+(( ($(date +%s%N) - started) / 1000000 < 2500 )) || fail "a run waited for the lock after SIGTERM"
+grep -q "interrupted: nothing was changed" "$folder/stopped" || fail "a run stopped while waiting printed: $(cat "$folder/stopped")"
+wait
 
 expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
 expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
