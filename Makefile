@@ -3,14 +3,14 @@
 #   make              build/kavro and build/libkavro.so
 #   make demo         liquidate April 2024 of the sample company and print the payslips
 #   make test         every test; TYPE=Sanitized runs them under AddressSanitizer and UBSan, TYPE=Quick unoptimised
-#   make test-server  the same tests on a throw-away PostgreSQL
-#   make bench        speed and memory; N=100000 for another size, DB=odbc:... for a server
-#   make bench-server the same on a throw-away PostgreSQL
+#   make test-server  the same tests on a throw-away PostgreSQL, through ODBC and through libpq
+#   make bench        speed and memory; N=100000 for another size, DB=postgresql://... or DB=odbc:... for a server
+#   make bench-server the same on SQLite and on a throw-away PostgreSQL, through ODBC and through libpq
 #   make format, make check-format, make tidy, make clean
 
 TYPE ?= Release
 BUILD := $(if $(filter Release,$(TYPE)),build,build-$(TYPE))
-PACKAGES := g++ cmake ninja-build ccache libsqlite3-dev unixodbc-dev libcli11-dev libgtest-dev libgmock-dev sqlite3
+PACKAGES := g++ cmake ninja-build ccache libsqlite3-dev unixodbc-dev libpq-dev libcli11-dev libgtest-dev libgmock-dev sqlite3
 SERVER_PACKAGES := postgresql odbc-postgresql unixodbc
 SOURCES = $(shell find include src tests bench tools -name '*.[ch]pp' -o -name '*.[ch]')
 CTEST = ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --parallel $(shell nproc)
@@ -40,7 +40,7 @@ test: everything
 
 test-server: everything
 	@scripts/install-packages $(SERVER_PACKAGES)
-	scripts/with-postgresql $(CTEST)
+	scripts/with-postgresql bash -c '$(CTEST) && KAVRO_TEST_SERVER=$$KAVRO_TEST_POSTGRESQL $(CTEST)'
 
 bench: configure
 	@cmake --build $(BUILD) --target kavro_bench
@@ -49,7 +49,8 @@ bench: configure
 bench-server: configure
 	@scripts/install-packages $(SERVER_PACKAGES)
 	@cmake --build $(BUILD) --target kavro_bench
-	@scripts/with-postgresql bash -c 'KAVRO_DB=$$KAVRO_TEST_SERVER $(BUILD)/bench/kavro_bench $(N)'
+	@scripts/with-postgresql bash -c 'for db in sqlite "$$KAVRO_TEST_SERVER" "$$KAVRO_TEST_POSTGRESQL"; do \
+	    echo "$${db%%:*}"; KAVRO_DB=$${db#sqlite} $(BUILD)/bench/kavro_bench $(N) || exit; done'
 
 format:
 	@scripts/install-packages clang-format

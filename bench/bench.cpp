@@ -94,7 +94,8 @@ void measure(int employees) {
     create_large_company(*scratch.open(), employees);
 
     const auto db = scratch.open();
-    if (scratch.on_server()) db->execute_script("ANALYZE");
+    // A company's history has long been vacuumed on its server, which lets the totals read it from the index alone.
+    if (scratch.on_server()) db->execute_script("VACUUM ANALYZE");
     forget_peak_memory();
     const double seconds = seconds_for([&] { liquidate_april(*db); });
     const double megabytes = peak_megabytes();

@@ -43,7 +43,8 @@ std::string two_digits(const std::string& period) {
 
 void add_database(CLI::App& command, Options& options) {
     command
-        .add_option("--db", options.database, "An SQLite file, or odbc: and a connection string; by default $KAVRO_DB")
+        .add_option("--db", options.database,
+                    "An SQLite file, a postgresql:// address, or odbc: and a connection string; by default $KAVRO_DB")
         ->type_name("FILE")
         ->required(options.database.empty());
 }

@@ -2,8 +2,20 @@
 # The console host on the PostgreSQL of scripts/with-postgresql.
 [ -n "${KAVRO_TEST_SERVER:-}" ] || exit 77
 source "$(dirname "$0")/support.sh"
-psql -qc "CREATE DATABASE console" || fail "no database"
-export KAVRO_DB=${KAVRO_TEST_SERVER/Database=postgres/Database=console} PGDATABASE=console
+# A database of its own on the server, for each pass of the tests, and its location.
+new_database() {
+    psql -qc "DROP DATABASE IF EXISTS $1" && psql -qc "CREATE DATABASE $1" || fail "no database"
+    case $KAVRO_TEST_SERVER in
+        odbc:*) location=${KAVRO_TEST_SERVER/Database=postgres/Database=$1} ;;
+        *) location=${KAVRO_TEST_SERVER%/postgres}/$1 ;;
+    esac
+}
+new_database console
+export KAVRO_DB=$location PGDATABASE=console
+case $KAVRO_DB in
+    odbc:*) wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret} ;;
+    *) wrong=${KAVRO_DB/:\/\/$PGUSER@/://$PGUSER:Wr0ngSecret@} ;;
+esac
 
 liquidate_sample() {
     local db=$1 payslips=$2
@@ -19,8 +31,8 @@ liquidate_sample "$folder/payroll.db" "$folder/on-sqlite"
 diff "$folder/on-server" "$folder/on-sqlite" || fail "the two databases pay differently"
 
 # The closing of docs/company.md runs on the server as it does on SQLite.
-psql -qc "CREATE DATABASE closing" || fail "no database"
-closing=${KAVRO_DB/Database=console/Database=closing}
+new_database closing
+closing=$location
 expect 0 "sample company" init --db "$closing" --sample
 expect 0 "Done" run --db "$closing" "${april[@]}" --yes
 close_period 01 04 01 psql -q -v ON_ERROR_STOP=1 -d closing
@@ -29,8 +41,8 @@ closed=$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR), MAX(F_P) FROM ACU; S
 [ "$closed" = "$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1'")|2024-04-30 00:00:00"$'\n2400000\n1' ] ||
     fail "closing April on the server left: $closed"
 # And the sample's fortnightly quarter pays the same on both.
-psql -qc "CREATE DATABASE quarter" || fail "no database"
-quarter=${KAVRO_DB/Database=console/Database=quarter}
+new_database quarter
+quarter=$location
 expect 0 "sample company" init --db "$quarter" --sample
 expect 0 "sample company" init --db "$folder/quarter.db" --sample
 on_server=$(pay_quarter "$quarter" psql -q -At -v ON_ERROR_STOP=1 -d quarter) || fail "$on_server"
@@ -57,13 +69,33 @@ until [ "$(psql -Atc "$held")" = 1 ]; do sleep 0.1; done
 waited=$(script -qec "$kavro run ${april[*]} --yes" /dev/null)
 [[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
 wait
+# SIGTERM stops a run that waits for another's lock at once: the server is asked to give up the wait.
+psql -qc "BEGIN; LOCK TABLE MLQ IN EXCLUSIVE MODE; SELECT pg_sleep(5); COMMIT" > /dev/null &
+until [ "$(psql -Atc "$held")" = 1 ]; do sleep 0.1; done
+"$kavro" run "${april[@]}" --yes > "$folder/stopped" 2>&1 &
+sleep 1
+started=$(date +%s%N)
+kill -TERM $!
+wait $! && fail "a run stopped while waiting ended done"
+(( ($(date +%s%N) - started) / 1000000 < 2500 )) || fail "a run waited for the lock after SIGTERM"
+grep -q "interrupted: nothing was changed" "$folder/stopped" || fail "a run stopped while waiting printed: $(cat "$folder/stopped")"
+wait
 
-wrong=${KAVRO_DB/PWD=*/PWD=Wr0ngSecret}
 expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
 expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
 for db in "$wrong" "${wrong#odbc:}" "odbc:Driver=x,PWD=Wr0ngSecret" "DSN=x;PWD = Wr0ngSecret" postgresql://u:Wr0ngSecret@h; do
     ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q Wr0ngSecret || fail "an error shows the password"
 done
+# libpq takes the password from PGPASSWORD, as the whole script does, or from the password file.
+if [[ $KAVRO_DB == postgresql://* ]]; then
+    echo "$PGHOST:$PGPORT:console:$PGUSER:$PGPASSWORD" > "$folder/passwords"
+    chmod 600 "$folder/passwords"
+    PGPASSWORD= PGPASSFILE=$folder/passwords expect 0 "" show "${april[@]}"
+    for db in "${wrong/Wr0ngSecret/Wr0ng%53ecret}" "$KAVRO_DB?password=Wr0ngSecret"; do
+        ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q -E "Wr0ngSecret|Wr0ng%53ecret" ||
+            fail "an error shows the password"
+    done
+fi
 
 # The server refuses the last employee's first movement, which waits in a batch: the run fails whole, and the trace,
 # written after the rollback on the same connection, has the one report of a one-row insert.

@@ -29,6 +29,51 @@ TEST(Database, StoresAndFindsAnyTextAsItIs) {
     EXPECT_EQ(test.get().value<int>("SELECT COUNT(*) FROM NVN WHERE F_P_LIQ > ?", Day{}), 1);
 }
 
+// A server takes a transaction's batch in one statement, and sends a statement's rows in another form once it is
+// prepared: each value is stored as it is, and read the same every time, in the order of the consecutive keys.
+TEST(Database, KeepsEveryValueOfABatchAndReadsItAlikeEachTime) {
+    TestDatabase test;
+    Database& db = test.get();
+    const std::vector<std::string> texts{"tab\there", "line\nbreak\r", "back\\slash \\N", "", "D'Ñu \"x\" ?"};
+    const std::vector<double> reals{0.1 + 0.2, -1e-300, 123'456'789'012.345'67, 0, 1e300};
+    const auto day_of = [](std::size_t at) { return at == 3 ? Day{} : date("2024-02-27") + static_cast<int>(at); };
+    {
+        Transaction transaction{db};
+        for (std::size_t at = 0; at < texts.size(); ++at) {
+            db.insert(NvnRow{.valor = reals[at],
+                             .f_p_liq = day_of(at),
+                             .ccosto = texts[at],
+                             .fecha_inicio = {day_of(at), static_cast<int>(at) * 21'599}});
+        }
+        transaction.commit();
+    }
+    for (int time = 0; time < 3; ++time) {
+        const auto rows = db.query<int, std::string, double, Day, DateTime>(
+            "SELECT CNSNVN, CCOSTO, VALOR, F_P_LIQ, FECHA_INICIO FROM NVN ORDER BY CNSNVN");
+        ASSERT_EQ(rows.size(), texts.size());
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            const auto& [key, text, real, day, moment] = rows[at];
+            EXPECT_EQ(key, static_cast<int>(at) + 1);
+            EXPECT_EQ(text, texts[at]) << time;
+            EXPECT_EQ(real, reals[at]) << time;
+            EXPECT_EQ(day, day_of(at)) << time;
+            EXPECT_EQ(moment, (DateTime{day_of(at), day_of(at) ? static_cast<int>(at) * 21'599 : 0})) << time;
+        }
+        EXPECT_EQ(db.value<std::string>("SELECT MAX(CNSNVN) FROM NVN"), "5");
+        EXPECT_EQ(db.value<double>("SELECT AVG(CNSNVN) FROM NVN"), 3);
+    }
+}
+
+TEST(Database, NeverShowsThePasswordOfAnAddress) {
+    for (const char* address :
+         {"postgresql://kavro:S3cret@127.0.0.1:1/payroll", "postgres://kavro@127.0.0.1:1/payroll?password=S3cret",
+          "postgresql://kavro:S3cret@127.0.0.1:port/payroll", "postgresql://kavro:S3cret@127.0.0.1/payroll?x=%zz"}) {
+        EXPECT_THAT([&] { connect(address, Opening::existing); },
+                    ThrowsMessage<Failure>(AllOf(HasSubstr("cannot connect"), Not(HasSubstr("S3cret")))))
+            << address;
+    }
+}
+
 TEST(Database, TakesEveryBlankForTheSame) {
     TestDatabase test;
     test.get().execute_script("INSERT INTO EMP (EMPLEADO, ESTADO) VALUES ('1', ''), ('2', ' '), ('3', 'R')");
@@ -83,6 +128,7 @@ TEST(Database, FailsABatchThatTheDatabaseRefusesAndRollsItBack) {
     const auto tell = [&](const char* code) { return [&told, code](const Failure&) { told += code; }; };
     try {
         Transaction transaction{db};
+        db.insert(MlqRow{.empleado = "E1"}, tell("M"));  // its batch is sent after the refused one, and not refused
         db.insert(TnmRow{.tipo_nom = "02"}, tell("02"));
         db.insert(TnmRow{.tipo_nom = "01"}, tell("01"));  // its key is taken
         EXPECT_EQ(told, "");
@@ -229,6 +275,8 @@ TEST(Dialect, TranslatesOnlyOutsideQuotes) {
     EXPECT_EQ(translate(sql, *server_dialect("Microsoft SQL Server")),
               "CAST(MAX(F) AS DATE) = ? AND A + 'DATE_OF(x) ||'");
     EXPECT_EQ(translate(sql, *server_dialect("Oracle")), "TRUNC(MAX(F)) = ? AND A || 'DATE_OF(x) ||'");
+    EXPECT_EQ(translate("DATE_OF(COALESCE(F, ?)) = ? AND B = '?'", postgresql_dialect),
+              "CAST(COALESCE(F, $1) AS DATE) = $2 AND B = '?'");
 }
 
 }  // namespace

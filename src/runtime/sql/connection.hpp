@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
     // did not write, and outside the engine's own transaction.
     virtual void begin_reading(std::chrono::seconds limit) = 0;
     virtual void end_reading() noexcept = 0;
+
+    // A batch's COPY may return once its rows are sent, and the server take them while the run goes on. This waits
+    // for its answer, and fails as the COPY would have. The driver calls it before anything else that it asks.
+    virtual void await_answers() {}
 
     // Called when a statement starts to wait for another program's lock, and where the back end can, now and then
     // while it waits. A run sets it, to say that it waits. What it throws gives the wait up, and fails the statement.
@@ -106,6 +111,16 @@ inline UntoldCommit untold_after(std::string_view reason) {
                                "before running again")};
 }
 
+// Settles a commit that a server refused or did not answer. A commit whose answer is lost with the connection may have
+// been made or not. Where the server keeps the outcome of a recent transaction, `told` is what a new connection learnt
+// of it: "committed", "aborted", or blank when it could not be asked. Elsewhere a server is taken at its word when it
+// answered, for it has rolled back what it refused to commit; without an answer, that it cannot be told is said.
+// Returns when the commit was made after all.
+void settle_failed_commit(std::string_view reason, bool answered, const std::optional<std::string>& told);
+
+// A server's message as one line, with each of the passwords put out of sight.
+std::string without_passwords(std::string_view message, const std::vector<std::string>& passwords);
+
 // The text that stands for "none" under `NoDay::earliest`.
 inline constexpr std::string_view earliest_date = "1800-12-28";
 
@@ -115,5 +130,9 @@ std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening open
 std::vector<std::string> passwords_in(std::string_view settings);
 
 std::unique_ptr<Connection> connect_odbc(const std::string& settings);
+
+// Whether the location is a libpq connection URI, which opens PostgreSQL through its own client library.
+bool is_postgresql_address(std::string_view location);
+std::unique_ptr<Connection> connect_postgresql(const std::string& address);
 
 }  // namespace kavro

@@ -62,22 +62,54 @@ bool is_default(const SqlValue& value) {
     return !std::get<DateTime>(value.value).date;
 }
 
+bool is_date(const Column& column) { return column.kind == ColumnKind::date || column.kind == ColumnKind::date_time; }
+
+// The columns that an insert names: all but the consecutive key, which the database assigns.
+std::string inserted_columns(const Table& table) {
+    std::string names;
+    for (const Column& column : table.columns()) {
+        if (column.kind != ColumnKind::serial) names += joined(names.empty() ? "" : ", ", column.name());
+    }
+    return names;
+}
+
 // `bound` has a '?' for each column that takes a value; the others get their blank, 0 or NULL in the text.
 std::string insert_sql(const Table& table, std::string_view bound, std::size_t rows = 1) {
-    std::string names;
     std::string values;
     for (std::size_t at = 0; at < bound.size(); ++at) {
         const Column& column = table.columns()[at];
         if (column.kind == ColumnKind::serial) continue;
-        const bool is_date = column.kind == ColumnKind::date || column.kind == ColumnKind::date_time;
-        const char* const nothing = column.kind == ColumnKind::text ? "''" : is_date ? "NULL" : "0";
-        const char* const comma = names.empty() ? "" : ", ";
-        names += comma + column.name();
-        values += joined(comma, bound[at] == '?' ? "?" : nothing);
+        const char* const nothing = column.kind == ColumnKind::text ? "''" : is_date(column) ? "NULL" : "0";
+        values += joined(values.empty() ? "" : ", ", bound[at] == '?' ? "?" : nothing);
     }
-    std::string sql = joined("INSERT INTO ", table.name(), " (", names, ") VALUES (", values, ")");
+    std::string sql = joined("INSERT INTO ", table.name(), " (", inserted_columns(table), ") VALUES (", values, ")");
     for (std::size_t row = 1; row < rows; ++row) sql += joined(", (", values, ")");
     return sql;
+}
+
+std::string copy_sql(const Table& table) {
+    return joined("COPY ", table.name(), " (", inserted_columns(table), ") FROM STDIN");
+}
+
+// The rows of a batch with a value for every column that an insert names, as a COPY takes them: a column that they
+// do not bind gets the blank, 0 or NULL that the insert would have written.
+SqlValues whole_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows) {
+    SqlValues whole;
+    whole.reserve(rows * table.columns().size());
+    for (auto value = values.begin(); value != values.end();) {
+        for (std::size_t at = 0; at < bound.size(); ++at) {
+            const Column& column = table.columns()[at];
+            if (column.kind == ColumnKind::serial) continue;
+            if (bound[at] == '?') {
+                whole.push_back(*value++);
+            } else {
+                whole.push_back(column.kind == ColumnKind::text ? SqlValue{""}
+                                : is_date(column)               ? SqlValue{DateTime{}}
+                                                                : SqlValue{0L});
+            }
+        }
+    }
+    return whole;
 }
 
 // A value of a row that waits in a batch. The row that it was taken from may be gone when the batch is sent, so a
@@ -118,6 +150,13 @@ void tell_refused(const Batch& batch, std::size_t first, std::size_t end, const 
 }  // namespace
 
 struct Database::Prepared {
+    // A batch that went by COPY, whose answer the server has not yet given.
+    struct Unanswered {
+        const Table* table = nullptr;
+        std::string bound;
+        std::vector<std::pair<std::size_t, OnRefused>> on_refused;
+    };
+
     struct OfTable {
         Statements selects;  // by their clauses
         Statements inserts;  // by the columns that they bind
@@ -128,6 +167,7 @@ struct Database::Prepared {
     Statements by_text;
     std::unordered_map<const Table*, OfTable> by_table;
     std::vector<const Table*> batched;  // the tables whose batch has rows
+    std::optional<Unanswered> unanswered;
     SqlValues row_values;
     bool in_transaction = false;
 };
@@ -141,6 +181,7 @@ long Database::run(std::string_view sql, std::span<const SqlValue> values, const
     ++statements_run_;
     if (!std::ranges::all_of(values, is_finite)) throw SqlFailure{"a value is not a finite number", sql};
     send_batches_named_in(sql);
+    await_answers();
     ++round_trips_;
     const NoDay no_day = sql.starts_with("INSERT") ? NoDay::null : NoDay::earliest;
     return run_cached(
@@ -153,6 +194,7 @@ void Database::select_rows(const Table& table, std::string_view clauses, std::sp
     ++statements_run_;
     send_batch(table);
     send_batches_named_in(clauses);
+    await_answers();
     ++round_trips_;
     run_cached(
         *connection_, prepared_->by_table[&table].selects, clauses,
@@ -187,6 +229,7 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     const std::size_t rows_per_batch = rows_per_insert(bound);
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
+        await_answers();  // another's refusal is not this row's
         try {
             return send_rows(table, bound, values, 1);
         } catch (const SqlFailure& failure) {
@@ -213,7 +256,8 @@ std::size_t Database::rows_per_insert(std::string_view bound) const {
                                                   dialect.rows_per_insert));
 }
 
-// A batch goes in as few inserts as there are bits in its number of rows, so that a table has few statements to keep.
+// A batch goes in one COPY where the database takes one, else in as few inserts as there are bits in its number of
+// rows, so that a table has few statements to keep.
 void Database::send_batch(const Table& table) {
     auto& batched = prepared_->batched;
     const auto found = std::ranges::find(batched, &table);
@@ -224,8 +268,10 @@ void Database::send_batch(const Table& table) {
     SqlValues values(batch.values.size(), SqlValue{0L});
     std::ranges::transform(batch.values, values.begin(), to_bind);
     const std::size_t width = values.size() / batch.rows;
+    const bool copied = connection_->dialect().copies_batches;
+    await_answers();  // another's refusal is not this batch's
     for (std::size_t sent = 0; sent < batch.rows;) {
-        const std::size_t rows = std::bit_floor(batch.rows - sent);
+        const std::size_t rows = copied ? batch.rows : std::bit_floor(batch.rows - sent);
         try {
             send_rows(table, batch.bound, std::span{values}.subspan(sent * width, rows * width), rows);
         } catch (const SqlFailure& failure) {
@@ -233,6 +279,21 @@ void Database::send_batch(const Table& table) {
             throw;
         }
         sent += rows;
+    }
+    if (copied) prepared_->unanswered = {&table, batch.bound, batch.on_refused};
+}
+
+// The rows of a COPY that the server refuses are told so, and the failure is reported as the batch's would have been.
+void Database::await_answers() {
+    if (!prepared_->unanswered) return;
+    const Prepared::Unanswered sent = std::move(*std::exchange(prepared_->unanswered, std::nullopt));
+    try {
+        connection_->await_answers();
+    } catch (const WaitGivenUp& given_up) {
+        fail_for_wait(*connection_, given_up);
+    } catch (const Failure& failure) {
+        for (const auto& [row, on_refused] : sent.on_refused) on_refused(failure);
+        throw SqlFailure{failure.what(), insert_sql(*sent.table, sent.bound)};
     }
 }
 
@@ -251,12 +312,17 @@ void Database::send_all_batches() {
 void Database::send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values,
                          std::size_t rows) {
     ++round_trips_;
-    const std::string several = rows == 1 ? std::string{} : joined(bound, ' ', rows);
+    const bool copied = rows > 1 && connection_->dialect().copies_batches;
+    const std::string several =
+        rows == 1 ? std::string{} : joined(bound, ' ', copied ? "copied" : std::to_string(rows));
     try {
         run_cached(
             *connection_, prepared_->by_table[&table].inserts, rows == 1 ? bound : std::string_view{several},
-            [&] { return insert_sql(table, bound, rows); },
-            [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
+            [&] { return copied ? copy_sql(table) : insert_sql(table, bound, rows); },
+            [&](Statement& statement) {
+                if (copied) return statement.run(whole_rows(table, bound, values, rows), NoDay::null, nullptr);
+                return statement.run(values, NoDay::null, nullptr);
+            });
     } catch (const SqlFailure& failure) {
         throw SqlFailure{failure.what(), insert_sql(table, bound)};
     }
@@ -293,6 +359,7 @@ bool Database::has_rows(const Table& table) {
 void Database::execute_script(std::string_view script) {
     for (const std::string& sql : split_script(script)) {
         send_batches_named_in(sql);
+        await_answers();
         ++round_trips_;
         Statements once;
         run_cached(
@@ -302,6 +369,7 @@ void Database::execute_script(std::string_view script) {
 }
 
 void Database::begin() {
+    await_answers();
     ++round_trips_;
     try {
         connection_->begin();
@@ -314,6 +382,7 @@ void Database::begin() {
 // Whatever waits in a batch is sent before the transaction ends, and fails it as any other statement would.
 void Database::commit() {
     send_all_batches();
+    await_answers();
     ++round_trips_;
     connection_->commit();
     prepared_->in_transaction = false;
@@ -323,6 +392,7 @@ void Database::commit() {
 void Database::rollback() noexcept {
     for (const Table* table : prepared_->batched) prepared_->by_table.find(table)->second.batch = {};
     prepared_->batched.clear();
+    prepared_->unanswered.reset();
     prepared_->in_transaction = false;
     connection_->rollback();
 }
@@ -330,6 +400,7 @@ void Database::rollback() noexcept {
 // Nothing waits in a batch outside a transaction, so the reading starts from what the database holds.
 void Database::begin_reading(std::chrono::seconds limit) {
     send_all_batches();
+    await_answers();
     ++round_trips_;
     connection_->begin_reading(limit);
 }
@@ -373,6 +444,24 @@ void fail_for_missing_column(std::string_view database_text) {
                          "; add it as kavro init creates it, or check --db")};
 }
 
+void settle_failed_commit(std::string_view reason, bool answered, const std::optional<std::string>& told) {
+    const std::string_view outcome = told ? std::string_view{*told} : answered ? "aborted" : "";
+    if (outcome == "committed") return;
+    if (outcome == "aborted") throw unchanged_after(reason);
+    throw untold_after(reason);
+}
+
+std::string without_passwords(std::string_view message, const std::vector<std::string>& passwords) {
+    std::string line{message};
+    for (const std::string& password : passwords) {
+        for (std::size_t at = 0; (at = line.find(password, at)) != std::string::npos; at += 3)
+            line.replace(at, password.size(), "***");
+    }
+    std::ranges::replace_if(
+        line, [](char byte) { return byte == '\n' || byte == '\t'; }, ' ');
+    return std::string{trimmed(line)};
+}
+
 Transaction::~Transaction() {
     if (!committed_) db_.rollback();
 }
@@ -385,8 +474,10 @@ void Transaction::commit() {
 std::unique_ptr<Connection> connect(const std::string& location, Opening opening) {
     constexpr std::string_view odbc = "odbc:";
     if (equal_ignoring_case(left(location, odbc.size()), odbc)) return connect_odbc(location.substr(odbc.size()));
+    if (is_postgresql_address(location)) return connect_postgresql(location);
     if (!passwords_in(location).empty() || contains(location, "://")) {
-        throw Failure{"that is not a file; for a server, give odbc: and a connection string"};
+        throw Failure{
+            "that is not a file; for a server, give a postgresql:// address, or odbc: and a connection string"};
     }
     return connect_sqlite(location, opening);
 }

@@ -197,6 +197,7 @@ private:
     void send_batches_named_in(std::string_view sql);
     void send_all_batches();
     void send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows);
+    void await_answers();
 
     friend class Transaction;
     void begin();

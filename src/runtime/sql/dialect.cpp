@@ -54,6 +54,10 @@ constexpr Dialect server_dialects[] = {
         .rows_per_insert = 512,
         .values_per_statement = 7'000,            // libpq refuses to read the types of more than some 7,500
         .connection_settings = "Protocol=7.4-0",  // a failed statement leaves the rollback to the run
+        .transaction_number = "SELECT txid_current()",
+        .transaction_outcome = "SELECT txid_status(CAST(? AS BIGINT))",
+        .missing_table_state = "42P01",
+        .missing_column_state = "42703",
     },
     {
         .name = "SQL Server",
@@ -91,6 +95,17 @@ constexpr Dialect server_dialects[] = {
         .connection_settings = "",
     },
 };
+
+// Its own client library takes values by number, and a batch of any size as one COPY, which the server reads much
+// faster than inserts. Its failed statement leaves the rollback to the run anyway.
+constexpr Dialect through_libpq(Dialect dialect) {
+    dialect.numbered_value = "$@";
+    dialect.copies_batches = true;
+    dialect.rows_per_insert = 1'024;
+    dialect.values_per_statement = 1'000'000;
+    dialect.connection_settings = "";
+    return dialect;
+}
 
 constexpr auto nowhere = std::string_view::npos;
 
@@ -155,11 +170,22 @@ std::string column_type(const Column& column, const Dialect& dialect) {
 
 }  // namespace
 
+const Dialect postgresql_dialect = through_libpq(server_dialects[0]);
+
 const Dialect* server_dialect(std::string_view product) {
     for (const Dialect& dialect : server_dialects) {
         if (contains(product, dialect.name)) return &dialect;
     }
     return nullptr;
+}
+
+std::string server_names() {
+    std::string names;
+    const std::size_t count = std::size(server_dialects);
+    for (std::size_t at = 0; at < count; ++at) {
+        names += joined(at == 0 ? "" : at + 1 == count ? " or " : ", ", server_dialects[at].name);
+    }
+    return names;
 }
 
 // A name in double quotes is still the table's, where a text in single quotes is not.
@@ -172,18 +198,30 @@ bool names_table(std::string_view sql, std::string_view table) {
     return false;
 }
 
-std::string translate(std::string_view sql, const Dialect& dialect) {
+namespace {
+
+// `values` counts the bound values written so far.
+std::string translate(std::string_view sql, const Dialect& dialect, int& values) {
     std::string translated;
     while (!sql.empty()) {
         const std::string_view token = take_token(sql);
         const std::string_view pattern = pattern_of(token, dialect);
         if (!pattern.empty() && sql.starts_with('(')) {
-            translated += filled(pattern, translate(take_argument(sql), dialect));
+            translated += filled(pattern, translate(take_argument(sql), dialect, values));
+        } else if (token == "?" && !dialect.numbered_value.empty()) {
+            translated += filled(dialect.numbered_value, std::to_string(++values));
         } else {
             translated += token == "||" ? dialect.concatenate : token;
         }
     }
     return translated;
+}
+
+}  // namespace
+
+std::string translate(std::string_view sql, const Dialect& dialect) {
+    int values = 0;
+    return translate(sql, dialect, values);
 }
 
 std::vector<std::string> definition_of(const Table& table, const Dialect& dialect) {

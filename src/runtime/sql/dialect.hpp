@@ -41,17 +41,37 @@ struct Dialect {
     // Added to the connection's settings. PostgreSQL's driver would otherwise undo a failed statement alone, at the
     // cost of a savepoint around each statement, where a run that fails is undone whole anyway.
     std::string_view connection_settings;
+
+    // How the n-th bound value is written, `@` standing for n; empty where each is a `?`.
+    std::string_view numbered_value;
+    // Whether a batch of rows goes in one COPY ... FROM STDIN, whatever its size, in place of inserts of several rows.
+    bool copies_batches = false;
+
+    // Where the server keeps the outcome of a recent transaction, which settles a commit whose answer was lost: what
+    // gives the number of the transaction under way, and what tells, for the bound number, "committed", "aborted" or
+    // another word. Empty where it keeps none.
+    std::string_view transaction_number;
+    std::string_view transaction_outcome;
+
+    // The states by which the server says that it lacks a table or a column, where they are not the standard's.
+    std::string_view missing_table_state;
+    std::string_view missing_column_state;
 };
 
 extern const Dialect sqlite_dialect;
+// PostgreSQL through its own client library.
+extern const Dialect postgresql_dialect;
 
 // The dialect of the server that ODBC names so, or null.
 const Dialect* server_dialect(std::string_view product);
+// The servers that have a dialect: "PostgreSQL, SQL Server or Oracle".
+std::string server_names();
 
 // Whether the SQL names the table, in any case, as a word of its own.
 bool names_table(std::string_view sql, std::string_view table);
 
-// A statement with DATE_OF, IS_BLANK and TEXT_OF put into the database's own words.
+// A statement with DATE_OF, IS_BLANK and TEXT_OF put into the database's own words, and its values numbered where
+// the database numbers them.
 std::string translate(std::string_view sql, const Dialect& dialect);
 
 // The statements that create a table and its indexes.

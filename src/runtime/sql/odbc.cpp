@@ -19,11 +19,16 @@ namespace {
 
 SQLCHAR* sql_text(const char* text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)); }
 
+// What a handle's failures are told with: the passwords never to show, and the server's dialect once it is known.
+struct Login {
+    std::vector<std::string> passwords;
+    const Dialect* dialect = nullptr;
+};
+
 // Owns an ODBC handle, and turns what fails on it into one line that never shows a password.
 class Handle {
 public:
-    Handle(SQLSMALLINT type, SQLHANDLE parent, const std::vector<std::string>& passwords)
-        : type_{type}, passwords_{passwords} {
+    Handle(SQLSMALLINT type, SQLHANDLE parent, const Login& login) : type_{type}, login_{login} {
         if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_)))
             throw Failure{"ODBC could not allocate a handle; is the connection lost?"};
     }
@@ -47,12 +52,15 @@ public:
     }
 
 private:
-    // The states of a missing table and column, in the standard's words and in PostgreSQL's.
+    // The states of a missing table and column, in the standard's words and in the server's.
     [[noreturn]] void fail(std::string_view preface) const {
         std::string code;
         const std::string line = diagnosis(&code);
-        if (code == "42S02" || code == "42P01") fail_for_missing_table(line);
-        if (code == "42S22" || code == "42703") fail_for_missing_column(line);
+        const auto is = [&](std::string_view standard, std::string_view Dialect::*own) {
+            return code == standard || (login_.dialect != nullptr && code == login_.dialect->*own);
+        };
+        if (is("42S02", &Dialect::missing_table_state)) fail_for_missing_table(line);
+        if (is("42S22", &Dialect::missing_column_state)) fail_for_missing_column(line);
         throw Failure{joined(preface, line)};
     }
 
@@ -64,19 +72,12 @@ private:
         SQLGetDiagRec(type_, handle_, 1, sql_text(state), &native, sql_text(text), sizeof text, &size);
         if (state_of_failure != nullptr) *state_of_failure = state;
 
-        std::string line = text;
-        for (const std::string& password : passwords_) {
-            for (std::size_t at = 0; (at = line.find(password, at)) != std::string::npos; at += 3)
-                line.replace(at, password.size(), "***");
-        }
-        std::ranges::replace_if(
-            line, [](char byte) { return byte == '\n' || byte == '\t'; }, ' ');
-        return joined(trimmed(line), " (SQLSTATE ", state, ")");
+        return joined(without_passwords(text, login_.passwords), " (SQLSTATE ", state, ")");
     }
 
     SQLSMALLINT type_;
     SQLHANDLE handle_ = SQL_NULL_HANDLE;
-    const std::vector<std::string>& passwords_;
+    const Login& login_;
 };
 
 // The statement that runs on a connection, which a cancel stops.
@@ -87,9 +88,8 @@ struct Running {
 
 class OdbcStatement final : public Statement, ResultRow {
 public:
-    OdbcStatement(SQLHANDLE connection, Running& running, const std::vector<std::string>& passwords,
-                  const std::string& sql)
-        : statement_{SQL_HANDLE_STMT, connection, passwords}, running_{running} {
+    OdbcStatement(SQLHANDLE connection, Running& running, const Login& login, const std::string& sql)
+        : statement_{SQL_HANDLE_STMT, connection, login}, running_{running} {
         statement_.check(SQLPrepare(statement_, sql_text(sql.c_str()), SQL_NTS));
     }
 
@@ -409,18 +409,18 @@ private:
 
 class OdbcConnection final : public Connection {
 public:
-    explicit OdbcConnection(const std::string& settings) : settings_{settings}, passwords_{passwords_in(settings)} {
+    explicit OdbcConnection(const std::string& settings) : settings_{settings}, login_{passwords_in(settings)} {
         environment_.check(
             SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
-        Handle& connection = connection_.emplace(SQL_HANDLE_DBC, environment_, passwords_);
+        Handle& connection = connection_.emplace(SQL_HANDLE_DBC, environment_, login_);
         connect(settings);
 
         char product[128] = {};
         SQLGetInfo(connection, SQL_DBMS_NAME, product, sizeof product, nullptr);
-        dialect_ = server_dialect(product);
+        dialect_ = login_.dialect = server_dialect(product);
         if (dialect_ == nullptr) {
             SQLDisconnect(connection);
-            throw Failure{joined("the server is ", product, "; use PostgreSQL, SQL Server or Oracle")};
+            throw Failure{joined("the server is ", product, "; use ", server_names())};
         }
         // Which driver it is shows only once connected. A setting that the connection names already is kept.
         const std::string_view extra = dialect_->connection_settings;
@@ -435,7 +435,7 @@ public:
     const Dialect& dialect() const override { return *dialect_; }
 
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
-        return std::make_unique<OdbcStatement>(*connection_, running_, passwords_, sql);
+        return std::make_unique<OdbcStatement>(*connection_, running_, login_, sql);
     }
 
     bool is_lost() const noexcept override {
@@ -450,21 +450,16 @@ public:
         connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK));
     }
 
-    // A commit whose answer is lost with the connection may have been made or not. PostgreSQL keeps the outcome of a
-    // recent transaction, which a new connection asks for. Another server is taken at its word when it answers, for
-    // it has rolled back what it refused to commit; without an answer, that it cannot be told is said.
     void commit() override {
-        const std::string transaction = dialect_->name == "PostgreSQL" ? first_text("SELECT txid_current()", {}) : "";
+        const std::string_view numbering = dialect_->transaction_number;
+        const std::string transaction = numbering.empty() ? "" : first_text(std::string{numbering}, {});
         if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT))) {
             set_autocommit(SQL_AUTOCOMMIT_ON);
             return;
         }
         const std::string reason = connection_->diagnosis();
-        std::string outcome = was_answered() ? "aborted" : "";
-        if (!transaction.empty()) outcome = outcome_of(transaction);
-        if (outcome == "committed") return;
-        if (outcome == "aborted") throw unchanged_after(reason);
-        throw untold_after(reason);
+        settle_failed_commit(reason, was_answered(),
+                             transaction.empty() ? std::nullopt : std::optional{outcome_of(transaction)});
     }
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
@@ -478,7 +473,7 @@ public:
         begin();
         try {
             for (const std::string& sql : reading_statements(*dialect_, limit)) {
-                const Handle statement{SQL_HANDLE_STMT, *connection_, passwords_};
+                const Handle statement{SQL_HANDLE_STMT, *connection_, login_};
                 statement.check(SQLExecDirect(statement, sql_text(sql.c_str()), SQL_NTS));
             }
         } catch (...) {
@@ -513,7 +508,7 @@ private:
     // "committed", "aborted", or blank when it cannot be told.
     std::string outcome_of(const std::string& transaction) const noexcept try {
         const SqlValue value{transaction};
-        return OdbcConnection{settings_}.first_text("SELECT txid_status(CAST(? AS BIGINT))", {&value, 1});
+        return OdbcConnection{settings_}.first_text(std::string{dialect_->transaction_outcome}, {&value, 1});
     } catch (const Failure&) {
         return {};
     }
@@ -531,8 +526,8 @@ private:
     }
 
     std::string settings_;
-    std::vector<std::string> passwords_;
-    Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE, passwords_};
+    Login login_;
+    Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE, login_};
     std::optional<Handle> connection_;
     const Dialect* dialect_ = nullptr;
     Running running_{*this};
