@@ -136,6 +136,8 @@ private:
     double number(int column) override;
     DateTime date_time(int column) override;
     [[noreturn]] void refuse(int column, std::string_view expected) override;
+    // A bytea column, whether its rows come in text or in binary.
+    bool holds_bytes(int column) override { return PQftype(result_.get(), column) == static_cast<Oid>(Type::bytes); }
 
     bool is_null(int column) const { return PQgetisnull(result_.get(), row_, column) != 0; }
     std::string_view stored(int column) const {
