@@ -292,8 +292,9 @@ std::optional<Sql> Selection::restriction() const {
 }
 
 std::string Selection::described() const {
-    if (chosen_) return joined("the condition ", condition_);
-    return joined(trimmed(clasifica.view()), " from \"", desde, "\" to \"", hasta, '"');
+    const std::string of_rerun = rerun ? joined("employee \"", *rerun, "\" and ") : "";
+    if (chosen_) return joined(of_rerun, "the condition ", condition_);
+    return joined(of_rerun, trimmed(clasifica.view()), " from \"", desde, "\" to \"", hasta, '"');
 }
 
 Sql arma_filtroemp(const Run& run) {
