@@ -14,6 +14,11 @@ constexpr Question delete_results{.name = "replace_results",
                                   .web_line = "Existe Mvto liquidado - Borrar y Continuar !! POR WEB",
                                   .refusal = "Proceso no Continuado en CICLOEMPV"};
 
+// The widths at which the rows' codes are read: as codes, since one held as bytes would find none of the rows that the
+// run looks up by it.
+constexpr std::size_t agreement_width = decltype(EmpvRow::convenio)::width;
+constexpr std::size_t employee_width = decltype(EmpvRow::empleado)::width;
+
 // Names an agreement row. The row itself is wide, so it is read only when its turn comes.
 struct Membership {
     std::string convenio;  // the agreement
@@ -89,7 +94,7 @@ private:
                                   {glo.ano, glo.mes, glo.prd}}
                             & run.selection.in_range("CPV.CONVENIO");
         for_each_row(statement, [&](ResultRow& row) {
-            const std::string code{trimmed(row.text(0))};
+            const std::string code{trimmed(row.code(0, agreement_width))};
             auto& agreements = is_blank(row.text(1)) ? open_ : closed_;
             agreements.emplace(code);
         });
@@ -156,7 +161,8 @@ private:
 
         std::vector<Membership> members;
         for_each_row(statement, [&](ResultRow& row) {
-            Membership member{std::string{trimmed(row.text(0))}, std::string{row.text(1)}};
+            Membership member{std::string{trimmed(row.code(0, agreement_width))},
+                              std::string{row.code(1, employee_width)}};
             row.read(2, member.cnsempz);
             const Text<1> estado = row.text(3);
             trace(" EMP:EMPLEADO ", member.empleado, " CONVENIO ", member.convenio, " ESTADO ", estado, " PERIODO ",

@@ -96,8 +96,9 @@ private:
     void tell_if_nobody_selected() {
         const auto restriction = run.selection.restriction();
         if (anyone_taken || !restriction) return;
-        const Sql of_payroll{"EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?", {run.period.tipo_nom, run.period.clase_nom}};
-        if (count("SELECT COUNT(*) FROM EMP WHERE " + (of_payroll & *restriction)) == 0)
+        Sql selected{"EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?", {run.period.tipo_nom, run.period.clase_nom}};
+        if (run.selection.rerun) selected = selected & of_employee("EMP", *run.selection.rerun);
+        if (count("SELECT COUNT(*) FROM EMP WHERE " + (selected & *restriction)) == 0)
             tell_nobody_selected(run, "employee");
     }
 

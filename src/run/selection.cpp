@@ -1,6 +1,8 @@
 #include "run/selection.hpp"
 
 #include <chrono>
+#include <set>
+#include <span>
 
 #include "run/state.hpp"
 #include "runtime/sql/connection.hpp"
@@ -119,28 +121,29 @@ std::string payroll_of(const Context& ctx) {
 
 // A re-run is of one employee of the payroll, named by his code as it is stored. A code that names nobody would run
 // nobody and call it done; one that two codes match once trailing blanks are set aside could re-run the other. The
-// agreement cycle also pays, by their rows of the payroll, employees whose own record is in another.
+// agreement cycle also pays, by their rows of the payroll, employees whose own record is in another. Each table is
+// asked on its own, so that a code held as bytes is named with the table that holds it.
 Text<20> one_employee(Context& ctx, const Text<20>& named, bool by_agreement) {
-    const auto in = [&](std::string_view table) {
-        return Sql{joined("SELECT EMPLEADO FROM ", table,
-                          " WHERE TIPO_NOM = ? AND CLASE_NOM = ? AND TEXT_OF(EMPLEADO) = TEXT_OF(?)"),
-                   {ctx.glo.tipo_nom, ctx.glo.clase_nom, named}};
-    };
-    const Sql statement = by_agreement ? in("EMP") + " UNION " + in("EMPV") + " UNION " + in("EMPZ") : in("EMP");
-    std::vector<std::string> found;
-    ctx.db.for_each_row(statement.text, statement.values, [&](ResultRow& row) { found.push_back(employee_code(row)); });
+    constexpr std::string_view holders[] = {"EMP", "EMPV", "EMPZ"};  // the employees, then the agreement rows
+    std::set<std::string> found;                                     // the codes as stored
+    for (const std::string_view table : std::span{holders}.first(by_agreement ? 3 : 1)) {
+        const Sql statement{joined("SELECT EMPLEADO FROM ", table,
+                                   " WHERE TIPO_NOM = ? AND CLASE_NOM = ? AND TEXT_OF(EMPLEADO) = TEXT_OF(?)"),
+                            {ctx.glo.tipo_nom, ctx.glo.clase_nom, named}};
+        ctx.db.for_each_row(statement.text, statement.values,
+                            [&](ResultRow& row) { found.insert(employee_code(row)); });
+    }
     if (found.empty()) {
         stop_box(joined("there is no employee \"", named, "\" in ", payroll_of(ctx),
                         "; give the code of one of its employees"));
     }
     if (found.size() > 1) {
-        std::ranges::sort(found);
         std::string codes;
         for (const std::string& code : found) codes += joined(codes.empty() ? "" : ", ", '"', code, '"');
         stop_box(joined("the code \"", named, "\" is that of ", found.size(), " employees of ", payroll_of(ctx),
                         " once trailing blanks are set aside: ", codes, "; give each a code of its own"));
     }
-    return Text<20>{found.front()};
+    return Text<20>{*found.begin()};
 }
 
 // Codes that differ only in case are different employees, but sort together.
@@ -289,8 +292,9 @@ std::optional<Sql> Selection::restriction() const {
 }
 
 std::string Selection::described() const {
-    if (chosen_) return joined("the condition ", condition_);
-    return joined(trimmed(clasifica.view()), " from \"", desde, "\" to \"", hasta, '"');
+    const std::string of_rerun = rerun ? joined("employee \"", *rerun, "\" and ") : "";
+    if (chosen_) return joined(of_rerun, "the condition ", condition_);
+    return joined(of_rerun, trimmed(clasifica.view()), " from \"", desde, "\" to \"", hasta, '"');
 }
 
 Sql arma_filtroemp(const Run& run) {

@@ -36,7 +36,7 @@ public:
     // What the classification asks of an EMP row; nothing when it takes everyone.
     std::optional<Sql> restriction() const;
 
-    // That, in words: "Dpto from 10 to 20", "the condition DPTO = '99'".
+    // That, in words: "Dpto from 10 to 20", "the condition DPTO = '99'", "employee "C3" and Dpto from 10 to 20".
     std::string described() const;
 
 private:

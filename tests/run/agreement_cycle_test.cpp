@@ -1,4 +1,5 @@
 #include "run/run_fixture.hpp"
+#include "support/test_database.hpp"
 
 namespace kavro::test {
 namespace {
@@ -55,6 +56,33 @@ TEST(AgreementCycle, CountsOnlyTheMovementsThatItStored) {
 
     EXPECT_THAT(payroll.run().values("1100"), ElementsAre(100, 100));
     EXPECT_EQ(payroll.context().report.movements_stored(), 1);
+}
+
+// Held as bytes, a code reads as text but finds nothing that the run looks up by it: E1 would go unpaid in silence.
+TEST(AgreementCycle, ACodeHeldAsBytesInAnAgreementTableFailsTheRun) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text column holds no bytes";
+    auto payroll = agreement_payroll().row("EMPV", under("1")).row("EMPZ", under("2"));
+    EXPECT_THAT(payroll.run().values("1100"), ElementsAre(100, 100));
+    const struct {
+        const char* table;
+        const char* column;
+        const char* bytes;
+        const char* text;
+    } cases[] = {{"EMPV", "EMPLEADO", "X'4531'", "'E1'"},
+                 {"EMPZ", "EMPLEADO", "X'4531'", "'E1'"},
+                 {"CPV", "CONVENIO", "X'31'", "'1'"}};
+    for (const auto& [table, column, bytes, text] : cases) {
+        payroll.sql(joined("UPDATE ", table, " SET ", column, " = ", bytes, " WHERE ", column, " = ", text));
+        const Result result = payroll.run();
+        EXPECT_THAT(result,
+                    Fails(joined(table, '.', column, " holds ", text, ", which is not a code written as text")));
+        EXPECT_THAT(result.values("1100"), ElementsAre(100, 100)) << table;
+        payroll.sql(joined("UPDATE ", table, " SET ", column, " = ", text, " WHERE ", column, " = ", bytes));
+    }
+    // A re-run looks for its employee in the agreement rows too, and names the table that holds the bytes.
+    payroll.sql("UPDATE EMPV SET EMPLEADO = X'4531'");
+    EXPECT_THAT(payroll.host_sets(rerun_of("E1")).run(),
+                Fails("EMPV.EMPLEADO holds 'E1', which is not a code written as text"));
 }
 
 // A row out of its state or period is taken and not paid, which is not told.

@@ -106,6 +106,10 @@ TEST(Selection, ARangeOrAConditionThatTakesNobodyIsTold) {
         {where("DPTO = '99'").kind("P"), {nobody + "the condition DPTO = '99'"}},
         {where("DPTO = '20'").kind("P"), {}},
         {three_employees().select("Dpto", "30", "30").sql("UPDATE EMP SET ESTADO = 'R' WHERE EMPLEADO = 'C3'"), {}},
+        // A re-run's range or condition that leaves out its one employee takes nobody, whoever else it holds.
+        {three_employees().select("Dpto", "10", "20").host_sets(rerun_of("C3")),
+         {nobody + "employee \"C3\" and Dpto from \"10\" to \"20\""}},
+        {where("DPTO = '20'").host_sets(rerun_of("C3")), {nobody + "employee \"C3\" and the condition DPTO = '20'"}},
     };
     for (auto [payroll, told] : cases) {
         EXPECT_EQ(payroll.run().ending, run::Ending::done);
