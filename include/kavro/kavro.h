@@ -100,23 +100,25 @@ typedef struct kavro_summary {
 KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
 
 typedef enum kavro_undone_kind {
-    KAVRO_MISSING_SETTING,    /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
-    KAVRO_CODE_NOT_FOUND,     /* a concept's policy or restriction code that names no procedure */
-    KAVRO_WITHOUT_SALARY,     /* an employee who has no salary, and was not liquidated */
-    KAVRO_MISSING_LEGAL_VALUE /* a value of the year that ESSO lacks, and that a concept went without */
+    KAVRO_MISSING_SETTING,     /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
+    KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
+    KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
+    KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
+    KAVRO_UNREAD_KEY /* a key of a concept of the run (CVR), or a system parameter (VSV), that nothing reads */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {
     kavro_undone_kind kind;
-    long of_kind;         /* how many of its kind the run met */
-    const char* employee; /* blank for a legal value */
+    long of_kind;         /* how many causes of its kind the run met */
+    long employees;       /* how many employees this cause touched; 0 when it is no employee's */
+    const char* employee; /* the first that it touched; blank for a legal value or a key */
     const char* concept_;
     const char* text; /* the trace line; for a legal value, its code in ESSO and the year */
 } kavro_undone;
 
-/* What the last run left undone, whatever the trace switch says: of each kind the first few, in the order met, and
- * each legal value once for each concept that went without it. The trace table RRU has every line. The callback must
- * not call the engine. */
+/* What the last run left undone, whatever the trace switch says: each cause once, of each kind the first few, in the
+ * order met, and each legal value once for each concept that went without it. The trace table RRU has every line. The
+ * callback must not call the engine. */
 KAVRO_API kavro_status kavro_list_undone(void (*each)(void* user, const kavro_undone*), void* user);
 
 typedef struct kavro_movement {

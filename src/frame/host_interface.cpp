@@ -84,11 +84,12 @@ kavro_summary summary_of(const Context& ctx) { return {ctx.progress.variable, ct
 static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::code_not_found) == KAVRO_CODE_NOT_FOUND
               && static_cast<int>(Undone::without_salary) == KAVRO_WITHOUT_SALARY
-              && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE);
+              && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE
+              && static_cast<int>(Undone::unread_key) == KAVRO_UNREAD_KEY);
 
 void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
     for (const UndoneLine& line : report.lines()) {
-        each({static_cast<kavro_undone_kind>(line.kind), report.count(line.kind), line.employee.c_str(),
+        each({static_cast<kavro_undone_kind>(line.kind), report.count(line.kind), line.employees, line.employee.c_str(),
               line.concept_code.c_str(), line.text.c_str()});
     }
 }

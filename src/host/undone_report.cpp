@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_MISSING_LEGAL_VALUE + 1];
+    Kind of[KAVRO_UNREAD_KEY + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -33,6 +33,13 @@ void print_lines(const Kind& kind, const std::string& where_the_rest_are) {
     if (kind.count > static_cast<long>(lines_shown)) {
         std::cout << "    and " << kind.count - static_cast<long>(lines_shown) << " more" << where_the_rest_are << '\n';
     }
+}
+
+// Whom a cause touched: the employee, or how many and the first of them.
+std::string touched(const kavro_undone& line) {
+    const std::string first = escaped(line.employee);
+    if (line.employees <= 1) return "employee " + first;
+    return std::to_string(line.employees) + " employees (first " + first + ")";
 }
 
 long messages_of(const std::string& employee) {
@@ -52,14 +59,16 @@ void report_undone(const Options& options) {
             report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
             return;
         }
-        if (line->kind > KAVRO_MISSING_LEGAL_VALUE) return;  // a kind that this host does not know
+        if (line->kind > KAVRO_UNREAD_KEY) return;  // a kind that this host does not know
         Kind& kind = report.of[line->kind];
         kind.count = line->of_kind;
+        const std::string text = escaped(std::string_view{line->text}.substr(std::strspn(line->text, " ")));
+        if (line->kind == KAVRO_UNREAD_KEY) return kind.texts.push_back(text);
         const std::string employee = "employee " + escaped(line->employee);
-        const std::string concept_code = escaped(line->concept_);
         if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
-        kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
-                             + escaped(std::string_view{line->text}.substr(std::strspn(line->text, " "))));
+        const std::string concept_code = escaped(line->concept_);
+        kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + touched(*line) + ": "
+                             + text);
     };
     if (kavro_list_undone(take, &undone) != KAVRO_DONE) return;
     const long messages = messages_of(options.employee);
@@ -67,12 +76,17 @@ void report_undone(const Options& options) {
     const Kind& unset = undone.of[KAVRO_MISSING_SETTING];
     const Kind& not_found = undone.of[KAVRO_CODE_NOT_FOUND];
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
-    if (unset.count + not_found.count + without_salary.count + messages == 0 && undone.concepts_without.empty()) return;
+    const Kind& unread = undone.of[KAVRO_UNREAD_KEY];
+    if (unset.count + not_found.count + without_salary.count + unread.count + messages == 0
+        && undone.concepts_without.empty()) {
+        return;
+    }
 
     std::cout << "Left undone by this run:\n";
     const std::string in_the_trace = "; the trace table RRU has every line";
     if (unset.count > 0) {
-        std::cout << "  " << plural(unset.count, "concept", "concepts") << " not liquidated for a missing setting:\n";
+        std::cout << "  " << plural(unset.count, "missing setting", "missing settings") << " left "
+                  << (unset.count == 1 ? "a concept" : "concepts") << " not liquidated:\n";
         // Some of these lines the trace has only when the concept is traced.
         print_lines(unset, "; the trace table RRU has every line when the concept's key Debug is 1");
     }
@@ -85,6 +99,12 @@ void report_undone(const Options& options) {
         std::cout << "  " << plural(without_salary.count, "employee", "employees")
                   << " without salary, not liquidated:\n";
         print_lines(without_salary, in_the_trace);
+    }
+    if (unread.count > 0) {
+        std::cout << "  " << plural(unread.count, "setting", "settings")
+                  << " under a name that nothing reads, so the run went without " << (unread.count == 1 ? "it" : "them")
+                  << ":\n";
+        print_lines(unread, in_the_trace);
     }
     for (const auto& [value, concepts] : undone.concepts_without) {
         // The engine names the value by its code in ESSO and the year: "UVT 2024".

@@ -1,8 +1,9 @@
 #include "shared/run_report.hpp"
 
 #include <algorithm>
+#include <functional>
 
-#include "runtime/text.hpp"
+#include "runtime/pictures.hpp"
 
 namespace kavro {
 namespace {
@@ -11,29 +12,70 @@ constexpr long kept_of_each_kind = 20;  // the host shows a few; the trace table
 
 constexpr std::string_view unliquidated = "No liquidado por ";
 
+// Kinds whose cause is the employee himself, so that each of his is a line of its own.
+bool is_of_one_employee(Undone kind) { return kind == Undone::without_salary; }
+
+std::uint64_t cause_of(const UndoneLine& line) {
+    const std::string employee = is_of_one_employee(line.kind) ? line.employee : std::string{};
+    return std::hash<std::string>{}(
+        joined(static_cast<int>(line.kind), '\0', employee, '\0', line.concept_code, '\0', line.text));
+}
+
 }  // namespace
 
 void RunReport::clear() {
     lines_.clear();
+    causes_.clear();
     counts_ = {};
+    table_told_for_.clear();
     movements_stored_ = 0;
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
-    const std::string employee{trimmed(emp_.empleado.view())};
-    const std::string concept_code{trimmed(tbc_.concepto.view())};
-    const std::string line{trimmed(text)};
-    if (kind == Undone::missing_legal_value) {
+    std::string employee{trimmed(emp_.empleado.view())};
+    std::string concept_code{trimmed(tbc_.concepto.view())};
+    if (kind == Undone::missing_setting && table_told_for_ == joined(employee, '\0', concept_code)) return;
+    if (kind == Undone::missing_legal_value) employee.clear();
+    add({kind, std::move(employee), std::move(concept_code), std::string{trimmed(text)}});
+}
+
+void RunReport::note_missing_table(std::string_view table_class) {
+    const std::string_view named = trimmed(table_class);
+    table_told_for_.clear();
+    note(Undone::missing_setting,
+         named.empty() ? std::string{"its table class is blank"} : joined("TIM has no row of table class ", named));
+    table_told_for_ = joined(trimmed(emp_.empleado.view()), '\0', trimmed(tbc_.concepto.view()));
+}
+
+std::string RunReport::note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
+                                       std::string_view nearest) {
+    std::string text = concept_code.empty() ? joined("system parameter ", name, " is read by nothing")
+                                            : joined("concept ", concept_code, " (", trimmed(policy), "): key ", name,
+                                                     " is read by nothing");
+    if (!nearest.empty()) text += joined("; did you mean ", nearest, '?');
+    add({Undone::unread_key, {}, std::string{concept_code}, text, 0});
+    return text;
+}
+
+void RunReport::add(UndoneLine line) {
+    const bool new_cause = causes_.insert(cause_of(line)).second;
+    if (!new_cause) {
         const auto same = [&](const UndoneLine& kept) {
-            return kept.kind == kind && kept.concept_code == concept_code && kept.text == line;
+            return kept.kind == line.kind && kept.concept_code == line.concept_code && kept.text == line.text
+                && (!is_of_one_employee(line.kind) || kept.employee == line.employee);
         };
-        if (std::ranges::any_of(lines_, same)) return;
-        ++counts_[static_cast<std::size_t>(kind)];
-        lines_.push_back({kind, {}, concept_code, line});
+        const auto kept = std::ranges::find_if(lines_, same);
+        // The employees come one after the other, and one of them may meet the same cause again.
+        if (kept != lines_.end() && !line.employee.empty() && kept->last_employee != line.employee) {
+            ++kept->employees;
+            kept->last_employee = line.employee;
+        }
         return;
     }
-    if (++counts_[static_cast<std::size_t>(kind)] <= kept_of_each_kind)
-        lines_.push_back({kind, employee, concept_code, line});
+    if (line.employee.empty()) line.employees = 0;
+    line.last_employee = line.employee;
+    const long met = ++counts_[static_cast<std::size_t>(line.kind)];
+    if (met <= kept_of_each_kind || line.kind == Undone::missing_legal_value) lines_.push_back(std::move(line));
 }
 
 bool tells_missing_setting(std::string_view line) {

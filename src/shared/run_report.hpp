@@ -1,10 +1,12 @@
 // What a run left undone, kept for its host whatever the trace switch says. The trace tells it line by line; this is
-// the account that a payroll department reads after "Done".
+// the account that a payroll department reads after "Done": each cause once, with the employees that it touched.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "shared/variables.hpp"
@@ -12,19 +14,22 @@
 namespace kavro {
 
 enum class Undone {
-    missing_setting,     // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
-    code_not_found,      // a concept's policy or restriction code that names no procedure
-    without_salary,      // an employee who has no salary, and was not liquidated
-    missing_legal_value  // a value of the year that ESSO lacks, and that a concept went without
+    missing_setting,      // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
+    code_not_found,       // a concept's policy or restriction code that names no procedure
+    without_salary,       // an employee who has no salary, and was not liquidated
+    missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
+    unread_key            // a setting of a concept of the run, or of the system, that no rule reads
 };
 
-inline constexpr std::size_t undone_kinds = 4;
+inline constexpr std::size_t undone_kinds = 5;
 
 struct UndoneLine {
     Undone kind;
-    std::string employee;
+    std::string employee;  // the first that it touched
     std::string concept_code;
-    std::string text;  // the trace line; of a legal value, its code in ESSO
+    std::string text;             // the trace line; of a legal value, its code in ESSO
+    long employees = 1;           // how many it touched
+    std::string last_employee{};  // the one that it touched last, whom a second meeting does not count again
 };
 
 class RunReport {
@@ -34,8 +39,16 @@ public:
 
     void clear();
 
-    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it.
+    // A cause is told once: the same line of the same concept again counts one more employee. Of each kind the count
+    // of causes and the first lines are kept; a legal value, once for each concept that lacked it.
     void note(Undone kind, std::string_view text);
+    // A table class that is blank, or that TIM holds no row of: the concept's own line about it adds nothing.
+    void note_missing_table(std::string_view table_class);
+    // A setting that nothing reads, of a concept (blank: of the system), with the name nearest to it that is read.
+    // It returns the line that tells it.
+    std::string note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
+                                std::string_view nearest);
+
     void stored_movement() { ++movements_stored_; }
     // A run that is rolled back leaves none of what it stored.
     void roll_back() { movements_stored_ = 0; }
@@ -46,10 +59,14 @@ public:
     long movements_stored() const { return movements_stored_; }
 
 private:
+    void add(UndoneLine line);
+
     const ConceptRow& tbc_;
     const EmpRow& emp_;
     std::vector<UndoneLine> lines_;
+    std::unordered_set<std::uint64_t> causes_;  // of the lines not kept too
     std::array<long, undone_kinds> counts_{};
+    std::string table_told_for_;  // the employee and concept whose missing table was noted last
     long movements_stored_ = 0;
 };
 
