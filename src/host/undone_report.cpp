@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_UNREAD_KEY + 1];
+    Kind of[KAVRO_LEFT_OUT + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -59,13 +59,14 @@ void report_undone(const Options& options) {
             report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
             return;
         }
-        if (line->kind > KAVRO_UNREAD_KEY) return;  // a kind that this host does not know
+        if (line->kind > KAVRO_LEFT_OUT) return;  // a kind that this host does not know
         Kind& kind = report.of[line->kind];
         kind.count = line->of_kind;
         const std::string text = escaped(std::string_view{line->text}.substr(std::strspn(line->text, " ")));
         if (line->kind == KAVRO_UNREAD_KEY) return kind.texts.push_back(text);
         const std::string employee = "employee " + escaped(line->employee);
         if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
+        if (line->kind == KAVRO_LEFT_OUT) return kind.texts.push_back(employee + ": " + text);
         const std::string concept_code = escaped(line->concept_);
         kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + touched(*line) + ": "
                              + text);
@@ -77,7 +78,8 @@ void report_undone(const Options& options) {
     const Kind& not_found = undone.of[KAVRO_CODE_NOT_FOUND];
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
     const Kind& unread = undone.of[KAVRO_UNREAD_KEY];
-    if (unset.count + not_found.count + without_salary.count + unread.count + messages == 0
+    const Kind& left_out = undone.of[KAVRO_LEFT_OUT];
+    if (unset.count + not_found.count + without_salary.count + unread.count + left_out.count + messages == 0
         && undone.concepts_without.empty()) {
         return;
     }
@@ -99,6 +101,10 @@ void report_undone(const Options& options) {
         std::cout << "  " << plural(without_salary.count, "employee", "employees")
                   << " without salary, not liquidated:\n";
         print_lines(without_salary, in_the_trace);
+    }
+    if (left_out.count > 0) {
+        std::cout << "  " << plural(left_out.count, "employee", "employees") << " of the payroll not liquidated:\n";
+        print_lines(left_out, in_the_trace);
     }
     if (unread.count > 0) {
         std::cout << "  " << plural(unread.count, "setting", "settings")

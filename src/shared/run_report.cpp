@@ -13,7 +13,7 @@ constexpr long kept_of_each_kind = 20;  // the host shows a few; the trace table
 constexpr std::string_view unliquidated = "No liquidado por ";
 
 // Kinds whose cause is the employee himself, so that each of his is a line of its own.
-bool is_of_one_employee(Undone kind) { return kind == Undone::without_salary; }
+bool is_of_one_employee(Undone kind) { return kind == Undone::without_salary || kind == Undone::left_out; }
 
 std::uint64_t cause_of(const UndoneLine& line) {
     const std::string employee = is_of_one_employee(line.kind) ? line.employee : std::string{};
@@ -55,6 +55,10 @@ std::string RunReport::note_unread_key(std::string_view concept_code, std::strin
     if (!nearest.empty()) text += joined("; did you mean ", nearest, '?');
     add({Undone::unread_key, {}, std::string{concept_code}, text, 0});
     return text;
+}
+
+void RunReport::note_left_out(std::string_view employee, std::string_view why) {
+    add({Undone::left_out, std::string{trimmed(employee)}, {}, std::string{why}});
 }
 
 void RunReport::add(UndoneLine line) {

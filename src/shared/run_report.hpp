@@ -18,10 +18,11 @@ enum class Undone {
     code_not_found,       // a concept's policy or restriction code that names no procedure
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
-    unread_key            // a setting of a concept of the run, or of the system, that no rule reads
+    unread_key,           // a setting of a concept of the run, or of the system, that no rule reads
+    left_out              // an employee of the payroll whom the run passed over for a reason easily missed
 };
 
-inline constexpr std::size_t undone_kinds = 5;
+inline constexpr std::size_t undone_kinds = 6;
 
 struct UndoneLine {
     Undone kind;
@@ -48,6 +49,7 @@ public:
     // It returns the line that tells it.
     std::string note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
                                 std::string_view nearest);
+    void note_left_out(std::string_view employee, std::string_view why);
 
     void stored_movement() { ++movements_stored_; }
     // A run that is rolled back leaves none of what it stored.

@@ -136,6 +136,11 @@ unread=$("$kavro" "${copied[@]}" 2>&1)
     || fail "a key that a rule can read, or one of a concept of no run, was told: $unread"
 [ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM RRU WHERE NOMBRE LIKE '%TopMax is read by nothing%'")" = 1 ] \
     || fail "the trace does not tell the unread key"
+# An employee retired in the period without novelties is not paid, and is named.
+sqlite3 "$copy" "UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '003';
+    DELETE FROM VSV WHERE CLAVE = 'Liq:CicloXestado'"
+expect 0 "1 employee of the payroll not liquidated:"$'\n'"    employee 003: retired on 20.04.2024 with no novelty of the period" \
+    "${copied[@]}"
 sqlite3 "$copy" "DELETE FROM VSY"
 expect 1 "VSY has no system record; add it" "${copied[@]}"
 sqlite3 "$copy" "ALTER TABLE CPT DROP COLUMN VALOR"
