@@ -104,8 +104,10 @@ typedef enum kavro_undone_kind {
     KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
     KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
-    KAVRO_UNREAD_KEY, /* a key of a concept of the run (CVR), or a system parameter (VSV), that nothing reads */
-    KAVRO_LEFT_OUT    /* an employee of the payroll whom the run passed over for a reason easily missed */
+    KAVRO_UNREAD_KEY,      /* a key of a concept of the run (CVR), or a system parameter (VSV), that no rule reads */
+    KAVRO_LEFT_OUT,        /* an employee of the payroll whom the run passed over for a reason easily missed */
+    KAVRO_UNCLOSED_PERIOD, /* an earlier period of the month whose movements the paid history (ACU) lacks */
+    KAVRO_PAID_FROM_HIRE   /* an employee paid from his hire date, though an earlier period paid him */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {

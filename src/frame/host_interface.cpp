@@ -86,7 +86,9 @@ static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::without_salary) == KAVRO_WITHOUT_SALARY
               && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE
               && static_cast<int>(Undone::unread_key) == KAVRO_UNREAD_KEY
-              && static_cast<int>(Undone::left_out) == KAVRO_LEFT_OUT);
+              && static_cast<int>(Undone::left_out) == KAVRO_LEFT_OUT
+              && static_cast<int>(Undone::unclosed_period) == KAVRO_UNCLOSED_PERIOD
+              && static_cast<int>(Undone::paid_from_hire) == KAVRO_PAID_FROM_HIRE);
 
 void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
     for (const UndoneLine& line : report.lines()) {

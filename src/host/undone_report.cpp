@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_LEFT_OUT + 1];
+    Kind of[KAVRO_PAID_FROM_HIRE + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -59,14 +59,16 @@ void report_undone(const Options& options) {
             report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
             return;
         }
-        if (line->kind > KAVRO_LEFT_OUT) return;  // a kind that this host does not know
+        if (line->kind > KAVRO_PAID_FROM_HIRE) return;  // a kind that this host does not know
         Kind& kind = report.of[line->kind];
         kind.count = line->of_kind;
         const std::string text = escaped(std::string_view{line->text}.substr(std::strspn(line->text, " ")));
-        if (line->kind == KAVRO_UNREAD_KEY) return kind.texts.push_back(text);
+        if (line->kind == KAVRO_UNREAD_KEY || line->kind == KAVRO_UNCLOSED_PERIOD) return kind.texts.push_back(text);
         const std::string employee = "employee " + escaped(line->employee);
         if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
-        if (line->kind == KAVRO_LEFT_OUT) return kind.texts.push_back(employee + ": " + text);
+        if (line->kind == KAVRO_LEFT_OUT || line->kind == KAVRO_PAID_FROM_HIRE) {
+            return kind.texts.push_back(employee + ": " + text);
+        }
         const std::string concept_code = escaped(line->concept_);
         kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + touched(*line) + ": "
                              + text);
@@ -79,7 +81,11 @@ void report_undone(const Options& options) {
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
     const Kind& unread = undone.of[KAVRO_UNREAD_KEY];
     const Kind& left_out = undone.of[KAVRO_LEFT_OUT];
-    if (unset.count + not_found.count + without_salary.count + unread.count + left_out.count + messages == 0
+    const Kind& unclosed = undone.of[KAVRO_UNCLOSED_PERIOD];
+    const Kind& from_hire = undone.of[KAVRO_PAID_FROM_HIRE];
+    if (unset.count + not_found.count + without_salary.count + unread.count + left_out.count + unclosed.count
+                + from_hire.count + messages
+            == 0
         && undone.concepts_without.empty()) {
         return;
     }
@@ -105,6 +111,17 @@ void report_undone(const Options& options) {
     if (left_out.count > 0) {
         std::cout << "  " << plural(left_out.count, "employee", "employees") << " of the payroll not liquidated:\n";
         print_lines(left_out, in_the_trace);
+    }
+    if (unclosed.count > 0) {
+        std::cout << "  " << plural(unclosed.count, "earlier period", "earlier periods")
+                  << " of the month not closed into the paid history; close " << (unclosed.count == 1 ? "it" : "them")
+                  << " into ACU and run this period again:\n";
+        print_lines(unclosed, "");
+    }
+    if (from_hire.count > 0) {
+        std::cout << "  " << plural(from_hire.count, "employee", "employees")
+                  << " paid from the hire date again; mark IND_P_LIQ once a period has paid him:\n";
+        print_lines(from_hire, in_the_trace);
     }
     if (unread.count > 0) {
         std::cout << "  " << plural(unread.count, "setting", "settings")

@@ -20,6 +20,9 @@ bool cicloempleados(Run& run);
 // The cycle by collective agreement.
 void agreement_cycle(Run& run);
 
+// Tells what the payroll's earlier periods left open that this run's figures depend on.
+void report_earlier_periods(Run& run);
+
 // MANEJOPROMARIT: averages the first cycle's movements of the concepts marked for it.
 void manejopromarit(Run& run);
 

@@ -13,7 +13,9 @@ constexpr long kept_of_each_kind = 20;  // the host shows a few; the trace table
 constexpr std::string_view unliquidated = "No liquidado por ";
 
 // Kinds whose cause is the employee himself, so that each of his is a line of its own.
-bool is_of_one_employee(Undone kind) { return kind == Undone::without_salary || kind == Undone::left_out; }
+bool is_of_one_employee(Undone kind) {
+    return kind == Undone::without_salary || kind == Undone::left_out || kind == Undone::paid_from_hire;
+}
 
 std::uint64_t cause_of(const UndoneLine& line) {
     const std::string employee = is_of_one_employee(line.kind) ? line.employee : std::string{};
@@ -29,14 +31,16 @@ void RunReport::clear() {
     counts_ = {};
     table_told_for_.clear();
     movements_stored_ = 0;
+    month_history_read_ = false;
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
     std::string employee{trimmed(emp_.empleado.view())};
     std::string concept_code{trimmed(tbc_.concepto.view())};
     if (kind == Undone::missing_setting && table_told_for_ == joined(employee, '\0', concept_code)) return;
-    if (kind == Undone::missing_legal_value) employee.clear();
-    add({kind, std::move(employee), std::move(concept_code), std::string{trimmed(text)}});
+    const bool of_nobody = kind == Undone::missing_legal_value;
+    if (of_nobody) employee.clear();
+    add({kind, std::move(employee), std::move(concept_code), std::string{trimmed(text)}, of_nobody ? 0 : 1});
 }
 
 void RunReport::note_missing_table(std::string_view table_class) {
@@ -61,6 +65,18 @@ void RunReport::note_left_out(std::string_view employee, std::string_view why) {
     add({Undone::left_out, std::string{trimmed(employee)}, {}, std::string{why}});
 }
 
+void RunReport::note_paid_from_hire(std::string_view employee, std::string_view why) {
+    add({Undone::paid_from_hire, std::string{trimmed(employee)}, {}, std::string{why}});
+}
+
+void RunReport::note_unclosed_period(std::string_view period, long employees, std::string_view why) {
+    add({Undone::unclosed_period,
+         {},
+         {},
+         joined("period ", period, ", ", employees, " employee", employees == 1 ? "" : "s", ": ", why),
+         employees});
+}
+
 void RunReport::add(UndoneLine line) {
     const bool new_cause = causes_.insert(cause_of(line)).second;
     if (!new_cause) {
@@ -76,7 +92,6 @@ void RunReport::add(UndoneLine line) {
         }
         return;
     }
-    if (line.employee.empty()) line.employees = 0;
     line.last_employee = line.employee;
     const long met = ++counts_[static_cast<std::size_t>(line.kind)];
     if (met <= kept_of_each_kind || line.kind == Undone::missing_legal_value) lines_.push_back(std::move(line));

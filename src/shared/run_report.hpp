@@ -19,10 +19,12 @@ enum class Undone {
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
     unread_key,           // a setting of a concept of the run, or of the system, that no rule reads
-    left_out              // an employee of the payroll whom the run passed over for a reason easily missed
+    left_out,             // an employee of the payroll whom the run passed over for a reason easily missed
+    unclosed_period,      // an earlier period of the month whose movements the paid history (ACU) lacks
+    paid_from_hire        // an employee paid from his hire date, though an earlier period paid him
 };
 
-inline constexpr std::size_t undone_kinds = 6;
+inline constexpr std::size_t undone_kinds = 8;
 
 struct UndoneLine {
     Undone kind;
@@ -50,6 +52,13 @@ public:
     std::string note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
                                 std::string_view nearest);
     void note_left_out(std::string_view employee, std::string_view why);
+    void note_paid_from_hire(std::string_view employee, std::string_view why);
+    // An earlier period of the month, and how many of the run's employees have movements of it that ACU lacks.
+    void note_unclosed_period(std::string_view period, long employees, std::string_view why);
+
+    // Whether the run read the paid history of its month's days before its period, which the earlier periods hold.
+    void read_month_history() { month_history_read_ = true; }
+    bool month_history_read() const { return month_history_read_; }
 
     void stored_movement() { ++movements_stored_; }
     // A run that is rolled back leaves none of what it stored.
@@ -70,6 +79,7 @@ private:
     std::array<long, undone_kinds> counts_{};
     std::string table_told_for_;  // the employee and concept whose missing table was noted last
     long movements_stored_ = 0;
+    bool month_history_read_ = false;
 };
 
 // Whether a trace line tells of a concept not liquidated for a missing setting.
