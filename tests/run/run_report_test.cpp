@@ -5,14 +5,6 @@ namespace {
 
 using namespace ::testing;
 
-std::vector<std::string> told(Payroll& payroll, Undone kind) {
-    std::vector<std::string> lines;
-    for (const UndoneLine& line : payroll.context().report.lines()) {
-        if (line.kind == kind) lines.push_back(line.employee.empty() ? line.text : line.employee + ": " + line.text);
-    }
-    return lines;
-}
-
 std::vector<std::string> unread_keys(Payroll& payroll) {
     payroll.run();
     return told(payroll, Undone::unread_key);

@@ -5,14 +5,6 @@ namespace {
 
 using namespace ::testing;
 
-std::vector<std::string> told(Payroll& payroll, Undone kind) {
-    std::vector<std::string> lines;
-    for (const UndoneLine& line : payroll.context().report.lines()) {
-        if (line.kind == kind) lines.push_back(line.employee.empty() ? line.text : line.employee + ": " + line.text);
-    }
-    return lines;
-}
-
 // The second fortnight's contribution settles the month on the history of the first, which ACU holds once closed.
 TEST(EarlierPeriods, AFortnightThatACULacksIsToldWhenTheMonthIsSettled) {
     auto payroll = fortnight("02", 1'000'000);
