@@ -17,7 +17,7 @@ constexpr const char* whole_payslips = R"sql(
            CASE EXTRA.CONCEPTO WHEN '2201' THEN 'L' ELSE '' END, CPR.F_FIN, CPR.F_FIN
     FROM EMP, CPR, (SELECT '1011' AS CONCEPTO, 2 AS HORAS, 0 AS VALOR UNION SELECT '1010', 0, 250000
                     UNION SELECT '2201', 0, 100000) EXTRA
-    WHERE CPR.ANO = '2024' AND CPR.MES = '04'
+    WHERE CPR.TIPO_NOM = '01' AND CPR.ANO = '2024' AND CPR.MES = '04' AND EMP.TIPO_NOM = '01'
       AND NOT EXISTS (SELECT 1 FROM NVN WHERE NVN.EMPLEADO = EMP.EMPLEADO AND NVN.CONCEPTO = EXTRA.CONCEPTO);
     UPDATE NVN SET N_PRESTAMO = 'L' || EMPLEADO WHERE N_PRESTAMO = 'L';
     INSERT INTO MSP (EMPLEADO, N_PRESTAMO, MONTO_T, CUOTA)
@@ -80,7 +80,9 @@ void create_large_company(Database& db, int employees) {
     create_tables(db, joined(sample_company, whole_payslips));
 
     Transaction transaction{db};
-    const auto sources = db.query<Text<20>>("SELECT EMPLEADO FROM EMP WHERE IS_BLANK(ESTADO) ORDER BY EMPLEADO");
+    // The copies are of the monthly payroll's employees, whom the benchmark liquidates.
+    const auto sources =
+        db.query<Text<20>>("SELECT EMPLEADO FROM EMP WHERE IS_BLANK(ESTADO) AND TIPO_NOM = '01' ORDER BY EMPLEADO");
     for (const auto& [employee] : sources) add_year_of_history(db, employee);
 
     db.execute_script(

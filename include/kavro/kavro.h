@@ -5,9 +5,17 @@
  *     if (kavro_outcome() != KAVRO_DONE) puts(kavro_error());
  *     KAVRO_KILL();
  *
- * There is one engine in a process, and it takes no lock: call it from one thread at a time.
+ * There is one engine in a process, and it takes no lock: call it from one thread at a time. Calls from different
+ * threads one after another are fine; only kavro_interrupt may be called while another call is in progress.
  * Texts are UTF-8, and NULL counts as blank; a NULL in place of any other pointer that a call needs fails it.
- * A text that the engine hands to a callback holds until that returns.
+ * A text that the engine hands to a callback holds until that returns; that of kavro_error, until the next call that
+ * can fail.
+ *
+ * From inside a callback (of a run, a listing or kavro_open) every function of the engine is refused, as a failure
+ * that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT and
+ * KAVRO_KILL, kavro_open, kavro_create, kavro_prepare, kavro_set, kavro_set_host, O_LQD, kavro_summarise, the
+ * listings, the policies and the restriction procedures. What the engine was doing goes on as though the call had not
+ * been made.
  */
 #ifndef KAVRO_KAVRO_H
 #define KAVRO_KAVRO_H
@@ -19,13 +27,16 @@ extern "C" {
 #endif
 
 typedef enum kavro_status {
-    KAVRO_DONE = 0,
-    KAVRO_FAILED = 1,  /* nothing was changed; kavro_error says why */
-    KAVRO_DECLINED = 3 /* the user answered No; nothing was changed */
+    KAVRO_DONE = 0,     /* the call did what it was asked; a run is stored */
+    KAVRO_FAILED = 1,   /* nothing was changed; kavro_error says why */
+    KAVRO_DECLINED = 3, /* the user answered No; nothing was changed */
+    KAVRO_UNTOLD = 5    /* a run whose commit failed in a way that leaves unknown whether it was stored: look at the
+                           period before running it again; kavro_error says why */
 } kavro_status;
 
 /* Start-up and shut-down, each effective once in a process. The two handles are the host's own, and may be NULL.
- * KAVRO_KILL does nothing but fail while a run or a listing is in progress. */
+ * KAVRO_KILL before KAVRO_INIT does nothing; while a run or a listing is in progress, or from a callback, it does
+ * nothing but fail. Once it has shut the library down, kavro_outcome is KAVRO_DONE. */
 KAVRO_API void KAVRO_INIT(void* error_handler, void* ini_manager);
 KAVRO_API void KAVRO_KILL(void);
 
@@ -33,7 +44,10 @@ KAVRO_API void KAVRO_KILL(void);
 KAVRO_API kavro_status kavro_outcome(void);
 KAVRO_API const char* kavro_error(void);
 
-/* The database is an SQLite file, or "odbc:" and a connection string. One that was open is closed. */
+/* The database is an SQLite file, or "odbc:" and a connection string. One that was open is closed. While another
+ * program holds the file locked it waits, calling the progress callback now and then (is_waiting set), and a request
+ * to stop ends the wait: it fails with "interrupted: nothing was changed". A request made before the call is
+ * dropped. */
 KAVRO_API kavro_status kavro_open(const char* database);
 
 /* Opens a database that has no payroll tables yet, creates them and runs an SQL script on them, all or nothing. */
@@ -47,22 +61,28 @@ typedef struct kavro_period {
     const char* period; /* two digits */
 } kavro_period;
 
-/* Reads a period of the calendar, its payroll and the concepts. The variables below go back to their defaults. */
+/* Reads a period of the calendar, its payroll and the concepts. The variables below go back to their defaults, and
+ * a request to stop made before the call is dropped. When the connection to a server has been lost since the last
+ * call, the database is opened again first. */
 KAVRO_API kavro_status kavro_prepare(const kavro_period* period);
 
 typedef enum kavro_variable {
     KAVRO_TIPNMN,       /* kind of run: "N" (or blank) normal, the default; "P" vacations, "V" reported values,
                            "D" additional, "I" first; any other fails */
-    KAVRO_TIPPRC,       /* "R": a re-run of one employee */
+    KAVRO_TIPPRC,       /* "R": a re-run of one employee; blank, the default, a run of the selection; any other fails */
     KAVRO_E_D,          /* that employee */
     KAVRO_IND_CONVENIO, /* "1": the agreement cycle; "0" by default */
     KAVRO_FILTRADO,     /* the SQL condition on EMP of the classification "WEB" */
     KAVRO_PROCESO_WEB,  /* "Kelbix.exe": the web host, which is shown no box */
     KAVRO_USUARIO,      /* the user, stored with the movements */
     KAVRO_CIAUSR,       /* the user's company */
-    KAVRO_CNFOPCION     /* the host's version, for the trace */
+    KAVRO_CNFOPCION,    /* the host's version, for the trace */
+    KAVRO_ASKS_NOTHING  /* "1": a host that shows no box, as the web host; "0" by default. Either this or the name
+                           "Kelbix.exe" in KAVRO_PROCESO_WEB makes it so */
 } kavro_variable;
 
+/* A value that the variable cannot hold (a code that is too long, a kind that the run does not know) fails, and the
+ * variable keeps what it held. */
 KAVRO_API kavro_status kavro_set(kavro_variable variable, const char* value);
 
 typedef struct kavro_progress {
@@ -71,6 +91,7 @@ typedef struct kavro_progress {
     int employees_counted;
     int employees_to_process;
     int employees_liquidated;
+    int is_waiting; /* non-zero while a statement waits for another program's lock on the database */
 } kavro_progress;
 
 /* Any callback may be NULL; without `ask` the answer is No. In a text, a vertical bar starts a new line. */
@@ -82,28 +103,45 @@ typedef struct kavro_host {
     void (*progress)(void* user, const kavro_progress* progress); /* called very often */
 } kavro_host;
 
+/* The questions that a run may ask, by their names. OK goes on; No declines the run. */
+#define KAVRO_ASKS_PENDING_SENDINGS "pending_sendings"           /* modules have novelties that they have not sent */
+#define KAVRO_ASKS_REPLACE_RESULTS "replace_results"             /* the period has results: delete them and go on? */
+#define KAVRO_ASKS_RERUN_WITHOUT_RESULTS "rerun_without_results" /* a re-run of an employee who has none */
+
+/* From inside `ask`, the name of the question that it is asked; blank anywhere else. It holds until `ask` returns. */
+KAVRO_API const char* kavro_question(void);
+
+/* Refused from a callback, as a failure that kavro_outcome tells; accepted, it leaves kavro_outcome as it was. */
 KAVRO_API void kavro_set_host(const kavro_host* host);
 
 /* Liquidates the prepared period, all or nothing; kavro_outcome tells how it ended. The selection is three fields of 20
  * characters, padded with blanks: a classification (blank for everyone) and the two ends of its range. */
 KAVRO_API void O_LQD(const char* selection);
 
-/* Asks the run in progress, or else the next one, to stop: it fails with "interrupted: nothing was changed" at its next
- * step, and the request is spent. It only sets a flag, so a signal handler may call it. */
+/* Asks the run in progress, or kavro_open in progress, to stop: it fails with "interrupted: nothing was changed" at its
+ * next step, or at once when it waits for another program's lock, and the request is spent. A request made while
+ * neither is in progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets a
+ * flag and cancels the statement that waits, so a signal handler or another thread may call it. */
 KAVRO_API void kavro_interrupt(void);
 
 typedef struct kavro_summary {
-    int employees;  /* liquidated by the last run */
-    long movements; /* that the last run stored in the period */
+    int employees;  /* liquidated by the last run; 0 when it did not end done */
+    long movements; /* that the last run stored in the period; 0 when it did not end done */
 } kavro_summary;
 
 KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
+
+/* How many employees had earlier results of the period that the last run deleted and liquidated again: those of its
+ * selection in a normal run, those that it took up in a run of kind P, V or D, the one employee of a re-run. */
+KAVRO_API kavro_status kavro_count_replaced(int* employees);
 
 typedef enum kavro_undone_kind {
     KAVRO_MISSING_SETTING,     /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
     KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
     KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
+    KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
+    KAVRO_NOBODY_SELECTED,     /* a range or a condition that takes none of the payroll's employees or agreements */
     KAVRO_UNREAD_KEY,      /* a key of a concept of the run (CVR), or a system parameter (VSV), that no rule reads */
     KAVRO_LEFT_OUT,        /* an employee of the payroll whom the run passed over for a reason easily missed */
     KAVRO_UNCLOSED_PERIOD, /* an earlier period of the month whose movements the paid history (ACU) lacks */
@@ -112,16 +150,18 @@ typedef enum kavro_undone_kind {
 
 typedef struct kavro_undone {
     kavro_undone_kind kind;
-    long of_kind;         /* how many causes of its kind the run met */
-    long employees;       /* how many employees this cause touched; 0 when it is no employee's */
-    const char* employee; /* the first that it touched; blank for a legal value or a key */
+    long of_kind;   /* how many causes of its kind the run met */
+    long employees; /* how many employees this cause touched; 0 when it is no employee's */
+    const char*
+        employee; /* the first that it touched; blank for a legal value, a system parameter, a key and a selection */
     const char* concept_;
-    const char* text; /* the trace line; for a legal value, its code in ESSO and the year */
+    const char* text; /* the trace line; for a legal value, its code in ESSO and the year; for a system parameter,
+                         what it holds and what it may; for a selection, what it asked */
 } kavro_undone;
 
 /* What the last run left undone, whatever the trace switch says: each cause once, of each kind the first few, in the
  * order met, and each legal value once for each concept that went without it. The trace table RRU has every line. The
- * callback must not call the engine. */
+ * callback must not call the engine. A host should pass over a kind that it does not know. */
 KAVRO_API kavro_status kavro_list_undone(void (*each)(void* user, const kavro_undone*), void* user);
 
 typedef struct kavro_movement {
@@ -133,11 +173,15 @@ typedef struct kavro_movement {
     int is_pending; /* withheld for a later period: not part of this one's pay */
     double hours;
     double value;
+    long key;                /* CNSMLQ, which the database gave the row */
+    const char* cost_centre; /* CCOSTO */
+    const char* loan;        /* N_PRESTAMO: the loan, savings account or garnishment order; blank for none */
+    double quantity;         /* CANTIDAD */
+    double base;             /* BASE: the amount on which the value was computed */
 } kavro_movement;
 
 /* The prepared period's movements by employee and priority, and the last run's messages; with a blank employee,
- * everyone's. The callback must not call the engine: kavro_open, kavro_prepare, a listing, O_LQD and KAVRO_KILL fail
- * there (kavro_outcome tells of KAVRO_KILL), and so they do from the callbacks of a run. */
+ * everyone's. The callback must not call the engine: see the top of this header. */
 KAVRO_API kavro_status kavro_list_movements(const char* employee, void (*each)(void* user, const kavro_movement*),
                                             void* user);
 KAVRO_API kavro_status kavro_list_messages(const char* employee,
@@ -145,7 +189,8 @@ KAVRO_API kavro_status kavro_list_messages(const char* employee,
                                            void* user);
 
 /* The policies (LQ001 to LQ74P), RCALL, the restriction procedures, PROPORC, VLR_NETO and TOTAL are exported too, each
- * as `void NAME(void)`. They work on the current concept of a run; outside one they store nothing, and fail. */
+ * as `void NAME(void)`. The run calls them itself for its concepts; called by the host, outside a run or from one of
+ * its callbacks, they store nothing, and fail. */
 
 #ifdef __cplusplus
 }

@@ -12,10 +12,12 @@ Library& library() { return Library::instance(); }
 std::string text_of(const char* text) { return text != nullptr ? text : ""; }
 
 // A code that is too long must not be cut, or it would name another period or employee.
+// Refused, it leaves the variable as it was.
 template <std::size_t Width>
 void assign(Text<Width>& variable, const char* value) {
-    variable = trimmed(text_of(value));
-    if (variable != text_of(value)) throw Failure{joined('"', value, "\" is too long: ", Width, " characters at most")};
+    const Text<Width> given{trimmed(text_of(value))};
+    if (given != text_of(value)) throw Failure{joined('"', value, "\" is too long: ", Width, " characters at most")};
+    variable = given;
 }
 
 PeriodKey period_key(const kavro_period* period) {
@@ -40,12 +42,28 @@ void assign_kind(Text<1>& tipnmn, const char* value) {
     tipnmn = kind;
 }
 
+// GLO:TIPPRC: "R" re-runs one employee, and blank runs the selection; any other would run the whole period.
+void assign_process(Text<1>& tipprc, const char* value) {
+    const std::string process = upper(trimmed(text_of(value)));
+    if (!process.empty() && process != "R") {
+        throw Failure{joined("there is no process \"", text_of(value), "\"; use R for a re-run, or blank")};
+    }
+    tipprc = process;
+}
+
+// "1" or "0", and blank for "0".
+void assign_switch(Text<1>& variable, const char* value) {
+    const std::string given{trimmed(text_of(value))};
+    if (!given.empty() && given != "0" && given != "1") throw Failure{joined('"', given, "\" is neither 1 nor 0")};
+    variable = given.empty() ? "0" : given;
+}
+
 // The variable comes from C as a number, which may be none of the enumeration's: it is read as one before it is
 // compared.
 void set(Globals& glo, int variable, const char* value) {
     switch (variable) {
         case KAVRO_TIPNMN: return assign_kind(glo.tipnmn, value);
-        case KAVRO_TIPPRC: return assign(glo.tipprc, value);
+        case KAVRO_TIPPRC: return assign_process(glo.tipprc, value);
         case KAVRO_E_D: return assign(glo.e_d, value);
         case KAVRO_IND_CONVENIO: return assign(glo.ind_convenio, value);
         case KAVRO_FILTRADO: glo.filtrado = text_of(value); return;
@@ -53,6 +71,7 @@ void set(Globals& glo, int variable, const char* value) {
         case KAVRO_USUARIO: return assign(glo.usuario, value);
         case KAVRO_CIAUSR: return assign(glo.ciausr, value);
         case KAVRO_CNFOPCION: return assign(glo.cnfopcion, value);
+        case KAVRO_ASKS_NOTHING: return assign_switch(glo.asks_nothing, value);
         default: throw Failure{joined("there is no variable number ", variable, "; use one of kavro_variable")};
     }
 }
@@ -77,14 +96,12 @@ struct MovementsOf {
     SqlValues values;
 };
 
-// What the last run stored: the movements of its selection that the period held before are gone, some of them (passed
-// to accounting, of a closed agreement) kept by the agreement cycle, so counting the period's would count those too.
-kavro_summary summary_of(const Context& ctx) { return {ctx.progress.variable, ctx.report.movements_stored()}; }
-
 static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::code_not_found) == KAVRO_CODE_NOT_FOUND
               && static_cast<int>(Undone::without_salary) == KAVRO_WITHOUT_SALARY
               && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE
+              && static_cast<int>(Undone::unusable_setting) == KAVRO_UNUSABLE_SETTING
+              && static_cast<int>(Undone::nobody_selected) == KAVRO_NOBODY_SELECTED
               && static_cast<int>(Undone::unread_key) == KAVRO_UNREAD_KEY
               && static_cast<int>(Undone::left_out) == KAVRO_LEFT_OUT
               && static_cast<int>(Undone::unclosed_period) == KAVRO_UNCLOSED_PERIOD
@@ -100,8 +117,8 @@ void list_undone(const RunReport& report, const std::function<void(const kavro_u
 void list_movements(Context& ctx, std::string_view employee, const std::function<void(const kavro_movement&)>& each) {
     const MovementsOf movements{ctx.glo, employee};
     const std::string sql =
-        "SELECT M.EMPLEADO, E.NOMBRE, E.APELLIDO, M.CONCEPTO, C.DESCRIPCION, M.TIPO_C, M.ESTADO, M.HORAS, M.VALOR FROM "
-        "MLQ M"
+        "SELECT M.EMPLEADO, E.NOMBRE, E.APELLIDO, M.CONCEPTO, C.DESCRIPCION, M.TIPO_C, M.ESTADO, M.HORAS, M.VALOR,"
+        " M.CNSMLQ, M.CCOSTO, M.N_PRESTAMO, M.CANTIDAD, M.BASE FROM MLQ M"
         " LEFT JOIN EMP E ON E.EMPLEADO = M.EMPLEADO LEFT JOIN CPT C ON C.CONCEPTO = M.CONCEPTO"
         + movements.condition + " ORDER BY M.EMPLEADO, M.PRIORIDAD, M.CNSMLQ";
     ctx.db.for_each_row(sql, movements.values, [&](ResultRow& row) {
@@ -111,8 +128,11 @@ void list_movements(Context& ctx, std::string_view employee, const std::function
         const std::string name = first_name + (first_name.empty() ? "" : " ") + text(2);
         const std::string concept_code = text(3);
         const std::string description = text(4);
+        const std::string cost_centre = text(10);
+        const std::string loan = text(11);
         each({code.c_str(), name.c_str(), concept_code.c_str(), description.c_str(), text(5) == deduction,
-              text(6) == "1", row.number(7), row.number(8)});
+              text(6) == "1", row.number(7), row.number(8), static_cast<long>(row.number(9)), cost_centre.c_str(),
+              loan.c_str(), row.number(12), row.number(13)});
     });
 }
 
@@ -151,10 +171,18 @@ kavro_status kavro_set(kavro_variable variable, const char* value) {
     return library().attempt([&] { set(library().prepared().glo, number, value); });
 }
 
-void kavro_set_host(const kavro_host* host) { library().host.callbacks = host != nullptr ? *host : kavro_host{}; }
+void kavro_set_host(const kavro_host* host) { library().set_host(host != nullptr ? *host : kavro_host{}); }
+
+const char* kavro_question() { return library().host.question().c_str(); }
 
 kavro_status kavro_summarise(kavro_summary* summary) {
-    return library().attempt([&] { *given(summary, "place for the summary") = summary_of(library().prepared()); });
+    return library().attempt([&] { *given(summary, "place for the summary") = library().summary(); });
+}
+
+kavro_status kavro_count_replaced(int* employees) {
+    return library().attempt([&] {
+        *given(employees, "place for the count") = static_cast<int>(library().prepared().report.results_replaced());
+    });
 }
 
 kavro_status kavro_list_movements(const char* employee, void (*each)(void*, const kavro_movement*), void* user) {

@@ -13,43 +13,80 @@ namespace {
 // Set from a signal handler, so it is a lock-free flag outside the engine, which needs no start-up.
 constinit std::atomic<bool> interruption{false};
 
+// The database of the run or the opening in progress, whose waits a request to stop gives up.
+constinit std::atomic<Database*> cancellable{nullptr};
+
 constexpr std::string_view interrupted = "interrupted: nothing was changed";
+
+constexpr std::string_view waiting_for_lock = "Waiting for another run to end";
+
+// While it lives, a request to stop also gives up the database's waits. Its end spends the request: it was meant
+// for this work, not for the next.
+class Cancellable {
+public:
+    explicit Cancellable(Database& db) : db_{db} {
+        cancellable = &db;
+        if (is_interrupted()) db.cancel();  // made just before, when there was nothing to cancel yet
+    }
+    ~Cancellable() {
+        cancellable = nullptr;
+        db_.resume();
+        interruption = false;
+    }
+    Cancellable(const Cancellable&) = delete;
+    Cancellable& operator=(const Cancellable&) = delete;
+
+private:
+    Database& db_;
+};
 
 }  // namespace
 
 bool is_interrupted() noexcept { return interruption.load(); }
 
-bool CallbackHost::ask(std::string_view caption, std::string_view text) {
+// A callback that calls the engine is refused there, so nothing that it does can reach what the engine is doing.
+template <class Call>
+void CallbackHost::call(Call callback) {
+    const Restore calling{calling_, true};
+    callback();
+}
+
+void CallbackHost::stop_if_interrupted() const {
+    if (is_interrupted()) throw Failure{std::string{interrupted}};
+}
+
+bool CallbackHost::ask(std::string_view caption, std::string_view text) { return ask_named({}, caption, text); }
+
+bool CallbackHost::ask_named(std::string_view question, std::string_view caption, std::string_view text) {
     if (callbacks.ask == nullptr) return false;
-    const bool ok = callbacks.ask(callbacks.user, std::string{caption}.c_str(), std::string{text}.c_str()) != 0;
-    fail_if_callback_did();
+    bool ok = false;
+    call([&] {
+        const Restore asked{question_, std::string{question}};
+        ok = callbacks.ask(callbacks.user, std::string{caption}.c_str(), std::string{text}.c_str()) != 0;
+    });
+    stop_if_interrupted();
     return ok;
 }
 
 void CallbackHost::notify(std::string_view caption, std::string_view text) {
     if (callbacks.notify == nullptr) return;
-    callbacks.notify(callbacks.user, std::string{caption}.c_str(), std::string{text}.c_str());
-    fail_if_callback_did();
+    call([&] { callbacks.notify(callbacks.user, std::string{caption}.c_str(), std::string{text}.c_str()); });
+    stop_if_interrupted();
 }
 
 void CallbackHost::stop(std::string_view text) {
-    if (callbacks.stop != nullptr) callbacks.stop(callbacks.user, std::string{text}.c_str());
+    if (callbacks.stop != nullptr) call([&] { callbacks.stop(callbacks.user, std::string{text}.c_str()); });
 }
 
 void CallbackHost::display(const Progress& progress) {
-    fail_if_callback_did();
+    stop_if_interrupted();
     if (callbacks.progress == nullptr) return;
     const std::string employee{progress.nmbemp.view()};
     const std::string concept_name{progress.dsccpt.view()};
-    const kavro_progress shown{employee.c_str(), concept_name.c_str(), progress.valores, progress.horas,
-                               progress.variable};
-    callbacks.progress(callbacks.user, &shown);
-    fail_if_callback_did();
-}
-
-void CallbackHost::fail_if_callback_did() {
-    if (failure_in_callback) throw Failure{*std::exchange(failure_in_callback, std::nullopt)};
-    if (is_interrupted()) throw Failure{std::string{interrupted}};
+    const kavro_progress shown{employee.c_str(), concept_name.c_str(), progress.valores,
+                               progress.horas,   progress.variable,    progress.waiting};
+    call([&] { callbacks.progress(callbacks.user, &shown); });
+    stop_if_interrupted();
 }
 
 Library::Engine::Engine(const std::string& location, Opening opening, Host& host)
@@ -63,43 +100,78 @@ Library& Library::instance() {
 }
 
 void Library::init() {
+    if (is_busy()) {
+        attempt([&] { require_idle(); });
+        return;
+    }
     if (life_ == Life::loaded) life_ = Life::started;
 }
 
 // Shutting down under a run or a listing would free what it works on. Refused, it says so through kavro_outcome.
+// Before the start-up there is nothing to shut down, and the library may still be started.
 void Library::kill() {
-    if (running_ || listing_) {
+    if (is_busy()) {
         attempt([&] { require_idle(); });
         return;
     }
-    life_ = Life::killed;
-    engine_.reset();
+    if (life_ == Life::loaded) return;
+    attempt([&] {
+        life_ = Life::killed;
+        engine_.reset();
+    });
 }
 
-void Library::interrupt() noexcept { interruption = true; }
-
-void Library::open(const std::string& location) {
-    require_idle();
-    engine_.reset();
-    auto opened = std::make_unique<Engine>(location, Opening::existing, host);
-    check_is_payroll(opened->db);
-    engine_ = std::move(opened);
+void Library::interrupt() noexcept {
+    interruption = true;
+    if (Database* const db = cancellable.load()) db->cancel();
 }
+
+void Library::open(const std::string& location) { open_engine(location, Opening::existing, check_is_payroll); }
 
 void Library::create(const std::string& location, std::string_view script) {
-    require_idle();
-    engine_.reset();
-    auto opened = std::make_unique<Engine>(location, Opening::create_if_missing, host);
-    create_tables(opened->db, script);
-    engine_ = std::move(opened);
+    open_engine(location, Opening::create_if_missing, [&](Database& db) { create_tables(db, script); });
 }
 
+// A wait for another program's lock on the database is shown as a run's wait is, and a request to stop ends it.
+void Library::open_engine(const std::string& location, Opening opening, const std::function<void(Database&)>& check) {
+    require_idle();
+    interruption = false;  // a request made before is not for this database
+    engine_.reset();
+    location_.clear();
+    auto opened = std::make_unique<Engine>(location, opening, host);
+    {
+        const Cancellable stoppable{opened->db};
+        Progress& progress = opened->ctx.progress;
+        const Restore waiting{opened->db.waiting(), [&] {
+                                  progress = {.nmbemp = waiting_for_lock, .waiting = true};
+                                  host.display(progress);
+                              }};
+        check(opened->db);
+    }
+    opened->ctx.progress = {};
+    engine_ = std::move(opened);
+    location_ = location;
+}
+
+// A server's connection that was lost since the last call is opened again, as the host would have to do itself.
 void Library::prepare(const PeriodKey& period) {
     Engine& opened = engine();
+    interruption = false;  // a request made before is not for the run of this period
+    try {
+        prepare_on(opened, period);
+    } catch (const Failure&) {
+        if (!engine().db.is_lost()) throw;
+        open(std::string{location_});
+        prepare_on(engine(), period);
+    }
+}
+
+void Library::prepare_on(Engine& opened, const PeriodKey& period) {
     opened.has_period = false;
     reset<HostVariables>(opened.ctx.glo);
     opened.ctx.glo.tipnmn = "N";
     opened.ctx.glo.ind_convenio = "0";
+    opened.ctx.glo.asks_nothing = "0";
     run::prepare_period(opened.ctx, period);
     opened.has_period = true;
 }
@@ -108,22 +180,41 @@ void Library::liquidate(std::string_view selection) noexcept {
     run::Outcome outcome;
     attempt([&] {
         Context& ctx = prepared();
+        engine_->last_run = {};
         const Restore running{running_, true};
-        host.failure_in_callback.reset();
+        const Cancellable stoppable{ctx.db};
         ctx.progress = {};
         outcome = run::o_lqd(ctx, selection);
-        interruption = false;  // it asked this run to stop, not the next
-        if (outcome.ending == run::Ending::failed) throw Failure{outcome.error};
+        if (outcome.ending == run::Ending::done)
+            engine_->last_run = {ctx.progress.variable, ctx.report.movements_stored()};
+        if (outcome.ending == run::Ending::failed || outcome.ending == run::Ending::untold)
+            throw Failure{outcome.error};
     });
     if (outcome.ending == run::Ending::declined) outcome_ = KAVRO_DECLINED;
+    if (outcome.ending == run::Ending::untold) outcome_ = KAVRO_UNTOLD;
 }
 
-void Library::call(std::string_view name, void (*procedure)(Context&)) noexcept {
-    const kavro_status status = attempt([&] {
-        if (!running_) throw Failure{joined(name, " was called outside a run; liquidate the period with O_LQD")};
-        procedure(engine_->ctx);
+void Library::call(std::string_view name) noexcept {
+    attempt([&] {
+        if (running_) throw Failure{joined(name, " was called from a callback of the run; the run calls it itself")};
+        throw Failure{joined(name, " was called outside a run; liquidate the period with O_LQD")};
     });
-    if (status == KAVRO_FAILED && running_) host.failure_in_callback = error_;
+}
+
+// Accepted, it leaves kavro_outcome telling of the call before, such as O_LQD.
+void Library::set_host(const kavro_host& callbacks) noexcept {
+    if (is_busy()) {
+        attempt([&] { require_idle(); });
+        return;
+    }
+    host.callbacks = callbacks;
+}
+
+// What the last run stored: the movements of its selection that the period held before are gone, some of them (passed
+// to accounting, of a closed agreement) kept by the agreement cycle, so counting the period's would count those too.
+const kavro_summary& Library::summary() {
+    prepared();
+    return engine_->last_run;
 }
 
 Context& Library::prepared() {
@@ -154,7 +245,10 @@ void Library::require_idle() const {
     if (running_) throw Failure{"a run is in progress; wait until O_LQD returns"};
     if (listing_)
         throw Failure{"a listing is in progress; call the engine when it has returned, not from its callback"};
+    if (host.is_calling()) throw Failure{"the engine was called from its own callback; call it when that has returned"};
 }
+
+bool Library::is_busy() const { return running_ || listing_ || host.is_calling(); }
 
 Library::Engine& Library::engine() {
     require_idle();

@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "kavro/kavro.h"
@@ -11,22 +10,28 @@
 
 namespace kavro::frame {
 
-// Hands the engine's dialogs and progress to a host's callbacks.
+// Hands the engine's dialogs and progress to a host's callbacks. While one runs, the engine refuses the host's calls.
 class CallbackHost : public Host {
 public:
     bool ask(std::string_view caption, std::string_view text) override;
+    bool ask_named(std::string_view question, std::string_view caption, std::string_view text) override;
     void notify(std::string_view caption, std::string_view text) override;
     void stop(std::string_view text) override;
     void display(const Progress& progress) override;
 
+    bool is_calling() const { return calling_; }
+    // The name of the question that `ask` is being asked; blank outside it.
+    const std::string& question() const { return question_; }
+
     kavro_host callbacks{};
 
-    // Why a policy failed that the host called from a callback. It could not throw through the host, so the run fails
-    // when the callback has returned.
-    std::optional<std::string> failure_in_callback;
-
 private:
-    void fail_if_callback_did();
+    template <class Call>
+    void call(Call callback);
+    void stop_if_interrupted() const;
+
+    bool calling_ = false;
+    std::string question_;
 };
 
 // Whether the host has asked the run to stop. Each call of the host's callbacks and each step of progress looks.
@@ -39,7 +44,8 @@ public:
     void init();
     void kill();
 
-    // Asks the run in progress, or the next one, to stop. It only sets a flag, so a signal handler may call it.
+    // Asks the run or the opening in progress, or else the next run, to stop, and gives up the statement that waits
+    // for another program's lock. A signal handler or another thread may call it.
     static void interrupt() noexcept;
 
     void open(const std::string& location);
@@ -47,8 +53,14 @@ public:
     void prepare(const PeriodKey& period);
     void liquidate(std::string_view selection) noexcept;
 
-    // Calls a policy or a restriction for the current concept of the run in progress.
-    void call(std::string_view name, void (*procedure)(Context&)) noexcept;
+    // A policy or a restriction that the host calls. The run calls them itself, so the host's call is refused.
+    void call(std::string_view name) noexcept;
+
+    // Replaces the host's callbacks, unless a run or a listing is using them.
+    void set_host(const kavro_host& callbacks) noexcept;
+
+    // What the last run stored; nothing when it did not end done.
+    const kavro_summary& summary();
 
     // The context with a period prepared and no run in progress; fails otherwise.
     Context& prepared();
@@ -75,12 +87,18 @@ private:
         Database db;
         Context ctx;
         bool has_period = false;
+        kavro_summary last_run{};
     };
 
     void require_idle() const;
+    bool is_busy() const;  // with a run, a listing or a callback, which calling the engine would disturb
     Engine& engine();
+    // Opens the database, for as long as the engine lasts; until it is opened, a request to stop ends the wait.
+    void open_engine(const std::string& location, Opening opening, const std::function<void(Database&)>& check);
+    void prepare_on(Engine& opened, const PeriodKey& period);
 
     Life life_ = Life::loaded;
+    std::string location_;  // of the database open, to open it again when its connection is lost
     bool running_ = false;
     bool listing_ = false;
     std::unique_ptr<Engine> engine_;

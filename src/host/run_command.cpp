@@ -23,8 +23,11 @@ public:
         kavro_host host{.user = this};
         host.ask = [](void* self, const char* caption, const char* text) -> int { return of(self).ask(caption, text); };
         host.notify = [](void* self, const char* caption, const char* text) { of(self).show_box(caption, text); };
+        // Without a terminal only a wait is told, once, so that a log shows why a run is slow.
         if (isatty(STDERR_FILENO) != 0) {
             host.progress = [](void* self, const kavro_progress* progress) { of(self).show_progress(*progress); };
+        } else {
+            host.progress = [](void* self, const kavro_progress* progress) { of(self).log_wait(*progress); };
         }
         kavro_set_host(&host);
     }
@@ -75,12 +78,18 @@ private:
                          + ' ' + fitted(escaped(progress.concept_), 26);
     }
 
+    void log_wait(const kavro_progress& progress) {
+        if (progress.is_waiting != 0 && !wait_logged_) std::cerr << "Waiting for another run on the database to end.\n";
+        wait_logged_ = progress.is_waiting != 0;
+    }
+
     void clear_progress() {
         if (std::exchange(progress_shows_, false)) std::cerr << "\r\033[K";
     }
 
     bool always_yes_;
     bool progress_shows_ = false;
+    bool wait_logged_ = false;
     Clock::time_point last_drawn_;
 };
 
@@ -94,7 +103,7 @@ bool set_variables(const Options& options) {
     const std::pair<kavro_variable, const char*> variables[] = {
         {KAVRO_TIPNMN, options.kind.c_str()},    {KAVRO_TIPPRC, options.employee.empty() ? "" : "R"},
         {KAVRO_E_D, options.employee.c_str()},   {KAVRO_IND_CONVENIO, by_agreement ? "1" : "0"},
-        {KAVRO_FILTRADO, options.where.c_str()}, {KAVRO_PROCESO_WEB, options.web ? "Kelbix.exe" : ""},
+        {KAVRO_FILTRADO, options.where.c_str()}, {KAVRO_ASKS_NOTHING, options.web ? "1" : "0"},
     };
     return std::ranges::all_of(variables,
                                [](auto variable) { return kavro_set(variable.first, variable.second) == KAVRO_DONE; });
@@ -110,7 +119,11 @@ void report_success(std::chrono::duration<double> elapsed) {
     if (kavro_summary summary{}; kavro_summarise(&summary) == KAVRO_DONE) {
         std::cout << counted(summary.employees, "employee") << ", " << counted(summary.movements, "movement") << ", ";
     }
-    std::cout << std::fixed << std::setprecision(2) << elapsed.count() << " s.\n";
+    std::cout << std::fixed << std::setprecision(2) << elapsed.count() << " s.";
+    if (int replaced = 0; kavro_count_replaced(&replaced) == KAVRO_DONE && replaced > 0) {
+        std::cout << " It replaced the earlier results of " << counted(replaced, "employee") << '.';
+    }
+    std::cout << '\n';
 }
 
 }  // namespace
@@ -125,6 +138,10 @@ int run(const Options& options) {
     }
     const kavro_status outcome = kavro_outcome();
     if (outcome == KAVRO_FAILED) return report_failure();
+    if (outcome == KAVRO_UNTOLD) {
+        report_failure();
+        return KAVRO_UNTOLD;
+    }
     if (outcome == KAVRO_DECLINED) std::cerr << "Declined: nothing was changed.\n";
     if (outcome == KAVRO_DONE) {
         report_success(Clock::now() - start);

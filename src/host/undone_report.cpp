@@ -48,49 +48,52 @@ long messages_of(const std::string& employee) {
     return kavro_list_messages(employee.c_str(), add, &count) == KAVRO_DONE ? count : 0;
 }
 
+// Keeps one of the engine's lines, as it is shown.
+void take(Undone& report, const kavro_undone& line) {
+    if (line.kind == KAVRO_MISSING_LEGAL_VALUE) {
+        report.concepts_without[escaped(line.text)].emplace_back(escaped(line.concept_));
+        return;
+    }
+    if (line.kind > KAVRO_PAID_FROM_HIRE) return;  // a kind that this host does not know
+    Kind& kind = report.of[line.kind];
+    kind.count = line.of_kind;
+    const std::string text = escaped(std::string_view{line.text}.substr(std::strspn(line.text, " ")));
+    if (line.kind == KAVRO_NOBODY_SELECTED || line.kind == KAVRO_UNUSABLE_SETTING || line.kind == KAVRO_UNREAD_KEY
+        || line.kind == KAVRO_UNCLOSED_PERIOD) {
+        return kind.texts.push_back(text);
+    }
+    const std::string employee = "employee " + escaped(line.employee);
+    if (line.kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
+    if (line.kind == KAVRO_LEFT_OUT || line.kind == KAVRO_PAID_FROM_HIRE)
+        return kind.texts.push_back(employee + ": " + text);
+    const std::string concept_code = escaped(line.concept_);
+    kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + touched(line) + ": " + text);
+}
+
 }  // namespace
 
 // The engine's lines are its trace's, in its own words; the host only counts and groups them.
 void report_undone(const Options& options) {
     Undone undone;
-    const auto take = [](void* to, const kavro_undone* line) {
-        auto& report = *static_cast<Undone*>(to);
-        if (line->kind == KAVRO_MISSING_LEGAL_VALUE) {
-            report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
-            return;
-        }
-        if (line->kind > KAVRO_PAID_FROM_HIRE) return;  // a kind that this host does not know
-        Kind& kind = report.of[line->kind];
-        kind.count = line->of_kind;
-        const std::string text = escaped(std::string_view{line->text}.substr(std::strspn(line->text, " ")));
-        if (line->kind == KAVRO_UNREAD_KEY || line->kind == KAVRO_UNCLOSED_PERIOD) return kind.texts.push_back(text);
-        const std::string employee = "employee " + escaped(line->employee);
-        if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
-        if (line->kind == KAVRO_LEFT_OUT || line->kind == KAVRO_PAID_FROM_HIRE) {
-            return kind.texts.push_back(employee + ": " + text);
-        }
-        const std::string concept_code = escaped(line->concept_);
-        kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + touched(*line) + ": "
-                             + text);
-    };
-    if (kavro_list_undone(take, &undone) != KAVRO_DONE) return;
+    const auto each = [](void* to, const kavro_undone* line) { take(*static_cast<Undone*>(to), *line); };
+    if (kavro_list_undone(each, &undone) != KAVRO_DONE) return;
     const long messages = messages_of(options.employee);
 
     const Kind& unset = undone.of[KAVRO_MISSING_SETTING];
     const Kind& not_found = undone.of[KAVRO_CODE_NOT_FOUND];
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
+    const Kind& unusable = undone.of[KAVRO_UNUSABLE_SETTING];
+    const Kind& nobody = undone.of[KAVRO_NOBODY_SELECTED];
     const Kind& unread = undone.of[KAVRO_UNREAD_KEY];
     const Kind& left_out = undone.of[KAVRO_LEFT_OUT];
     const Kind& unclosed = undone.of[KAVRO_UNCLOSED_PERIOD];
     const Kind& from_hire = undone.of[KAVRO_PAID_FROM_HIRE];
-    if (unset.count + not_found.count + without_salary.count + unread.count + left_out.count + unclosed.count
-                + from_hire.count + messages
-            == 0
-        && undone.concepts_without.empty()) {
-        return;
-    }
+    const long causes = unset.count + not_found.count + without_salary.count + unusable.count + nobody.count
+                      + unread.count + left_out.count + unclosed.count + from_hire.count;
+    if (causes + messages == 0 && undone.concepts_without.empty()) return;
 
     std::cout << "Left undone by this run:\n";
+    for (const std::string& selection : nobody.texts) std::cout << "  " << selection << '\n';
     const std::string in_the_trace = "; the trace table RRU has every line";
     if (unset.count > 0) {
         std::cout << "  " << plural(unset.count, "missing setting", "missing settings") << " left "
@@ -138,6 +141,11 @@ void report_undone(const Options& options) {
             if (!concept_code.empty()) named += ' ' + concept_code;
         }
         std::cout << (named.empty() ? "" : "; computed without it:" + named) << '\n';
+    }
+    if (unusable.count > 0) {
+        std::cout << "  " << plural(unusable.count, "system parameter", "system parameters")
+                  << " that the run could not use:\n";
+        print_lines(unusable, "");
     }
     if (messages > 0) {
         std::cout << "  " << plural(messages, "message", "messages")

@@ -29,11 +29,17 @@ public:
         run.alias = true;
         for (const EmxRow& relation : relations) queue_periods_of(relation);
         trace(" Records(QALIAS) ", ctx.qalias.size());
-        for (const AliasRow& row : ctx.qalias) {
-            if (row.liquida == 0) {
-                report_closed(row);
-            } else if (segment == Segment::first || !is_own_period(row)) {
-                liquidate_period(row);
+        const std::vector<AliasRow> periods = ctx.qalias;
+        {
+            // Each record is paid as when it is liquidated alone. The person's queue is for his own concepts: were it
+            // there now, a record's bases would count its own movements a second time.
+            const Restore alone{ctx.qalias, std::vector<AliasRow>{}};
+            for (const AliasRow& row : periods) {
+                if (row.liquida == 0) {
+                    report_closed(row);
+                } else if (segment == Segment::first || !is_own_period(row)) {
+                    liquidate_period(row);
+                }
             }
         }
 

@@ -80,11 +80,10 @@ bool ConceptFilters::has_novelties_if_needed() const {
 // The affiliation that matches stays current for the policy.
 bool ConceptFilters::has_affiliation_if_needed(const LoopKeys& key) {
     if (tbc.pol_period != settings.validacptss) return true;
-    trace(" Verificando seguridad social TpPlt ", key.tpplt, " EssEpr ", key.essepr, " EssSrv ", key.esssrv,
-          " Records(QESE) ", ctx.qese.size());
-    const AffiliationRow* match = find_row(ctx.qese, [&](const AffiliationRow& row) {
-        return row.servicio.is(key.esssrv) && (key.tpplt.is("U") || row.emp_ss.is(key.essepr));
-    });
+    const WantedAffiliation& wanted = key.affiliation;
+    trace(" Verificando seguridad social TpPlt ", wanted.tpplt(), " EssEpr ", wanted.essepr(), " EssSrv ",
+          wanted.esssrv(), " Records(QESE) ", ctx.qese.size());
+    const AffiliationRow* match = wanted.matricula(ctx);
     if (match != nullptr) ctx.affiliation = *match;
     return match != nullptr;
 }

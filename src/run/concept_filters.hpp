@@ -1,6 +1,7 @@
 // Whether a concept is liquidated for the employee, and by which policy.
 #pragma once
 
+#include "policies/wanted_affiliation.hpp"
 #include "run/state.hpp"
 
 namespace kavro::run {
@@ -21,10 +22,7 @@ public:
     Text<8> politica = keys_.text<8>("Politica").upper();  // the policy of a "V" run
     bool forzanormal = is_yes("ForzaNormal");              // its own policy in a "D" run
 
-    // The affiliation that it needs.
-    Text<20> tpplt = keys_.text<20>("TpPlt");    // "U": with any entity
-    Text<20> essepr = keys_.text<20>("EssEpr");  // the entity
-    Text<20> esssrv = keys_.text<20>("EssSrv");  // the service
+    WantedAffiliation affiliation{keys_};  // the affiliation that it needs
 
     // In which runs it is paid.
     Text<5> pagvac = keys_.text<5>("PagVac");  // in a "P" run: "N" never, "I" as in a normal run

@@ -36,7 +36,8 @@ public:
     bool check_and_liquidate(Segment segment) {
         reset_for_employee(ctx);
         glo.e_d = emp.empleado;
-        if (run.delmlq == Clearing::each_employee && segment == Segment::first) limpiarmlq(run);
+        const bool clears = run.delmlq == Clearing::each_employee && segment == Segment::first;
+        if (clears && run.takes_up(emp.estado)) limpiarmlq(run);
         if (settings.cargarape == "S") vosk::o_cargarape(ctx);
         if (settings.cargarine == "S") vosk::o_cargarine(ctx);
 
@@ -61,18 +62,16 @@ private:
               " EMP:F_RETIRO ", emp.f_retiro, " FCTROLRET ", fctrolret, " RETEMPV# ", run.retempv);
 
         run.ret = Retirement::none;
-        if (run.kind == RunKind::vacations) {
-            seguir_ = seguir_ && in_service;
+        if (!run.takes_up(emp.estado)) {
+            seguir_ = false;
         } else if (!in_service && ind_convenio() == 0) {
             verificarlqe();
             if (!seguir_ && !not_started && !(emp.f_retiro && emp.f_retiro < glo.f_inicial))
                 report_unsettled_retirement();
-        } else {
+        } else if (run.kind != RunKind::vacations) {
             // Under an agreement it is the agreement's row that retires, whatever the employee's own state.
             if (!in_service) trace(" RETEMPV# ", run.retempv);
             if (run.retempv) run.ret = Retirement::settled;
-            // In service, only a change of regime is settled.
-            if (in_service && run.kind == RunKind::additional && !settings.manjcambioreg.is("S")) seguir_ = false;
         }
         trace(" FIN CONTINUAEMP SEGUIR# ", seguir_, " Pask:ManjCambioReg ", settings.manjcambioreg, " Glo:TipNmn ",
               glo.tipnmn);

@@ -1,6 +1,8 @@
 // The steps that lead from a prepared run to each employee's route, roughly in the order in which they are taken.
 #pragma once
 
+#include <span>
+
 #include "run/state.hpp"
 
 namespace kavro::run {
@@ -20,6 +22,10 @@ bool cicloempleados(Run& run);
 // The cycle by collective agreement.
 void agreement_cycle(Run& run);
 
+// Tells the host, in the run's report, that the selection takes none of the payroll's employees or agreement rows:
+// most likely a slip. The run is done all the same, and has paid nobody.
+void tell_nobody_selected(Run& run, std::string_view whom);
+
 // Tells what the payroll's earlier periods left open that this run's figures depend on.
 void report_earlier_periods(Run& run);
 
@@ -27,10 +33,18 @@ void report_earlier_periods(Run& run);
 void manejopromarit(Run& run);
 
 // Earlier results. Messages go at the start of every cycle.
-bool buscarmlq(Run& run);   // whether the selection has movements in the period
+int buscarmlq(Run& run);    // how many employees of the selection have movements in the period
 void limpiarmlq(Run& run);  // clears its results; the current employee's alone when the mark says so
-void borra_mgl(Run& run);   // clears all messages
-void borra_meft(Run& run, const Sql& of_employees);  // clears those employees' withholding records
+void limpiarmlq(Run& run, std::span<const std::string> employees);  // clears those employees' results
+
+// An employee's code and state (EMP.ESTADO).
+struct EmployeeState {
+    std::string code;
+    Text<1> estado;
+};
+std::vector<EmployeeState> holders_of_results(Run& run);  // those of the selection that have movements in the period
+void borra_mgl(Run& run);                                 // clears all messages
+void borra_meft(Run& run, const Sql& of_employees);       // clears those employees' withholding records
 
 // Liquidates the current employee: whole, or once for each structure that he had in the period.
 void liquidate_in_segments(Run& run);

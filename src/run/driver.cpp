@@ -76,6 +76,7 @@ void start_run(Context& ctx) {
     show_stage(ctx, "Inicio Liquidacion");
     ctx.trace.write(
         {" ********INICIA LIQUIDACION Glo:HraIni ", time_text(ctx.progress.hraini), " Desde el APP - KAVRO"});
+    report_unusable_counts(ctx);
 }
 
 void drive(Context& ctx, const Selection& selection, SelectionFilters& filters) {

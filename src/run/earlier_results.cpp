@@ -1,24 +1,39 @@
 // What an earlier run of the period left must go before it is liquidated again: movements, the loans opened for
 // negative balances, messages and withholding records.
+#include <span>
+
 #include "run/cycle.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {
 namespace {
 
+// A statement takes at most this many employees' codes, well within what every database binds.
+constexpr std::size_t codes_a_statement = 500;
+
 class EarlierResults : public Step {
 public:
-    using Step::Step;
+    // Those of the whole selection, or of the current employee when the mark says so, or of the employees named.
+    explicit EarlierResults(Run& state, std::span<const std::string> employees = {})
+        : Step{state}, employees_{employees} {}
 
-    bool exist() {
+    int exist() {
         trace_time(" ANTES BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
-        const Sql his_movements =
-            subquery("SELECT 1 FROM MLQ WHERE MLQ.EMPLEADO = EMP.EMPLEADO" & of_period("MLQ", glo));
-        const Sql statement = ("SELECT COUNT(*) FROM EMP WHERE EXISTS " + his_movements) & arma_filtroemp(run);
-        const bool haymlq = count(statement) > 0;
-        trace("FILTRADO MLQ ", statement.shown(), " HayMLQ# ", haymlq);
+        const Sql statement = "SELECT COUNT(*) FROM EMP WHERE " + holders();
+        const int holding = count(statement);
+        trace("FILTRADO MLQ ", statement.shown(), " HayMLQ# ", holding > 0);
         trace_time(" despues BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
-        return haymlq;
+        return holding;
+    }
+
+    std::vector<EmployeeState> who() {
+        const Sql statement = "SELECT EMP.EMPLEADO, EMP.ESTADO FROM EMP WHERE " + holders();
+        trace("FILTRADO MLQ ", statement.shown());
+        std::vector<EmployeeState> found;
+        for_each_row(statement, [&](ResultRow& row) {
+            found.push_back({std::string{row.text(0)}, Text<1>{row.text(1)}});
+        });
+        return found;
     }
 
     void clear() {
@@ -33,7 +48,7 @@ public:
         trace(" ALIAS# ", run.alias);
 
         trace(" IR BORRA_MGL ");
-        if (one_employee()) {
+        if (some_employees()) {
             execute("DELETE FROM MGL WHERE " + owners("MGL"));
         } else {
             borra_mgl(run);
@@ -46,6 +61,13 @@ public:
     }
 
 private:
+    // The employees of the selection who have movements in the period.
+    Sql holders() const {
+        const Sql his_movements =
+            subquery("SELECT 1 FROM MLQ WHERE MLQ.EMPLEADO = EMP.EMPLEADO" & of_period("MLQ", glo));
+        return ("EXISTS " + his_movements) & arma_filtroemp(run);
+    }
+
     // Agreement movements outlive a clearing with the agreement switch on.
     void forget_cleared_movements() {
         if (!one_employee()) return vosk::forget_run_movements(ctx);
@@ -56,8 +78,15 @@ private:
 
     // One employee is cleared by his code alone: an alias record may well lie outside the run's filter.
     Sql owners(std::string_view table) const {
-        return one_employee() ? of_employee(table, emp.empleado) : of_selected_employees(run, table);
+        if (one_employee()) return of_employee(table, emp.empleado);
+        if (employees_.empty()) return of_selected_employees(run, table);
+        std::string marks = "?";
+        for (std::size_t more = 1; more < employees_.size(); ++more) marks += ", ?";
+        return Sql{joined(table, ".EMPLEADO IN (", marks, ')'), {employees_.begin(), employees_.end()}};
     }
+
+    // Messages of the whole selection go with the cycle's start.
+    bool some_employees() const { return one_employee() || !employees_.empty(); }
 
     // With the agreement switch on, what was paid under an agreement is the agreement cycle's to clear.
     Sql movements() const {
@@ -83,13 +112,23 @@ private:
         }
         if (!loans.empty()) forget_rows<MspRow>(ctx);
     }
+
+    std::span<const std::string> employees_;
 };
 
 }  // namespace
 
-bool buscarmlq(Run& run) { return EarlierResults{run}.exist(); }
+int buscarmlq(Run& run) { return EarlierResults{run}.exist(); }
+
+std::vector<EmployeeState> holders_of_results(Run& run) { return EarlierResults{run}.who(); }
 
 void limpiarmlq(Run& run) { EarlierResults{run}.clear(); }
+
+void limpiarmlq(Run& run, std::span<const std::string> employees) {
+    for (std::size_t from = 0; from < employees.size(); from += codes_a_statement) {
+        EarlierResults{run, employees.subspan(from, std::min(codes_a_statement, employees.size() - from))}.clear();
+    }
+}
 
 void borra_mgl(Run& run) { run.ctx.db.execute("DELETE FROM MGL"); }
 

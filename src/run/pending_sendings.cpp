@@ -48,9 +48,12 @@ void verifica_envios(Run& run) {
 
     const std::string text =
         joined("EXISTEN MODULOS PENDIENTES PARA GENERAR A NOMINA,  ESTOS SON: ||", pending, "||DESEA CONTINUAR");
-    confirm(
-        run.ctx, step.trace,
-        {.caption = "REVISE POR FAVOR", .text = text, .web_line = {}, .refusal = "Proceso no Continuado iniciando"});
+    confirm(run.ctx, step.trace,
+            {.name = "pending_sendings",
+             .caption = "REVISE POR FAVOR",
+             .text = text,
+             .web_line = {},
+             .refusal = "Proceso no Continuado iniciando"});
 }
 
 }  // namespace kavro::run

@@ -60,7 +60,7 @@ int time_between(int start, int end) { return (end - start + hundredths_a_day) %
 
 void confirm(Context& ctx, const Tracer& trace, const Question& question) {
     if (is_web_host(ctx)) return trace.always(question.web_line);
-    if (ctx.host.ask(question.caption, question.text)) return;
+    if (ctx.host.ask_named(question.name, question.caption, question.text)) return;
 
     show_status(ctx, question.refusal);
     trace_return(ctx, trace);

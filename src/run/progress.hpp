@@ -23,6 +23,7 @@ int time_between(int start, int end);
 
 // A question that OK answers. The web host has nobody to ask, and goes on.
 struct Question {
+    std::string_view name;  // by which a host tells the questions apart
     std::string_view caption;
     std::string_view text;
     std::string_view web_line;  // traced in its place under the web host

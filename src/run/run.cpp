@@ -29,7 +29,6 @@ void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilter
     const MovedPeriod period{ctx};
     const Restore<CurrentRows> rows{ctx};
 
-    const Restore waiting{ctx.db.waiting(), [&ctx] { show_stage(ctx, "Waiting for another run to end"); }};
     ctx.report.clear();
     // The host's condition chooses the employees before the run locks anything.
     ctx.parameters.load(ctx.db);
@@ -66,6 +65,9 @@ Outcome outcome_of_run(Context& ctx, std::string_view selection) {
         return {};
     } catch (const Declined&) {
         return {Ending::declined};
+    } catch (const UntoldCommit& failure) {
+        failed(ctx, failure.what(), failure.what());
+        return {Ending::untold, failure.what()};
     } catch (const SqlFailure& failure) {
         return error_sql(ctx, failure, filters);
     } catch (const std::exception& failure) {
@@ -75,9 +77,16 @@ Outcome outcome_of_run(Context& ctx, std::string_view selection) {
 
 }  // namespace
 
+// A wait for the lock is shown, and the host may stop it, that of writing the trace too: a run stopped while another
+// holds the lock leaves its trace unwritten rather than wait for it.
 Outcome o_lqd(Context& ctx, std::string_view selection) {
+    const Restore waiting{ctx.db.waiting(), [&ctx] {
+                              const Restore shown{ctx.progress.waiting, true};
+                              show_stage(ctx, "Waiting for another run to end");
+                          }};
     Outcome outcome = outcome_of_run(ctx, selection);
     if (outcome.ending != Ending::done) ctx.report.roll_back();
+    ctx.db.resume();  // a cancel was meant for the run's own statements, not for the writing of its trace
     ctx.trace.flush(ctx.db);
     return outcome;
 }

@@ -12,11 +12,12 @@ namespace kavro::run {
 // queues the concepts. It leaves the other host variables alone. Throws a Failure when the calendar lacks the period.
 void prepare_period(Context& ctx, const PeriodKey& period);
 
-enum class Ending { done, declined, failed };
+// A run whose commit failed may yet be stored: `untold` says that it cannot be known.
+enum class Ending { done, declined, failed, untold };
 
 struct Outcome {
     Ending ending = Ending::done;
-    std::string error{};  // one line, when it failed
+    std::string error{};  // one line, when it failed or its outcome is untold
 };
 
 // O_LQD: liquidates the prepared period, all or nothing. The selection is three fields of 20 characters: a

@@ -1,6 +1,29 @@
 #include "run/settings.hpp"
 
+#include <charconv>
+
 namespace kavro::run {
+
+// Blank is a parameter that is not set, and so takes its default without a word.
+std::optional<int> count_in(std::string_view value) {
+    value = trimmed(value);
+    while (value.starts_with(' ')) value.remove_prefix(1);
+    if (value.empty()) return std::nullopt;
+    int count = 0;
+    const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc{} || stop != value.data() + value.size() || count < 1) return std::nullopt;
+    return count;
+}
+
+void report_unusable_counts(Context& ctx) {
+    for (const Count& setting : {limite_web, bloque_emp}) {
+        const std::string_view value = leervsv(ctx, setting.key);
+        if (is_blank(value) || count_in(value)) continue;
+        ctx.report.note(Undone::unusable_setting,
+                        joined(setting.key.name(), " holds \"", trimmed(value),
+                               "\", which is not a whole number of at least 1; the run took ", setting.fallback));
+    }
+}
 
 std::string_view Settings::of_payroll(PayrollKeyPrefix prefix, std::string_view fallback) const {
     return text(Key::named(joined(prefix.name, ctx_->glo.tipo_nom, ctx_->glo.clase_nom)), fallback);

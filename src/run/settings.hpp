@@ -1,9 +1,26 @@
 // The system parameters that the run obeys, with their widths and defaults. docs/run.md explains their values.
 #pragma once
 
+#include <optional>
+
 #include "shared/keys.hpp"
 
 namespace kavro::run {
+
+// A parameter that counts something, and so holds a whole number of at least 1. Any other value goes as the default.
+struct Count {
+    Key key;
+    int fallback;
+};
+
+inline constexpr Count limite_web{"Liq:LimiteWeb", 30};   // seconds that the host's condition may take
+inline constexpr Count bloque_emp{"Liq:BloqueEmp", 100};  // employees whose rows are read at once; 1: each alone
+
+// The value of such a parameter, when it holds one that it can.
+std::optional<int> count_in(std::string_view value);
+
+// Says in the run's report each counting parameter that holds what it cannot, and what the run goes by instead.
+void report_unusable_counts(Context& ctx);
 
 class Settings {
     const Context* ctx_;
@@ -11,6 +28,7 @@ class Settings {
     std::string_view text(Key key, std::string_view fallback = {}) const { return leervsv(*ctx_, key, fallback); }
     int number(Key key, int fallback = 0) const { return whole(leervsv_number(*ctx_, key, fallback)); }
     std::string_view of_payroll(PayrollKeyPrefix prefix, std::string_view fallback) const;
+    int count(const Count& setting) const { return count_in(text(setting.key)).value_or(setting.fallback); }
 
 public:
     explicit Settings(const Context& ctx) : ctx_{&ctx} {}
@@ -31,7 +49,7 @@ public:
 
     // Who is liquidated.
     Text<5> cicloxestado = text("Liq:CicloxEstado", "S");     // "S": the retired come in a pass of their own
-    int limiteweb = number("Liq:LimiteWeb", 30);              // seconds that the host's condition may take
+    int limiteweb = count(limite_web);                        // seconds that the host's condition may take
     Text<5> prdvrsinnvn = text("LIQ:PrdVRSinNVN", "N");       // exactly "S": a "V" run also takes who has no novelty
     Text<4> saldorojo = text("Liq:SaldoRojo");                // neither blank nor "N": clear negative-balance loans
     Text<4> ctrolret = text("liq:CtrolRet", "N");             // which retired employees are paid, and up to when
@@ -42,7 +60,7 @@ public:
     Text<5> revdrtv = text("Liq:RevDTRV", "N");               // "S": split the period at a change of structure
     Text<20> estrucdtrv = text("Liq:EstrucDTRV");             // the structure index whose changes split it
     Text<4> empxcontr = text("EmpXCont", "N");                // exactly "S": agreements have no periods of their own
-    int bloqueemp = number("Liq:BloqueEmp", 100);             // employees whose rows are read at once; 1: each alone
+    int bloqueemp = count(bloque_emp);                        // employees whose rows are read at once; 1: each alone
 
     // The employee's route.
     Text<5> mandescmin = text("Liq:ManDescMin");             // minimum deduction: "E" by key, "M" over the month

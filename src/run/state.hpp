@@ -56,6 +56,20 @@ struct Run {
     bool alias = false;                 // the person has other active records
     int lochraini = 0;                  // when his liquidation began; read only for timing lines
 
+    // Whether a run of its kind pays an employee in that state at all: a vacation run only those in service, the run
+    // of final settlements only the retired, unless a change of regime is settled too.
+    bool takes_up(const Text<1>& estado) const {
+        if (kind == RunKind::vacations) return estado.blank();
+        if (kind == RunKind::additional) return !estado.blank() || settings.manjcambioreg.is("S");
+        return true;
+    }
+
+    // A run of these kinds takes up only some of its selection, so it replaces the earlier results of those alone.
+    bool replaces_only_those_taken_up() const {
+        const bool some = kind == RunKind::vacations || kind == RunKind::reported_values || kind == RunKind::additional;
+        return some && !selection.rerun;
+    }
+
     // An advance payroll pays on the figures of the whole month.
     bool is_advance() const {
         return kind != RunKind::reported_values && kind != RunKind::additional && is_turned_on(settings.mnjanticipo);
@@ -70,8 +84,7 @@ public:
     Run& run;
     const Settings& settings = run.settings;
 
-    // The host's agreement switch. It can be on in a normal cycle too.
-    int ind_convenio() const { return glo.ind_convenio.blank() ? 0 : whole(glo.ind_convenio.number()); }
+    int ind_convenio() const { return run::ind_convenio(glo); }
 
     // Statements that were put together. They are traced, and named in the report should they fail.
     void execute(const Sql& statement);

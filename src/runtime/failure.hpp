@@ -11,4 +11,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A commit that failed in a way that leaves unknown whether the database stored it.
+class UntoldCommit : public Failure {
+public:
+    using Failure::Failure;
+};
+
 }  // namespace kavro

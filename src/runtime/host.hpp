@@ -10,17 +10,18 @@ namespace kavro {
 
 // How far a run has come. Times are hundredths of a second.
 struct Progress {
-    Text<255> nmbemp;  // the employee being liquidated, or the stage of the run
-    Text<255> dsccpt;  // the concept being liquidated, or the closing text
-    int regemp = 0;    // employees done, per mille
-    int regcpt = 0;    // concepts of the employee done, per mille
-    int valores = 0;   // employees counted so far
-    int horas = 0;     // employees to process
-    int variable = 0;  // employees liquidated
-    int hraini = 0;    // time of day at the start
-    int hrafnl = 0;    // time of day now
-    int hrattl = 0;    // time elapsed
-    int numero = 0;    // estimated time of the whole run
+    Text<255> nmbemp;      // the employee being liquidated, or the stage of the run
+    Text<255> dsccpt;      // the concept being liquidated, or the closing text
+    int regemp = 0;        // employees done, per mille
+    int regcpt = 0;        // concepts of the employee done, per mille
+    int valores = 0;       // employees counted so far
+    int horas = 0;         // employees to process
+    int variable = 0;      // employees liquidated
+    int hraini = 0;        // time of day at the start
+    int hrafnl = 0;        // time of day now
+    int hrattl = 0;        // time elapsed
+    int numero = 0;        // estimated time of the whole run
+    bool waiting = false;  // shown while a statement waits for another program's lock
 };
 
 // This base is a host with nobody at it: it shows nothing and answers No. In a text, a vertical bar starts a new line.
@@ -30,6 +31,11 @@ public:
 
     // A question with the buttons OK and No; true for OK.
     virtual bool ask(std::string_view /*caption*/, std::string_view /*text*/) { return false; }
+    // The same, with the name that tells a program which question it is. It is asked as the other unless a host
+    // tells the questions apart.
+    virtual bool ask_named(std::string_view /*question*/, std::string_view caption, std::string_view text) {
+        return ask(caption, text);
+    }
     // A message box that only informs.
     virtual void notify(std::string_view /*caption*/, std::string_view /*text*/) {}
     // A stop box: why the run is about to fail.

@@ -2,7 +2,8 @@
 
 namespace kavro {
 
-bool is_web_host(const Context& ctx) { return ctx.glo.proceso_web.is("Kelbix.exe"); }
+// The web host is known by its program's name, and a host of today may say so plainly.
+bool is_web_host(const Context& ctx) { return ctx.glo.proceso_web.is("Kelbix.exe") || ctx.glo.asks_nothing == "1"; }
 
 void notice(Context& ctx, std::string_view text, std::string_view caption) {
     if (is_web_host(ctx)) {

@@ -17,6 +17,11 @@ bool is_of_one_employee(Undone kind) {
     return kind == Undone::without_salary || kind == Undone::left_out || kind == Undone::paid_from_hire;
 }
 
+// Kinds that are no employee's, each of whose causes the report keeps: there are few of them.
+bool is_of_nobody(Undone kind) {
+    return kind == Undone::missing_legal_value || kind == Undone::unusable_setting || kind == Undone::nobody_selected;
+}
+
 std::uint64_t cause_of(const UndoneLine& line) {
     const std::string employee = is_of_one_employee(line.kind) ? line.employee : std::string{};
     return std::hash<std::string>{}(
@@ -31,6 +36,7 @@ void RunReport::clear() {
     counts_ = {};
     table_told_for_.clear();
     movements_stored_ = 0;
+    results_replaced_ = 0;
     month_history_read_ = false;
 }
 
@@ -38,8 +44,9 @@ void RunReport::note(Undone kind, std::string_view text) {
     std::string employee{trimmed(emp_.empleado.view())};
     std::string concept_code{trimmed(tbc_.concepto.view())};
     if (kind == Undone::missing_setting && table_told_for_ == joined(employee, '\0', concept_code)) return;
-    const bool of_nobody = kind == Undone::missing_legal_value;
+    const bool of_nobody = is_of_nobody(kind);
     if (of_nobody) employee.clear();
+    if (kind == Undone::unusable_setting || kind == Undone::nobody_selected) concept_code.clear();
     add({kind, std::move(employee), std::move(concept_code), std::string{trimmed(text)}, of_nobody ? 0 : 1});
 }
 
@@ -94,7 +101,7 @@ void RunReport::add(UndoneLine line) {
     }
     line.last_employee = line.employee;
     const long met = ++counts_[static_cast<std::size_t>(line.kind)];
-    if (met <= kept_of_each_kind || line.kind == Undone::missing_legal_value) lines_.push_back(std::move(line));
+    if (met <= kept_of_each_kind || is_of_nobody(line.kind)) lines_.push_back(std::move(line));
 }
 
 bool tells_missing_setting(std::string_view line) {

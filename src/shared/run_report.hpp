@@ -18,13 +18,15 @@ enum class Undone {
     code_not_found,       // a concept's policy or restriction code that names no procedure
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
+    unusable_setting,     // a system parameter that holds what it cannot, so that the run took its default
+    nobody_selected,      // a range or a condition of the host that takes none of the payroll's employees or agreements
     unread_key,           // a setting of a concept of the run, or of the system, that no rule reads
     left_out,             // an employee of the payroll whom the run passed over for a reason easily missed
     unclosed_period,      // an earlier period of the month whose movements the paid history (ACU) lacks
     paid_from_hire        // an employee paid from his hire date, though an earlier period paid him
 };
 
-inline constexpr std::size_t undone_kinds = 8;
+inline constexpr std::size_t undone_kinds = 10;
 
 struct UndoneLine {
     Undone kind;
@@ -43,7 +45,8 @@ public:
     void clear();
 
     // A cause is told once: the same line of the same concept again counts one more employee. Of each kind the count
-    // of causes and the first lines are kept; a legal value, once for each concept that lacked it.
+    // of causes and the first lines are kept; a legal value, once for each concept that lacked it; a system parameter
+    // and an empty selection, once, of no employee.
     void note(Undone kind, std::string_view text);
     // A table class that is blank, or that TIM holds no row of: the concept's own line about it adds nothing.
     void note_missing_table(std::string_view table_class);
@@ -61,13 +64,19 @@ public:
     bool month_history_read() const { return month_history_read_; }
 
     void stored_movement() { ++movements_stored_; }
-    // A run that is rolled back leaves none of what it stored.
-    void roll_back() { movements_stored_ = 0; }
+    // What a second cycle clears is the first cycle's own.
+    void replaced_results(long employees) {
+        if (movements_stored_ == 0) results_replaced_ += employees;
+    }
+    // A run that is rolled back leaves none of what it stored, and replaces nothing.
+    void roll_back() { movements_stored_ = results_replaced_ = 0; }
 
     const std::vector<UndoneLine>& lines() const { return lines_; }
     long count(Undone kind) const { return counts_[static_cast<std::size_t>(kind)]; }
     // The run clears its selection's earlier movements before it stores any, and deletes none of its own.
     long movements_stored() const { return movements_stored_; }
+    // The employees whose earlier results of the period the run deleted before it liquidated them again.
+    long results_replaced() const { return results_replaced_; }
 
 private:
     void add(UndoneLine line);
@@ -79,6 +88,7 @@ private:
     std::array<long, undone_kinds> counts_{};
     std::string table_told_for_;  // the employee and concept whose missing table was noted last
     long movements_stored_ = 0;
+    long results_replaced_ = 0;
     bool month_history_read_ = false;
 };
 

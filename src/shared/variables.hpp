@@ -31,6 +31,7 @@ struct HostVariables {
     Text<20> ciausr{};                // the user's company
     Text<60> proceso_web{};           // name of the host program; it tells the web host from the desktop one
     Text<60> cnfopcion{};             // the host's version, for the trace
+    Text<1> asks_nothing{};           // "1": a host that shows no box, as the web host
     std::vector<ConceptRow> tab_c{};  // the concepts, in the order of liquidation
     int n_cpt = 0;                    // how many of them to liquidate, from the first; it may exceed their number
 };

@@ -1,5 +1,5 @@
-/* What the hosts in C share: a check that ends the program, and a company of one employee, paid 3,000,000 a month by
- * the basic concept, with the calendar of April 2024. */
+/* What the hosts in C share: a check that ends the program, an answer of OK, and a company of one employee, paid
+ * 3,000,000 a month by the basic concept, with the calendar of April 2024. */
 #ifndef KAVRO_TESTS_C_HOST_H
 #define KAVRO_TESTS_C_HOST_H
 
@@ -11,6 +11,12 @@
         printf("line %d: not %s (%s)\n", __LINE__, #condition, kavro_error()); \
         return 1;                                                              \
     }
+
+/* The answer of a host whose user agrees to everything. */
+static inline int always_ok(void* user, const char* caption, const char* text) {
+    (void)user, (void)caption, (void)text;
+    return 1;
+}
 
 #define ONE_EMPLOYEE_COMPANY                                                                                           \
     "INSERT INTO TNM (TIPO_NOM, HORS_POR_MES, HRS_DIA, DIAS_P) VALUES ('01', 240, 8, 30);"                             \

@@ -86,6 +86,7 @@ int main(void) {
 
     /* NULL where a pointer is needed. */
     FAILS(kavro_summarise(NULL), "no place for the summary")
+    FAILS(kavro_count_replaced(NULL), "no place for the count")
     FAILS(kavro_list_movements("", NULL, NULL), "no callback")
     FAILS(kavro_list_messages("", NULL, NULL), "no callback")
     FAILS(kavro_prepare(NULL), "no period")

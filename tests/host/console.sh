@@ -19,6 +19,13 @@ expect 0 "--employee" run --help
 expect 2 "--month" run --db "$db" --type 01 --class 01 --year 2024 --month 13 --period 1
 expect 2 "--from" "${run[@]}" --select Ccosto --to B
 expect 2 "--where" "${run[@]}" --select web --from A --to B
+# A misspelt word is named, with the nearest that is known; nothing else of the arguments is repeated.
+expect 2 "unknown option --peroid (did you mean --period?); see --help" run --db "$db" "${april[@]:0:8}" --peroid 1
+expect 2 "unknown option --xyz; see --help" "${run[@]}" --xyz
+expect 2 "unknown subcommand rn (did you mean run?)" rn --db "$db"
+output=$("$kavro" run --dbb="odbc:PWD=Wr0ngSecret" "${april[@]}" 2>&1)
+[ "$output" = "kavro: unknown option --dbb (did you mean --db?); see --help" ] || fail "a misspelt --db printed: $output"
+[[ $("$kavro" run --db "$db" "${april[@]}" "PWD=Wr0ngSecret" 2>&1) != *Wr0ngSecret* ]] || fail "an extra was repeated"
 expect 1 "has no period 2031-04-01" run --db "$db" --type 01 --class 01 --year 2031 --month 4 --period 1
 
 expect 0 "Done: 3 employees" "${run[@]}" --select Ccosto --from ADMIN --to ADMIN
@@ -26,12 +33,21 @@ expect 0 "Done: 1 employee," "${run[@]}" --where "EMPLEADO = '003'"
 expect 0 "Done: 11 employees" "${run[@]}" --yes
 expect 0 "Done: 1 employee, 8 movements" "${run[@]}" --where "EMPLEADO = '001'" --yes  # the payslip of the README
 expect 0 "Done: 11 employees" "${run[@]}" --yes
+expect 0 "It replaced the earlier results of 2 employees." "${run[@]}" --kind P --yes
+expect 0 "It replaced the earlier results of 11 employees." "${run[@]}" --yes
 first=$(payslips)
 [[ $first =~ Diego[^$'\n']*$'\n'\ +1001[^$'\n']*3,300,000.00 ]] || fail "the raise is not on the payslips: $first"
 
 # None of these changes what the period holds.
 expect 3 "nothing was changed" "${run[@]}"
 expect 0 "Done: 1 employee," "${run[@]}" --employee "004 " --yes
+expect 1 'there is no employee "10" in payroll type 01, class 01' "${run[@]}" --employee 10 --yes
+sqlite3 "$db" "INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM) VALUES ('004 ', '01', '01')"
+expect 1 'the code "004" is that of 2 employees of payroll type 01, class 01' "${run[@]}" --employee 004 --yes
+sqlite3 "$db" "DELETE FROM EMP WHERE EMPLEADO = '004 '"
+expect 0 'no employee of payroll type 01, class 01 is in the selection: Ccosto from "NONE" to "NONE"' \
+    "${run[@]}" --select Ccosto --from NONE --to NONE --yes
+expect 0 "is in the selection: the condition EMPLEADO = '099'" "${run[@]}" --where "EMPLEADO = '099'" --yes
 KAVRO_DB=$db expect 0 "Done: 11 employees" run "${april[@]}" --yes
 KAVRO_DB=$folder/other.db expect 0 "Done: 11 employees" "${run[@]}" --yes
 expect 1 "kavro: " "${run[@]}" --where "1 = 1; DELETE FROM MLQ" --yes
@@ -82,6 +98,26 @@ started=$SECONDS
 waited=$(script -qec "$kavro ${run[*]} --yes" /dev/null)
 [[ $waited == *"Waiting for another run to end"*"Done: 11 employees"* ]] || fail "the waiting run printed: $waited"
 [ $((SECONDS - started)) -ge 5 ] || fail "the run did not wait for the lock"
+exec 3>&-
+wait
+
+# Without a terminal a wait is told in one line, and a signal stops the run that waits at once.
+coproc holder { sqlite3 "$db"; }
+exec 3>&"${holder[1]}"
+echo "BEGIN IMMEDIATE; SELECT 'locked';" >&3
+read -r <&"${holder[0]}"
+"$kavro" "${run[@]}" --yes > "$folder/stopped" 2>&1 &
+waiting=$!
+for _ in $(seq 30); do grep -q "Waiting" "$folder/stopped" && break; sleep 0.1; done
+kill -TERM $waiting
+started=$SECONDS
+wait $waiting
+[ $? = 1 ] || fail "a run stopped while it waited did not fail: $(cat "$folder/stopped")"
+[ $((SECONDS - started)) -le 2 ] || fail "a run that waited for the lock did not stop at once"
+[ "$(grep -c "^Waiting for another run on the database to end.$" "$folder/stopped")" = 1 ] ||
+    fail "a wait without a terminal was told as: $(cat "$folder/stopped")"
+grep -q "^kavro: interrupted: nothing was changed$" "$folder/stopped" || fail "$(cat "$folder/stopped")"
+printf 'COMMIT;\n.quit\n' >&3
 exec 3>&-
 wait
 
@@ -136,9 +172,9 @@ unread=$("$kavro" "${copied[@]}" 2>&1)
     || fail "a key that a rule can read, or one of a concept of no run, was told: $unread"
 [ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM RRU WHERE NOMBRE LIKE '%TopMax is read by nothing%'")" = 1 ] \
     || fail "the trace does not tell the unread key"
-# An employee retired in the period without novelties is not paid, and is named.
+# By state, an employee retired in the period without novelties is not paid, and is named.
 sqlite3 "$copy" "UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '003';
-    DELETE FROM VSV WHERE CLAVE = 'Liq:CicloXestado'"
+    DELETE FROM VSV WHERE CLAVE = 'Liq:CicloXestado'; UPDATE VSV SET VALOR = 'S' WHERE CLAVE = 'Liq:CicloxEstado'"
 expect 0 "1 employee of the payroll not liquidated:"$'\n'"    employee 003: retired on 20.04.2024 with no novelty of the period" \
     "${copied[@]}"
 sqlite3 "$copy" "DELETE FROM VSY"

@@ -17,6 +17,25 @@ liquidate_sample() {
 liquidate_sample "$KAVRO_DB" "$folder/on-server"
 liquidate_sample "$folder/payroll.db" "$folder/on-sqlite"
 diff "$folder/on-server" "$folder/on-sqlite" || fail "the two databases pay differently"
+
+# The closing of docs/company.md runs on the server as it does on SQLite.
+psql -qc "CREATE DATABASE closing" || fail "no database"
+closing=${KAVRO_DB/Database=console/Database=closing}
+expect 0 "sample company" init --db "$closing" --sample
+expect 0 "Done" run --db "$closing" "${april[@]}" --yes
+close_period 01 04 01 psql -q -v ON_ERROR_STOP=1 -d closing
+closed=$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR), MAX(F_P) FROM ACU; SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001';
+    SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")
+[ "$closed" = "$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1'")|2024-04-30 00:00:00"$'\n2400000\n1' ] ||
+    fail "closing April on the server left: $closed"
+# And the sample's fortnightly quarter pays the same on both.
+psql -qc "CREATE DATABASE quarter" || fail "no database"
+quarter=${KAVRO_DB/Database=console/Database=quarter}
+expect 0 "sample company" init --db "$quarter" --sample
+expect 0 "sample company" init --db "$folder/quarter.db" --sample
+on_server=$(pay_quarter "$quarter" psql -q -At -v ON_ERROR_STOP=1 -d quarter) || fail "$on_server"
+on_sqlite=$(pay_quarter "$folder/quarter.db" sqlite3 -bail "$folder/quarter.db") || fail "$on_sqlite"
+[ "$on_server" = "$on_sqlite" ] || fail "the quarter pays differently: $(diff <(echo "$on_sqlite") <(echo "$on_server"))"
 expect 1 "already has a table" init
 
 # Runs that start together pay once.

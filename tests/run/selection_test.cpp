@@ -93,6 +93,26 @@ TEST(Selection, TheHostsConditionChoosesThirtyThousandAtMost) {
     EXPECT_THAT(paid(payroll.host_sets(rerun_of("E1")).run()), ElementsAre("E1"));
 }
 
+// The run is done and pays nobody, and its report says why; a selection that takes someone the run's kind leaves out
+// is not told.
+TEST(Selection, ARangeOrAConditionThatTakesNobodyIsTold) {
+    const std::string nobody = "no employee of payroll type 01, class 01 is in the selection: ";
+    const struct {
+        Payroll payroll;
+        Codes told;
+    } cases[] = {
+        {three_employees().select("Dpto", "40", "50"), {nobody + "Dpto from \"40\" to \"50\""}},
+        {where("DPTO = '99'"), {nobody + "the condition DPTO = '99'"}},
+        {where("DPTO = '99'").kind("P"), {nobody + "the condition DPTO = '99'"}},
+        {where("DPTO = '20'").kind("P"), {}},
+        {three_employees().select("Dpto", "30", "30").sql("UPDATE EMP SET ESTADO = 'R' WHERE EMPLEADO = 'C3'"), {}},
+    };
+    for (auto [payroll, told] : cases) {
+        EXPECT_EQ(payroll.run().ending, run::Ending::done);
+        EXPECT_EQ(told_nobody_selected(payroll), told);
+    }
+}
+
 TEST(Selection, AReportedValuesRunTakesThoseWithNoveltiesByCode) {
     auto payroll = three_employees().kind("V").key("Politica", "lq018");
     payroll.novelty("1200", 0, 1, {{"EMPLEADO", "E1"}}).novelty("1300", 0, 1, {{"EMPLEADO", "E1"}});
@@ -106,6 +126,9 @@ TEST(Selection, AVacationRunTakesThoseWithAVacationToPay) {
         {{}, true},
         {{{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "04"}, {"PRDP", "01"}}, true},
         {{{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "05"}, {"PRDP", "01"}}, false},
+        // Only a row marked as bound waits for its period; one paid in money is taken whatever it is bound to.
+        {{{"ANOP", "2024"}, {"MESP", "05"}, {"PRDP", "01"}}, true},
+        {{{"INDPER", "1"}, {"ANOP", "2024"}, {"MESP", "05"}, {"PRDP", "01"}, {"IND_DINERO", "1"}}, true},
         {{{"ESTADO", ""}}, false},
         {{{"ESTADO", ""}, {"IND_DINERO", "1"}}, true},
         {{{"ESTADO", "2"}, {"IND_DINERO", "1"}}, false},
@@ -142,6 +165,47 @@ TEST(EarlierResults, ASecondRunReplacesThoseOfItsSelectionAlone) {
     EXPECT_THAT(texts(payroll, "SELECT EMPLEADO FROM MEFT"), UnorderedElementsAre("E1", "C3", "C3"));
 }
 
+// After a normal run, each of these kinds takes up only some of the payroll, and leaves the others' results alone.
+TEST(EarlierResults, ARunOfAnotherKindReplacesOnlyThoseThatItTakesUp) {
+    auto payroll = three_employees().key("Politica", "lq018").key("ForzaNormal", "S");
+    payroll.vacation("2024-04-10", "2024-04-20", {{"EMPLEADO", "E1"}}).novelty("1200", 0, 1, {{"EMPLEADO", "b2"}});
+    payroll.run();
+    payroll.sql("UPDATE CPT SET VALOR = 200");
+    const auto earlier = [&](const Result& result) {
+        Codes kept;
+        for (const MlqRow& row : result.rows("1100")) {
+            if (row.valor == 100) kept.push_back(joined(row.empleado));
+        }
+        return kept;
+    };
+    const auto replaced = [&] { return payroll.context().report.results_replaced(); };
+
+    const Result vacations = payroll.kind("P").run();
+    EXPECT_THAT(earlier(vacations), UnorderedElementsAre("b2", "C3"));
+    EXPECT_THAT(vacations.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (1 empleado)"));
+    EXPECT_EQ(replaced(), 1);
+
+    EXPECT_THAT(earlier(payroll.kind("V").run()), ElementsAre("C3"));
+    EXPECT_EQ(replaced(), 1);
+
+    // Nobody is retired, so nobody is taken up.
+    const Result settlements = payroll.kind("D").run();
+    EXPECT_THAT(earlier(settlements), ElementsAre("C3"));
+    EXPECT_THAT(settlements.boxes, Not(Contains(HasSubstr("Borrar"))));
+    EXPECT_EQ(replaced(), 0);
+
+    payroll.sql("UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-10' WHERE EMPLEADO = 'C3'");
+    payroll.row("LQE", {{"EMPLEADO", "C3"}, {"F_RETIRO", "2024-04-10"}, {"ESTADO", "1"}});
+    payroll.novelty("1200", 0, 1, {{"EMPLEADO", "C3"}});
+    EXPECT_THAT(earlier(payroll.run()), IsEmpty());
+    EXPECT_EQ(replaced(), 1);
+
+    // A normal run replaces the whole selection's, as ever: those of E1 and b2, since C3 was paid nothing.
+    const Result normal = payroll.kind("N").run();
+    EXPECT_THAT(normal.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (2 empleados)"));
+    EXPECT_EQ(replaced(), 2);
+}
+
 TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {
     auto payroll = three_employees();
     payroll.run();
@@ -152,6 +216,34 @@ TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {
     const Result first = flat_payroll().host_sets(rerun_of("E1")).answer(false).run();
     EXPECT_EQ(first.ending, run::Ending::declined);
     EXPECT_THAT(first.boxes, ElementsAre("No Existe Mvto liquidado - Continua?"));
+}
+
+// The code names one employee of the payroll, as stored, or the run fails and changes nothing.
+TEST(EarlierResults, ARerunIsOfOneEmployeeOfThePayroll) {
+    auto payroll = three_employees();
+    payroll.run();
+    payroll.sql("UPDATE CPT SET VALOR = 200").answer(false);
+    const Result padded = payroll.host_sets(rerun_of("C3 ")).run();
+    EXPECT_THAT(padded.of("C3").values("1100"), ElementsAre(200));
+
+    payroll.employee("b2 ");
+    const struct {
+        const char* code;
+        std::string refusal;
+    } cases[] = {
+        {"E", "there is no employee \"E\" in payroll type 01, class 01; give the code of one of its employees"},
+        {"X9", "there is no employee \"X9\" in payroll type 01, class 01"},
+        {"e1", "there is no employee \"e1\""},
+        {"b2",
+         "the code \"b2\" is that of 2 employees of payroll type 01, class 01 once trailing blanks are set "
+         "aside: \"b2\", \"b2 \"; give each a code of its own"},
+        {"b2 ", "the code \"b2\" is that of 2 employees"},
+    };
+    for (const auto& [code, refusal] : cases) {
+        const Result result = payroll.host_sets(rerun_of(code)).run();
+        EXPECT_THAT(result, Fails(refusal)) << code;
+        EXPECT_EQ(result.values("1100"), padded.values("1100")) << code;
+    }
 }
 
 TEST(EarlierResults, NegativeBalanceLoansGoButNotThoseOfAnAgreement) {

@@ -31,6 +31,8 @@ public:
     void end_reading() noexcept override { real_->end_reading(); }
 
 private:
+    void cancel_statement() noexcept override {}  // in memory, nothing waits
+
     struct FailingStatement : Statement {
         FailingStatement(FailingConnection& of, std::unique_ptr<Statement> statement)
             : connection{of}, real{std::move(statement)} {}
@@ -131,12 +133,14 @@ TEST(SampleCompany, IsLeftAsItWasWhicheverStatementFails) {
     EXPECT_TRUE(company.everything_but_the_trace() != before);
 }
 
-// The last employee's movements wait in a batch when the database refuses one of them.
+// The last employee's movements wait in a batch when the database refuses one of them. The runs here are of the
+// monthly payroll.
 TEST(SampleCompany, FailsWithTheOneReportOfTheInsertWhenABatchIsRefused) {
     SampleCompany company;
     ASSERT_EQ(company.run("04").error, "");
     company.db.execute(
-        "CREATE TRIGGER REFUSE BEFORE INSERT ON MLQ WHEN NEW.EMPLEADO = (SELECT MAX(EMPLEADO) FROM EMP)"
+        "CREATE TRIGGER REFUSE BEFORE INSERT ON MLQ WHEN NEW.EMPLEADO = (SELECT MAX(EMPLEADO) FROM EMP WHERE TIPO_NOM "
+        "= '01')"
         " BEGIN SELECT RAISE(ABORT, 'the movement is refused'); END");
     const std::string before = company.everything_but_the_trace();
     company.db.execute("DELETE FROM RRU");
@@ -170,7 +174,7 @@ TEST(SampleCompany, PaysEachEmployeeTheSameAloneInAnyOrderAndTraced) {
     for (SampleCompany* company : {&together, &reversed, &traced}) company->after_april_and_june();
 
     for (const auto& [document] :
-         together.db.query<std::string>("SELECT DOCTO_IDENT FROM EMP WHERE IS_BLANK(ESTADO)")) {
+         together.db.query<std::string>("SELECT DOCTO_IDENT FROM EMP WHERE IS_BLANK(ESTADO) AND TIPO_NOM = '01'")) {
         SampleCompany alone{"DELETE FROM EMP WHERE DOCTO_IDENT <> '" + document + "'"};
         const std::string payslip = alone.after_april_and_june().payslip(document);
         EXPECT_NE(payslip, "") << document;
@@ -178,6 +182,21 @@ TEST(SampleCompany, PaysEachEmployeeTheSameAloneInAnyOrderAndTraced) {
         EXPECT_EQ(reversed.payslip(document), payslip) << document;
         EXPECT_EQ(traced.payslip(document), payslip) << document;
     }
+}
+
+// 002 is a second record of 001's person. Alone, 002's withholding is worked on his own month: 20,000,000 of salary,
+// less 1,260,000 of contributions, less the exempt quarter capped at 790 / 12 UVT of 47,065 (3,098,445.83), leaves
+// 15,641,554.17, or 332.34 UVT: (332.34 - 150) x 28% + 10 = 61.06 UVT, 2,873,555. 001's base holds 002's too, so his
+// 17,043,407.17 (362.12 UVT) owes (362.12 - 360) x 33% + 69 = 69.70 UVT, 3,280,487, of which 002 withheld 2,873,555.
+TEST(SampleCompany, TaxesAPersonsSecondRecordAsWhenItIsLiquidatedAlone) {
+    SampleCompany company{
+        "INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:MnjAlias', 'C');"
+        "INSERT INTO EMX (EMPLEADO, IDEMPLEADO, TIPO_REL) VALUES ('001', '002', 'C')"};
+    ASSERT_EQ(company.run("04").error, "");
+    EXPECT_EQ(company.rows("SELECT EMPLEADO, VALOR, ROUND(BASE, 2) FROM MLQ WHERE CONCEPTO = '2101' AND EMPLEADO "
+                           "IN ('001', '002') ORDER BY EMPLEADO",
+                           3),
+              "001|406932.0|17043407.17|\n002|2873555.0|15641554.17|\n");
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ public:
     void end_reading() noexcept override { sqlite_->end_reading(); }
 
 private:
+    void cancel_statement() noexcept override {}  // a database in memory has no other program to wait for
+
     std::unique_ptr<Connection> sqlite_;
     Dialect dialect_;
 };

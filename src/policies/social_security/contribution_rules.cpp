@@ -15,21 +15,6 @@ std::string refund_message(const Routine& policy, RefundMessage wording) {
 
 }  // namespace
 
-WantedAffiliation::WantedAffiliation(const Keys& keys)
-    : essepr_{keys.text<2>("EssEpr")}, esssrv_{keys.text<2>("EssSrv")}, tpplt_{keys.text<1>("TpPlt")} {}
-
-const AffiliationRow* WantedAffiliation::matricula(const Context& ctx) const {
-    return find_row(ctx.qese, [this](const AffiliationRow& row) {
-        return row.servicio.is(esssrv_) && (tpplt_.is("U") || row.emp_ss.is(essepr_));
-    });
-}
-
-bool WantedAffiliation::is_in_ese(Context& ctx) const {
-    return std::ranges::any_of(rows_of<EseRow>(ctx), [this](const EseRow& row) {
-        return row.servicio == esssrv_ && (tpplt_ == "U" || row.emp_ss == essepr_);
-    });
-}
-
 bool vacation_rule_is_forced(const Routine& policy) {
     return policy.glo.w_vac != VacationState::none && policy.keys.text<4>("ForzVConPer").is("S");
 }

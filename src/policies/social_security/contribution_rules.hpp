@@ -9,28 +9,9 @@
 
 #include "policies/integral_salary.hpp"
 #include "policies/policy.hpp"
+#include "policies/wanted_affiliation.hpp"
 
 namespace kavro::social_security {
-
-// The affiliation that a concept asks for.
-class WantedAffiliation {
-public:
-    explicit WantedAffiliation(const Keys& keys);
-
-    bool names_entity() const { return !essepr_.blank(); }
-    bool names_service() const { return !esssrv_.blank(); }
-
-    // MATRICULA: the first of the employee's affiliations that fits, in any case; null when none does.
-    const AffiliationRow* matricula(const Context& ctx) const;
-
-    // Whether one of the employee's ESE rows fits exactly. The family fund has no such row.
-    bool is_in_ese(Context& ctx) const;
-
-private:
-    Text<2> essepr_;  // entity
-    Text<2> esssrv_;  // service
-    Text<1> tpplt_;   // "U": any entity of the service will do
-};
 
 // Whether the key ForzVConPer has RestVac decide when the conditioner fails. It does only around a vacation.
 bool vacation_rule_is_forced(const Routine& policy);

@@ -1,7 +1,9 @@
 // What a back end of the SQL driver implements. Everything above it is the same for every database.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -42,8 +44,41 @@ public:
     // did not write, and outside the engine's own transaction.
     virtual void begin_reading(std::chrono::seconds limit) = 0;
     virtual void end_reading() noexcept = 0;
-    // Called when a statement starts to wait for another program's lock. A run sets it, to say that it waits.
+
+    // Called when a statement starts to wait for another program's lock, and where the back end can, now and then
+    // while it waits. A run sets it, to say that it waits. What it throws gives the wait up, and fails the statement.
     std::function<void()> waiting;
+
+    // Gives up the statement that waits for another program's lock, and any wait that starts until `resume`: the
+    // statement fails with `WaitGivenUp`. It sets a flag and tells the back end, so a signal handler or another thread
+    // may call it.
+    void cancel() noexcept {
+        cancelled_ = true;
+        cancel_statement();
+    }
+    void resume() noexcept { cancelled_ = false; }
+    bool is_cancelled() const noexcept { return cancelled_; }
+
+    // Whether the connection to a server is lost for good, so that only opening the database again helps.
+    virtual bool is_lost() const noexcept { return false; }
+
+private:
+    // Stops the statement that runs on the connection now, if any, as only the back end can. It is called from a
+    // signal handler or another thread, while the connection's own thread may be inside any other call. A back end
+    // fails with `WaitGivenUp` a statement that this stopped, and one that starts while `is_cancelled`.
+    virtual void cancel_statement() noexcept = 0;
+
+    std::atomic<bool> cancelled_{false};
+};
+
+// A statement whose wait for another program's lock was given up: cancelled, or stopped by what `waiting` threw,
+// which is kept as the reason.
+class WaitGivenUp : public Failure {
+public:
+    explicit WaitGivenUp(std::exception_ptr reason = nullptr)
+        : Failure{"the wait for another program's lock was given up"}, reason{std::move(reason)} {}
+
+    std::exception_ptr reason;
 };
 
 // A table or a column that the database lacks, said as the other errors are: what is wrong and what to do. The name
@@ -65,9 +100,10 @@ inline std::string shown(std::string_view text) {
 
 // What a failed commit says once its outcome is known, or known to be unknown.
 inline Failure unchanged_after(std::string_view reason) { return Failure{joined(reason, "; nothing was changed")}; }
-inline Failure untold_after(std::string_view reason) {
-    return Failure{joined(reason, " when committing, and whether the changes were stored cannot be told; look at them ",
-                          "before running again")};
+inline UntoldCommit untold_after(std::string_view reason) {
+    return UntoldCommit{joined(reason,
+                               " when committing, and whether the changes were stored cannot be told; look at them ",
+                               "before running again")};
 }
 
 // The text that stands for "none" under `NoDay::earliest`.

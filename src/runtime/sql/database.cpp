@@ -26,6 +26,13 @@ struct PreparedStatement {
 
 using Statements = std::unordered_map<std::string, PreparedStatement, TextHash, std::equal_to<>>;
 
+// A wait given up fails as what stopped it, which is for the one that set `waiting` to say; a cancel, through it too.
+[[noreturn]] void fail_for_wait(Connection& connection, const WaitGivenUp& given_up) {
+    if (given_up.reason) std::rethrow_exception(given_up.reason);
+    if (connection.waiting) connection.waiting();
+    throw given_up;
+}
+
 // Runs the statement kept under a key, preparing it first when it is new.
 template <class WriteSql, class Run>
 long run_cached(Connection& connection, Statements& statements, std::string_view key, WriteSql write_sql, Run run) {
@@ -35,6 +42,8 @@ long run_cached(Connection& connection, Statements& statements, std::string_view
     try {
         if (!prepared.statement) prepared.statement = connection.prepare(translate(prepared.sql, connection.dialect()));
         return run(*prepared.statement);
+    } catch (const WaitGivenUp& given_up) {
+        fail_for_wait(connection, given_up);
     } catch (const Failure& failure) {
         throw SqlFailure{failure.what(), prepared.sql};
     }
@@ -255,6 +264,12 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
 
 std::function<void()>& Database::waiting() { return connection_->waiting; }
 
+void Database::cancel() noexcept { connection_->cancel(); }
+
+void Database::resume() noexcept { connection_->resume(); }
+
+bool Database::is_lost() const noexcept { return connection_->is_lost(); }
+
 void Database::lock(const Table& table) {
     const Dialect& dialect = connection_->dialect();
     // Where the server tells who holds a lock, a wait is told before it starts.
@@ -288,7 +303,11 @@ void Database::execute_script(std::string_view script) {
 
 void Database::begin() {
     ++round_trips_;
-    connection_->begin();
+    try {
+        connection_->begin();
+    } catch (const WaitGivenUp& given_up) {
+        fail_for_wait(*connection_, given_up);
+    }
     prepared_->in_transaction = true;
 }
 

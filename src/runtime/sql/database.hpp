@@ -152,8 +152,17 @@ public:
     // Statements separated by semicolons, with no values to bind.
     void execute_script(std::string_view script);
 
-    // Called when a statement starts to wait for another program's lock. A run sets it, to say that it waits.
+    // Called when a statement starts to wait for another program's lock, and on SQLite now and then while it waits.
+    // A run sets it, to say that it waits; what it throws gives the wait up, and fails the statement with it.
     std::function<void()>& waiting();
+
+    // Gives up a statement that waits for another program's lock, and any wait that starts until `resume`; the
+    // statement fails as `waiting` says, or else that its wait was given up. A signal handler or another thread may
+    // call it.
+    void cancel() noexcept;
+    void resume() noexcept;
+    // Whether the connection to a server is lost, so that only opening the database again helps.
+    bool is_lost() const noexcept;
 
     long statements_run() const { return statements_run_; }
     long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -78,10 +79,17 @@ private:
     const std::vector<std::string>& passwords_;
 };
 
+// The statement that runs on a connection, which a cancel stops.
+struct Running {
+    const Connection& connection;
+    std::atomic<SQLHANDLE> statement{SQL_NULL_HANDLE};
+};
+
 class OdbcStatement final : public Statement, ResultRow {
 public:
-    OdbcStatement(SQLHANDLE connection, const std::vector<std::string>& passwords, const std::string& sql)
-        : statement_{SQL_HANDLE_STMT, connection, passwords} {
+    OdbcStatement(SQLHANDLE connection, Running& running, const std::vector<std::string>& passwords,
+                  const std::string& sql)
+        : statement_{SQL_HANDLE_STMT, connection, passwords}, running_{running} {
         statement_.check(SQLPrepare(statement_, sql_text(sql.c_str()), SQL_NTS));
     }
 
@@ -90,7 +98,7 @@ public:
         parameters_.resize(values.size());
         for (std::size_t at = 0; at < values.size(); ++at) bind(at, values[at], no_day);
         if (receiver != nullptr && learnt_ && !bound_) bind_columns();
-        if (statement_.check(SQLExecute(statement_)) == SQL_NO_DATA) return 0;
+        if (execute() == SQL_NO_DATA) return 0;
 
         SQLLEN changed = 0;
         SQLRowCount(statement_, &changed);
@@ -100,6 +108,16 @@ public:
     }
 
 private:
+    // A cancel finds the statement while it runs, or the statement finds the cancel before it starts.
+    SQLRETURN execute() {
+        running_.statement = static_cast<SQLHANDLE>(statement_);
+        const bool cancelled_before = running_.connection.is_cancelled();
+        const SQLRETURN status = cancelled_before ? SQL_ERROR : SQLExecute(statement_);
+        running_.statement = SQL_NULL_HANDLE;
+        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.connection.is_cancelled()) throw WaitGivenUp{};
+        return statement_.check(status);
+    }
+
     // ODBC reads a bound value when the statement runs, so each has a place that lasts until then.
     struct Parameter {
         SQLLEN size = 0;
@@ -293,6 +311,13 @@ private:
         return note(column, std::string_view{place, static_cast<std::size_t>(size >= 0 ? std::min(size, room) : room)});
     }
 
+    // A server holds a value of the column's own type, which the column's description tells.
+    bool holds_bytes(int column) override {
+        if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return false;
+        const SQLSMALLINT sql_type = columns_[static_cast<std::size_t>(column)].sql_type;
+        return sql_type == SQL_BINARY || sql_type == SQL_VARBINARY || sql_type == SQL_LONGVARBINARY;
+    }
+
     double number(int column) override {
         SQLDOUBLE number = 0;
         if (const Column* bound = bound_as(column, Kind::number)) {
@@ -369,6 +394,7 @@ private:
     static constexpr int kept_columns = 3;
 
     Handle statement_;
+    Running& running_;
     std::vector<Parameter> parameters_;
     char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
     Noted first_columns_[kept_columns];
@@ -409,7 +435,13 @@ public:
     const Dialect& dialect() const override { return *dialect_; }
 
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
-        return std::make_unique<OdbcStatement>(*connection_, passwords_, sql);
+        return std::make_unique<OdbcStatement>(*connection_, running_, passwords_, sql);
+    }
+
+    bool is_lost() const noexcept override {
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        SQLGetConnectAttr(*connection_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        return dead == SQL_CD_TRUE;
     }
 
     // Whatever a failed rollback left open must not be committed with this transaction.
@@ -431,7 +463,8 @@ public:
         std::string outcome = was_answered() ? "aborted" : "";
         if (!transaction.empty()) outcome = outcome_of(transaction);
         if (outcome == "committed") return;
-        throw outcome == "aborted" ? unchanged_after(reason) : untold_after(reason);
+        if (outcome == "aborted") throw unchanged_after(reason);
+        throw untold_after(reason);
     }
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
@@ -457,6 +490,11 @@ public:
     void end_reading() noexcept override { rollback(); }
 
 private:
+    // The server stops the statement, which fails; psqlODBC sends the request on a connection of its own.
+    void cancel_statement() noexcept override {
+        if (const SQLHANDLE statement = running_.statement.load(); statement != SQL_NULL_HANDLE) SQLCancel(statement);
+    }
+
     void connect(const std::string& settings) {
         connection_->check(SQLDriverConnect(*connection_, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0,
                                             nullptr, SQL_DRIVER_NOPROMPT),
@@ -497,6 +535,7 @@ private:
     Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE, passwords_};
     std::optional<Handle> connection_;
     const Dialect* dialect_ = nullptr;
+    Running running_{*this};
 };
 
 }  // namespace

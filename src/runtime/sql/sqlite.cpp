@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
@@ -17,6 +19,7 @@ namespace kavro {
 namespace {
 
 constexpr int longest_pause_ms = 50;
+constexpr auto between_tellings = std::chrono::milliseconds{200};  // of a wait, so that a host can stop it
 
 std::string reason_of_failure(sqlite3* db) {
     const int code = sqlite3_errcode(db);
@@ -33,9 +36,21 @@ std::string reason_of_failure(sqlite3* db) {
     throw Failure{reason};
 }
 
+// How the last wait for the lock ended, when it was given up. A statement that fails for it says so.
+struct GivenUp {
+    bool given_up = false;
+    std::exception_ptr reason;  // what the telling of the wait threw
+
+    [[noreturn]] void fail(sqlite3* db) {
+        if (std::exchange(given_up, false) && sqlite3_errcode(db) == SQLITE_BUSY)
+            throw WaitGivenUp{std::exchange(reason, nullptr)};
+        kavro::fail(db);
+    }
+};
+
 class SqliteStatement final : public Statement, ResultRow {
 public:
-    SqliteStatement(sqlite3* db, const std::string& sql) : db_{db} {
+    SqliteStatement(sqlite3* db, GivenUp& waits, const std::string& sql) : db_{db}, waits_{waits} {
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK)
             fail(db);
@@ -58,7 +73,7 @@ public:
         while ((status = sqlite3_step(handle())) == SQLITE_ROW) {
             if (receiver != nullptr) (*receiver)(*this);
         }
-        if (status != SQLITE_DONE) fail(db_);
+        if (status != SQLITE_DONE) waits_.fail(db_);
         return sqlite3_changes(db_);
     }
 
@@ -88,6 +103,9 @@ private:
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
         return bytes == nullptr ? "" : std::string_view{bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))};
     }
+
+    // Reading a blob as text changes the type that SQLite tells, so this is asked first.
+    bool holds_bytes(int column) override { return sqlite3_column_type(handle(), column) == SQLITE_BLOB; }
 
     double number(int column) override {
         // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1, and a blob as 0.
@@ -123,6 +141,7 @@ private:
     }
 
     sqlite3* db_;
+    GivenUp& waits_;
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
     std::span<const SqlValue> values_;  // of the run in progress
 };
@@ -142,13 +161,18 @@ public:
                                   : joined("cannot open ", file, ": ", sqlite3_errstr(status))};
         }
         sqlite3_busy_handler(db, wait_for_lock, this);
-        execute("PRAGMA cache_size = -16000");  // kilobytes
     }
 
     const Dialect& dialect() const override { return sqlite_dialect; }
 
+    // The cache is sized with the first statement: sizing it reads the file, which may have to wait for its lock, and
+    // that wait is told once the caller has had the connection.
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
-        return std::make_unique<SqliteStatement>(db_.get(), sql);
+        if (!cache_sized_) {
+            execute("PRAGMA cache_size = -16000");  // kilobytes
+            cache_sized_ = true;
+        }
+        return std::make_unique<SqliteStatement>(db_.get(), waits_, sql);
     }
 
     // The write lock is taken at once, so that a locked file fails before any work is done.
@@ -194,22 +218,36 @@ private:
         return std::chrono::steady_clock::now() > static_cast<SqliteConnection*>(self)->deadline_ ? 1 : 0;
     }
 
+    // Only a wait for the lock is given up, and the wait looks at the flag itself, between its pauses.
+    void cancel_statement() noexcept override {}
+
     // Runs on one file take turns, as on a server: a statement that finds the file locked waits for as long as the
-    // lock is held. SQLite itself gives up at once where waiting could never end.
+    // lock is held, or until it is cancelled or the telling of the wait throws. SQLite itself gives up at once where
+    // waiting could never end.
     static int wait_for_lock(void* self, int tries) noexcept {
-        if (tries == 0) static_cast<SqliteConnection*>(self)->say_waiting();
+        auto& connection = *static_cast<SqliteConnection*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (tries == 0 || now - connection.last_told_ >= between_tellings) {
+            connection.last_told_ = now;
+            connection.tell_waiting();
+        }
+        if (connection.is_cancelled()) connection.waits_.given_up = true;
+        if (connection.waits_.given_up) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds{std::min(tries + 1, longest_pause_ms)});
         return 1;
     }
 
-    void say_waiting() noexcept try {
-        if (waiting) waiting();
-    } catch (const std::exception&) {
-        return;  // only the telling failed
+    void tell_waiting() noexcept {
+        try {
+            if (waiting) waiting();
+        } catch (...) {
+            waits_.given_up = true;
+            waits_.reason = std::current_exception();
+        }
     }
 
     void execute(const char* sql) {
-        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_.get());
+        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) waits_.fail(db_.get());
     }
 
     bool is_logged_ahead() {
@@ -231,7 +269,8 @@ private:
         if (logged_ahead) {
             const int emptied =
                 sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-            throw emptied == SQLITE_OK ? unchanged_after(reason) : untold_after(reason);
+            if (emptied == SQLITE_OK) throw unchanged_after(reason);
+            throw untold_after(reason);
         }
         const auto commits = commits_once_journal_is_settled();
         unlock_after_commit(logged_ahead);
@@ -265,6 +304,9 @@ private:
     }
 
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, sqlite3_close_v2};
+    GivenUp waits_;
+    bool cache_sized_ = false;
+    std::chrono::steady_clock::time_point last_told_;
     std::chrono::steady_clock::time_point deadline_;
     std::optional<std::uint32_t> commits_at_begin_;
 };

@@ -42,6 +42,25 @@ TEST(Garnishment, NeverExceedsTheBalance) {
     EXPECT_THAT(with_order(garnished(), 1, 90'000, {{"SLD_MXM", 70'000}}).run(), Pays("2210", 70'000));
 }
 
+// An order of 1,000,000 of which 300,000 is paid has 700,000 left. 60 % of the earnings, 600,000, leave 100,000 for
+// whatever else draws on it in the same liquidation, under another concept or under the same one.
+TEST(Garnishment, CountsWhatTheLiquidationHasAlreadyTakenForTheOrder) {
+    const Fields order{{"FORMA_D", "D"}, {"SLD_MXM", 1'000'000}, {"PAG_ACM", 300'000}};
+    auto two_concepts = with_order(garnished(), 1, 60, order);
+    two_concepts.deduction("2211", "LQ027").key("Agrup_Cpt_BA", "DEV").novelty("2211", 0, 20, {{"N_PRESTAMO", 1}});
+    const Result result = two_concepts.run();
+    EXPECT_THAT(result, AllOf(Pays("2210", 600'000), Pays("2211", 100'000)));
+
+    auto one_concept = with_order(with_order(garnished(), 1, 60, order), 2, 10);
+    one_concept.novelty("2210", 0, 20, {{"N_PRESTAMO", 1}});
+    EXPECT_THAT(one_concept.run().values("2210"), ElementsAre(600'000, 100'000, 100'000));
+
+    // Without earlier payments the order's maximum alone limits it.
+    auto unpaid = with_order(garnished(), 1, 60, {{"FORMA_D", "D"}, {"SLD_MXM", 700'000}});
+    unpaid.deduction("2211", "LQ027").key("Agrup_Cpt_BA", "DEV").novelty("2211", 0, 20, {{"N_PRESTAMO", 1}});
+    EXPECT_THAT(unpaid.run(), AllOf(Pays("2210", 600'000), Pays("2211", 100'000)));
+}
+
 TEST(Garnishment, KeepsEachOrderApart) {
     const auto result = with_order(garnished(), 1, 20).novelty("2210", 0, 30'000).run();
     EXPECT_THAT(result.values("2210"), ::testing::UnorderedElementsAre(200'000, 30'000));

@@ -27,6 +27,18 @@ TEST(Eligibility, NeedsTheAffiliationAndNothingThatExcludesTheEmployee) {
         {{{}, 0}, {{{"PagSalTip7", "S"}}, 2'000'000}, {{{"RevSalTip7", "N"}}, 2'000'000}});
 }
 
+// The concept loop and the policy read the entity and the service as wide as ESE holds them.
+TEST(Eligibility, MatchesAnEntityCodeWhole) {
+    expect_bases(
+        [] {
+            return april(2'000'000).set("ESE", {{"EMP_SS", "EPS037"}});
+        },
+        {{{{"EssEpr", "EPS037"}}, 2'000'000},
+         {{{"EssEpr", "eps037"}, {"EssSrv", "sa"}}, 2'000'000},
+         {{{"EssEpr", "EPS038"}}, 0},
+         {{{"EssEpr", "EP"}}, 0}});
+}
+
 TEST(Eligibility, LetsRestVacOverruleTheConditionerOnlyWhenForced) {
     const Fields failed{{"N_Con_Per", 1}, {"RestVac", "I"}};
     expect_bases([] { return april(2'000'000).vacation("2024-04-21", "2024-05-11"); },

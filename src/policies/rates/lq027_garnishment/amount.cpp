@@ -8,6 +8,7 @@
 namespace kavro::rates {
 
 void Garnishment::liquidarebe(const Order& order) {
+    order_ = order.ebe.cnsebe;
     const double garnished = in_period(keys.grouping("Agrup_Cpt_AC"));
     trace(" Total de Base de Embargos ", garnished);
 
@@ -73,8 +74,9 @@ void Garnishment::percentage_above_floor(const Order& order, double floor) const
     glo.w_vlr_liq = mnjnoemb_.is("CR") ? two_brackets(order.base, above_floor)
                                        : above_floor * positive_or(keys.number("PorcExcEmb"), glo.w_vlr) / 100;
     if (glo.ind_convenio.number() == 1) glo.w_vlr_liq -= vosk::o_baselq(ctx, keys.grouping("Agrup_Emb"));
-    if (order.maximum > 0 && glo.w_vlr_liq > order.maximum) {
-        glo.w_vlr_liq = order.maximum;
+    const double left = order.maximum - order.taken;
+    if (order.maximum > 0 && glo.w_vlr_liq > left) {
+        glo.w_vlr_liq = left;
         trace(" Despues de Ver Tope Maximo ", glo.w_vlr_liq);
     }
 }
@@ -126,12 +128,13 @@ void Garnishment::devolucion() {
     trace(" Nuevo Valor Liquidado ", glo.w_vlr_liq, " Concepto ", refund_concept_);
 }
 
+// What earlier periods paid comes from the order, and what this liquidation took from the orders before this one.
 void Garnishment::limit_to_balance(const Order& order) const {
     if (order.maximum <= 0) return;
-    const double balance = order.maximum - std::max(order.ebe.pag_acm, 0.0);
+    const double balance = order.maximum - std::max(order.ebe.pag_acm, 0.0) - order.taken;
     glo.w_vlr_liq = std::min(glo.w_vlr_liq, balance);
-    trace(" Maximo a Deducir ", order.maximum, " Total acumulado ", order.ebe.pag_acm, " Saldo ", balance,
-          " el valor a liquidar es ", glo.w_vlr_liq);
+    trace(" Maximo a Deducir ", order.maximum, " Total acumulado ", order.ebe.pag_acm, " Ya deducido ", order.taken,
+          " Saldo ", balance, " el valor a liquidar es ", glo.w_vlr_liq);
 }
 
 }  // namespace kavro::rates

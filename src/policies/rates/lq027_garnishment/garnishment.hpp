@@ -2,6 +2,7 @@
 // instalment in its value. Each order is one movement.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +10,12 @@
 #include "policies/policy.hpp"
 
 namespace kavro::rates {
+
+// What the employee's liquidation has deducted so far for each order, by its number, under any concept. An order's
+// balance counts it, since ACU holds only what earlier periods took.
+struct TakenForOrders {
+    std::map<int, double> taken;
+};
 
 class Garnishment final : public Policy {
 public:
@@ -21,6 +28,7 @@ private:
         EbeRow ebe{};        // empty when the novelty names none, or one that does not exist
         double base = 0;     // the earnings that it applies to, before the floor
         double maximum = 0;  // the most that it may ever take; 0 for no limit
+        double taken = 0;    // what this liquidation of the employee has already deducted for it
     };
 
     // The orders and their bases.
@@ -48,6 +56,7 @@ private:
     void limit_to_balance(const Order& order) const;
 
     Text<4> mnjnoemb_ = keys.text<4>("MnjNoEmb");  // how the protected amount is set
+    int order_ = 0;                                // the order whose amount is about to be stored
     Text<4> refund_concept_{};                     // set while the result is a refund and no deduction
     bool month_settled_ = false;                   // a refund has settled the month's earlier deductions
 };

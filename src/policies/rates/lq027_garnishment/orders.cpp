@@ -4,6 +4,7 @@
 
 #include "policies/alias_totals.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::rates {
 
@@ -93,7 +94,8 @@ Garnishment::Order Garnishment::tomarebe(const NoveltyRow& row) const {
     trace(" Base total ", order.base, " de la Agrupacion ", grouping);
     if (ebe.sld_mxm > 0) {
         order.maximum = ebe.sld_mxm;
-        trace(" Maximo Deducible ", order.maximum, " segun EBE:Sld_Mxm ", ebe.sld_mxm);
+        order.taken = ctx.per_employee.get<TakenForOrders>(ctx).taken[ebe.cnsebe];
+        trace(" Maximo Deducible ", order.maximum, " segun EBE:Sld_Mxm ", ebe.sld_mxm, " Ya deducido ", order.taken);
     }
     return order;
 }
@@ -134,8 +136,17 @@ double Garnishment::earlier_in_month(std::string_view grouping) const {
 
 void Garnishment::store() {
     const Text<4> refund = std::exchange(refund_concept_, Text<4>{});
+    const int order = std::exchange(order_, 0);
     if (glo.w_vlr_liq <= 0) return;
-    if (refund.blank()) return mvtliq();
+    if (refund.blank()) {
+        const std::size_t stored_before = vosk::pass_movements(ctx).size();
+        mvtliq();
+        const auto stored = vosk::pass_movements(ctx);
+        if (order != 0 && stored.size() > stored_before) {
+            ctx.per_employee.get<TakenForOrders>(ctx).taken[order] += stored.back().valor;
+        }
+        return;
+    }
 
     const OtherConcept paid_back{ctx, refund, earning};
     mvtliq();

@@ -1,0 +1,71 @@
+/* A host whose database another program holds locked: the waits of kavro_open and of a run are told through the
+ * progress callback, and a request to stop ends them at once, from the callback or from another thread. */
+
+#define _POSIX_C_SOURCE 200809L /* mkstemp, clock_gettime and nanosleep in C99 */
+
+#include <kavro/kavro.h>
+#include <pthread.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "c_host.h"
+#include "waits.h"
+
+typedef struct {
+    int waits_told;
+    int stop_after; /* told waits; 0 for never */
+} Waiting;
+
+static void on_progress(void* user, const kavro_progress* progress) {
+    Waiting* waiting = user;
+    if (!progress->is_waiting) return;
+    if (++waiting->waits_told == waiting->stop_after) kavro_interrupt();
+}
+
+int main(void) {
+    const kavro_period april = {"01", "01", "2024", "04", "01"};
+    char file[] = "/tmp/kavro_waiting_XXXXXX";
+    Waiting waiting = {0, 3};
+    const kavro_host host = {.user = &waiting, .ask = always_ok, .progress = on_progress};
+    sqlite3* other = NULL;
+    pthread_t stopper;
+    long pause_ms = 300;
+    struct timespec start;
+
+    close(mkstemp(file));
+    unlink(file);
+    KAVRO_INIT(NULL, NULL);
+    kavro_set_host(&host);
+    CHECK(kavro_create(file, ONE_EMPLOYEE_COMPANY) == KAVRO_DONE)
+    CHECK(sqlite3_open(file, &other) == SQLITE_OK)
+
+    /* Another program writes the file: opening it waits, says so, and stops when asked from the callback. */
+    CHECK(sqlite3_exec(other, "BEGIN EXCLUSIVE", NULL, NULL, NULL) == SQLITE_OK)
+    CHECK(kavro_open(file) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
+    CHECK(waiting.waits_told == 3)
+    sqlite3_exec(other, "ROLLBACK", NULL, NULL, NULL);
+
+    /* A run that waits for the lock stops when another thread asks, as a service's cancel would. */
+    waiting = (Waiting){0, 0};
+    CHECK(kavro_open(file) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
+    CHECK(sqlite3_exec(other, "BEGIN IMMEDIATE", NULL, NULL, NULL) == SQLITE_OK)
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    pthread_create(&stopper, NULL, interrupt_after, &pause_ms);
+    O_LQD(NULL);
+    pthread_join(stopper, NULL);
+    CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
+    CHECK(waiting.waits_told >= 1 && seconds_since(&start) < 3)
+    sqlite3_exec(other, "ROLLBACK", NULL, NULL, NULL);
+
+    /* The request is spent: the next run goes on. */
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_DONE)
+
+    sqlite3_close(other);
+    KAVRO_KILL();
+    unlink(file);
+    return 0;
+}

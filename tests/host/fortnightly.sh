@@ -1,0 +1,206 @@
+#!/bin/bash
+# The sample's fortnightly payroll, January to March 2024, each fortnight closed by the SQL of docs/company.md, against
+# amounts worked by hand.
+source "$(dirname "$0")/support.sh"
+unset KAVRO_DB
+db=$folder/sample.db
+expect 0 "" init --db "$db" --sample
+
+paid=$(pay_quarter "$db" sqlite3 -bail "$db") || fail "$paid"
+
+# Each movement of the quarter, worked by hand.
+#
+# A fortnight is 15 days on the 30-day calendar, the 31st unpaid, February's end counted to the 30th. The salary in
+# HSL is a fortnight's pay, so a day is a fifteenth of it and an hour 1/120: the minimum wage's 650,000 is 5,416.67
+# an hour, the month's 1,300,000.
+# Transport allowance (1202), up to a month's salary of 2,600,000: 162,000 / 30 = 5,400 a day worked.
+# Food allowance (1251), by the month's salary: 60,000 a fortnight up to 1,500,000, 45,000 up to 2,000,000, by the
+# hours of basic pay out of 120.
+# Health (2001) and pension (2002): 4 % of the month's salary, less what the month's first fortnight deducted; at
+# least the minimum wage for the days of the month. Solidarity fund (2003): 1 % from 4 minimum wages, 5,200,000.
+# Withholding (2101), procedure 1 on the month: (income - health - pension - fund) less 25 % exempt (at most 790 / 12
+# UVT, 3,098,446), in UVT of 47,065, by the table of 2024 (0 up to 95 UVT).
+#
+# 101: 2 hours of daytime overtime are 2 x 5,416.67 x 1.25 = 13,542; January's health is 4 % of 1,313,542,
+#      52,542, of which the second fortnight deducts 52,542 - 26,000 = 26,542.
+# 102: hired on 22 January, 9 days (22 to 30): 600,000 and 9 x 5,400 = 48,600; his month's salary of 2,000,000
+#      gives 45,000 x 72 / 120 = 27,000 of food allowance; health 4 % of 600,000 (more than the minimum for 10
+#      days of January, 433,333).
+# 103: leaves on 8 March, 8 days: 640,000 and 43,200; health 25,600 (the minimum for 8 days is 346,667).
+# 104: 100,000 a day to 19 February, 120,000 from the raise of the 20th: 4 x 100,000 + 11 x 120,000 = 1,720,000;
+#      February's health 4 % of 3,220,000 = 128,800 less 60,000. No transport allowance: 3,000,000 a month.
+# 105: 100,000 a day, 12,500 an hour. Fifteen working days of vacation from Monday 22 January (Sundays and the
+#      holidays are not working days) run to Wednesday 7 February: the second fortnight of January pays 6 days of
+#      basic pay (16 to 21) and 9 of vacation (22 to 30, the 31st unpaid), the first of February 7 of vacation and 8
+#      of basic pay (8 to 15). Each month's base is 3,000,000: its health 120,000, 60,000 a fortnight.
+# 106: a loan of 500,000 at 200,000 a fortnight: the third instalment is the 100,000 left.
+# 107: 6,000,000 a month: the fund's 1 % falls on the second fortnight, when the month reaches 5,200,000. Tax base
+#      6,000,000 - 540,000 = 5,460,000, less 25 %: 4,095,000, 87.01 UVT: no withholding.
+# 108: 12,000,000 a month; each fortnight reaches 4 minimum wages, so each pays the fund: 60,000, then 120,000 less
+#      60,000. First fortnight: 6,000,000 - 540,000 = 5,460,000, 87.01 UVT: nothing. The month: 12,000,000 -
+#      1,080,000 = 10,920,000, less 25 % (2,730,000): 8,190,000, 174.0147 UVT; 28 % of 24.0147 UVT + 10 UVT =
+#      16.7241 UVT, 787,120.
+expected=$(sort <<'AMOUNTS'
+01-01 101 1001 120 650000
+01-01 101 1202 120 81000
+01-01 101 1251 120 60000
+01-01 101 2001 0 26000
+01-01 101 2002 0 26000
+01-02 101 1001 120 650000
+01-02 101 1011 2 13542
+01-02 101 1202 120 81000
+01-02 101 1251 120 60000
+01-02 101 2001 0 26542
+01-02 101 2002 0 26542
+02-01 101 1001 120 650000
+02-01 101 1202 120 81000
+02-01 101 1251 120 60000
+02-01 101 2001 0 26000
+02-01 101 2002 0 26000
+02-02 101 1001 120 650000
+02-02 101 1202 120 81000
+02-02 101 1251 120 60000
+02-02 101 2001 0 26000
+02-02 101 2002 0 26000
+03-01 101 1001 120 650000
+03-01 101 1202 120 81000
+03-01 101 1251 120 60000
+03-01 101 2001 0 26000
+03-01 101 2002 0 26000
+03-02 101 1001 120 650000
+03-02 101 1202 120 81000
+03-02 101 1251 120 60000
+03-02 101 2001 0 26000
+03-02 101 2002 0 26000
+01-02 102 1001 72 600000
+01-02 102 1202 72 48600
+01-02 102 1251 72 27000
+01-02 102 2001 0 24000
+01-02 102 2002 0 24000
+02-01 102 1001 120 1000000
+02-01 102 1202 120 81000
+02-01 102 1251 120 45000
+02-01 102 2001 0 40000
+02-01 102 2002 0 40000
+02-02 102 1001 120 1000000
+02-02 102 1202 120 81000
+02-02 102 1251 120 45000
+02-02 102 2001 0 40000
+02-02 102 2002 0 40000
+03-01 102 1001 120 1000000
+03-01 102 1202 120 81000
+03-01 102 1251 120 45000
+03-01 102 2001 0 40000
+03-01 102 2002 0 40000
+03-02 102 1001 120 1000000
+03-02 102 1202 120 81000
+03-02 102 1251 120 45000
+03-02 102 2001 0 40000
+03-02 102 2002 0 40000
+01-01 103 1001 120 1200000
+01-01 103 1202 120 81000
+01-01 103 2001 0 48000
+01-01 103 2002 0 48000
+01-02 103 1001 120 1200000
+01-02 103 1202 120 81000
+01-02 103 2001 0 48000
+01-02 103 2002 0 48000
+02-01 103 1001 120 1200000
+02-01 103 1202 120 81000
+02-01 103 2001 0 48000
+02-01 103 2002 0 48000
+02-02 103 1001 120 1200000
+02-02 103 1202 120 81000
+02-02 103 2001 0 48000
+02-02 103 2002 0 48000
+03-01 103 1001 64 640000
+03-01 103 1202 64 43200
+03-01 103 2001 0 25600
+03-01 103 2002 0 25600
+01-01 104 1001 120 1500000
+01-01 104 2001 0 60000
+01-01 104 2002 0 60000
+01-02 104 1001 120 1500000
+01-02 104 2001 0 60000
+01-02 104 2002 0 60000
+02-01 104 1001 120 1500000
+02-01 104 2001 0 60000
+02-01 104 2002 0 60000
+02-02 104 1001 120 1720000
+02-02 104 2001 0 68800
+02-02 104 2002 0 68800
+03-01 104 1001 120 1800000
+03-01 104 2001 0 72000
+03-01 104 2002 0 72000
+03-02 104 1001 120 1800000
+03-02 104 2001 0 72000
+03-02 104 2002 0 72000
+01-01 105 1001 120 1500000
+01-01 105 2001 0 60000
+01-01 105 2002 0 60000
+01-02 105 1001 48 600000
+01-02 105 1101 72 900000
+01-02 105 2001 0 60000
+01-02 105 2002 0 60000
+02-01 105 1101 56 700000
+02-01 105 1001 64 800000
+02-01 105 2001 0 60000
+02-01 105 2002 0 60000
+02-02 105 1001 120 1500000
+02-02 105 2001 0 60000
+02-02 105 2002 0 60000
+03-01 105 1001 120 1500000
+03-01 105 2001 0 60000
+03-01 105 2002 0 60000
+03-02 105 1001 120 1500000
+03-02 105 2001 0 60000
+03-02 105 2002 0 60000
+01-01 106 1001 120 900000
+01-01 106 1202 120 81000
+01-01 106 1251 120 45000
+01-01 106 2001 0 36000
+01-01 106 2002 0 36000
+01-01 106 2201 0 200000
+01-02 106 1001 120 900000
+01-02 106 1202 120 81000
+01-02 106 1251 120 45000
+01-02 106 2001 0 36000
+01-02 106 2002 0 36000
+01-02 106 2201 0 200000
+02-01 106 1001 120 900000
+02-01 106 1202 120 81000
+02-01 106 1251 120 45000
+02-01 106 2001 0 36000
+02-01 106 2002 0 36000
+02-01 106 2201 0 100000
+02-02 106 1001 120 900000
+02-02 106 1202 120 81000
+02-02 106 1251 120 45000
+02-02 106 2001 0 36000
+02-02 106 2002 0 36000
+03-01 106 1001 120 900000
+03-01 106 1202 120 81000
+03-01 106 1251 120 45000
+03-01 106 2001 0 36000
+03-01 106 2002 0 36000
+03-02 106 1001 120 900000
+03-02 106 1202 120 81000
+03-02 106 1251 120 45000
+03-02 106 2001 0 36000
+03-02 106 2002 0 36000
+AMOUNTS
+)
+for employee in 107 108; do
+    for month in 01 02 03; do
+        salary=$([ $employee = 107 ] && echo 3000000 || echo 6000000)
+        for fortnight in 01 02; do
+            expected+=$'\n'"$month-$fortnight $employee 1001 120 $salary"
+            expected+=$'\n'"$month-$fortnight $employee 2001 0 $((salary / 25))"
+            expected+=$'\n'"$month-$fortnight $employee 2002 0 $((salary / 25))"
+        done
+        expected+=$'\n'"$month-02 $employee 2003 0 60000"
+        [ $employee = 107 ] || expected+=$'\n'"$month-01 108 2003 0 60000"$'\n'"$month-02 108 2101 0 787120"
+    done
+done
+expected=$(sort <<< "$expected")
+[ "$paid" = "$expected" ] || fail "the quarter paid otherwise: $(diff <(echo "$expected") <(echo "$paid"))"
