@@ -142,21 +142,27 @@ typedef enum kavro_undone_kind {
     KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
     KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
-    KAVRO_NOBODY_SELECTED      /* a range or a condition that takes none of the payroll's employees or agreements */
+    KAVRO_NOBODY_SELECTED,     /* a range or a condition that takes none of the payroll's employees or agreements */
+    KAVRO_UNREAD_KEY,      /* a key of a concept of the run (CVR), or a system parameter (VSV), that no rule reads */
+    KAVRO_LEFT_OUT,        /* an employee of the payroll whom the run passed over for a reason easily missed */
+    KAVRO_UNCLOSED_PERIOD, /* an earlier period of the month whose movements the paid history (ACU) lacks */
+    KAVRO_PAID_FROM_HIRE   /* an employee paid from his hire date, though an earlier period paid him */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {
     kavro_undone_kind kind;
-    long of_kind;         /* how many of its kind the run met */
-    const char* employee; /* blank for a legal value, a system parameter and a selection */
+    long of_kind;   /* how many causes of its kind the run met */
+    long employees; /* how many employees this cause touched; 0 when it is no employee's */
+    const char*
+        employee; /* the first that it touched; blank for a legal value, a system parameter, a key and a selection */
     const char* concept_;
     const char* text; /* the trace line; for a legal value, its code in ESSO and the year; for a system parameter,
                          what it holds and what it may; for a selection, what it asked */
 } kavro_undone;
 
-/* What the last run left undone, whatever the trace switch says: of each kind the first few, in the order met, and
- * each legal value once for each concept that went without it. The trace table RRU has every line. The callback must
- * not call the engine. A host should pass over a kind that it does not know. */
+/* What the last run left undone, whatever the trace switch says: each cause once, of each kind the first few, in the
+ * order met, and each legal value once for each concept that went without it. The trace table RRU has every line. The
+ * callback must not call the engine. A host should pass over a kind that it does not know. */
 KAVRO_API kavro_status kavro_list_undone(void (*each)(void* user, const kavro_undone*), void* user);
 
 typedef struct kavro_movement {

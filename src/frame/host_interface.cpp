@@ -101,11 +101,15 @@ static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::without_salary) == KAVRO_WITHOUT_SALARY
               && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE
               && static_cast<int>(Undone::unusable_setting) == KAVRO_UNUSABLE_SETTING
-              && static_cast<int>(Undone::nobody_selected) == KAVRO_NOBODY_SELECTED);
+              && static_cast<int>(Undone::nobody_selected) == KAVRO_NOBODY_SELECTED
+              && static_cast<int>(Undone::unread_key) == KAVRO_UNREAD_KEY
+              && static_cast<int>(Undone::left_out) == KAVRO_LEFT_OUT
+              && static_cast<int>(Undone::unclosed_period) == KAVRO_UNCLOSED_PERIOD
+              && static_cast<int>(Undone::paid_from_hire) == KAVRO_PAID_FROM_HIRE);
 
 void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
     for (const UndoneLine& line : report.lines()) {
-        each({static_cast<kavro_undone_kind>(line.kind), report.count(line.kind), line.employee.c_str(),
+        each({static_cast<kavro_undone_kind>(line.kind), report.count(line.kind), line.employees, line.employee.c_str(),
               line.concept_code.c_str(), line.text.c_str()});
     }
 }

@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_NOBODY_SELECTED + 1];
+    Kind of[KAVRO_PAID_FROM_HIRE + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -35,6 +35,13 @@ void print_lines(const Kind& kind, const std::string& where_the_rest_are) {
     }
 }
 
+// Whom a cause touched: the employee, or how many and the first of them.
+std::string touched(const kavro_undone& line) {
+    const std::string first = escaped(line.employee);
+    if (line.employees <= 1) return "employee " + first;
+    return std::to_string(line.employees) + " employees (first " + first + ")";
+}
+
 long messages_of(const std::string& employee) {
     long count = 0;
     const auto add = [](void* to, const char*, const char*) { ++*static_cast<long*>(to); };
@@ -47,16 +54,20 @@ void take(Undone& report, const kavro_undone& line) {
         report.concepts_without[escaped(line.text)].emplace_back(escaped(line.concept_));
         return;
     }
-    if (line.kind > KAVRO_NOBODY_SELECTED) return;  // a kind that this host does not know
+    if (line.kind > KAVRO_PAID_FROM_HIRE) return;  // a kind that this host does not know
     Kind& kind = report.of[line.kind];
     kind.count = line.of_kind;
-    if (line.kind == KAVRO_NOBODY_SELECTED || line.kind == KAVRO_UNUSABLE_SETTING)
-        return kind.texts.push_back(escaped(line.text));
+    const std::string text = escaped(std::string_view{line.text}.substr(std::strspn(line.text, " ")));
+    if (line.kind == KAVRO_NOBODY_SELECTED || line.kind == KAVRO_UNUSABLE_SETTING || line.kind == KAVRO_UNREAD_KEY
+        || line.kind == KAVRO_UNCLOSED_PERIOD) {
+        return kind.texts.push_back(text);
+    }
     const std::string employee = "employee " + escaped(line.employee);
-    const std::string concept_code = escaped(line.concept_);
     if (line.kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
-    kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
-                         + escaped(std::string_view{line.text}.substr(std::strspn(line.text, " "))));
+    if (line.kind == KAVRO_LEFT_OUT || line.kind == KAVRO_PAID_FROM_HIRE)
+        return kind.texts.push_back(employee + ": " + text);
+    const std::string concept_code = escaped(line.concept_);
+    kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + touched(line) + ": " + text);
 }
 
 }  // namespace
@@ -73,15 +84,20 @@ void report_undone(const Options& options) {
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
     const Kind& unusable = undone.of[KAVRO_UNUSABLE_SETTING];
     const Kind& nobody = undone.of[KAVRO_NOBODY_SELECTED];
-    if (unset.count + not_found.count + without_salary.count + unusable.count + nobody.count + messages == 0
-        && undone.concepts_without.empty())
-        return;
+    const Kind& unread = undone.of[KAVRO_UNREAD_KEY];
+    const Kind& left_out = undone.of[KAVRO_LEFT_OUT];
+    const Kind& unclosed = undone.of[KAVRO_UNCLOSED_PERIOD];
+    const Kind& from_hire = undone.of[KAVRO_PAID_FROM_HIRE];
+    const long causes = unset.count + not_found.count + without_salary.count + unusable.count + nobody.count
+                      + unread.count + left_out.count + unclosed.count + from_hire.count;
+    if (causes + messages == 0 && undone.concepts_without.empty()) return;
 
     std::cout << "Left undone by this run:\n";
     for (const std::string& selection : nobody.texts) std::cout << "  " << selection << '\n';
     const std::string in_the_trace = "; the trace table RRU has every line";
     if (unset.count > 0) {
-        std::cout << "  " << plural(unset.count, "concept", "concepts") << " not liquidated for a missing setting:\n";
+        std::cout << "  " << plural(unset.count, "missing setting", "missing settings") << " left "
+                  << (unset.count == 1 ? "a concept" : "concepts") << " not liquidated:\n";
         // Some of these lines the trace has only when the concept is traced.
         print_lines(unset, "; the trace table RRU has every line when the concept's key Debug is 1");
     }
@@ -94,6 +110,27 @@ void report_undone(const Options& options) {
         std::cout << "  " << plural(without_salary.count, "employee", "employees")
                   << " without salary, not liquidated:\n";
         print_lines(without_salary, in_the_trace);
+    }
+    if (left_out.count > 0) {
+        std::cout << "  " << plural(left_out.count, "employee", "employees") << " of the payroll not liquidated:\n";
+        print_lines(left_out, in_the_trace);
+    }
+    if (unclosed.count > 0) {
+        std::cout << "  " << plural(unclosed.count, "earlier period", "earlier periods")
+                  << " of the month not closed into the paid history; close " << (unclosed.count == 1 ? "it" : "them")
+                  << " into ACU and run this period again:\n";
+        print_lines(unclosed, "");
+    }
+    if (from_hire.count > 0) {
+        std::cout << "  " << plural(from_hire.count, "employee", "employees")
+                  << " paid from the hire date again; mark IND_P_LIQ once a period has paid him:\n";
+        print_lines(from_hire, in_the_trace);
+    }
+    if (unread.count > 0) {
+        std::cout << "  " << plural(unread.count, "setting", "settings")
+                  << " under a name that nothing reads, so the run went without " << (unread.count == 1 ? "it" : "them")
+                  << ":\n";
+        print_lines(unread, in_the_trace);
     }
     for (const auto& [value, concepts] : undone.concepts_without) {
         // The engine names the value by its code in ESSO and the year: "UVT 2024".

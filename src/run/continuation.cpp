@@ -68,6 +68,8 @@ private:
             seguir_ = false;
         } else if (!in_service && ind_convenio() == 0) {
             verificarlqe();
+            if (!seguir_ && !not_started && !(emp.f_retiro && emp.f_retiro < glo.f_inicial))
+                report_unsettled_retirement();
         } else if (run.kind != RunKind::vacations) {
             // Under an agreement it is the agreement's row that retires, whatever the employee's own state.
             if (!in_service) trace(" RETEMPV# ", run.retempv);
@@ -87,6 +89,17 @@ private:
         apply_retirement_rule();
         trace(" liq:CtrolRet ", settings.ctrolret, " LQE:Estado ", ctx.lqe.estado, " LQE:Empleado ", ctx.lqe.empleado,
               " LQE:F_Retiro ", ctx.lqe.f_retiro, " Ret# ", run.ret, " LOC:LQEESTADO ", lqeestado_);
+    }
+
+    // One who retires in the period, or later, or on no day, and has no settlement that the rule takes. One who retired
+    // before the period was paid up to then by the periods before, as a leaver is.
+    void report_unsettled_retirement() {
+        const std::string state =
+            emp.f_retiro ? joined("retired on ", date_text(emp.f_retiro)) : joined("state ", emp.estado);
+        const std::string why =
+            joined(state, " without a settlement in LQE that liq:CtrolRet ", settings.ctrolret, " takes");
+        ctx.report.note_left_out(emp.empleado.view(), why);
+        trace_always(" employee ", emp.empleado, " not liquidated: ", why);
     }
 
     // A settlement that one of these rules finds also lifts the limit on how long ago he retired.

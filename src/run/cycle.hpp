@@ -26,6 +26,9 @@ void agreement_cycle(Run& run);
 // most likely a slip. The run is done all the same, and has paid nobody.
 void tell_nobody_selected(Run& run, std::string_view whom);
 
+// Tells what the payroll's earlier periods left open that this run's figures depend on.
+void report_earlier_periods(Run& run);
+
 // MANEJOPROMARIT: averages the first cycle's movements of the concepts marked for it.
 void manejopromarit(Run& run);
 

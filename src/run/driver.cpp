@@ -59,6 +59,7 @@ private:
         trace_time(" ANTES DE CARGAR EMPLEADOS Glo:HraIni ", ctx.progress.hraini, " Liq:MnjPromarit ", promartimet);
 
         if (!cicloempleados(run)) return false;
+        report_earlier_periods(run);
         if (promartimet.is("S")) manejopromarit(run);
         if (ctx.qproma.empty()) return true;
 

@@ -85,7 +85,10 @@ private:
                 timed_pass(queue, "NORMALCICLOEMPLEADOS NO Existen empleado para hacer la Liquidacion ");
                 trace_time(" *****FINALIZA TIEMPO DE LIQUIDACION Glo:HraIni ", ctx.progress.hraini,
                            " Liq:CicloxEstado ", settings.cicloxestado);
-                if (retired_pass) liquidate_retired(retired ? *retired : select_retired(run));
+                if (retired_pass) {
+                    liquidate_retired(retired ? *retired : select_retired(run));
+                    report_passed_over();
+                }
                 break;
             }
         }
@@ -162,6 +165,20 @@ private:
 
     void liquidate_retired(const EmployeeQueue& queue) {
         pass(queue, "NORMALCICLOEMPLEADOS NO Existen empleadoS RETIRADOS CON NOVEDADE para hacer la Liquidacion ");
+    }
+
+    // The trace has each of them, the report the first few.
+    void report_passed_over() {
+        for (const PassedOver& employee : passed_over_by_state(run)) {
+            const std::string why =
+                employee.estado == "R"
+                    ? joined("retired on ", date_text(employee.f_retiro),
+                             " with no novelty of the period; Liq:CicloxEstado S takes a retired employee only for "
+                             "his novelties")
+                    : joined("state ", employee.estado, "; Liq:CicloxEstado S takes only those whose state is blank");
+            ctx.report.note_left_out(employee.employee, why);
+            trace_always(" employee ", employee.employee, " not liquidated: ", why);
+        }
     }
 
     // False, with that line in the trace, when nobody was selected.

@@ -9,6 +9,20 @@
 namespace kavro::run {
 namespace {
 
+// A setting under a name that no rule reads is most often a misspelling, and pays as if it were not there.
+// The trace has each of them, the report the first few.
+void report_unread_keys(Context& ctx) {
+    for (const std::string_view name : ctx.parameters.unread_system_keys())
+        ctx.trace.write({ctx.report.note_unread_key({}, {}, name, nearest_declared_key(name))});
+    for (const ConceptRow& concept_row : ctx.glo.tab_c) {
+        const std::string_view code = concept_row.concepto.view();
+        for (const std::string_view name : ctx.parameters.unread_keys_of(code)) {
+            ctx.trace.write(
+                {ctx.report.note_unread_key(code, concept_row.pol_period.view(), name, nearest_declared_key(name))});
+        }
+    }
+}
+
 void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilters& filters) {
     // The host may run the same prepared period again, whatever this run does to its variables.
     const Restore<HostVariables> host_variables{ctx.glo};
@@ -26,6 +40,7 @@ void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilter
     ctx.per_run.clear();
     ctx.per_employee.clear();
     drive(ctx, selection, filters);
+    report_unread_keys(ctx);
     transaction.commit();
 }
 

@@ -225,6 +225,24 @@ public:
         return queue;
     }
 
+    std::vector<PassedOver> passed_over() {
+        // One who retired before the period was paid up to then by the periods before, as a leaver is.
+        const Sql lately_retired{"EMP.ESTADO = 'R' AND (EMP.F_RETIRO IS NULL OR EMP.F_RETIRO >= ?) AND NOT ",
+                                 {glo.f_inicial}};
+        const Sql condition = "NOT IS_BLANK(EMP.ESTADO)" & arma_filtroemp(run)
+                            & subquery("EMP.ESTADO <> 'R' OR " + subquery(lately_retired + has_novelties()));
+        std::vector<PassedOver> passed;
+        for_each_row("SELECT EMP.EMPLEADO, EMP.ESTADO, EMP.F_RETIRO FROM EMP WHERE " + condition
+                         + " ORDER BY EMP.APELLIDO, EMP.EMPLEADO",
+                     [&](ResultRow& row) {
+                         PassedOver& employee = passed.emplace_back();
+                         row.read(0, employee.employee);
+                         row.read(1, employee.estado);
+                         row.read(2, employee.f_retiro);
+                     });
+        return passed;
+    }
+
 private:
     static Sql codes_where(const Sql& condition) { return "SELECT EMP.EMPLEADO FROM EMP WHERE " + condition; }
 
@@ -314,5 +332,6 @@ EmployeeQueue select_emp(Run& run) { return Selector{run}.everyone(); }
 EmployeeQueue porvalores_reportados(Run& run) { return Selector{run}.with_novelties(); }
 EmployeeQueue por_vac(Run& run) { return Selector{run}.with_vacations(); }
 EmployeeQueue select_retired(Run& run) { return Selector{run}.retired(); }
+std::vector<PassedOver> passed_over_by_state(Run& run) { return Selector{run}.passed_over(); }
 
 }  // namespace kavro::run

@@ -51,6 +51,15 @@ Sql arma_filtroemp(const Run& run);
 // The rows of a table that belong to the employees of that filter.
 Sql of_selected_employees(const Run& run, std::string_view table);
 
+// An employee of the payroll that a run by state passes over, though his payroll may expect him paid: one whose state
+// is not retired, or one who retires in the period (or later, or on no day) and has no novelty of the period.
+struct PassedOver {
+    std::string employee;
+    Text<1> estado;
+    Day f_retiro;
+};
+std::vector<PassedOver> passed_over_by_state(Run& run);
+
 // SYF:QEMP: the codes of the employees to liquidate, as they are stored, in the order of liquidation.
 using EmployeeQueue = std::vector<std::string>;
 

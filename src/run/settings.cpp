@@ -25,8 +25,8 @@ void report_unusable_counts(Context& ctx) {
     }
 }
 
-std::string_view Settings::of_payroll(std::string_view prefix, std::string_view fallback) const {
-    return text(Key::named(joined(prefix, ctx_->glo.tipo_nom, ctx_->glo.clase_nom)), fallback);
+std::string_view Settings::of_payroll(PayrollKeyPrefix prefix, std::string_view fallback) const {
+    return text(Key::named(joined(prefix.name, ctx_->glo.tipo_nom, ctx_->glo.clase_nom)), fallback);
 }
 
 void Settings::publish(RunVariables& variables) const {

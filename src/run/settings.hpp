@@ -28,7 +28,7 @@ class Settings {
 
     std::string_view text(Key key, std::string_view fallback = {}) const { return leervsv(*ctx_, key, fallback); }
     int number(Key key, int fallback = 0) const { return whole(leervsv_number(*ctx_, key, fallback)); }
-    std::string_view of_payroll(std::string_view prefix, std::string_view fallback) const;
+    std::string_view of_payroll(PayrollKeyPrefix prefix, std::string_view fallback) const;
     int count(const Count& setting) const { return count_in(text(setting.key)).value_or(setting.fallback); }
 
 public:

@@ -1,5 +1,6 @@
 #include "shared/parameters.hpp"
 
+#include <algorithm>
 #include <bit>
 
 #include "runtime/sql/database.hpp"
@@ -24,7 +25,59 @@ bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a == b || equal_ignoring_case(a, b));
 }
 
+bool is_declared(std::string_view name) {
+    const std::uint64_t hash = Key::named(name).hash();
+    return std::ranges::find(key_hashes::declared, hash) != key_hashes::declared.end();
+}
+
+// The edits that turn one name into the other, case aside: a letter added, dropped or changed.
+std::size_t edits_between(std::string_view from, std::string_view to) {
+    const std::string a = upper(from);
+    const std::string b = upper(to);
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t at = 0; at <= b.size(); ++at) row[at] = at;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+void add_unread(std::vector<std::string_view>& unread, std::string_view name) {
+    if (std::ranges::none_of(unread, [&](std::string_view kept) { return same_name(kept, name); }))
+        unread.push_back(name);
+}
+
 }  // namespace
+
+bool is_declared_concept_key(std::string_view name) { return is_declared(name); }
+
+bool is_declared_system_key(std::string_view name) {
+    return is_declared(name) || std::ranges::any_of(payroll_key_prefixes, [&](std::string_view prefix) {
+               return name.size() > prefix.size() && same_name(name.substr(0, prefix.size()), prefix);
+           });
+}
+
+std::string_view nearest_declared_key(std::string_view name) {
+    const std::size_t most_edits = std::min<std::size_t>(2, (name.size() + 2) / 3);
+    std::string_view nearest;
+    std::size_t fewest = most_edits + 1;
+    for (const std::string_view declared : declared_key_names) {
+        const std::size_t length_apart =
+            std::max(declared.size(), name.size()) - std::min(declared.size(), name.size());
+        if (length_apart >= fewest) continue;
+        if (const std::size_t edits = edits_between(name, declared); edits < fewest) {
+            fewest = edits;
+            nearest = declared;
+        }
+    }
+    return nearest;
+}
 
 void Parameters::load(Database& db) {
     system_ = {};
@@ -57,6 +110,23 @@ const Setting& Parameters::of_concept(std::string_view concept_code, Qualifier q
     static constexpr Setting blank;
     const Setting* found = concepts_.find(trimmed(concept_code), normalised(qualifier), key);
     return found != nullptr ? *found : blank;
+}
+
+std::vector<std::string_view> Parameters::unread_system_keys() const {
+    std::vector<std::string_view> unread;
+    for (const Entry& entry : system_.entries) {
+        if (!is_declared_system_key(entry.name)) add_unread(unread, entry.name);
+    }
+    return unread;
+}
+
+std::vector<std::string_view> Parameters::unread_keys_of(std::string_view concept_code) const {
+    std::vector<std::string_view> unread;
+    const std::string_view owner = trimmed(concept_code);
+    for (const Entry& entry : concepts_.entries) {
+        if (entry.owner == owner && !is_declared_concept_key(entry.name)) add_unread(unread, entry.name);
+    }
+    return unread;
 }
 
 void Parameters::Lookup::index() {

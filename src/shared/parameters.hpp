@@ -1,6 +1,7 @@
 // The system parameters (VSV) and the per-concept keys (CVR), read once a run. A read is a hash look-up.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,11 @@ class Database;
 // The name of a parameter or key. Case does not count in it, and blanks do. A literal is hashed when it is compiled.
 class Key {
 public:
-    consteval Key(const char* name) : Key{name, hash_of(name)} {}
+    // A name written in the code must be one of the declared names (shared/key_names.inc), so that the run can tell
+    // a setting that nothing reads from one that a rule reads on a path it did not take.
+    consteval Key(const char* name) : Key{name, hash_of(name)} {
+        if (!is_declared(hash_)) key_not_declared_in_key_names_inc(name);
+    }
 
     // A name put together at run time. The key borrows it.
     static constexpr Key named(std::string_view name) { return {name, hash_of(name)}; }
@@ -36,8 +41,55 @@ private:
         return hash;
     }
 
+    static consteval bool is_declared(std::uint64_t hash);
+    friend struct PayrollKeyPrefix;
+    static void key_not_declared_in_key_names_inc(const char* name);  // never defined: a call fails to compile
+
     std::string_view name_;
     std::uint64_t hash_;
+};
+
+// Every name that the engine reads a system parameter or a concept's key by.
+inline constexpr std::string_view declared_key_names[] = {
+#include "shared/key_names.inc"
+};
+
+// The system parameters whose names the run completes with the payroll's type and class ("Liq:CajaCFF0101").
+inline constexpr std::string_view payroll_key_prefixes[] = {"Liq:CajaCFF"};
+
+namespace key_hashes {
+template <std::size_t Count>
+consteval std::array<std::uint64_t, Count> of(const std::string_view (&names)[Count]) {
+    std::array<std::uint64_t, Count> hashes{};
+    for (std::size_t at = 0; at < Count; ++at) hashes[at] = Key::named(names[at]).hash();
+    return hashes;
+}
+inline constexpr auto declared = of(declared_key_names);
+}  // namespace key_hashes
+
+consteval bool Key::is_declared(std::uint64_t hash) {
+    for (const std::uint64_t known : key_hashes::declared) {
+        if (known == hash) return true;
+    }
+    return false;
+}
+
+// Whether a setting of that name is one that the engine can read; a payroll's own names count by their prefix.
+bool is_declared_system_key(std::string_view name);
+bool is_declared_concept_key(std::string_view name);
+
+// The declared name nearest to one that no rule reads, as a misspelling is near; blank when none is near.
+std::string_view nearest_declared_key(std::string_view name);
+
+// A payroll's own system parameter: the prefix that the run completes with the payroll's type and class.
+struct PayrollKeyPrefix {
+    consteval PayrollKeyPrefix(const char* prefix) : name{prefix} {
+        for (const std::string_view declared : payroll_key_prefixes) {
+            if (declared == name) return;
+        }
+        Key::key_not_declared_in_key_names_inc(prefix);
+    }
+    std::string_view name;
 };
 
 // Whom a key's value is for. A blank kind means everyone; "RL", "RS" and "NM" name a relation or a payroll.
@@ -61,6 +113,10 @@ public:
 
     // Blank and 0 when there is no row.
     const Setting& of_concept(std::string_view concept_code, Qualifier qualifier, Key key) const;
+
+    // The settings of a name that no rule reads: the system's, and those of a concept, once for each name.
+    std::vector<std::string_view> unread_system_keys() const;
+    std::vector<std::string_view> unread_keys_of(std::string_view concept_code) const;
 
 private:
     struct Entry {

@@ -1,8 +1,9 @@
 #include "shared/run_report.hpp"
 
 #include <algorithm>
+#include <functional>
 
-#include "runtime/text.hpp"
+#include "runtime/pictures.hpp"
 
 namespace kavro {
 namespace {
@@ -11,30 +12,96 @@ constexpr long kept_of_each_kind = 20;  // the host shows a few; the trace table
 
 constexpr std::string_view unliquidated = "No liquidado por ";
 
+// Kinds whose cause is the employee himself, so that each of his is a line of its own.
+bool is_of_one_employee(Undone kind) {
+    return kind == Undone::without_salary || kind == Undone::left_out || kind == Undone::paid_from_hire;
+}
+
+// Kinds that are no employee's, each of whose causes the report keeps: there are few of them.
+bool is_of_nobody(Undone kind) {
+    return kind == Undone::missing_legal_value || kind == Undone::unusable_setting || kind == Undone::nobody_selected;
+}
+
+std::uint64_t cause_of(const UndoneLine& line) {
+    const std::string employee = is_of_one_employee(line.kind) ? line.employee : std::string{};
+    return std::hash<std::string>{}(
+        joined(static_cast<int>(line.kind), '\0', employee, '\0', line.concept_code, '\0', line.text));
+}
+
 }  // namespace
 
 void RunReport::clear() {
     lines_.clear();
+    causes_.clear();
     counts_ = {};
+    table_told_for_.clear();
     movements_stored_ = 0;
     results_replaced_ = 0;
+    month_history_read_ = false;
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
-    const std::string employee{trimmed(emp_.empleado.view())};
-    const std::string concept_code{trimmed(tbc_.concepto.view())};
-    const std::string line{trimmed(text)};
-    if (kind == Undone::missing_legal_value) return note_once({kind, {}, concept_code, line});
-    if (kind == Undone::unusable_setting) return note_once({kind, {}, {}, line});
-    if (kind == Undone::nobody_selected) return note_once({kind, {}, {}, line});
-    if (++counts_[static_cast<std::size_t>(kind)] <= kept_of_each_kind)
-        lines_.push_back({kind, employee, concept_code, line});
+    std::string employee{trimmed(emp_.empleado.view())};
+    std::string concept_code{trimmed(tbc_.concepto.view())};
+    if (kind == Undone::missing_setting && table_told_for_ == joined(employee, '\0', concept_code)) return;
+    const bool of_nobody = is_of_nobody(kind);
+    if (of_nobody) employee.clear();
+    if (kind == Undone::unusable_setting || kind == Undone::nobody_selected) concept_code.clear();
+    add({kind, std::move(employee), std::move(concept_code), std::string{trimmed(text)}, of_nobody ? 0 : 1});
 }
 
-void RunReport::note_once(UndoneLine line) {
-    if (std::ranges::find(lines_, line) != lines_.end()) return;
-    ++counts_[static_cast<std::size_t>(line.kind)];
-    lines_.push_back(std::move(line));
+void RunReport::note_missing_table(std::string_view table_class) {
+    const std::string_view named = trimmed(table_class);
+    table_told_for_.clear();
+    note(Undone::missing_setting,
+         named.empty() ? std::string{"its table class is blank"} : joined("TIM has no row of table class ", named));
+    table_told_for_ = joined(trimmed(emp_.empleado.view()), '\0', trimmed(tbc_.concepto.view()));
+}
+
+std::string RunReport::note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
+                                       std::string_view nearest) {
+    std::string text = concept_code.empty() ? joined("system parameter ", name, " is read by nothing")
+                                            : joined("concept ", concept_code, " (", trimmed(policy), "): key ", name,
+                                                     " is read by nothing");
+    if (!nearest.empty()) text += joined("; did you mean ", nearest, '?');
+    add({Undone::unread_key, {}, std::string{concept_code}, text, 0});
+    return text;
+}
+
+void RunReport::note_left_out(std::string_view employee, std::string_view why) {
+    add({Undone::left_out, std::string{trimmed(employee)}, {}, std::string{why}});
+}
+
+void RunReport::note_paid_from_hire(std::string_view employee, std::string_view why) {
+    add({Undone::paid_from_hire, std::string{trimmed(employee)}, {}, std::string{why}});
+}
+
+void RunReport::note_unclosed_period(std::string_view period, long employees, std::string_view why) {
+    add({Undone::unclosed_period,
+         {},
+         {},
+         joined("period ", period, ", ", employees, " employee", employees == 1 ? "" : "s", ": ", why),
+         employees});
+}
+
+void RunReport::add(UndoneLine line) {
+    const bool new_cause = causes_.insert(cause_of(line)).second;
+    if (!new_cause) {
+        const auto same = [&](const UndoneLine& kept) {
+            return kept.kind == line.kind && kept.concept_code == line.concept_code && kept.text == line.text
+                && (!is_of_one_employee(line.kind) || kept.employee == line.employee);
+        };
+        const auto kept = std::ranges::find_if(lines_, same);
+        // The employees come one after the other, and one of them may meet the same cause again.
+        if (kept != lines_.end() && !line.employee.empty() && kept->last_employee != line.employee) {
+            ++kept->employees;
+            kept->last_employee = line.employee;
+        }
+        return;
+    }
+    line.last_employee = line.employee;
+    const long met = ++counts_[static_cast<std::size_t>(line.kind)];
+    if (met <= kept_of_each_kind || is_of_nobody(line.kind)) lines_.push_back(std::move(line));
 }
 
 bool tells_missing_setting(std::string_view line) {

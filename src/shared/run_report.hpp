@@ -1,10 +1,12 @@
 // What a run left undone, kept for its host whatever the trace switch says. The trace tells it line by line; this is
-// the account that a payroll department reads after "Done".
+// the account that a payroll department reads after "Done": each cause once, with the employees that it touched.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "shared/variables.hpp"
@@ -17,18 +19,22 @@ enum class Undone {
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
     unusable_setting,     // a system parameter that holds what it cannot, so that the run took its default
-    nobody_selected       // a range or a condition of the host that takes none of the payroll's employees or agreements
+    nobody_selected,      // a range or a condition of the host that takes none of the payroll's employees or agreements
+    unread_key,           // a setting of a concept of the run, or of the system, that no rule reads
+    left_out,             // an employee of the payroll whom the run passed over for a reason easily missed
+    unclosed_period,      // an earlier period of the month whose movements the paid history (ACU) lacks
+    paid_from_hire        // an employee paid from his hire date, though an earlier period paid him
 };
 
-inline constexpr std::size_t undone_kinds = 6;
+inline constexpr std::size_t undone_kinds = 10;
 
 struct UndoneLine {
     Undone kind;
-    std::string employee;
+    std::string employee;  // the first that it touched
     std::string concept_code;
-    std::string text;  // the trace line; of a legal value, its code in ESSO
-
-    bool operator==(const UndoneLine&) const = default;
+    std::string text;             // the trace line; of a legal value, its code in ESSO
+    long employees = 1;           // how many it touched
+    std::string last_employee{};  // the one that it touched last, whom a second meeting does not count again
 };
 
 class RunReport {
@@ -38,9 +44,25 @@ public:
 
     void clear();
 
-    // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it; a
-    // system parameter and an empty selection, once, of no employee.
+    // A cause is told once: the same line of the same concept again counts one more employee. Of each kind the count
+    // of causes and the first lines are kept; a legal value, once for each concept that lacked it; a system parameter
+    // and an empty selection, once, of no employee.
     void note(Undone kind, std::string_view text);
+    // A table class that is blank, or that TIM holds no row of: the concept's own line about it adds nothing.
+    void note_missing_table(std::string_view table_class);
+    // A setting that nothing reads, of a concept (blank: of the system), with the name nearest to it that is read.
+    // It returns the line that tells it.
+    std::string note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
+                                std::string_view nearest);
+    void note_left_out(std::string_view employee, std::string_view why);
+    void note_paid_from_hire(std::string_view employee, std::string_view why);
+    // An earlier period of the month, and how many of the run's employees have movements of it that ACU lacks.
+    void note_unclosed_period(std::string_view period, long employees, std::string_view why);
+
+    // Whether the run read the paid history of its month's days before its period, which the earlier periods hold.
+    void read_month_history() { month_history_read_ = true; }
+    bool month_history_read() const { return month_history_read_; }
+
     void stored_movement() { ++movements_stored_; }
     // What a second cycle clears is the first cycle's own.
     void replaced_results(long employees) {
@@ -57,14 +79,17 @@ public:
     long results_replaced() const { return results_replaced_; }
 
 private:
-    void note_once(UndoneLine line);
+    void add(UndoneLine line);
 
     const ConceptRow& tbc_;
     const EmpRow& emp_;
     std::vector<UndoneLine> lines_;
+    std::unordered_set<std::uint64_t> causes_;  // of the lines not kept too
     std::array<long, undone_kinds> counts_{};
+    std::string table_told_for_;  // the employee and concept whose missing table was noted last
     long movements_stored_ = 0;
     long results_replaced_ = 0;
+    bool month_history_read_ = false;
 };
 
 // Whether a trace line tells of a concept not liquidated for a missing setting.

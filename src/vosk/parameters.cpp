@@ -91,7 +91,10 @@ StructureData o_traedst_dtx(Context& ctx, std::string_view code, std::string_vie
 
 const TimRow* o_tabimp(Context& ctx, std::string_view table_class, double value) {
     constexpr double tolerance = 1e-9;  // the value is often a quotient, a hair off the limit that it equals
-    for (const TimRow* row : rows_with<&TimRow::clase_timp>(ctx, table_class)) {
+    const auto rows = rows_with<&TimRow::clase_timp>(ctx, table_class);
+    // A class that has rows but none for this value is the rule's reasoning; one without rows is a missing setting.
+    if (is_blank(table_class) || rows.empty()) ctx.report.note_missing_table(table_class);
+    for (const TimRow* row : rows) {
         if (value >= row->limite_inf - tolerance && value <= row->limite_sup + tolerance) return row;
     }
     return nullptr;

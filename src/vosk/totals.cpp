@@ -190,6 +190,8 @@ double o_restba(Context& ctx, std::string_view grouping) { return o_basenv(ctx, 
 double o_salpro(Context& ctx, std::string_view grouping, std::string_view employee, Day from, Day to, Total mode) {
     const Grouping* members = find_grouping(ctx, grouping);
     if (members == nullptr || to < from) return 0;
+    // The month's days before the period are paid by its earlier periods, which ACU holds once they are closed.
+    if (from < ctx.glo.f_inicial && to >= ctx.glo.f_inicial.first_of_month()) ctx.report.read_month_history();
     return total(*members, dated_in(paid_history(ctx, employee), from, to), mode);
 }
 

@@ -130,27 +130,53 @@ sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
     INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
     UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005'"
 expect 0 "ESSO has no UVT for 2024; computed without it: 2101" "${copied[@]}"
-# Every employee but 005, who has no salary, reaches the concept of an unknown policy.
-expect 0 "10 policy or restriction codes not found:" "${copied[@]}"
-expect 0 "Politica de Liquidacion LQ999 No encontrada Liquidacion Concepto 1299" "${copied[@]}"
+# Every employee but 005, who has no salary, reaches the concept of an unknown policy: one cause, told once.
+expect 0 "1 policy or restriction code not found:"$'\n'"    concept 1299, 10 employees (first " "${copied[@]}"
+expect 0 "): Politica de Liquidacion LQ999 No encontrada Liquidacion Concepto 1299"$'\n' "${copied[@]}"
 expect 0 "1 employee without salary, not liquidated:"$'\n'"    employee 005" "${copied[@]}"
 expect 0 "1 message for the payroll user; kavro show" "${copied[@]}"
 # June pays the service bonus to ten employees. Here it names a range table that does not exist, and the nine of
 # them who have a salary go without it.
 june=(run --db "$copy" --type 01 --class 01 --year 2024 --month 6 --period 1 --yes)
 sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('1110', 'No', 'No', 'TABLAIMP', 'NOPE')"
-expect 0 "9 concepts not liquidated for a missing setting:"$'\n'"    concept 1110, employee " "${june[@]}"
-expect 0 "and 6 more; the trace table RRU has every line" "${june[@]}"
+expect 0 "1 missing setting left a concept not liquidated:"$'\n'"    concept 1110, 9 employees (first " "${june[@]}"
+expect 0 "): TIM has no row of table class NOPE"$'\n' "${june[@]}"
 # A seniority bonus with no table is a missing setting that its rule traces only when asked: the report is the same
 # with the concept's trace off and on. The ten employees with a salary reach it.
 sqlite3 "$copy" "INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1298', 'Antiguedad', '1', 298, 'LQ007')"
-unset_line="10 concepts not liquidated for a missing setting:"$'\n'"    concept 1298, employee "
+unset_line="1 missing setting left a concept not liquidated:"$'\n'"    concept 1298, 10 employees (first "
 expect 0 "$unset_line" "${copied[@]}"
-expect 0 "and 7 more; the trace table RRU has every line when the concept's key Debug is 1" "${copied[@]}"
+expect 0 "): No liquidado por Tabla de Antiguedad"$'\n' "${copied[@]}"
 sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('1298', 'No', 'No', 'Debug', '1')"
 expect 0 "$unset_line" "${copied[@]}"
 [ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM RRU WHERE NOMBRE LIKE '%No liquidado por Tabla de Antiguedad%'")" = 10 ] \
     || fail "the traced concept's lines are not in RRU"
+# A contribution without its rate table pays nobody's; each cause is told once, with how many it touched.
+sqlite3 "$copy" "UPDATE CPT SET TABLA = '' WHERE CONCEPTO = '2001'"
+expect 0 "    concept 2001, 10 employees (first " "${copied[@]}"
+expect 0 "): its table class is blank"$'\n' "${copied[@]}"
+# A key that no rule reads is named with the nearest that one does; a name read under another case is no slip, and
+# neither is one that a rule reads only on a path that this run did not take.
+sqlite3 "$copy" "UPDATE CVR SET VARIABLE_ = 'TopMax' WHERE CONCEPTO = '2001' AND VARIABLE_ = 'TopeMax';
+    INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('2002', 'No', 'No', 'TOPEMAX', '25'),
+        ('2002', 'RL', '01', 'ForzVConPer', 'S'), ('9999', 'No', 'No', 'Nothing', 'S');
+    INSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:CicloXestado', 'N'), ('Liq:BloqueoEmp', '10'), ('Liq:CajaCFF0202', 'S')"
+unread=$("$kavro" "${copied[@]}" 2>&1)
+[[ $unread == *"2 settings under a name that nothing reads, so the run went without them:"$'\n'* ]] \
+    || fail "the unread keys are not counted: $unread"
+[[ $unread == *"concept 2001 (LQ67S): key TopMax is read by nothing; did you mean TopeMax?"* ]] \
+    || fail "a misspelt key is not told: $unread"
+[[ $unread == *"system parameter Liq:BloqueoEmp is read by nothing; did you mean Liq:BloqueEmp?"* ]] \
+    || fail "a misspelt system parameter is not told: $unread"
+[[ $unread != *TOPEMAX* && $unread != *ForzVConPer* && $unread != *Nothing* && $unread != *CajaCFF* ]] \
+    || fail "a key that a rule can read, or one of a concept of no run, was told: $unread"
+[ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM RRU WHERE NOMBRE LIKE '%TopMax is read by nothing%'")" = 1 ] \
+    || fail "the trace does not tell the unread key"
+# By state, an employee retired in the period without novelties is not paid, and is named.
+sqlite3 "$copy" "UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '003';
+    DELETE FROM VSV WHERE CLAVE = 'Liq:CicloXestado'; UPDATE VSV SET VALOR = 'S' WHERE CLAVE = 'Liq:CicloxEstado'"
+expect 0 "1 employee of the payroll not liquidated:"$'\n'"    employee 003: retired on 20.04.2024 with no novelty of the period" \
+    "${copied[@]}"
 sqlite3 "$copy" "DELETE FROM VSY"
 expect 1 "VSY has no system record; add it" "${copied[@]}"
 sqlite3 "$copy" "ALTER TABLE CPT DROP COLUMN VALOR"

@@ -25,7 +25,7 @@ TEST(Keys, IgnoreCaseButNotBlanksAndNeverFallBack) {
     routine.tbc.concepto = "1500";
 
     EXPECT_EQ(routine.keys.number("Vlr_1"), 12.5);
-    EXPECT_EQ(routine.keys.grouping("Agrup"), "BASI");
+    EXPECT_EQ(routine.keys.grouping(Key::named("Agrup")), "BASI");
     EXPECT_EQ(routine.keys.raw("RevCNV "), "S");
     EXPECT_EQ(routine.keys.raw("RevCNV"), "");
     EXPECT_EQ(routine.keys.by("RS", "U1").whole("Dias"), 7);
@@ -39,7 +39,7 @@ TEST(Keys, AndASilentTraceAllocateNothing) {
     routine.tbc.concepto = "1500";
 
     const long before = allocations;
-    const Text<20> value = routine.keys.text<20>("A_Rather_Long_Name");
+    const Text<20> value = routine.keys.text<20>(Key::named("A_Rather_Long_Name"));
     routine.trace(" A line that would not fit in a short string ", value, 1.5, routine.glo.f_final);
     EXPECT_EQ(allocations, before);
     EXPECT_EQ(value, "and a long value too");

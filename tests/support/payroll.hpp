@@ -120,6 +120,15 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// What the last run's report told of one kind, in order: "employee: text", or the text of a cause of nobody's.
+inline std::vector<std::string> told(Payroll& payroll, Undone kind) {
+    std::vector<std::string> lines;
+    for (const UndoneLine& line : payroll.context().report.lines()) {
+        if (line.kind == kind) lines.push_back(line.employee.empty() ? line.text : line.employee + ": " + line.text);
+    }
+    return lines;
+}
+
 inline Payroll monthly_payroll() { return Payroll{1}; }
 // Periods "01" and "02" of 15 days; the salary of one is 1,200,000.
 inline Payroll fortnightly_payroll() { return Payroll{2}; }

@@ -56,5 +56,21 @@ TEST(Parameters, ARangeTableGivesTheLowestRowThatHoldsTheValue) {
     EXPECT_EQ(o_tabimp(ctx, "XX", 10), nullptr);
 }
 
+// A value that no row holds is the rule's reasoning; a class that has no rows, or none named, is a setting missing.
+TEST(Parameters, ARangeTableWithoutRowsIsAMissingSetting) {
+    auto payroll = monthly_payroll();
+    payroll.row("TIM", {{"CLASE_TIMP", "RF"}, {"LIMITE_INF", 0}, {"LIMITE_SUP", 95}, {"VAR_IMP_01", 1}});
+    Context& ctx = payroll.context();
+    ctx.tbc.concepto = "2001";
+    o_tabimp(ctx, "RF", 200);
+    EXPECT_EQ(ctx.report.count(Undone::missing_setting), 0);
+    o_tabimp(ctx, "XX", 10);
+    o_tabimp(ctx, " ", 10);
+    ASSERT_EQ(ctx.report.count(Undone::missing_setting), 2);
+    EXPECT_EQ(ctx.report.lines()[0].text, "TIM has no row of table class XX");
+    EXPECT_EQ(ctx.report.lines()[1].text, "its table class is blank");
+    EXPECT_EQ(ctx.report.lines()[1].concept_code, "2001");
+}
+
 }  // namespace
 }  // namespace kavro::vosk

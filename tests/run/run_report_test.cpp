@@ -1,0 +1,61 @@
+#include "run/run_fixture.hpp"
+
+namespace kavro::test {
+namespace {
+
+using namespace ::testing;
+
+std::vector<std::string> unread_keys(Payroll& payroll) {
+    payroll.run();
+    return told(payroll, Undone::unread_key);
+}
+
+// Names are compared as the readers compare them: in any case, blanks counting.
+TEST(RunReport, NamesTheSettingsThatNoRuleReadsWithTheNearestThatOneDoes) {
+    auto payroll = monthly_payroll()
+                       .concept_("1500", "LQ018")
+                       .keys({{"Turnoo", "01"}, {"TURNO", "02"}, {"Debug ", "1"}, {"QuiteUnlike", "S"}})
+                       .keys_by("RL", "99", {{"rel_laboral", "01"}})
+                       .keys("9999", {{"Nothing", "S"}})
+                       .parameter("Liq:BloqueoEmp", "10")
+                       .parameter("LIQ:CICLOXESTADO", "N")
+                       .parameter("Liq:CajaCFF0202", "S");
+    EXPECT_THAT(unread_keys(payroll),
+                UnorderedElementsAre("system parameter Liq:BloqueoEmp is read by nothing; did you mean Liq:BloqueEmp?",
+                                     "concept 1500 (LQ018): key Turnoo is read by nothing; did you mean Turno?",
+                                     "concept 1500 (LQ018): key Debug  is read by nothing; did you mean Debug?",
+                                     "concept 1500 (LQ018): key QuiteUnlike is read by nothing"));
+    EXPECT_THAT(payroll.run().trace, Contains("concept 1500 (LQ018): key QuiteUnlike is read by nothing"));
+}
+
+// Those retired long before the period, and those paid, are no news.
+TEST(RunReport, NamesTheEmployeesThatTheRunPassedOverForAReasonEasilyMissed) {
+    auto payroll = flat_payroll()
+                       .employee("R1", {{"ESTADO", "R"}, {"F_RETIRO", "2024-04-20"}})
+                       .employee("R2", {{"ESTADO", "R"}, {"F_RETIRO", "2024-04-10"}})
+                       .novelty("1100", 0, 50'000)
+                       .employee("R3", {{"ESTADO", "R"}, {"F_RETIRO", "2023-06-30"}})
+                       .employee("R4", {{"ESTADO", "R"}, {"F_RETIRO", "2024-04-15"}})
+                       .novelty("1100", 0, 50'000)
+                       .row("LQE", {{"F_RETIRO", "2024-04-15"}, {"ESTADO", "1"}})
+                       .employee("S1", {{"ESTADO", "S"}});
+    const Result result = payroll.run();
+    EXPECT_THAT(paid(result), Each(AnyOf("E1", "R4")));
+    const char* by_state = "Liq:CicloxEstado S takes";
+    EXPECT_THAT(told(payroll, Undone::left_out),
+                ElementsAre("R2: retired on 10.04.2024 without a settlement in LQE that liq:CtrolRet N takes",
+                            joined("R1: retired on 20.04.2024 with no novelty of the period; ", by_state,
+                                   " a retired employee only for his novelties"),
+                            joined("S1: state S; ", by_state, " only those whose state is blank")));
+    EXPECT_THAT(result.trace, Contains(" employee S1 not liquidated: state S; Liq:CicloxEstado S takes only those "
+                                       "whose state is blank"));
+    // Without the run by state every employee comes to the continuation check, which names those without settlement.
+    payroll.parameter("Liq:CicloxEstado", "N").run();
+    const char* unsettled = " without a settlement in LQE that liq:CtrolRet N takes";
+    EXPECT_THAT(told(payroll, Undone::left_out),
+                ElementsAre(joined("R1: retired on 20.04.2024", unsettled),
+                            joined("R2: retired on 10.04.2024", unsettled), joined("S1: state S", unsettled)));
+}
+
+}  // namespace
+}  // namespace kavro::test
