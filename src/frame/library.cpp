@@ -1,6 +1,7 @@
 #include "frame/library.hpp"
 
 #include <atomic>
+#include <thread>
 
 #include "run/run.hpp"
 #include "runtime/sql/connection.hpp"
@@ -13,8 +14,10 @@ namespace {
 // Set from a signal handler, so it is a lock-free flag outside the engine, which needs no start-up.
 constinit std::atomic<bool> interruption{false};
 
-// The database of the run or the opening in progress, whose waits a request to stop gives up.
+// The database of the run or the opening in progress, whose waits a request to stop gives up, and how many requests
+// are cancelling its statement now: until they are done, the database must neither be resumed nor closed.
 constinit std::atomic<Database*> cancellable{nullptr};
+constinit std::atomic<int> cancelling{0};
 
 constexpr std::string_view interrupted = "interrupted: nothing was changed";
 
@@ -30,6 +33,7 @@ public:
     }
     ~Cancellable() {
         cancellable = nullptr;
+        while (cancelling != 0) std::this_thread::yield();  // a request that found the database just before
         db_.resume();
         interruption = false;
     }
@@ -123,10 +127,18 @@ void Library::kill() {
 
 void Library::interrupt() noexcept {
     interruption = true;
+    ++cancelling;
     if (Database* const db = cancellable.load()) db->cancel();
+    --cancelling;
 }
 
-void Library::open(const std::string& location) { open_engine(location, Opening::existing, check_is_payroll); }
+// A request to stop that came while it opened, and that no wait found, fails it too: nothing is written yet.
+void Library::open(const std::string& location) {
+    open_engine(location, Opening::existing, [&](Database& db) {
+        check_is_payroll(db);
+        host.stop_if_interrupted();
+    });
+}
 
 void Library::create(const std::string& location, std::string_view script) {
     open_engine(location, Opening::create_if_missing, [&](Database& db) { create_tables(db, script); });

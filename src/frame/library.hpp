@@ -20,6 +20,8 @@ public:
     void display(const Progress& progress) override;
 
     bool is_calling() const { return calling_; }
+    // Fails with "interrupted: nothing was changed" when the host has asked to stop.
+    void stop_if_interrupted() const;
     // The name of the question that `ask` is being asked; blank outside it.
     const std::string& question() const { return question_; }
 
@@ -28,7 +30,6 @@ public:
 private:
     template <class Call>
     void call(Call callback);
-    void stop_if_interrupted() const;
 
     bool calling_ = false;
     std::string question_;
