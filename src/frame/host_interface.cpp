@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/library.hpp"
+#include "run/progress.hpp"
 
 namespace kavro::frame {
 namespace {
@@ -102,6 +103,9 @@ static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE
               && static_cast<int>(Undone::unusable_setting) == KAVRO_UNUSABLE_SETTING
               && static_cast<int>(Undone::nobody_selected) == KAVRO_NOBODY_SELECTED);
+static_assert(run::question_names::pending_sendings == KAVRO_ASKS_PENDING_SENDINGS
+              && run::question_names::replace_results == KAVRO_ASKS_REPLACE_RESULTS
+              && run::question_names::rerun_without_results == KAVRO_ASKS_RERUN_WITHOUT_RESULTS);
 
 void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
     for (const UndoneLine& line : report.lines()) {
