@@ -11,11 +11,11 @@
  * A text that the engine hands to a callback holds until that returns; that of kavro_error, until the next call that
  * can fail.
  *
- * From inside a callback (of a run, a listing or kavro_open) every function of the engine is refused, as a failure
- * that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT and
- * KAVRO_KILL, kavro_open, kavro_create, kavro_prepare, kavro_set, kavro_set_host, O_LQD, kavro_summarise, the
- * listings, the policies and the restriction procedures. What the engine was doing goes on as though the call had not
- * been made.
+ * From inside a callback (of a run, a listing, kavro_open or kavro_create) every function of the engine is refused, as
+ * a failure that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT
+ * and KAVRO_KILL, kavro_open, kavro_create, kavro_prepare, kavro_set, kavro_set_host, O_LQD, kavro_summarise,
+ * kavro_count_replaced, the listings, the policies and the restriction procedures. What the engine was doing goes on as
+ * though the call had not been made.
  */
 #ifndef KAVRO_KAVRO_H
 #define KAVRO_KAVRO_H
