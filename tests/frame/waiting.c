@@ -1,6 +1,6 @@
-/* A host whose database another program holds locked: the waits of kavro_open and of a run are told through the
- * progress callback, and a request to stop ends them at once, from the callback or from another thread. A request
- * that comes while the file is opened, with no wait, fails the opening too. */
+/* A host whose database another program holds locked: the waits of kavro_open, kavro_prepare and a run are told
+ * through the progress callback, and a request to stop ends them at once, from the callback or from another thread.
+ * A request that comes while the file is opened, with no wait, fails the opening too. */
 
 #define _POSIX_C_SOURCE 200809L /* mkstemp, clock_gettime and nanosleep in C99 */
 
@@ -65,6 +65,14 @@ int main(void) {
     /* Another program writes the file: opening it waits, says so, and stops when asked from the callback. */
     CHECK(sqlite3_exec(other, "BEGIN EXCLUSIVE", NULL, NULL, NULL) == SQLITE_OK)
     CHECK(kavro_open(file) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
+    CHECK(waiting.waits_told == 3)
+    sqlite3_exec(other, "ROLLBACK", NULL, NULL, NULL);
+
+    /* So does preparing a period, which reads the file too. */
+    waiting = (Waiting){0, 3};
+    CHECK(kavro_open(file) == KAVRO_DONE)
+    CHECK(sqlite3_exec(other, "BEGIN EXCLUSIVE", NULL, NULL, NULL) == SQLITE_OK)
+    CHECK(kavro_prepare(&april) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
     CHECK(waiting.waits_told == 3)
     sqlite3_exec(other, "ROLLBACK", NULL, NULL, NULL);
 
