@@ -11,11 +11,11 @@
  * A text that the engine hands to a callback holds until that returns; that of kavro_error, until the next call that
  * can fail.
  *
- * From inside a callback (of a run, a listing or kavro_open) every function of the engine is refused, as a failure
- * that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT and
- * KAVRO_KILL, kavro_open, kavro_create, kavro_prepare, kavro_set, kavro_set_host, O_LQD, kavro_summarise, the
- * listings, the policies and the restriction procedures. What the engine was doing goes on as though the call had not
- * been made.
+ * From inside a callback (of a run, a listing, kavro_open or kavro_create) every function of the engine is refused, as
+ * a failure that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT
+ * and KAVRO_KILL, kavro_open, kavro_create, kavro_prepare, kavro_set, kavro_set_host, O_LQD, kavro_summarise,
+ * kavro_count_replaced, the listings, the policies and the restriction procedures. What the engine was doing goes on as
+ * though the call had not been made.
  */
 #ifndef KAVRO_KAVRO_H
 #define KAVRO_KAVRO_H
@@ -62,8 +62,8 @@ typedef struct kavro_period {
 } kavro_period;
 
 /* Reads a period of the calendar, its payroll and the concepts. The variables below go back to their defaults, and
- * a request to stop made before the call is dropped. When the connection to a server has been lost since the last
- * call, the database is opened again first. */
+ * a request to stop made before the call is dropped. It waits for another program's lock as kavro_open does. When
+ * the connection to a server has been lost since the last call, the database is opened again first. */
 KAVRO_API kavro_status kavro_prepare(const kavro_period* period);
 
 typedef enum kavro_variable {
@@ -118,9 +118,9 @@ KAVRO_API void kavro_set_host(const kavro_host* host);
  * characters, padded with blanks: a classification (blank for everyone) and the two ends of its range. */
 KAVRO_API void O_LQD(const char* selection);
 
-/* Asks the run in progress, or kavro_open in progress, to stop: it fails with "interrupted: nothing was changed" at its
- * next step, or at once when it waits for another program's lock, and the request is spent. A request made while
- * neither is in progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets a
+/* Asks the run, kavro_open or kavro_prepare in progress to stop: it fails with "interrupted: nothing was changed" at
+ * its next step, or at once when it waits for another program's lock, and the request is spent. A request made while
+ * none is in progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets a
  * flag and cancels the statement that waits, so a signal handler or another thread may call it. */
 KAVRO_API void kavro_interrupt(void);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/library.hpp"
+#include "run/progress.hpp"
 
 namespace kavro::frame {
 namespace {
@@ -106,6 +107,9 @@ static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::left_out) == KAVRO_LEFT_OUT
               && static_cast<int>(Undone::unclosed_period) == KAVRO_UNCLOSED_PERIOD
               && static_cast<int>(Undone::paid_from_hire) == KAVRO_PAID_FROM_HIRE);
+static_assert(run::question_names::pending_sendings == KAVRO_ASKS_PENDING_SENDINGS
+              && run::question_names::replace_results == KAVRO_ASKS_REPLACE_RESULTS
+              && run::question_names::rerun_without_results == KAVRO_ASKS_RERUN_WITHOUT_RESULTS);
 
 void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
     for (const UndoneLine& line : report.lines()) {

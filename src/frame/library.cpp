@@ -1,6 +1,7 @@
 #include "frame/library.hpp"
 
 #include <atomic>
+#include <thread>
 
 #include "run/run.hpp"
 #include "runtime/sql/connection.hpp"
@@ -13,8 +14,10 @@ namespace {
 // Set from a signal handler, so it is a lock-free flag outside the engine, which needs no start-up.
 constinit std::atomic<bool> interruption{false};
 
-// The database of the run or the opening in progress, whose waits a request to stop gives up.
+// The database of the run or the opening in progress, whose waits a request to stop gives up, and how many requests
+// are cancelling its statement now: until they are done, the database must neither be resumed nor closed.
 constinit std::atomic<Database*> cancellable{nullptr};
+constinit std::atomic<int> cancelling{0};
 
 constexpr std::string_view interrupted = "interrupted: nothing was changed";
 
@@ -30,6 +33,7 @@ public:
     }
     ~Cancellable() {
         cancellable = nullptr;
+        while (cancelling != 0) std::this_thread::yield();  // a request that found the database just before
         db_.resume();
         interruption = false;
     }
@@ -123,34 +127,46 @@ void Library::kill() {
 
 void Library::interrupt() noexcept {
     interruption = true;
+    ++cancelling;
     if (Database* const db = cancellable.load()) db->cancel();
+    --cancelling;
 }
 
-void Library::open(const std::string& location) { open_engine(location, Opening::existing, check_is_payroll); }
+// A request to stop that came while it opened, and that no wait found, fails it too: nothing is written yet.
+void Library::open(const std::string& location) {
+    open_engine(location, Opening::existing, [&](Engine& opened) {
+        check_is_payroll(opened.db);
+        host.stop_if_interrupted();
+    });
+}
 
 void Library::create(const std::string& location, std::string_view script) {
-    open_engine(location, Opening::create_if_missing, [&](Database& db) { create_tables(db, script); });
+    open_engine(location, Opening::create_if_missing, [&](Engine& opened) { create_tables(opened.db, script); });
 }
 
-// A wait for another program's lock on the database is shown as a run's wait is, and a request to stop ends it.
-void Library::open_engine(const std::string& location, Opening opening, const std::function<void(Database&)>& check) {
+void Library::open_engine(const std::string& location, Opening opening, const std::function<void(Engine&)>& check) {
     require_idle();
     interruption = false;  // a request made before is not for this database
     engine_.reset();
     location_.clear();
     auto opened = std::make_unique<Engine>(location, opening, host);
+    stoppable(*opened, [&] { check(*opened); });
+    engine_ = std::move(opened);
+    location_ = location;
+}
+
+// A wait for another program's lock on the database is shown as a run's wait is, and a request to stop ends it.
+void Library::stoppable(Engine& opened, const std::function<void()>& work) {
     {
-        const Cancellable stoppable{opened->db};
-        Progress& progress = opened->ctx.progress;
-        const Restore waiting{opened->db.waiting(), [&] {
+        const Cancellable stoppable{opened.db};
+        Progress& progress = opened.ctx.progress;
+        const Restore waiting{opened.db.waiting(), [&] {
                                   progress = {.nmbemp = waiting_for_lock, .waiting = true};
                                   host.display(progress);
                               }};
-        check(opened->db);
+        work();
     }
-    opened->ctx.progress = {};
-    engine_ = std::move(opened);
-    location_ = location;
+    opened.ctx.progress = {};
 }
 
 // A server's connection that was lost since the last call is opened again, as the host would have to do itself.
@@ -172,7 +188,10 @@ void Library::prepare_on(Engine& opened, const PeriodKey& period) {
     opened.ctx.glo.tipnmn = "N";
     opened.ctx.glo.ind_convenio = "0";
     opened.ctx.glo.asks_nothing = "0";
-    run::prepare_period(opened.ctx, period);
+    stoppable(opened, [&] {
+        run::prepare_period(opened.ctx, period);
+        host.stop_if_interrupted();  // a request made while it read, which no wait found
+    });
     opened.has_period = true;
 }
 

@@ -20,6 +20,8 @@ public:
     void display(const Progress& progress) override;
 
     bool is_calling() const { return calling_; }
+    // Fails with "interrupted: nothing was changed" when the host has asked to stop.
+    void stop_if_interrupted() const;
     // The name of the question that `ask` is being asked; blank outside it.
     const std::string& question() const { return question_; }
 
@@ -28,7 +30,6 @@ public:
 private:
     template <class Call>
     void call(Call callback);
-    void stop_if_interrupted() const;
 
     bool calling_ = false;
     std::string question_;
@@ -94,7 +95,9 @@ private:
     bool is_busy() const;  // with a run, a listing or a callback, which calling the engine would disturb
     Engine& engine();
     // Opens the database, for as long as the engine lasts; until it is opened, a request to stop ends the wait.
-    void open_engine(const std::string& location, Opening opening, const std::function<void(Database&)>& check);
+    void open_engine(const std::string& location, Opening opening, const std::function<void(Engine&)>& check);
+    // Work for the host outside a run, whose waits for another program's lock are told and a request to stop ends.
+    void stoppable(Engine& opened, const std::function<void()>& work);
     void prepare_on(Engine& opened, const PeriodKey& period);
 
     Life life_ = Life::loaded;

@@ -8,7 +8,7 @@
 namespace kavro::run {
 namespace {
 
-constexpr Question delete_results{.name = "replace_results",
+constexpr Question delete_results{.name = question_names::replace_results,
                                   .caption = "Liquidacion de Nomina",
                                   .text = "Existe Mvto liquidado - Borrar y Continuar ?",
                                   .web_line = "Existe Mvto liquidado - Borrar y Continuar !! POR WEB",

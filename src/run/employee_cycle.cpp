@@ -9,14 +9,14 @@ namespace kavro::run {
 namespace {
 
 constexpr Question rerun_without_results{
-    .name = "rerun_without_results",
+    .name = question_names::rerun_without_results,
     .caption = "Debe hacer Una Liquidacion Completa",
     .text = "No Existe Mvto liquidado - Continua?",
     .web_line = "NORMALCICLOEMPLEADOS NO Existe Mvto liquidado - Debe hacer Una Liquidacion Completa !! POR WEB",
     .refusal = "Proceso no Continuado NO EXISTE EN NORMALCICLOEMPLEADOS"};
 
 constexpr Question delete_results{
-    .name = "replace_results",
+    .name = question_names::replace_results,
     .caption = "Liquidacion de Nomina",
     .text = "Existe Mvto liquidado - Borrar y Continuar ?",
     .web_line = "NORMALCICLOEMPLEADOS Existe Mvto liquidado - Borrar y Continuar !! POR WEB",

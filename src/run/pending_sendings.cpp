@@ -49,7 +49,7 @@ void verifica_envios(Run& run) {
     const std::string text =
         joined("EXISTEN MODULOS PENDIENTES PARA GENERAR A NOMINA,  ESTOS SON: ||", pending, "||DESEA CONTINUAR");
     confirm(run.ctx, step.trace,
-            {.name = "pending_sendings",
+            {.name = question_names::pending_sendings,
              .caption = "REVISE POR FAVOR",
              .text = text,
              .web_line = {},

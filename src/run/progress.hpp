@@ -21,6 +21,13 @@ void count_liquidated(Context& ctx);
 // Hundredths of a second between two times of day, across midnight too.
 int time_between(int start, int end);
 
+// The names by which a host tells the questions apart. The interface gives them to hosts, and checks that they agree.
+namespace question_names {
+inline constexpr std::string_view pending_sendings = "pending_sendings";            // modules that have not sent
+inline constexpr std::string_view replace_results = "replace_results";              // delete the period's and go on
+inline constexpr std::string_view rerun_without_results = "rerun_without_results";  // of an employee who has none
+}  // namespace question_names
+
 // A question that OK answers. The web host has nobody to ask, and goes on.
 struct Question {
     std::string_view name;  // by which a host tells the questions apart

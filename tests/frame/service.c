@@ -45,12 +45,14 @@ static void meddle(void* user, const kavro_progress* progress) {
     Service* service = user;
     const kavro_host nobody = {0};
     kavro_summary summary;
+    int replaced = 0;
     (void)progress;
     if (service->progressed++ != 5) return;
     LQ001();
     tally(service, kavro_outcome());
     tally(service, kavro_set(KAVRO_E_D, "7"));
     tally(service, kavro_summarise(&summary));
+    tally(service, kavro_count_replaced(&replaced));
     kavro_set_host(&nobody);
     tally(service, kavro_outcome());
     KAVRO_INIT(NULL, NULL);
@@ -127,7 +129,7 @@ int main(void) {
     CHECK(kavro_prepare(&april) == KAVRO_DONE)
     kavro_set_host(&meddling);
     O_LQD(NULL);
-    CHECK(kavro_outcome() == KAVRO_DONE && service.refused == 5 && service.accepted == 0)
+    CHECK(kavro_outcome() == KAVRO_DONE && service.refused == 6 && service.accepted == 0)
     /* Each question is named, while it is asked. */
     CHECK(strcmp(service.question, KAVRO_ASKS_REPLACE_RESULTS) == 0 && strcmp(kavro_question(), "") == 0)
     CHECK(summary_now().employees == 2 && summary_now().movements == 2)

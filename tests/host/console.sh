@@ -61,15 +61,37 @@ sqlite3 "$db" "UPDATE HSL SET SALARIO = '1' || char(27) || '[2J' WHERE EMPLEADO 
 expect 1 "HSL.SALARIO holds '1\x1B[2J'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
 
-# Stopped by a signal while the last employee's movements are stored: the run rolls back, writes its trace and says so.
+# awaited PID FILE CONDITION...: waits, for a minute at most, until the condition holds while the run of that process,
+# which writes FILE, goes on. A loaded machine may take long to start a sanitized program, and a signal that comes
+# before its handler is set would only kill it.
+awaited() {
+    local run=$1 output=$2
+    shift 2
+    for _ in $(seq 1200); do
+        "$@" && return
+        kill -0 "$run" 2> /dev/null || fail "the run ended before it was under way: $(cat "$output")"
+        sleep 0.05
+    done
+    fail "the run was not under way after a minute: $(cat "$output")"
+}
+# Whether a run holds the database's write lock, and so is inside its transaction.
+is_locked() { ! sqlite3 "$db" "BEGIN IMMEDIATE; ROLLBACK" 2> /dev/null; }
+
+# Stopped by a signal in the middle of its transaction, slowed at the last employee's movements: the run rolls back,
+# writes its trace and says so.
 sqlite3 "$db" "CREATE TRIGGER SLOW BEFORE INSERT ON MLQ WHEN NEW.EMPLEADO = '012' BEGIN SELECT COUNT(*) FROM
     (WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 3000000) SELECT I FROM N); END"
 interrupted="interrupted: nothing was changed"
 traced() { sqlite3 "$db" "SELECT COUNT(*) FROM RRU WHERE NOMBRE = '$interrupted'"; }
 before=$(traced)
 for signal in TERM INT HUP; do
-    output=$(timeout --preserve-status --signal "$signal" 0.5 "$kavro" "${run[@]}" --yes 2>&1 < /dev/null)
+    # A job in the background starts with SIGINT ignored, which the run would keep.
+    env --default-signal=INT "$kavro" "${run[@]}" --yes > "$folder/signalled" 2>&1 < /dev/null &
+    awaited $! "$folder/signalled" is_locked
+    kill -"$signal" $!
+    wait $!
     status=$?
+    output=$(cat "$folder/signalled")
     [ $status = 1 ] && [ "$(grep '^kavro: ' <<< "$output")" = "kavro: $interrupted" ] ||
         fail "SIG$signal ended the run with $status, and it printed: $output"
 done
@@ -108,7 +130,7 @@ echo "BEGIN IMMEDIATE; SELECT 'locked';" >&3
 read -r <&"${holder[0]}"
 "$kavro" "${run[@]}" --yes > "$folder/stopped" 2>&1 &
 waiting=$!
-for _ in $(seq 30); do grep -q "Waiting" "$folder/stopped" && break; sleep 0.1; done
+awaited $waiting "$folder/stopped" grep -q "^Waiting" "$folder/stopped"
 kill -TERM $waiting
 started=$SECONDS
 wait $waiting
