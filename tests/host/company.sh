@@ -80,6 +80,8 @@ awk '/^```c$/ { inside = 1; next } /^```$/ { inside = 0 } inside' "$root/README.
 build=$(grep -o 'cc host.c [^`]*' "$root/README.md") || fail "the README does not say how to build its C example"
 build=${build//\$PWD\/build/$library}
 build=${build//-Lbuild/-L$library}
+# A library built with the sanitizers runs only in a program that is built with them too.
+if ldd "$library/libkavro.so" | grep -q libasan; then build="$build -fsanitize=address,undefined"; fi
 (cd "$root" && eval "${build/host.c/$folder/host.c -o $folder/host}") || fail "the C example does not build"
 mkdir -p "$folder/elsewhere/build"
 "$kavro" init --db "$folder/elsewhere/build/demo.db" --sample > /dev/null || fail "no sample"
