@@ -88,7 +88,7 @@ struct Amount : Step {
 
 }  // namespace
 
-void revisa_tope(const Step& step) { Amount{step}.review(); }
+void revisa_tope_aporte(const Step& step) { Amount{step}.review(); }
 
 // As on the contribution return, the base goes to the nearest thousand, unless the concept rounds to units.
 FundAccounts fndcuenta(const Step& step, const Rates& rates, double base) {

@@ -365,8 +365,8 @@ bool distribuye_qmes(const Step& step);
 
 // amount.cpp, cap.cpp, floor.cpp, subsistence.cpp, early_vacation_rate.cpp
 
-// Adds the contribution on the bases to the result.
-void revisa_tope(const Step& step);
+// REVISA_TOPE of the contribution: adds the contribution on the bases, capped and floored, to the result.
+void revisa_tope_aporte(const Step& step);
 
 // The amounts of a fund's two accounts.
 struct FundAccounts {

@@ -39,7 +39,7 @@ private:
         basenosalar(step);
 
         sheet.salariomes = step.reduced(step.month_salary());
-        if (!distribuye_qmes(step)) revisa_tope(step);
+        if (!distribuye_qmes(step)) revisa_tope_aporte(step);
         revisa_dev();
     }
 
