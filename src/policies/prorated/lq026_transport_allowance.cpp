@@ -2,6 +2,7 @@
 
 #include "policies/minimum_wage_cap.hpp"
 #include "policies/prorated/family_rules.hpp"
+#include "policies/statute.hpp"
 
 namespace kavro::prorated {
 namespace {
@@ -83,7 +84,8 @@ class TransportAllowance final : public StandardPolicy {
     double calcular_tope() const {
         auto source = keys.text<20>("SalariosTope");
         if (source.blank()) source = "Legal";
-        const double wages = positive_or(keys.number("NSalTope") / (keys.text<1>("DivNSalTope").is("S") ? 100 : 1), 2);
+        const double wages = positive_or(keys.number("NSalTope") / (keys.text<1>("DivNSalTope").is("S") ? 100 : 1),
+                                         statute::transport_allowance_wages);
         const double wage = minimum_wage(ctx, source).value_or(0);
 
         double cap = wage * wages;

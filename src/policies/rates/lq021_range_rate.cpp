@@ -4,6 +4,7 @@
 
 #include "policies/integral_salary.hpp"
 #include "policies/policy.hpp"
+#include "policies/statute.hpp"
 #include "policies/worker_grouping.hpp"
 
 namespace kavro::rates {
@@ -87,11 +88,10 @@ class RangeRate final : public StandardPolicy {
     }
 
     double vacation_addition() const {
-        constexpr double month_hours = 240;  // whatever the payroll type says
         if (keys.text<1>("Pm1Ps3") != "V" || glo.dias_vr <= 0) return 0;
         const int variable = keys.whole("N_Var_Trab");
         if (variable == 0) trace_always("Se requiere # de Variable de Trabajador");
-        return vosk::leervrbtrb(ctx, variable) / month_hours * glo.dias_vr;
+        return vosk::leervrbtrb(ctx, variable) / statute::hours_of_a_month * glo.dias_vr;
     }
 
     // What multiplies the base of a union's members.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "policies/social_security/contribution_rules.hpp"
+#include "policies/statute.hpp"
 
 namespace kavro::social_security {
 
@@ -222,9 +223,6 @@ public:
 private:
     bool counts_aliases() const;
 };
-
-// The legal share of an integral salary that is not salary, in percent.
-inline constexpr double legal_prestational_factor = 30;
 
 // The days of a contribution month.
 inline constexpr int month_days = 30;

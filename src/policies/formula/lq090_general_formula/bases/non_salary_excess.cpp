@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "policies/statute.hpp"
 #include "shared/rows.hpp"
 
 namespace kavro::formula {
@@ -56,7 +57,8 @@ double vacation_base(Formula& f) {
 // CALCULO_IBCNS: the contribution base of a salary, up to TopeMax or else 25 minimum wages.
 double calculo_ibcns(const Formula& f, double salary, double non_salary) {
     const double base = non_salary > 0 ? salary + excess(f, salary, non_salary) : salary;
-    return std::min(base, positive_or(f.keys.number("TopeMax"), 25 * f.vsy.sal_min_lega));
+    return std::min(base,
+                    positive_or(f.keys.number("TopeMax"), statute::most_contribution_base_wages * f.vsy.sal_min_lega));
 }
 
 }  // namespace
