@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/novelty/rest_days.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::novelty {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
 #include "policies/policy.hpp"
 
 namespace kavro::novelty {

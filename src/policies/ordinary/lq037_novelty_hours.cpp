@@ -1,6 +1,6 @@
 // LQ037: records a concept's reported hours without a value, and may pay them under a companion concept.
 
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 
 namespace kavro::ordinary {

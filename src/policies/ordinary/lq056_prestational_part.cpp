@@ -2,7 +2,7 @@
 //
 // It is always computed: no reported value, conditioner or Npag applies.
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
 
 namespace kavro::ordinary {

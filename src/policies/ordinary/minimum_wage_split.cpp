@@ -1,5 +1,5 @@
+#include "policies/common/statute.hpp"
 #include "policies/ordinary/ordinary.hpp"
-#include "policies/statute.hpp"
 #include "shared/guards.hpp"
 #include "vosk/storing.hpp"
 

@@ -1,6 +1,6 @@
 #include "policies/prorated/family_rules.hpp"
 
-#include "policies/worker_grouping.hpp"
+#include "policies/common/worker_grouping.hpp"
 
 namespace kavro::prorated {
 namespace {

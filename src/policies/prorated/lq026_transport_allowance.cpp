@@ -1,8 +1,8 @@
 // LQ026: the legal transport allowance, for salaries below a cap, in proportion to the hours worked.
 
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
+#include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
-#include "policies/statute.hpp"
 
 namespace kavro::prorated {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "policies/job_salary.hpp"
+#include "policies/common/job_salary.hpp"
+#include "policies/common/statute.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
-#include "policies/statute.hpp"
 
 namespace kavro::rates {
 namespace {

@@ -1,7 +1,7 @@
 // LQ018: a fixed value per period, for the employees of a worker grouping, a labour relation or a shift.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::rates {
 namespace {

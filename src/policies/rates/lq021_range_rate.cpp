@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/statute.hpp"
+#include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
-#include "policies/statute.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::rates {
 namespace {

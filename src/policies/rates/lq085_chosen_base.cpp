@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
+#include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::rates {
 namespace {

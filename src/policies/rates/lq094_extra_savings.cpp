@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
 

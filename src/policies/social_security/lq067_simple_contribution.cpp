@@ -1,8 +1,8 @@
 // LQ067: a contribution of a worker grouping on the month's pay and vacation days. Range table and cap are in money.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "policies/social_security/vacation_rows.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::social_security {
 namespace {

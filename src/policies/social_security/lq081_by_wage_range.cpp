@@ -1,7 +1,7 @@
 // LQ081: a contribution of a worker grouping whose rate depends on the month's base in legal minimum wages.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::social_security {
 namespace {

@@ -1,9 +1,9 @@
 // LQ67T: a contribution whose rate and cap are judged on the whole month, with the days still to come projected at
 // the current salary. The range table and the cap are in money.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "policies/social_security/vacation_rows.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::social_security {
 namespace {

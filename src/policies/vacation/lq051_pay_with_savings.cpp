@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/savings_refund.hpp"

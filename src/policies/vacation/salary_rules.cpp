@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "vosk/vosk.hpp"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "policies/common/novelty_rows.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/novelty_rows.hpp"
 
 namespace kavro::formula {
 namespace {

@@ -1,7 +1,7 @@
 // LQ090: a concept computed from a base, a percentage and an operation.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::formula {
 namespace {

@@ -1,6 +1,6 @@
 // Counting days: those that a whole amount pays, and those that are not paid.
 
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
 #include "policies/prorated/day_proration/day_proration.hpp"
 
 namespace kavro::prorated {

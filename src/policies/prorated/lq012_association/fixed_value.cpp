@@ -1,6 +1,6 @@
 // The employee's association row, and its amount when that is a fixed value.
 
-#include "policies/day31_control.hpp"
+#include "policies/common/day31_control.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
 
 namespace kavro::prorated {

@@ -1,9 +1,9 @@
 // The bases that an association's percentage applies to.
 
-#include "policies/integral_salary.hpp"
-#include "policies/novelty_adjustment.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/novelty_adjustment.hpp"
+#include "policies/common/statute.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
-#include "policies/statute.hpp"
 
 namespace kavro::prorated {
 

@@ -1,6 +1,6 @@
 // An association's fixed value, and the period's salary as a base, for the days that the employee was there.
 
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
 
 namespace kavro::prorated {

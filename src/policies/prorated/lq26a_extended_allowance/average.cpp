@@ -1,6 +1,6 @@
 // The earnings that are compared with the cap of the extended allowance.
 
-#include "policies/month_vacation.hpp"
+#include "policies/common/month_vacation.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
 
 namespace kavro::prorated {

@@ -1,6 +1,6 @@
 // The extended allowance by time: a period's value in proportion to the hours worked.
 
-#include "policies/day31_control.hpp"
+#include "policies/common/day31_control.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
 
 namespace kavro::prorated {

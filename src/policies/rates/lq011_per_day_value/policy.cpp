@@ -1,7 +1,7 @@
 // Who gets the concept, and the order of its sources.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::rates {
 

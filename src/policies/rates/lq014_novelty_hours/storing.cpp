@@ -1,6 +1,6 @@
 // The two ways of storing, and the split between exempt and taxable pay.
 
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
 #include "policies/rates/other_concept.hpp"
 

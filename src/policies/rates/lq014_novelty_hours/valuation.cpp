@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
 
 namespace kavro::rates {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
 
 namespace kavro::rates {

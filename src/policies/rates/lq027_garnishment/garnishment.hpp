@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 
 namespace kavro::rates {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
 #include "vosk/storing.hpp"
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
-#include "policies/statute.hpp"
 
 namespace kavro::social_security {
 

@@ -1,7 +1,7 @@
 // Who contributes under a concept.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::social_security {
 namespace {

@@ -1,6 +1,6 @@
 // Totals of a grouping over the month: this period's movements, and what the earlier periods paid.
 
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
 
 namespace kavro::social_security {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/vacation/lq007_seniority_bonus/seniority_bonus.hpp"
 
 namespace kavro::vacation::lq007_seniority_bonus {

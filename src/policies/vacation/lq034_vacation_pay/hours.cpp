@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {

@@ -1,6 +1,6 @@
 // Food tickets are free of tax up to a cap, for an employee whose salary is under another.
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
 
 namespace kavro::withholding {

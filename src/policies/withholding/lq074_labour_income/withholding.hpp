@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "policies/statute.hpp"
+#include "policies/common/statute.hpp"
 #include "policies/withholding/lq074_labour_income/codes.hpp"
 #include "policies/withholding/tax_policy.hpp"
 

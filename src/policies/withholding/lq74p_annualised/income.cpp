@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 #include "policies/withholding/lq74p_annualised/annualised.hpp"
 
 namespace kavro::withholding {

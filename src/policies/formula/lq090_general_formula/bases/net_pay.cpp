@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/statute.hpp"
 
 namespace kavro::formula {
 

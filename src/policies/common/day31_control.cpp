@@ -1,4 +1,4 @@
-#include "policies/day31_control.hpp"
+#include "policies/common/day31_control.hpp"
 
 #include <tuple>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "policies/proportional_pay.hpp"
+#include "policies/common/proportional_pay.hpp"
 
 #include <algorithm>
 

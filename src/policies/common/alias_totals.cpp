@@ -1,4 +1,4 @@
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 
 #include "shared/guards.hpp"
 

@@ -1,4 +1,4 @@
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
 
 #include <algorithm>
 
