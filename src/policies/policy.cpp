@@ -24,6 +24,16 @@ bool Policy::vercondicionador(VacationFilter filter) const {
     return vosk::o_conper(ctx, n_con_per) || saved_by_restvac(filter);
 }
 
+bool Policy::passes_conditioner(const ConditionerStep& step) const {
+    if (vercondicionador(step.filter)) return true;
+    if (step.names_concept) {
+        trace(" Concepto ", tbc.concepto, step.refusal, n_con_per);
+    } else {
+        trace(step.refusal, n_con_per);
+    }
+    return false;
+}
+
 bool Policy::is_conditioned_on_request() const {
     const auto manejconper = keys.text<1>("ManejConPer");
     return manejconper.is("R") || (manejconper.is("S") && glo.sinn_con_per != 0);

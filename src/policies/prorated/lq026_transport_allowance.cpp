@@ -50,10 +50,7 @@ class TransportAllowance final : public StandardPolicy {
 
     // RestVac is a test of its own here, not a way around the conditioner.
     bool is_entitled() const {
-        if (!vercondicionador(VacationFilter::none)) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
+        if (!passes_conditioner({.filter = VacationFilter::none})) return false;
         if (!restvac.is("", "N") && !saved_by_restvac()) {
             trace("No Liquidado por vacaciones ");
             return false;

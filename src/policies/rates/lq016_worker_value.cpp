@@ -19,10 +19,7 @@ class WorkerValue final : public StandardPolicy {
     using StandardPolicy::StandardPolicy;
 
     void liquidar() override {
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner()) return;
         if (npag()) {
             trace(" Concepto no Liquidado  por ", "S");
             return;

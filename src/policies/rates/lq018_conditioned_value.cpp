@@ -10,11 +10,7 @@ class ConditionedValue final : public StandardPolicy {
     using StandardPolicy::StandardPolicy;
 
     void liquidar() override {
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
-        if (condicionador()) glo.w_vlr_liq += tbc.valor;
+        if (passes_conditioner() && condicionador()) glo.w_vlr_liq += tbc.valor;
     }
 
     // Whether the concept is meant for this employee. Any one test is enough.

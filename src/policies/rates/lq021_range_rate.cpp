@@ -21,10 +21,7 @@ class RangeRate final : public StandardPolicy {
     void liquidar() override {
         const OgrRow* member = worker_grouping_row(ctx, tbc.agrup_trab);
         if (member == nullptr || member->dato != tbc.dato) return;
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner()) return;
         if (mode_.blank()) {
             trace_always("Debe indicar P,M,N,C en parametro 1 del concepto ");
             return;

@@ -7,10 +7,7 @@ namespace kavro::rates {
 void lq022(Context& ctx) {
     if (vosk::o_novrep(ctx) <= 0) return;
     const Policy policy{ctx};
-    if (!policy.vercondicionador()) {
-        policy.trace("No Liquidado por Condicionador ", policy.n_con_per);
-        return;
-    }
+    if (!policy.passes_conditioner()) return;
 
     Globals& glo = ctx.glo;
     const double hours = vosk::o_baselq(ctx, policy.keys.grouping("Agrup_CPT_BH"), vosk::Total::hours);

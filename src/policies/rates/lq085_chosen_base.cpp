@@ -40,10 +40,7 @@ private:
         }
         // This policy reads the whole code, and one of several letters is neither "N", "I" nor "E".
         if (count_characters(keys.text<4>("RestVac")) > 1) restvac = "*";
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner()) return;
         factor_ = keys.number("Factor") / 100;
         if (factor_ <= 0 || !is_eligible()) return;
 

@@ -22,10 +22,7 @@ public:
 
     void run() {
         glo.w_hrs_basa = glo.w_hrs_basd = 0;
-        if (!vercondicionador(VacationFilter::short_form)) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner({.filter = VacationFilter::short_form})) return;
         for (const NoveltyRow& row : novelty_rows(ctx)) {
             make_current(ctx, row);
             valoriza(calculaahe());

@@ -12,10 +12,7 @@ class SimpleContribution final : public StandardPolicy {
 
     void liquidar() override {
         if (!in_worker_grouping(ctx)) return;
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner()) return;
         const Text<4> agrup_cpt_ba = keys.grouping("Agrup_Cpt_BA");
         base = vosk::o_baselq(ctx, agrup_cpt_ba);
         trace(" Factor ", factor, " Base ", base);

@@ -30,10 +30,7 @@ class ByWageRange final : public StandardPolicy {
 
     bool is_eligible() const {
         if (!in_worker_grouping(ctx)) return false;
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
+        if (!passes_conditioner()) return false;
         if (by_hours && agrup_cpt_bh.blank()) {
             trace_always("Se requiere agrupacion de horas en BLH");
             return false;

@@ -38,9 +38,7 @@ class ProjectedMonth final : public StandardPolicy {
             return false;
         }
         if (!is_contributor()) return false;
-        if (vercondicionador(VacationFilter::short_form)) return true;
-        trace("No Liquidado por Condicionador ", n_con_per);
-        return false;
+        return passes_conditioner({.filter = VacationFilter::short_form});
     }
 
     bool is_contributor() const {

@@ -22,9 +22,7 @@ bool TaxPolicy::is_due() const {
         trace(" No liquidado por ser alias de ", emp.idempleadoor);
         return false;
     }
-    if (vercondicionador()) return true;
-    trace("No Liquidado por Condicionador ", n_con_per);
-    return false;
+    return passes_conditioner();
 }
 
 void TaxPolicy::add_informed() const {

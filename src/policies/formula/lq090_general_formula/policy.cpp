@@ -92,10 +92,7 @@ private:
             structure_days = proyecto(*this);
             if (structure_days == 0) return false;
         }
-        if (!vercondicionador()) {
-            trace(" No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
+        if (!passes_conditioner({.refusal = " No Liquidado por Condicionador "})) return false;
         return passes_employee_grouping();
     }
 

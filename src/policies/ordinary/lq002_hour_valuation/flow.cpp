@@ -55,11 +55,7 @@ bool HourValuation::is_due() const {
         return false;
     }
 
-    if (is_conditioned_on_request() && !vercondicionador()) {
-        trace("No Liquidado por Condicionador N_Con_Per ", n_con_per);
-        return false;
-    }
-    return true;
+    return !is_conditioned_on_request() || passes_conditioner({.refusal = "No Liquidado por Condicionador N_Con_Per "});
 }
 
 void HourValuation::choose_factors() {

@@ -19,10 +19,7 @@ void NoveltyHours::run() {
         trace(" Concepto no Liquidado  por ", off);
         return;
     }
-    if (!vercondicionador(VacationFilter::short_form)) {
-        trace("No Liquidado por Condicionador ", n_con_per);
-        return;
-    }
+    if (!passes_conditioner({.filter = VacationFilter::short_form})) return;
 
     liquida(rows);
     unstored_ = glo.w_vlr_liq;

@@ -20,10 +20,7 @@ void Garnishment::run() {
 }
 
 void Garnishment::buscaragrcpt(int reported_rows) {
-    if (!vercondicionador()) {
-        trace("No Liquidado por Condicionador ", n_con_per);
-        return;
-    }
+    if (!passes_conditioner()) return;
     trace(" w_Rep# ", reported_rows);
     const NoveltyRows rows = novelty_rows(ctx);
     if (reported_rows > 1) {

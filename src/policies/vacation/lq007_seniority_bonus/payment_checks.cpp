@@ -19,10 +19,8 @@ bool SeniorityBonus::passes_controls() const {
         trace(" Concepto no Liquidado  por Pago realizado en el mes ");
     } else if (npag()) {
         trace(" Concepto no Liquidado  por ", "S");
-    } else if (!vercondicionador()) {
-        trace("No Liquidado por Condicionador ", n_con_per);
     } else {
-        return true;
+        return passes_conditioner();
     }
     return false;
 }
