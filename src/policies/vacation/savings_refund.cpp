@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/tables/loans.hpp"
 #include "vosk/vosk.hpp"
 
 namespace kavro::vacation {

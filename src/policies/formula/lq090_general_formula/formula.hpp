@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "policies/policy.hpp"
+#include "shared/tables/concepts.hpp"
 
 namespace kavro::formula {
 

@@ -4,6 +4,7 @@
 
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/structure.hpp"
 
 namespace kavro::novelty::daily {
 

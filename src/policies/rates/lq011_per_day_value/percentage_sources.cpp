@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
+#include "shared/tables/loans.hpp"
 
 namespace kavro::rates {
 

@@ -8,6 +8,7 @@
 
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
+#include "shared/tables/loans.hpp"
 
 namespace kavro::rates {
 

@@ -4,6 +4,7 @@
 
 #include "policies/common/alias_totals.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
+#include "shared/tables/loans.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::rates {

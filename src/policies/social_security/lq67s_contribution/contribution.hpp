@@ -21,6 +21,7 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
+#include "shared/tables/social_security.hpp"
 
 namespace kavro::social_security {
 

@@ -6,6 +6,7 @@
 #include "policies/common/worker_grouping.hpp"
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 #include "policies/vacation/salary_rules.hpp"
+#include "shared/tables/social_security.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 

@@ -5,6 +5,7 @@
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/social_security.hpp"
 
 namespace kavro::formula {
 namespace {
