@@ -1,6 +1,9 @@
 #include "policies/policy.hpp"
 
 #include "restriction/restriction.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "shared/routine.hpp"
-#include "vosk/vosk.hpp"
 
 namespace kavro {
 

@@ -1,6 +1,7 @@
 #include "policies/common/alias_totals.hpp"
 
 #include "shared/guards.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro {
 

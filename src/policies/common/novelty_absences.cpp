@@ -5,7 +5,10 @@
 #include "shared/guards.hpp"
 #include "shared/keys.hpp"
 #include "shared/rows.hpp"
-#include "vosk/vosk.hpp"
+#include "shared/tables/concepts.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shared/keys.hpp"
-#include "vosk/vosk.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro {
 namespace {

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "shared/routine.hpp"
-#include "vosk/vosk.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro {
 namespace {

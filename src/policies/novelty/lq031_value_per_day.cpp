@@ -5,6 +5,9 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/novelty/rest_days.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "policies/common/novelty_absences.hpp"
 #include "policies/policy.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty {
 

@@ -2,6 +2,8 @@
 
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::ordinary {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::ordinary {
 namespace {

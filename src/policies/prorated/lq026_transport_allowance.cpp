@@ -3,6 +3,10 @@
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 namespace {

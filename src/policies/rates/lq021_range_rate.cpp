@@ -6,6 +6,10 @@
 #include "policies/common/statute.hpp"
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 namespace {

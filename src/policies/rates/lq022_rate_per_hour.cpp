@@ -1,6 +1,9 @@
 // LQ022: the reported value is a rate for each hour, or each Vlr_1 hours, of a grouping. No restriction applies.
 
 #include "policies/policy.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 

@@ -7,6 +7,7 @@
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::rates {
 namespace {

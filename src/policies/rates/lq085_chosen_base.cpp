@@ -7,6 +7,8 @@
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 namespace {

@@ -5,6 +5,8 @@
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::rates {
 namespace {

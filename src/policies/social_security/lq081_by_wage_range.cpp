@@ -2,6 +2,8 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "policies/social_security/contribution_rules.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 

@@ -4,6 +4,9 @@
 #include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "policies/social_security/vacation_rows.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {

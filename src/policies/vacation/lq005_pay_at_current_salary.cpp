@@ -5,6 +5,8 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::vacation {
 namespace {

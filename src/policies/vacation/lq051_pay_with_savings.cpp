@@ -6,6 +6,8 @@
 #include "policies/policy.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/savings_refund.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation {
 namespace {

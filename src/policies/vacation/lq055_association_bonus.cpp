@@ -4,6 +4,7 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
 #include "policies/vacation/seniority_row.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::vacation {
 namespace {

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "shared/tables/loans.hpp"
-#include "vosk/vosk.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::vacation {
 namespace {

@@ -1,6 +1,6 @@
 #include "policies/vacation/union_terms.hpp"
-
-#include "vosk/vosk.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::vacation {
 

@@ -10,6 +10,8 @@
 
 #include "policies/policy.hpp"
 #include "shared/tables/concepts.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::formula {
 

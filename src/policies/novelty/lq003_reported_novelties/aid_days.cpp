@@ -8,6 +8,7 @@
 #include "policies/common/proportional_pay.hpp"
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
 #include "shared/rows.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::novelty::reported {
 namespace {

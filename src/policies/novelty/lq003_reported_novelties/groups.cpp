@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::reported {
 

@@ -5,6 +5,8 @@
 #include "policies/common/day31_control.hpp"
 #include "policies/common/proportional_pay.hpp"
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::reported {
 

@@ -5,6 +5,10 @@
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/structure.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::daily {
 

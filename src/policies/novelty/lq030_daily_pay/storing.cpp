@@ -4,6 +4,7 @@
 
 #include "policies/common/novelty_rows.hpp"
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::novelty::daily {
 

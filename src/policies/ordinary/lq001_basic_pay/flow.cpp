@@ -2,6 +2,9 @@
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "policies/ordinary/ordinary.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

@@ -6,6 +6,7 @@
 #include "policies/common/sunday_control.hpp"
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "policies/ordinary/ordinary.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

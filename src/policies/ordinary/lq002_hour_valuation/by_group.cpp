@@ -2,6 +2,7 @@
 
 #include "policies/common/job_salary.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 namespace {

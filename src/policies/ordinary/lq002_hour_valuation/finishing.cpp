@@ -2,6 +2,8 @@
 
 #include "policies/common/proportional_pay.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 

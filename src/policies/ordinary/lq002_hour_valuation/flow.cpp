@@ -1,6 +1,7 @@
 // Whether the concept is paid, and at what base and factors.
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 

@@ -2,6 +2,8 @@
 
 #include "policies/common/novelty_absences.hpp"
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::prorated {
 

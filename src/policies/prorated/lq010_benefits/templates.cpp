@@ -3,6 +3,7 @@
 #include "policies/common/affiliation_percentage.hpp"
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq010_benefits/benefit.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::prorated {
 

@@ -3,6 +3,9 @@
 
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

@@ -4,6 +4,10 @@
 #include "policies/common/novelty_adjustment.hpp"
 #include "policies/common/statute.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

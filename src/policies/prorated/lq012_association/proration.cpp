@@ -2,6 +2,8 @@
 
 #include "policies/common/novelty_absences.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/vacations.hpp"
 
 namespace kavro::prorated {
 

@@ -2,6 +2,7 @@
 
 #include "policies/common/day31_control.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

@@ -4,6 +4,8 @@
 
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 

@@ -5,7 +5,9 @@
 #include "policies/common/alias_totals.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
 #include "shared/tables/loans.hpp"
+#include "vosk/novelties.hpp"
 #include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 

@@ -1,6 +1,7 @@
 // An absence lowers the pay, but its days still contribute, on the base reported for the month before.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::social_security {
 

@@ -1,6 +1,7 @@
 // From the bases to the amount. It runs once, or once for each month of a base that is split, and its results add up.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::social_security {
 namespace {

@@ -22,6 +22,7 @@
 #include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "shared/tables/social_security.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 

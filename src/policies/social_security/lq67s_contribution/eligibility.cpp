@@ -2,6 +2,7 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::social_security {
 namespace {

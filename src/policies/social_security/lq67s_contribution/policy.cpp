@@ -1,6 +1,7 @@
 // LQ67S: a social-security contribution on the base of the whole month, less what the month has already paid.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::social_security {
 namespace {

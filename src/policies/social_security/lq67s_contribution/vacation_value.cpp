@@ -3,6 +3,8 @@
 #include "policies/common/month_vacation.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
 #include "policies/social_security/vacation_rows.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {

@@ -7,6 +7,8 @@
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "shared/tables/social_security.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 

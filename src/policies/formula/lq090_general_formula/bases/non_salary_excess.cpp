@@ -6,6 +6,7 @@
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/social_security.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::formula {
 namespace {

@@ -2,6 +2,8 @@
 
 #include "policies/common/novelty_adjustment.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::formula {
 namespace {
