@@ -1,6 +1,9 @@
 #include "policies/policy.hpp"
 
 #include "restriction/restriction.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro {
 
@@ -22,6 +25,16 @@ bool Policy::start_from_novelties() {
 
 bool Policy::vercondicionador(VacationFilter filter) const {
     return vosk::o_conper(ctx, n_con_per) || saved_by_restvac(filter);
+}
+
+bool Policy::passes_conditioner(const ConditionerStep& step) const {
+    if (vercondicionador(step.filter)) return true;
+    if (step.names_concept) {
+        trace(" Concepto ", tbc.concepto, step.refusal, n_con_per);
+    } else {
+        trace(step.refusal, n_con_per);
+    }
+    return false;
 }
 
 bool Policy::is_conditioned_on_request() const {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "shared/routine.hpp"
-#include "vosk/vosk.hpp"
 
 namespace kavro {
 
@@ -16,6 +15,13 @@ enum class VacationFilter {
     standard,    // "I": only for an employee who leaves in the period; "E": only for one away the whole period
     short_form,  // "I": only for an employee away the whole period
     none         // nothing does: the conditioner alone decides
+};
+
+// How a policy's conditioner step tests and what it traces when the concept is not liquidated.
+struct ConditionerStep {
+    VacationFilter filter = VacationFilter::standard;
+    bool names_concept = false;                                    // the line starts with the concept's code
+    std::string_view refusal = "No Liquidado por Condicionador ";  // the line's text, before N_Con_Per
 };
 
 class Policy : public Routine {
@@ -36,6 +42,9 @@ public:
 
     // Whether the period's conditioner, or failing that the vacation filter, lets the concept be liquidated.
     bool vercondicionador(VacationFilter filter = VacationFilter::standard) const;
+
+    // The conditioner step: vercondicionador, and a trace line that says why when the concept is not liquidated.
+    bool passes_conditioner(const ConditionerStep& step = {}) const;
 
     // The second half of that test, for a policy that has steps of its own around it: whether RestVac saves a concept
     // whose conditioner has failed.

@@ -34,6 +34,8 @@ struct Procedure {
 constexpr Procedure procedures[] = {
 #define KAVRO_RESTRICTION(CODE, ...) {#CODE, __VA_ARGS__},
 #include "restriction/restriction_list.inc"
+#include "vosk/novelties.hpp"
+#include "vosk/totals.hpp"
 #undef KAVRO_RESTRICTION
 };
 

@@ -1,7 +1,7 @@
 // Whether a concept is liquidated for the employee, and by which policy.
 #pragma once
 
-#include "policies/wanted_affiliation.hpp"
+#include "policies/common/wanted_affiliation.hpp"
 #include "run/state.hpp"
 
 namespace kavro::run {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "run/cycle.hpp"
+#include "shared/tables/loans.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

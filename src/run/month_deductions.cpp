@@ -2,6 +2,7 @@
 #include <map>
 
 #include "run/route.hpp"
+#include "shared/tables/concepts.hpp"
 
 namespace kavro::run {
 namespace {

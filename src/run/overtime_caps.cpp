@@ -96,6 +96,6 @@ private:
 
 }  // namespace
 
-void revisa_tope(Run& run) { OvertimeCaps{run}.apply(); }
+void revisa_tope_extras(Run& run) { OvertimeCaps{run}.apply(); }
 
 }  // namespace kavro::run

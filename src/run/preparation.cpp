@@ -1,5 +1,6 @@
 #include "run/run.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::run {

@@ -27,7 +27,7 @@ public:
         establish_vacation();
 
         carga_nov(run);
-        revisa_tope(run);
+        revisa_tope_extras(run);
         trace_limits(" Despues de Carga_Nov emp:f_vcmt_contr ");
         const Day contract_end = limit_period(run);
         trace_limits(" despues CtrolRet emp:f_vcmt_contr ");

@@ -41,8 +41,8 @@ private:
     std::vector<Text<4>> qhcprel_;  // the concepts reduced so far
 };
 
-// REVISA_TOPE: caps the overtime of each day, and pays the excess at once as a bonus.
-void revisa_tope(Run& run);
+// REVISA_TOPE of the run: caps the overtime of each day, and pays the excess at once as a bonus.
+void revisa_tope_extras(Run& run);
 
 // Ends the period early at a contract's expiry or a retirement. When the contract cut it, gives the day on which the
 // period now ends; otherwise none.

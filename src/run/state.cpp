@@ -1,6 +1,7 @@
 #include "run/state.hpp"
 
 #include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
 
 namespace kavro::run {
 namespace {

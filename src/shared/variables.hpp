@@ -16,7 +16,14 @@
 #include "runtime/text.hpp"
 #include "shared/average_keys.hpp"
 #include "shared/queues.hpp"
-#include "shared/tables/tables.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/salaries.hpp"
+#include "shared/tables/withholding.hpp"
 #include "shared/vacation.hpp"
 
 namespace kavro {

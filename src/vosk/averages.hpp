@@ -5,6 +5,7 @@
 
 #include "shared/average_keys.hpp"
 #include "shared/context.hpp"
+#include "shared/tables/concepts.hpp"
 
 namespace kavro::vosk {
 

@@ -8,6 +8,7 @@
 
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
 #include "vosk/day_types.hpp"
 #include "vosk/lookup.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/structure.hpp"
 #include "vosk/lookup.hpp"
 
 namespace kavro::vosk {

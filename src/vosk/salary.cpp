@@ -5,6 +5,7 @@
 #include "runtime/number.hpp"
 #include "runtime/pictures.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/social_security.hpp"
 #include "vosk/lookup.hpp"
 #include "vosk/storing.hpp"
 

@@ -8,6 +8,7 @@
 #include "runtime/failure.hpp"
 #include "runtime/number.hpp"
 #include "runtime/pictures.hpp"
+#include "shared/tables/logs.hpp"
 
 namespace kavro::vosk {
 namespace {

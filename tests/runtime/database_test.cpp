@@ -2,6 +2,7 @@
 
 #include "runtime/sql/connection.hpp"
 #include "runtime/sql/dialect.hpp"
+#include "shared/tables/concepts.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"
 

@@ -1,5 +1,7 @@
 #include "support/payroll.hpp"
 
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/tables.hpp"
 #include "support/test_database.hpp"
 
 namespace kavro::test {

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/novelty/rest_days.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty {
 namespace {
@@ -17,10 +20,7 @@ class ValuePerDay final : public StandardPolicy {
             trace(" Concepto no Liquidado  por ", keys.raw("Npag"));
             return;
         }
-        if (!vercondicionador(VacationFilter::short_form)) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner({.filter = VacationFilter::short_form})) return;
         trace(" TBC:Pm1Ps1 ", mode_, " N_Var_Per ", n_var_per_, " TpOrdinario ", keys.raw("TpOrdinario"));
         if (mode_.is("V")) {
             porvariable();

@@ -4,6 +4,10 @@
 #include <algorithm>
 
 #include "policies/novelty/rest_days.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty {
 namespace {

@@ -1,4 +1,7 @@
 #include "policies/novelty/rest_days.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/totals.hpp"
 
 #include <algorithm>
 

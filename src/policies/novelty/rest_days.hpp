@@ -3,8 +3,9 @@
 
 #include <string_view>
 
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
 #include "policies/policy.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty {
 

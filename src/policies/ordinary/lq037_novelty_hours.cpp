@@ -1,7 +1,9 @@
 // LQ037: records a concept's reported hours without a value, and may pay them under a companion concept.
 
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::ordinary {
 namespace {

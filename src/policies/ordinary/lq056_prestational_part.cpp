@@ -2,8 +2,9 @@
 //
 // It is always computed: no reported value, conditioner or Npag applies.
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::ordinary {
 namespace {

@@ -1,20 +1,14 @@
+#include "policies/common/statute.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "shared/guards.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::ordinary {
-namespace {
-
-// The legal minimum is spread over these hours whatever month the payroll type works.
-constexpr double legal_hours_a_month = 240;
-
-}  // namespace
-
 bool MinimumWageSplit::pagarsmin(Context& ctx, const Tracer& trace, Day period_end) const {
     if (!pagar_smin.is("S") || ctx.vsy.sal_min_lega <= 0 || cpto_rmin.blank()) return false;
 
     Globals& glo = ctx.glo;
-    double minimum = ctx.vsy.sal_min_lega / legal_hours_a_month * glo.w_hrs_liq;
+    double minimum = ctx.vsy.sal_min_lega / statute::hours_of_a_month * glo.w_hrs_liq;
     if (rounding_ == Rounding::units) {
         minimum = round_to(minimum, 1);
         glo.w_vlr_liq = round_to(glo.w_vlr_liq, 1);

@@ -1,6 +1,8 @@
 #include "policies/prorated/family_rules.hpp"
 
-#include "policies/worker_grouping.hpp"
+#include "policies/common/worker_grouping.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 namespace {

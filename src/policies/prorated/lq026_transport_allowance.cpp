@@ -1,7 +1,12 @@
 // LQ026: the legal transport allowance, for salaries below a cap, in proportion to the hours worked.
 
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
+#include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 namespace {
@@ -49,10 +54,7 @@ class TransportAllowance final : public StandardPolicy {
 
     // RestVac is a test of its own here, not a way around the conditioner.
     bool is_entitled() const {
-        if (!vercondicionador(VacationFilter::none)) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
+        if (!passes_conditioner({.filter = VacationFilter::none})) return false;
         if (!restvac.is("", "N") && !saved_by_restvac()) {
             trace("No Liquidado por vacaciones ");
             return false;
@@ -83,7 +85,8 @@ class TransportAllowance final : public StandardPolicy {
     double calcular_tope() const {
         auto source = keys.text<20>("SalariosTope");
         if (source.blank()) source = "Legal";
-        const double wages = positive_or(keys.number("NSalTope") / (keys.text<1>("DivNSalTope").is("S") ? 100 : 1), 2);
+        const double wages = positive_or(keys.number("NSalTope") / (keys.text<1>("DivNSalTope").is("S") ? 100 : 1),
+                                         statute::transport_allowance_wages);
         const double wage = minimum_wage(ctx, source).value_or(0);
 
         double cap = wage * wages;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-#include "policies/job_salary.hpp"
+#include "policies/common/job_salary.hpp"
+#include "policies/common/statute.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 namespace {
@@ -137,7 +140,6 @@ class UnionDues final : public StandardPolicy {
 
     // The quota on a raise given for a certain reason within a window of the year. True when there was one.
     bool motivo() const {
-        constexpr double month_hours = 240;  // whatever the payroll type says
         const auto reason = union_keys_.text<4>("Motivo");
         if (reason.blank()) return false;
 
@@ -157,7 +159,7 @@ class UnionDues final : public StandardPolicy {
 
         const LastChange change = hallarcmbslr();
         if (!change.previous_since) return false;  // a first salary is no raise
-        charge_quota(glo.w_salh_act - change.previous_hourly, month_hours, tbc.factor / 100);
+        charge_quota(glo.w_salh_act - change.previous_hourly, statute::hours_of_a_month, tbc.factor / 100);
         return true;
     }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "policies/policy.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 namespace {
@@ -19,10 +22,7 @@ class WorkerValue final : public StandardPolicy {
     using StandardPolicy::StandardPolicy;
 
     void liquidar() override {
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner()) return;
         if (npag()) {
             trace(" Concepto no Liquidado  por ", "S");
             return;

@@ -1,7 +1,7 @@
 // LQ018: a fixed value per period, for the employees of a worker grouping, a labour relation or a shift.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::rates {
 namespace {
@@ -10,11 +10,7 @@ class ConditionedValue final : public StandardPolicy {
     using StandardPolicy::StandardPolicy;
 
     void liquidar() override {
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
-        if (condicionador()) glo.w_vlr_liq += tbc.valor;
+        if (passes_conditioner() && condicionador()) glo.w_vlr_liq += tbc.valor;
     }
 
     // Whether the concept is meant for this employee. Any one test is enough.

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/statute.hpp"
+#include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 namespace {
@@ -20,10 +25,7 @@ class RangeRate final : public StandardPolicy {
     void liquidar() override {
         const OgrRow* member = worker_grouping_row(ctx, tbc.agrup_trab);
         if (member == nullptr || member->dato != tbc.dato) return;
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner()) return;
         if (mode_.blank()) {
             trace_always("Debe indicar P,M,N,C en parametro 1 del concepto ");
             return;
@@ -87,11 +89,10 @@ class RangeRate final : public StandardPolicy {
     }
 
     double vacation_addition() const {
-        constexpr double month_hours = 240;  // whatever the payroll type says
         if (keys.text<1>("Pm1Ps3") != "V" || glo.dias_vr <= 0) return 0;
         const int variable = keys.whole("N_Var_Trab");
         if (variable == 0) trace_always("Se requiere # de Variable de Trabajador");
-        return vosk::leervrbtrb(ctx, variable) / month_hours * glo.dias_vr;
+        return vosk::leervrbtrb(ctx, variable) / statute::hours_of_a_month * glo.dias_vr;
     }
 
     // What multiplies the base of a union's members.

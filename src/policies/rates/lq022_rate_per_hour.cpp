@@ -1,16 +1,16 @@
 // LQ022: the reported value is a rate for each hour, or each Vlr_1 hours, of a grouping. No restriction applies.
 
 #include "policies/policy.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 
 void lq022(Context& ctx) {
     if (vosk::o_novrep(ctx) <= 0) return;
     const Policy policy{ctx};
-    if (!policy.vercondicionador()) {
-        policy.trace("No Liquidado por Condicionador ", policy.n_con_per);
-        return;
-    }
+    if (!policy.passes_conditioner()) return;
 
     Globals& glo = ctx.glo;
     const double hours = vosk::o_baselq(ctx, policy.keys.grouping("Agrup_CPT_BH"), vosk::Total::hours);

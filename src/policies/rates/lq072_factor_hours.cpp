@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
-#include "policies/novelty_absences.hpp"
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_absences.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::rates {
 namespace {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
+#include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 namespace {
@@ -40,10 +42,7 @@ private:
         }
         // This policy reads the whole code, and one of several letters is neither "N", "I" nor "E".
         if (count_characters(keys.text<4>("RestVac")) > 1) restvac = "*";
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner()) return;
         factor_ = keys.number("Factor") / 100;
         if (factor_ <= 0 || !is_eligible()) return;
 

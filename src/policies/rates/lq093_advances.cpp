@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "policies/policy.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 namespace {

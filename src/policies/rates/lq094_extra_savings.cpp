@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::rates {
 namespace {
@@ -22,10 +24,7 @@ public:
 
     void run() {
         glo.w_hrs_basa = glo.w_hrs_basd = 0;
-        if (!vercondicionador(VacationFilter::short_form)) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner({.filter = VacationFilter::short_form})) return;
         for (const NoveltyRow& row : novelty_rows(ctx)) {
             make_current(ctx, row);
             valoriza(calculaahe());

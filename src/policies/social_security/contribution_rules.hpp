@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/wanted_affiliation.hpp"
 #include "policies/policy.hpp"
-#include "policies/wanted_affiliation.hpp"
 
 namespace kavro::social_security {
 

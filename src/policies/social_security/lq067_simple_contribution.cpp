@@ -1,8 +1,12 @@
 // LQ067: a contribution of a worker grouping on the month's pay and vacation days. Range table and cap are in money.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "policies/social_security/vacation_rows.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {
@@ -12,10 +16,7 @@ class SimpleContribution final : public StandardPolicy {
 
     void liquidar() override {
         if (!in_worker_grouping(ctx)) return;
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return;
-        }
+        if (!passes_conditioner()) return;
         const Text<4> agrup_cpt_ba = keys.grouping("Agrup_Cpt_BA");
         base = vosk::o_baselq(ctx, agrup_cpt_ba);
         trace(" Factor ", factor, " Base ", base);

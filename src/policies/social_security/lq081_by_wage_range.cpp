@@ -1,7 +1,9 @@
 // LQ081: a contribution of a worker grouping whose rate depends on the month's base in legal minimum wages.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {
@@ -30,10 +32,7 @@ class ByWageRange final : public StandardPolicy {
 
     bool is_eligible() const {
         if (!in_worker_grouping(ctx)) return false;
-        if (!vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
+        if (!passes_conditioner()) return false;
         if (by_hours && agrup_cpt_bh.blank()) {
             trace_always("Se requiere agrupacion de horas en BLH");
             return false;

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "policies/social_security/contribution_rules.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 
@@ -41,10 +43,7 @@ private:
         trace(" N_Con_Per ", n_con_per, " RestVac ", restvac, " ForzVConPer ", keys.text<4>("ForzVConPer"),
               " GLO:W_VAC ", glo.w_vac);
         // A failed conditioner stops this policy only where the vacation rule is forced.
-        if (vacation_rule_is_forced(*this) && !vercondicionador()) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return nullptr;
-        }
+        if (vacation_rule_is_forced(*this) && !passes_conditioner()) return nullptr;
         return affiliation;
     }
 

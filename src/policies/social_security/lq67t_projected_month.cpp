@@ -1,9 +1,12 @@
 // LQ67T: a contribution whose rate and cap are judged on the whole month, with the days still to come projected at
 // the current salary. The range table and the cap are in money.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "policies/social_security/vacation_rows.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {
@@ -38,9 +41,7 @@ class ProjectedMonth final : public StandardPolicy {
             return false;
         }
         if (!is_contributor()) return false;
-        if (vercondicionador(VacationFilter::short_form)) return true;
-        trace("No Liquidado por Condicionador ", n_con_per);
-        return false;
+        return passes_conditioner({.filter = VacationFilter::short_form});
     }
 
     bool is_contributor() const {

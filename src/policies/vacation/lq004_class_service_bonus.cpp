@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "policies/vacation/union_terms.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation {
 namespace {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::vacation {
 namespace {

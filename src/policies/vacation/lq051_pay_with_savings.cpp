@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/savings_refund.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation {
 namespace {

@@ -1,9 +1,10 @@
 // LQ055: the vacation bonus of an association's members. It is a fixed value by the days taken, or days of the
 // seniority table at the salary of an agreed year. No vacation restriction applies to it.
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
 #include "policies/vacation/seniority_row.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::vacation {
 namespace {

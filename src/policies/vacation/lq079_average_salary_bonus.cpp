@@ -9,6 +9,10 @@
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "policies/vacation/union_terms.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation {
 namespace {

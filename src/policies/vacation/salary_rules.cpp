@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/vacation/service_days.hpp"
-#include "vosk/vosk.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation {
 namespace {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "vosk/vosk.hpp"
+#include "shared/tables/loans.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::vacation {
 namespace {

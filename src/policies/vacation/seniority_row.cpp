@@ -1,7 +1,7 @@
 #include "policies/vacation/seniority_row.hpp"
 
 #include "policies/vacation/salary_rules.hpp"
-#include "vosk/vosk.hpp"
+#include "vosk/averages.hpp"
 
 namespace kavro::vacation {
 

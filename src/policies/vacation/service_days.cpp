@@ -1,9 +1,9 @@
 #include "policies/vacation/service_days.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
 
 #include <algorithm>
 #include <tuple>
-
-#include "vosk/vosk.hpp"
 
 namespace kavro::vacation {
 

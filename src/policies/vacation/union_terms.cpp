@@ -1,13 +1,11 @@
 #include "policies/vacation/union_terms.hpp"
-
-#include "vosk/vosk.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::vacation {
 
 bool is_bonus_period(const Policy& policy) {
-    if (policy.vercondicionador()) return !is_blank(vosk::leercndprd(policy.ctx, policy.n_con_per));
-    policy.trace("No Liquidado por Condicionador ", policy.n_con_per);
-    return false;
+    return policy.passes_conditioner() && !is_blank(vosk::leercndprd(policy.ctx, policy.n_con_per));
 }
 
 std::optional<UnionTerms> union_terms(const Routine& policy, UnionKeyFormat format) {

@@ -1,4 +1,5 @@
 #include "policies/withholding/tax_policy.hpp"
+#include "vosk/novelties.hpp"
 
 namespace kavro::withholding {
 
@@ -22,9 +23,7 @@ bool TaxPolicy::is_due() const {
         trace(" No liquidado por ser alias de ", emp.idempleadoor);
         return false;
     }
-    if (vercondicionador()) return true;
-    trace("No Liquidado por Condicionador ", n_con_per);
-    return false;
+    return passes_conditioner();
 }
 
 void TaxPolicy::add_informed() const {

@@ -1,6 +1,7 @@
 // The checks that come before any method, the method of each vacation state, and what the methods share.
 
 #include "restriction/rtgen_general/general.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::restriction {
 

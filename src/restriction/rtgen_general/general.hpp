@@ -3,6 +3,7 @@
 
 #include "restriction/call.hpp"
 #include "restriction/loan_movements.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::restriction {
 

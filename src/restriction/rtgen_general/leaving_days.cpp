@@ -1,6 +1,7 @@
 // The leaving methods that advance days: "DHS", "DMS", "T", "V" and "D".
 
 #include "restriction/rtgen_general/general.hpp"
+#include "vosk/calendar.hpp"
 
 namespace kavro::restriction {
 

@@ -1,6 +1,9 @@
 // Rt:BusPrdVac "S": a vacation that names its own pay period decides before any method does.
 
 #include "restriction/rtgen_general/general.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::restriction {
 

@@ -1,6 +1,8 @@
 // The "Tabla" methods: a range table, looked up by a number of days, gives the percentage of the value to add.
 
 #include "restriction/rtgen_general/general.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::restriction {
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "policies/policy.hpp"
+#include "shared/tables/concepts.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::formula {
 

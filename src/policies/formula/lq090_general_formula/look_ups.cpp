@@ -2,6 +2,7 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::formula {
 

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
+#include "policies/common/novelty_rows.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/novelty_rows.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::formula {
 namespace {

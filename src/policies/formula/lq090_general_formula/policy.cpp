@@ -1,7 +1,8 @@
 // LQ090: a concept computed from a base, a percentage and an operation.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/novelties.hpp"
 
 namespace kavro::formula {
 namespace {
@@ -92,10 +93,7 @@ private:
             structure_days = proyecto(*this);
             if (structure_days == 0) return false;
         }
-        if (!vercondicionador()) {
-            trace(" No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
+        if (!passes_conditioner({.refusal = " No Liquidado por Condicionador "})) return false;
         return passes_employee_grouping();
     }
 

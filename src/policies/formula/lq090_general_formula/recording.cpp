@@ -5,6 +5,8 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::formula {
 namespace {

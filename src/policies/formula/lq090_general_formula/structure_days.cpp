@@ -5,6 +5,8 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/structure.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::formula {
 namespace {

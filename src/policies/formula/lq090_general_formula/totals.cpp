@@ -1,7 +1,8 @@
 // The totals, spans and salaries that bases are made of. Each total shows in the concept's trace.
 
+#include "vosk/totals.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/integral_salary.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::formula {

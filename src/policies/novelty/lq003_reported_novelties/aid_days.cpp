@@ -5,9 +5,10 @@
 #include <cmath>
 #include <utility>
 
+#include "policies/common/proportional_pay.hpp"
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
-#include "policies/proportional_pay.hpp"
 #include "shared/rows.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::novelty::reported {
 namespace {

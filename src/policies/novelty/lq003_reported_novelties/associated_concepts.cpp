@@ -4,6 +4,8 @@
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/loans.hpp"
 
 namespace kavro::novelty::reported {
 namespace {

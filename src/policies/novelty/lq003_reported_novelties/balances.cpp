@@ -7,6 +7,7 @@
 #include "restriction/loan_movements.hpp"
 #include "shared/rows.hpp"
 #include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::reported {
 namespace {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::reported {
 
@@ -33,9 +34,7 @@ bool ReportedNovelties::is_due() const {
     }
     // "IP" is the aid review's code. The vacation filter does not know it, so it must not read it as "I".
     const bool unknown_filter = count_characters(keys.text<4>("RestVac")) > 1;
-    if (!is_conditioned_on_request() || unknown_filter || vercondicionador()) return true;
-    trace("No Liquidado por Condicionador ", n_con_per);
-    return false;
+    return !is_conditioned_on_request() || unknown_filter || passes_conditioner();
 }
 
 void ReportedNovelties::liquida(NoveltyRows rows) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "policies/day31_control.hpp"
+#include "policies/common/day31_control.hpp"
+#include "policies/common/proportional_pay.hpp"
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
-#include "policies/proportional_pay.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::reported {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "policies/novelty_absences.hpp"
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_absences.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 
 namespace kavro::novelty::reported {

@@ -5,6 +5,8 @@
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
 #include "shared/rows.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::novelty::reported {
 

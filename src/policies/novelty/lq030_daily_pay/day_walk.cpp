@@ -4,6 +4,10 @@
 #include <algorithm>
 
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::daily {
 

@@ -4,6 +4,11 @@
 
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/structure.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::daily {
 
@@ -30,10 +35,8 @@ void DailyPay::proceso_liquida() {
     glo.w_vlr_liq = glo.w_hrs_liq = glo.w_vlr_p = glo.w_hrs_p = 0;
     trace(" Glo:W_VAC ", glo.w_vac, " GLO:F_Sal_R ", glo.f_sal_r, " GLO:F_Reg_R ", glo.f_reg_r);
     // With ManejConPer, RestVac does not save a concept whose conditioner fails.
-    if (!vercondicionador(keys.text<1>("ManejConPer").is("S") ? VacationFilter::none : VacationFilter::standard)) {
-        trace("No Liquidado por Condicionador ", n_con_per);
-        return;
-    }
+    const bool conditioner_alone = keys.text<1>("ManejConPer").is("S");
+    if (!passes_conditioner({.filter = conditioner_alone ? VacationFilter::none : VacationFilter::standard})) return;
     if (!verificavac()) {
         trace("No Liquidado por vACACIONES Glo:W_VAC ", glo.w_vac);
         return;

@@ -2,6 +2,7 @@
 // the Sunday's date.
 
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::daily {
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "policies/common/novelty_rows.hpp"
+#include "policies/common/proportional_pay.hpp"
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
-#include "policies/novelty_rows.hpp"
-#include "policies/proportional_pay.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::novelty::daily {
 

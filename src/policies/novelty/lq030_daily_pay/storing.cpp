@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "policies/common/novelty_rows.hpp"
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
-#include "policies/novelty_rows.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::novelty::daily {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::novelty::daily {
 

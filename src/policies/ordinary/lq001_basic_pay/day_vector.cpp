@@ -4,6 +4,7 @@
 #include <array>
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
+#include "vosk/calendar.hpp"
 
 namespace kavro::ordinary::basic_pay {
 

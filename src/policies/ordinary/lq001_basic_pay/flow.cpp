@@ -2,6 +2,9 @@
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "policies/ordinary/ordinary.hpp"
+#include "vosk/novelties.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {
@@ -46,10 +49,7 @@ private:
         if (!passes_vacation_filter(*this)) return false;
         check_period_variable();
         if (!glo.convenio.blank() && !enter_agreement_window(*this)) return false;
-        if (keys.text<1>("ManejConPer").is("S") && !vercondicionador(VacationFilter::none)) {
-            trace("No Liquidado por Condicionador ", n_con_per);
-            return false;
-        }
+        if (keys.text<1>("ManejConPer").is("S") && !passes_conditioner({.filter = VacationFilter::none})) return false;
         if (!is_reported() && is_paid_only_when_reported()) return false;
 
         trace(

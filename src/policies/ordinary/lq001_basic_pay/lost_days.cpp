@@ -1,6 +1,8 @@
 // A paid rest day is earned by working the week before it. An absence forfeits it: as many days as were missed.
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

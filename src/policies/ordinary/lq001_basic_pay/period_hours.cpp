@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
+#include "policies/common/sunday_control.hpp"
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "policies/ordinary/ordinary.hpp"
-#include "policies/sunday_control.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

@@ -1,10 +1,12 @@
 // From the computed hours and value to movements. The basic pay has no restriction: it has allowed for vacations
 // itself.
 
-#include "policies/integral_salary.hpp"
+#include "vosk/storing.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/proportional_pay.hpp"
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "policies/ordinary/ordinary.hpp"
-#include "policies/proportional_pay.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

@@ -1,6 +1,7 @@
 // Turns the concept away when a vacation leaves nothing to pay, or when its days were paid with the vacation.
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

@@ -1,7 +1,8 @@
 // The grouped form: a movement for each run of rows with the same cost centre, loan and labour code.
 
-#include "policies/job_salary.hpp"
+#include "policies/common/job_salary.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 namespace {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
+#include "policies/common/proportional_pay.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
-#include "policies/proportional_pay.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 

@@ -1,7 +1,9 @@
 // From a result in the registers to its movements.
 
+#include "policies/common/proportional_pay.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
-#include "policies/proportional_pay.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 

@@ -1,7 +1,7 @@
 // Hours worked on a flexible salary also earn their share of the benefits that replace the rest of the full salary.
 
-#include "policies/affiliation_percentage.hpp"
-#include "policies/integral_salary.hpp"
+#include "policies/common/affiliation_percentage.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
 
 namespace kavro::ordinary::hour_valuation {

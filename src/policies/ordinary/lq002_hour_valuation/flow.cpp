@@ -1,6 +1,7 @@
 // Whether the concept is paid, and at what base and factors.
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 
@@ -55,11 +56,7 @@ bool HourValuation::is_due() const {
         return false;
     }
 
-    if (is_conditioned_on_request() && !vercondicionador()) {
-        trace("No Liquidado por Condicionador N_Con_Per ", n_con_per);
-        return false;
-    }
-    return true;
+    return !is_conditioned_on_request() || passes_conditioner({.refusal = "No Liquidado por Condicionador N_Con_Per "});
 }
 
 void HourValuation::choose_factors() {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "policies/novelty_absences.hpp"
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_absences.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "policies/policy.hpp"
 

@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 namespace {

@@ -1,6 +1,8 @@
 // Concepts that are paid in some periods only: how far back they look, and what the month has already paid.
 
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

@@ -1,7 +1,9 @@
 // Counting days: those that a whole amount pays, and those that are not paid.
 
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::prorated {
 

@@ -1,6 +1,10 @@
 // Whether a benefit is computed, and how it is stored.
 
 #include "policies/prorated/lq010_benefits/benefit.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

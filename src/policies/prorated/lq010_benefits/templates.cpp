@@ -1,8 +1,9 @@
 // Finding the employee's benefit row, and the three kinds of benefit.
 
-#include "policies/affiliation_percentage.hpp"
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/affiliation_percentage.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq010_benefits/benefit.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::prorated {
 

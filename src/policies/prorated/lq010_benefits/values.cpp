@@ -1,8 +1,11 @@
 // Turning a benefit row into an amount.
 
-#include "policies/integral_salary.hpp"
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq010_benefits/benefit.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

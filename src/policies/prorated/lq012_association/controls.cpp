@@ -1,8 +1,11 @@
 // The controls on an association's amount. Each works on what the one before left, and does nothing without its keys.
 // One that hands the amount to another concept leaves that code in the concept row, for the rest of the chain.
 
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

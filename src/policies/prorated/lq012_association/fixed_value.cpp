@@ -1,7 +1,10 @@
 // The employee's association row, and its amount when that is a fixed value.
 
-#include "policies/day31_control.hpp"
+#include "policies/common/day31_control.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

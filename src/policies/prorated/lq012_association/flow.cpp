@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "policies/prorated/lq012_association/association.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::prorated {
 namespace {

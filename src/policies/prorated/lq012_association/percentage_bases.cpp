@@ -1,8 +1,13 @@
 // The bases that an association's percentage applies to.
 
-#include "policies/integral_salary.hpp"
-#include "policies/novelty_adjustment.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/novelty_adjustment.hpp"
+#include "policies/common/statute.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 
@@ -103,9 +108,10 @@ double Association::tope_deduc(double amount) const {
         return amount;
     }
 
-    // The law allows 3,800 UVT a year.
     const auto span = keys.text<5>("TipDed");
-    const double legal_cap = span == "A" ? 3800 : span == "P" ? 3800.0 / 12 : 317;
+    const double legal_cap = span == "A" ? statute::savings_a_year
+                           : span == "P" ? statute::savings_a_year / 12
+                                         : statute::savings_a_month;
     const double cap = positive_or(keys.number("TopDed"), legal_cap) * uvt;
     if (amount < cap) return amount;
     trace(" Nueva Deduccion ", cap);

@@ -1,7 +1,9 @@
 // An association's fixed value, and the period's salary as a base, for the days that the employee was there.
 
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/vacations.hpp"
 
 namespace kavro::prorated {
 

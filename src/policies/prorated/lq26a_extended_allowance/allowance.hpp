@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "policies/prorated/family_rules.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::prorated {
 

@@ -1,7 +1,8 @@
 // The earnings that are compared with the cap of the extended allowance.
 
-#include "policies/month_vacation.hpp"
+#include "policies/common/month_vacation.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

@@ -1,7 +1,9 @@
 // The salary cap of the extended allowance: a whole period's value is due, or nothing.
 
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

@@ -1,9 +1,11 @@
 // The days that do not earn the allowance: absences, incapacities, vacations and lost Sundays.
 
-#include "policies/day31_control.hpp"
-#include "policies/novelty_absences.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "policies/common/day31_control.hpp"
+#include "policies/common/novelty_absences.hpp"
+#include "policies/common/sunday_control.hpp"
 #include "policies/prorated/lq26a_extended_allowance/day_count.hpp"
-#include "policies/sunday_control.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

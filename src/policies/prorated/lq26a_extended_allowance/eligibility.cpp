@@ -1,6 +1,7 @@
 // Who is entitled to the extended allowance in this period.
 
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::prorated {
 

@@ -1,7 +1,8 @@
 // Settling the month: what all its hours earn, less what it has already paid.
 
-#include "policies/day31_control.hpp"
+#include "policies/common/day31_control.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

@@ -1,5 +1,6 @@
 // Storing the extended allowance, its refund and a second allowance.
 
+#include "vosk/storing.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
 
 namespace kavro::prorated {

@@ -1,7 +1,11 @@
 // The extended allowance by time: a period's value in proportion to the hours worked.
 
-#include "policies/day31_control.hpp"
+#include "policies/common/day31_control.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::prorated {
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 namespace {

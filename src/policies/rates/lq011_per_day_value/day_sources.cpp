@@ -1,6 +1,10 @@
 // The sources that count days.
 
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
+#include "shared/tables/loans.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 

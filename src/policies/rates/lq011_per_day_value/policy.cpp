@@ -1,7 +1,7 @@
 // Who gets the concept, and the order of its sources.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
-#include "policies/worker_grouping.hpp"
 
 namespace kavro::rates {
 
@@ -30,8 +30,7 @@ bool PerDayValue::is_eligible() const {
         trace("Concepto ", tbc.concepto, " no Liquidado  por Npag ", "S");
         return false;
     }
-    if (!vercondicionador()) {
-        trace(" Concepto ", tbc.concepto, " No Liquidado por Condicionador N_Con_Per ", n_con_per);
+    if (!passes_conditioner({.names_concept = true, .refusal = " No Liquidado por Condicionador N_Con_Per "})) {
         return false;
     }
     return (tbc.agrup_trab.blank() || in_worker_grouping(ctx)) && passes_employee_filter();

@@ -5,6 +5,9 @@
 
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 

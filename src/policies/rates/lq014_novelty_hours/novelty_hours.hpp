@@ -2,7 +2,7 @@
 // number of units; only the mode that pays rows as reported takes it as money.
 #pragma once
 
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 
 namespace kavro::rates {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 
@@ -19,10 +21,7 @@ void NoveltyHours::run() {
         trace(" Concepto no Liquidado  por ", off);
         return;
     }
-    if (!vercondicionador(VacationFilter::short_form)) {
-        trace("No Liquidado por Condicionador ", n_con_per);
-        return;
-    }
+    if (!passes_conditioner({.filter = VacationFilter::short_form})) return;
 
     liquida(rows);
     unstored_ = glo.w_vlr_liq;

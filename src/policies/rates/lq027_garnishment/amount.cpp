@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 

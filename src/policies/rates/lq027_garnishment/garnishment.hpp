@@ -5,8 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
+#include "shared/tables/loans.hpp"
 
 namespace kavro::rates {
 

@@ -2,9 +2,12 @@
 
 #include <utility>
 
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
+#include "shared/tables/loans.hpp"
+#include "vosk/novelties.hpp"
 #include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::rates {
 
@@ -20,10 +23,7 @@ void Garnishment::run() {
 }
 
 void Garnishment::buscaragrcpt(int reported_rows) {
-    if (!vercondicionador()) {
-        trace("No Liquidado por Condicionador ", n_con_per);
-        return;
-    }
+    if (!passes_conditioner()) return;
     trace(" w_Rep# ", reported_rows);
     const NoveltyRows rows = novelty_rows(ctx);
     if (reported_rows > 1) {

@@ -1,6 +1,7 @@
 // From the bases to the amount. It runs once, or once for each month of a base that is split, and its results add up.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::social_security {
 namespace {
@@ -88,7 +89,7 @@ struct Amount : Step {
 
 }  // namespace
 
-void revisa_tope(const Step& step) { Amount{step}.review(); }
+void revisa_tope_aporte(const Step& step) { Amount{step}.review(); }
 
 // As on the contribution return, the base goes to the nearest thousand, unless the concept rounds to units.
 FundAccounts fndcuenta(const Step& step, const Rates& rates, double base) {

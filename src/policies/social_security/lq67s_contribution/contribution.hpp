@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
+#include "shared/tables/social_security.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 
@@ -223,9 +226,6 @@ private:
     bool counts_aliases() const;
 };
 
-// The legal share of an integral salary that is not salary, in percent.
-inline constexpr double legal_prestational_factor = 30;
-
 // The days of a contribution month.
 inline constexpr int month_days = 30;
 
@@ -365,8 +365,8 @@ bool distribuye_qmes(const Step& step);
 
 // amount.cpp, cap.cpp, floor.cpp, subsistence.cpp, early_vacation_rate.cpp
 
-// Adds the contribution on the bases to the result.
-void revisa_tope(const Step& step);
+// REVISA_TOPE of the contribution: adds the contribution on the bases, capped and floored, to the result.
+void revisa_tope_aporte(const Step& step);
 
 // The amounts of a fund's two accounts.
 struct FundAccounts {

@@ -1,7 +1,8 @@
 // Who contributes under a concept.
 
+#include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
-#include "policies/worker_grouping.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::social_security {
 namespace {
@@ -26,7 +27,7 @@ struct Eligibility : Step {
             trace("No liquidado por estar Retirado");
             return false;
         }
-        if (!passes_conditioner()) {
+        if (!passes_forced_vacation_conditioner()) {
             trace("No Liquidado por Condicionador N_Con_Per ", policy.n_con_per);
             return false;
         }
@@ -81,7 +82,7 @@ struct Eligibility : Step {
     }
 
     // RestVac saves a concept from its failed conditioner only where that is forced.
-    bool passes_conditioner() const {
+    bool passes_forced_vacation_conditioner() const {
         if (vosk::o_conper(ctx, policy.n_con_per)) return true;
         trace(" N_Con_Per ", policy.n_con_per, " RestVac ", policy.restvac, " GLO:W_VAC ", glo.w_vac);
         return vacation_rule_is_forced(*this) && policy.saved_by_restvac();

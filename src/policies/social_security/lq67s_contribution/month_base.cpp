@@ -1,6 +1,7 @@
 // The base of the month so far, and the contributions that the month has already paid on it.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {

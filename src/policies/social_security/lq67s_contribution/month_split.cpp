@@ -31,7 +31,7 @@ struct MonthSplit : Step {
         w_base_t = total_base;
         wdiames = days;
         trace(" DISTRIBUYE_QMES w_Bas_Liq$ ", w_bas_liq, " w_Base_T$ ", w_base_t, " wDiaMes$ ", wdiames);
-        revisa_tope(*this);
+        revisa_tope_aporte(*this);
     }
 
     // The base of a full month: what is known of it so far, and the basic pay for its other days.

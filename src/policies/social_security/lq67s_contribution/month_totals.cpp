@@ -1,7 +1,8 @@
 // Totals of a grouping over the month: this period's movements, and what the earlier periods paid.
 
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 

@@ -1,6 +1,7 @@
 // Pay that is not salary contributes in as far as it exceeds a share of all pay, by law 40 %.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::social_security {
 namespace {

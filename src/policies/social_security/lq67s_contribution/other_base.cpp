@@ -1,6 +1,7 @@
 // Two further groupings that join the bases once these have been projected.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 

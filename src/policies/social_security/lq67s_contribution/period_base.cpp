@@ -1,6 +1,8 @@
 // What the period being liquidated adds to the base of the month.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {

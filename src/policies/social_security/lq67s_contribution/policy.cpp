@@ -1,6 +1,7 @@
 // LQ67S: a social-security contribution on the base of the whole month, less what the month has already paid.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::social_security {
 namespace {
@@ -39,7 +40,7 @@ private:
         basenosalar(step);
 
         sheet.salariomes = step.reduced(step.month_salary());
-        if (!distribuye_qmes(step)) revisa_tope(step);
+        if (!distribuye_qmes(step)) revisa_tope_aporte(step);
         revisa_dev();
     }
 

@@ -1,6 +1,9 @@
 // By law a vacation contributes on the base reported for the month before it began, whatever it is paid at.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {
@@ -90,7 +93,7 @@ struct ReportedBase : Step {
 
     // Values the days counted, and files the value under its months.
     void calculaibc(const EseRow& record, const Valuation& valuation) const {
-        default_vlr_1(legal_prestational_factor);
+        default_vlr_1(statute::integral_prestational_factor);
         find_daily_base(record, (reference_day(valuation).first_of_month() - 1).first_of_month());
         recomponerdias(*this, record);
 

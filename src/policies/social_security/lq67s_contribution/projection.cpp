@@ -1,6 +1,8 @@
 // Fits the total base to one month, so that a part of a month finds the rate that the whole would have.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::social_security {
 namespace {

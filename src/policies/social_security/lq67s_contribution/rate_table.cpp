@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::social_security {
 namespace {

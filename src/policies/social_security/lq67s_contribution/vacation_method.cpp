@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {

@@ -1,8 +1,10 @@
 // The month's vacation days as the VAC rows or the vacation hours give them, and their value.
 
-#include "policies/month_vacation.hpp"
+#include "policies/common/month_vacation.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
 #include "policies/social_security/vacation_rows.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::social_security {
 namespace {

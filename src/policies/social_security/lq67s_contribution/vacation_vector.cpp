@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "vosk/calendar.hpp"
 
 namespace kavro::social_security {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/vacation/lq006_vacation_bonus/vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/seniority_row.hpp"

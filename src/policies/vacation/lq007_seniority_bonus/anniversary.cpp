@@ -5,6 +5,9 @@
 
 #include "policies/vacation/lq007_seniority_bonus/seniority_bonus.hpp"
 #include "policies/vacation/seniority_row.hpp"
+#include "vosk/averages.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq007_seniority_bonus {
 namespace {

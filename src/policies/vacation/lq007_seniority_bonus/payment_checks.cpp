@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/vacation/lq007_seniority_bonus/seniority_bonus.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq007_seniority_bonus {
 
@@ -19,10 +20,8 @@ bool SeniorityBonus::passes_controls() const {
         trace(" Concepto no Liquidado  por Pago realizado en el mes ");
     } else if (npag()) {
         trace(" Concepto no Liquidado  por ", "S");
-    } else if (!vercondicionador()) {
-        trace("No Liquidado por Condicionador ", n_con_per);
     } else {
-        return true;
+        return passes_conditioner();
     }
     return false;
 }

@@ -5,6 +5,10 @@
 #include "policies/vacation/average_salary.hpp"
 #include "policies/vacation/lq007_seniority_bonus/seniority_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
+#include "vosk/averages.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq007_seniority_bonus {
 

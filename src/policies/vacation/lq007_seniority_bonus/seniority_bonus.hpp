@@ -8,6 +8,7 @@
 
 #include "policies/policy.hpp"
 #include "policies/vacation/service_days.hpp"
+#include "shared/tables/concepts.hpp"
 
 namespace kavro::vacation::lq007_seniority_bonus {
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 namespace {

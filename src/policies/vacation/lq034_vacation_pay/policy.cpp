@@ -2,6 +2,9 @@
 
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 #include "policies/vacation/savings_refund.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 

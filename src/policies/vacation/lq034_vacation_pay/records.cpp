@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
+#include "vosk/calendar.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 namespace {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
+#include "policies/common/worker_grouping.hpp"
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 #include "policies/vacation/salary_rules.hpp"
-#include "policies/worker_grouping.hpp"
+#include "shared/tables/social_security.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 

@@ -4,6 +4,7 @@
 
 #include "policies/vacation/lq035_full_vacation_bonus/full_vacation_bonus.hpp"
 #include "policies/vacation/seniority_row.hpp"
+#include "vosk/calendar.hpp"
 
 namespace kavro::vacation::lq035_full_vacation_bonus {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "policies/vacation/lq035_full_vacation_bonus/full_vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq035_full_vacation_bonus {
 

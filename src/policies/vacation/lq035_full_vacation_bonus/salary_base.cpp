@@ -3,6 +3,10 @@
 #include "policies/vacation/average_salary.hpp"
 #include "policies/vacation/lq035_full_vacation_bonus/full_vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
+#include "vosk/averages.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq035_full_vacation_bonus {
 

@@ -4,6 +4,8 @@
 
 #include "policies/vacation/lq035_full_vacation_bonus/full_vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq035_full_vacation_bonus {
 

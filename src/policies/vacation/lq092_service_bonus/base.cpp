@@ -4,6 +4,8 @@
 
 #include "policies/vacation/average_salary.hpp"
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
+#include "vosk/averages.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq092_service_bonus {
 

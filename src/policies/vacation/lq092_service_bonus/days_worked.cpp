@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq092_service_bonus {
 

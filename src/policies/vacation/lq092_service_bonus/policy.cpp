@@ -4,6 +4,7 @@
 
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::vacation::lq092_service_bonus {
 
@@ -28,11 +29,8 @@ bool ServiceBonus::is_eligible() const {
     }
     // RestVac has a code of its own here: "S" is for an employee with any vacation in the period.
     const bool lacks_vacation = restvac.is("S") && glo.w_vac == VacationState::none;
-    if (!vercondicionador(lacks_vacation ? VacationFilter::none : VacationFilter::standard)) {
-        trace("No Liquidado por Condicionador ", n_con_per);
-        return false;
-    }
-    return tope_salarial(*this);
+    return passes_conditioner({.filter = lacks_vacation ? VacationFilter::none : VacationFilter::standard})
+        && tope_salarial(*this);
 }
 
 // False when a key that the formula cannot do without is missing.

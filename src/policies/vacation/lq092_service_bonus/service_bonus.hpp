@@ -9,6 +9,7 @@
 
 #include "policies/policy.hpp"
 #include "policies/vacation/service_days.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq092_service_bonus {
 

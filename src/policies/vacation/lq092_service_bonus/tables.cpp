@@ -3,6 +3,8 @@
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/seniority_row.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq092_service_bonus {
 

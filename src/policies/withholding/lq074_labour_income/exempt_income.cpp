@@ -5,12 +5,6 @@
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
 
 namespace kavro::withholding {
-namespace {
-
-constexpr double exempt_a_year_uvt = 790;
-
-}  // namespace
-
 // True when the percentage was applied. With ExcFijo the whole cap comes off the base instead, and nothing is recorded.
 bool Withholding::apply_exempt_income(double cap) {
     exempt.cap = cap;
@@ -40,7 +34,7 @@ void Withholding::salarioexcento() {
 void RecordedWithholding::mantopemaxexc() {
     if (!keys.text<1>("MnjTopExc").is("", "S")) return;
     const bool yearly = tipded.is_exactly("TA", "E");
-    const double since_2023 = yearly ? exempt_a_year_uvt : exempt_a_year_uvt / 12;
+    const double since_2023 = yearly ? statute::exempt_a_year : statute::exempt_a_year / 12;
     const double full = uvt_cap("TopeExc", under_rules_of_2022() ? statute::exempt_a_month_to_2022 : since_2023);
     const Cap cap = yearly ? left_of_year(full, "Agrup_Cpt_Exc") : Cap{full};
 

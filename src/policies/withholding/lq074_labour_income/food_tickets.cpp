@@ -1,24 +1,17 @@
 // Food tickets are free of tax up to a cap, for an employee whose salary is under another.
 
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
 
 namespace kavro::withholding {
-namespace {
-
-constexpr double salary_cap_uvt = 310;
-constexpr double ticket_cap_uvt = 41;
-
-}  // namespace
-
 // False when the month has no salary or no tickets to control.
 bool Withholding::gather_tickets() {
     groupings.agrbasetiket = keys.grouping("AgrBaseTiket");
     groupings.agruptiket = keys.grouping("AgrupTiket");
     if (groupings.agruptiket.blank()) return false;
 
-    tickets.salary_cap = uvt_cap("TopSalTiket", salary_cap_uvt);
-    tickets.cap = uvt_cap("TopTiket", ticket_cap_uvt);
+    tickets.salary_cap = uvt_cap("TopSalTiket", statute::food_tickets_salary);
+    tickets.cap = uvt_cap("TopTiket", statute::food_tickets_a_month);
     tickets.salary = base_agr(groupings.agrbasetiket);
     if (keys.text<1>("Fact_Pres").is("S")) tickets.salary = salary_part(ctx, tickets.salary, "S");
     if (tickets.salary <= 0) return false;

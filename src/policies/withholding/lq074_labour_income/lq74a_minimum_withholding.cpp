@@ -2,6 +2,7 @@
 // that the concept's own table gives.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro::withholding {
 namespace {

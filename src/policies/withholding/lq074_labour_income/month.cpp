@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/salary.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::withholding {
 

@@ -5,21 +5,13 @@
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
 
 namespace kavro::withholding {
-namespace {
-
-constexpr double overall_percentage = 40;
-constexpr double overall_a_year_uvt = 1340;
-constexpr double overall_a_year_to_2022_uvt = 5040;
-
-}  // namespace
-
 // Gives what is left of the total under both caps.
 double RecordedWithholding::tope_deducc(double total, double income_before) {
     overall.amount = overall.applied = total;
-    const double percentage = positive_or(keys.number("ProcDed"), overall_percentage);
+    const double percentage = positive_or(keys.number("ProcDed"), statute::overall_percentage);
     if (percentage == 100) return total;
 
-    const double a_year = under_rules_of_2022() ? overall_a_year_to_2022_uvt : overall_a_year_uvt;
+    const double a_year = under_rules_of_2022() ? statute::overall_a_year_to_2022 : statute::overall_a_year;
     Cap cap;
     if (tipded.is_exactly("A", "TA")) {
         cap = left_of_year(uvt_cap("TopDedF", a_year), "Agrup_Cpt_DedF");

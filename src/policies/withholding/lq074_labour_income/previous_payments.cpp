@@ -2,6 +2,8 @@
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
 #include "shared/paid_apart.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::withholding {
 

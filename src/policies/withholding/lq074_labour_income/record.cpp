@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro::withholding {
 namespace {

@@ -1,5 +1,6 @@
 // Storing the withholding or its refund, and the auxiliary movements that keep account of what was granted.
 
+#include "vosk/storing.hpp"
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
 
 namespace kavro::withholding {

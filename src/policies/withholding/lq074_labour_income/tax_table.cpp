@@ -1,6 +1,7 @@
 // The rate of procedure 1.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::withholding {

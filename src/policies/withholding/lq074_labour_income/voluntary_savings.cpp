@@ -8,9 +8,6 @@
 namespace kavro::withholding {
 namespace {
 
-constexpr double apv_a_year_uvt = 2500;
-constexpr double apv_percentage = 25;
-
 // Contributions that were reversed deduct nothing.
 double compar_tope(double amount, double limit) { return amount <= 0 ? 0 : std::min(amount, limit); }
 
@@ -51,8 +48,9 @@ double Withholding::topededucciones(double amount, bool yearly) {
 
 // The same for the contributions to the mandatory fund.
 void RecordedWithholding::topededuccionesapv(double amount, bool yearly) {
-    const double limit = share_limit(positive_or(keys.number("Prc_APV"), apv_percentage));
-    const double full = uvt_cap("TopDedAPV", yearly ? apv_a_year_uvt : apv_a_year_uvt / 12);
+    const double limit = share_limit(positive_or(keys.number("Prc_APV"), statute::pension_contributions_percentage));
+    const double full = uvt_cap(
+        "TopDedAPV", yearly ? statute::pension_contributions_a_year : statute::pension_contributions_a_year / 12);
     const Cap cap = savings_cap(full, yearly, "Agrup_Cpt_DedAPV");
     apv.cap = cap.amount;
     apv.applied = std::min(compar_tope(amount, limit), cap.amount);

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "policies/common/statute.hpp"
 #include "policies/withholding/lq074_labour_income/codes.hpp"
 #include "policies/withholding/tax_policy.hpp"
+#include "shared/tables/concepts.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::withholding {
 
@@ -109,13 +112,6 @@ struct Capped {
     double cap = 0;
     double applied = 0;
 };
-
-// The caps in UVT that apply when the concept sets none.
-namespace statute {
-inline constexpr double savings_a_year = 3800;
-inline constexpr double savings_a_month = 317;
-inline constexpr double exempt_a_month_to_2022 = 240;
-}  // namespace statute
 
 class Withholding : public TaxPolicy {
 protected:

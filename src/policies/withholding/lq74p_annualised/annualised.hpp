@@ -5,6 +5,7 @@
 #pragma once
 
 #include "policies/withholding/tax_policy.hpp"
+#include "shared/tables/concepts.hpp"
 
 namespace kavro::withholding {
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 #include "policies/withholding/lq74p_annualised/annualised.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::withholding {
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "policies/withholding/lq74p_annualised/annualised.hpp"
+#include "vosk/parameters.hpp"
+#include "vosk/storing.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::withholding {
 namespace {

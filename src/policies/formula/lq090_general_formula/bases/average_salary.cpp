@@ -1,6 +1,9 @@
 // Bases on the employee's average salary.
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "vosk/averages.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::formula {
 namespace {

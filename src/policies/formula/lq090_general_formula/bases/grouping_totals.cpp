@@ -1,6 +1,7 @@
 // Bases that are a plain total of the base grouping, as it is or at the hourly salary.
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro::formula {
 

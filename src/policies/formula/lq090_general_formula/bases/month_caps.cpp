@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "policies/common/integral_salary.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/integral_salary.hpp"
 
 namespace kavro::formula {
 namespace {

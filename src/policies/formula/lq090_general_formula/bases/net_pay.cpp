@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
 
 namespace kavro::formula {
@@ -19,10 +20,9 @@ Outcome BaseMethods::net_pay() {
 
 // SEG: what the month's pay lacks to cover health and pension on the minimum wage, by real days.
 Outcome BaseMethods::shortfall_to_contribution() {
-    constexpr double health_and_pension = 0.08;
     const Day first = month().holds(emp.f_antiguedad) ? emp.f_antiguedad : glo.f_i;
     const double days = positive_or(glo.f_f - first + 1, tnm.dias_p);
-    const double contribution = vsy.sal_min_lega / 30 * days * health_and_pension;
+    const double contribution = vsy.sal_min_lega / 30 * days * statute::employee_health_and_pension_share;
 
     const double deducted = std::max(paid(keys.grouping("CptoPago"), month()), 0.0);
     const double pay = glo.w_t_dev + paid(agrup_cpt_ac, month());

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/social_security.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::formula {
 namespace {
@@ -56,7 +59,8 @@ double vacation_base(Formula& f) {
 // CALCULO_IBCNS: the contribution base of a salary, up to TopeMax or else 25 minimum wages.
 double calculo_ibcns(const Formula& f, double salary, double non_salary) {
     const double base = non_salary > 0 ? salary + excess(f, salary, non_salary) : salary;
-    return std::min(base, positive_or(f.keys.number("TopeMax"), 25 * f.vsy.sal_min_lega));
+    return std::min(base,
+                    positive_or(f.keys.number("TopeMax"), statute::most_contribution_base_wages * f.vsy.sal_min_lega));
 }
 
 }  // namespace

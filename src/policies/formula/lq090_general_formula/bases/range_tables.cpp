@@ -1,7 +1,9 @@
 // Bases whose amount or rate comes from the range table TABLAIMP.
 
+#include "policies/common/novelty_adjustment.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/novelty_adjustment.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::formula {
 namespace {

@@ -1,6 +1,8 @@
 // The paid rest that the hours worked earn.
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::formula {
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "vosk/averages.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::formula {
 namespace {

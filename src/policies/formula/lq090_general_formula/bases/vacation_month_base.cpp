@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "policies/common/month_vacation.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "policies/month_vacation.hpp"
+#include "vosk/salary.hpp"
 
 namespace kavro::formula {
 namespace {

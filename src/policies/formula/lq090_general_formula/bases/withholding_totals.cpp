@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::formula {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/structure.hpp"
 
 namespace kavro::formula {
 namespace {

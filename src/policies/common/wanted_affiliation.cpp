@@ -1,4 +1,4 @@
-#include "policies/wanted_affiliation.hpp"
+#include "policies/common/wanted_affiliation.hpp"
 
 #include "shared/rows.hpp"
 

@@ -1,4 +1,4 @@
-#include "policies/job_salary.hpp"
+#include "policies/common/job_salary.hpp"
 
 #include "shared/rows.hpp"
 

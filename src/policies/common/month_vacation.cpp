@@ -1,4 +1,4 @@
-#include "policies/month_vacation.hpp"
+#include "policies/common/month_vacation.hpp"
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include "policies/integral_salary.hpp"
+#include "policies/common/integral_salary.hpp"
 
 namespace kavro {
 

@@ -1,9 +1,10 @@
-#include "policies/sunday_control.hpp"
+#include "policies/common/sunday_control.hpp"
 
 #include <algorithm>
 
 #include "shared/routine.hpp"
-#include "vosk/vosk.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
 
 namespace kavro {
 namespace {

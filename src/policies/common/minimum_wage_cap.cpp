@@ -1,4 +1,4 @@
-#include "policies/minimum_wage_cap.hpp"
+#include "policies/common/minimum_wage_cap.hpp"
 
 #include "shared/keys.hpp"
 

@@ -1,9 +1,9 @@
-#include "policies/proportional_pay.hpp"
+#include "policies/common/proportional_pay.hpp"
 
 #include <algorithm>
 
 #include "shared/keys.hpp"
-#include "vosk/vosk.hpp"
+#include "vosk/parameters.hpp"
 
 namespace kavro {
 namespace {

@@ -1,9 +1,9 @@
-#include "policies/day31_control.hpp"
+#include "policies/common/day31_control.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
 
 #include <tuple>
 #include <utility>
-
-#include "vosk/vosk.hpp"
 
 namespace kavro {
 

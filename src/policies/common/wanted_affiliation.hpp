@@ -4,6 +4,7 @@
 
 #include "shared/context.hpp"
 #include "shared/keys.hpp"
+#include "shared/tables/social_security.hpp"
 
 namespace kavro {
 

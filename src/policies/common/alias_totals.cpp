@@ -1,6 +1,7 @@
-#include "policies/alias_totals.hpp"
+#include "policies/common/alias_totals.hpp"
 
 #include "shared/guards.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro {
 

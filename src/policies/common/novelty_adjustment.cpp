@@ -1,4 +1,4 @@
-#include "policies/novelty_adjustment.hpp"
+#include "policies/common/novelty_adjustment.hpp"
 
 #include "shared/keys.hpp"
 #include "vosk/totals.hpp"

@@ -1,4 +1,4 @@
-#include "policies/worker_grouping.hpp"
+#include "policies/common/worker_grouping.hpp"
 
 #include "shared/rows.hpp"
 

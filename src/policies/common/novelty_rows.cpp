@@ -1,4 +1,4 @@
-#include "policies/novelty_rows.hpp"
+#include "policies/common/novelty_rows.hpp"
 
 #include <algorithm>
 

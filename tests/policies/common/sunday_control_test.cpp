@@ -1,4 +1,4 @@
-#include "policies/sunday_control.hpp"
+#include "policies/common/sunday_control.hpp"
 
 #include "support/payroll.hpp"
 

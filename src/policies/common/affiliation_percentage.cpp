@@ -1,4 +1,4 @@
-#include "policies/affiliation_percentage.hpp"
+#include "policies/common/affiliation_percentage.hpp"
 
 #include "shared/keys.hpp"
 #include "vosk/salary.hpp"

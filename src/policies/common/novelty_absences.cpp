@@ -1,11 +1,14 @@
-#include "policies/novelty_absences.hpp"
+#include "policies/common/novelty_absences.hpp"
 
 #include <algorithm>
 
 #include "shared/guards.hpp"
 #include "shared/keys.hpp"
 #include "shared/rows.hpp"
-#include "vosk/vosk.hpp"
+#include "shared/tables/concepts.hpp"
+#include "vosk/calendar.hpp"
+#include "vosk/days_not_worked.hpp"
+#include "vosk/storing.hpp"
 
 namespace kavro {
 namespace {
