@@ -151,13 +151,14 @@ typedef enum kavro_undone_kind {
 
 typedef struct kavro_undone {
     kavro_undone_kind kind;
-    long of_kind;   /* how many causes of its kind the run met */
-    long employees; /* how many employees this cause touched; 0 when it is no employee's */
+    long of_kind; /* how many causes of its kind the run met */
     const char*
         employee; /* the first that it touched; blank for a legal value, a system parameter, a key and a selection */
     const char* concept_;
     const char* text; /* the trace line; for a legal value, its code in ESSO and the year; for a system parameter,
                          what it holds and what it may; for a selection, what it asked */
+    long employees;   /* how many employees this cause touched; 0 when it is no employee's. Fields are only ever added
+                         here, at the end, so that a host built against an earlier header reads the others as before */
 } kavro_undone;
 
 /* What the last run left undone, whatever the trace switch says: each cause once, of each kind the first few, in the

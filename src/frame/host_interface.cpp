@@ -1,5 +1,6 @@
 // The functions of kavro/kavro.h.
 
+#include <cstddef>
 #include <cstring>
 
 #include "frame/library.hpp"
@@ -111,10 +112,23 @@ static_assert(run::question_names::pending_sendings == KAVRO_ASKS_PENDING_SENDIN
               && run::question_names::replace_results == KAVRO_ASKS_REPLACE_RESULTS
               && run::question_names::rerun_without_results == KAVRO_ASKS_RERUN_WITHOUT_RESULTS);
 
+// A host built against an earlier header reads these fields where they were then.
+struct EarlierUndone {
+    kavro_undone_kind kind;
+    long of_kind;
+    const char* employee;
+    const char* concept_;
+    const char* text;
+};
+static_assert(offsetof(kavro_undone, of_kind) == offsetof(EarlierUndone, of_kind)
+              && offsetof(kavro_undone, employee) == offsetof(EarlierUndone, employee)
+              && offsetof(kavro_undone, concept_) == offsetof(EarlierUndone, concept_)
+              && offsetof(kavro_undone, text) == offsetof(EarlierUndone, text));
+
 void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
     for (const UndoneLine& line : report.lines()) {
-        each({static_cast<kavro_undone_kind>(line.kind), report.count(line.kind), line.employees, line.employee.c_str(),
-              line.concept_code.c_str(), line.text.c_str()});
+        each({static_cast<kavro_undone_kind>(line.kind), report.count(line.kind), line.employee.c_str(),
+              line.concept_code.c_str(), line.text.c_str(), line.employees});
     }
 }
 

@@ -42,6 +42,8 @@ void buscar_acu(Run& run) {
     Step step{run};
     Globals& glo = step.glo;
     step.trace(" **FILTRO BUSCAR_ACU ", statement);
+    // An earlier period of the month that is not closed yet is missing from these sums, which the run's report tells.
+    run.ctx.report.read_month_history();
 
     const auto& roles = run.ctx.per_run.get<ConceptRoles>(run.ctx);
     double earnings = 0;

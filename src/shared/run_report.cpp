@@ -92,14 +92,12 @@ void RunReport::add(UndoneLine line) {
                 && (!is_of_one_employee(line.kind) || kept.employee == line.employee);
         };
         const auto kept = std::ranges::find_if(lines_, same);
-        // The employees come one after the other, and one of them may meet the same cause again.
-        if (kept != lines_.end() && !line.employee.empty() && kept->last_employee != line.employee) {
+        // An employee meets the same cause again in each of his segments, and in the second cycle.
+        if (kept != lines_.end() && !line.employee.empty() && kept->touched.insert(line.employee).second)
             ++kept->employees;
-            kept->last_employee = line.employee;
-        }
         return;
     }
-    line.last_employee = line.employee;
+    if (!line.employee.empty()) line.touched.insert(line.employee);
     const long met = ++counts_[static_cast<std::size_t>(line.kind)];
     if (met <= kept_of_each_kind || is_of_nobody(line.kind)) lines_.push_back(std::move(line));
 }

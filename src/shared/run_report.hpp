@@ -32,9 +32,9 @@ struct UndoneLine {
     Undone kind;
     std::string employee;  // the first that it touched
     std::string concept_code;
-    std::string text;             // the trace line; of a legal value, its code in ESSO
-    long employees = 1;           // how many it touched
-    std::string last_employee{};  // the one that it touched last, whom a second meeting does not count again
+    std::string text;                           // the trace line; of a legal value, its code in ESSO
+    long employees = 1;                         // how many it touched
+    std::unordered_set<std::string> touched{};  // whom a second meeting, in a second cycle too, does not count again
 };
 
 class RunReport {

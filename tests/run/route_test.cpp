@@ -96,6 +96,18 @@ TEST(Route, TheMonthsDeductionsUseUpEarnings) {
     EXPECT_THAT(payroll.run(), Traces(" GLO:W_T_DEV 520"));  // 1000 - 80 - 200 / 0.5
 }
 
+TEST(Route, TheMonthsDeductionsTellAFortnightThatACULacks) {
+    auto payroll = fortnightly_payroll().period("2024", "04", "02").set("TNM", {{"DSCTO_MIN", 50}});
+    payroll.parameter("Liq:ManDescMin", "M").concept_("1001", "");
+    payroll.row("MLQ", {{"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}, {"CONCEPTO", "1001"}, {"VALOR", 1000}});
+    payroll.run();
+    EXPECT_THAT(told(payroll, Undone::unclosed_period),
+                ElementsAre("period 2024-04-01, 1 employee: MLQ holds movements that ACU lacks, and this run's month "
+                            "figures leave them out"));
+    payroll.paid("1001", "2024-04-15", 1000).run();
+    EXPECT_THAT(told(payroll, Undone::unclosed_period), IsEmpty());
+}
+
 TEST(Route, ComparesPayByProductionWithTheMinimumAndMovesNothing) {
     auto payroll = flat_payroll().parameter("Liq:distribuirhsl", "S").grouping("PROD", {"1100"});
     EXPECT_THAT(payroll.run(), Traces(" NO EXISTEN LAS VARIABLES "));

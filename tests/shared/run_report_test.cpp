@@ -29,7 +29,7 @@ auto Line(Undone kind, std::string_view concept_code, std::string_view employee,
 
 TEST(RunReport, TellsEachCauseOnceWithTheEmployeesItTouched) {
     Reported run;
-    for (const char* employee : {"001", "001", "002", "003"})
+    for (const char* employee : {"001", "001", "002", "003", "001"})  // the second cycle takes up 001 again
         run.note(employee, "1299", Undone::code_not_found, "Politica LQ999 No encontrada");
     run.note("001", "1300", Undone::code_not_found, "Politica LQ998 No encontrada");
     run.note("002", "1299", Undone::missing_setting, " No liquidado por Tabla de Antiguedad ");

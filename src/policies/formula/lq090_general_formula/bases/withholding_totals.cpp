@@ -87,10 +87,16 @@ private:
 
     const Formula& f;
     std::vector<StoredMovement> current_ = f.stored_movements();
-    // The month's history goes by the period that it belongs to, and not by its pay date.
-    std::vector<std::tuple<Text<4>, double>> closed_ = f.db.query<Code<4>, double>(
-        "SELECT CONCEPTO, VALOR FROM ACU WHERE EMPLEADO = ? AND ANO = ? AND MES = ? ORDER BY CNSACU", f.emp.empleado,
-        f.glo.ano, f.glo.mes);
+    std::vector<std::tuple<Text<4>, double>> closed_ = closed_of_month();
+
+    // The month's history goes by the period that it belongs to, and not by its pay date. An earlier period of the
+    // month that is not closed yet is missing from it, which the run's report tells.
+    std::vector<std::tuple<Text<4>, double>> closed_of_month() const {
+        f.ctx.report.read_month_history();
+        return f.db.query<Code<4>, double>(
+            "SELECT CONCEPTO, VALOR FROM ACU WHERE EMPLEADO = ? AND ANO = ? AND MES = ? ORDER BY CNSACU",
+            f.emp.empleado, f.glo.ano, f.glo.mes);
+    }
 };
 
 Outcome withhold(double amount) { return amount > 0 ? Outcome{Base{amount}} : no_result; }
