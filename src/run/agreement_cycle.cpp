@@ -117,8 +117,26 @@ private:
         trace(" HayMLQ# ", haymlq);
         if (!haymlq) return;
 
-        confirm(ctx, trace, delete_results);
-        limpiarmlqempv(movements);
+        const std::vector<std::string> replaced = taken_up(movements);
+        if (replaced.empty()) return;
+        confirm_replacing(ctx, trace, delete_results, static_cast<long>(replaced.size()));
+        by_statements(replaced,
+                      [&](std::span<const std::string> few) { limpiarmlqempv(movements & of_employees("MLQ", few)); });
+        vosk::forget_run_movements(ctx);
+    }
+
+    // The employees of those movements whom the run's kind takes up. It will not liquidate the others again, so
+    // their results stay.
+    std::vector<std::string> taken_up(const Sql& movements) {
+        const Sql statement =
+            "SELECT DISTINCT MLQ.EMPLEADO, HOLDER.ESTADO FROM MLQ"
+            " LEFT JOIN EMP HOLDER ON HOLDER.EMPLEADO = MLQ.EMPLEADO WHERE "
+            + movements;
+        std::vector<std::string> employees;
+        for_each_row(statement, [&](ResultRow& row) {
+            if (run.takes_up(Text<1>{row.text(1)})) employees.emplace_back(row.code(0, employee_width));
+        });
+        return employees;
     }
 
     // An agreement row may pay in this payroll an employee whom the filter leaves out, as his own record is in another.
@@ -150,7 +168,6 @@ private:
         const Sql deletion = "DELETE FROM MLQ WHERE " + movements;
         trace("BORRADO MLQ ", deletion.shown());
         execute(deletion);
-        vosk::forget_run_movements(ctx);
     }
 
     // The rows to liquidate, by agreement, employee and number.

@@ -45,6 +45,12 @@ Sql of_employee(std::string_view table, const Text<20>& employee) {
     return Sql{joined(table, ".EMPLEADO = ?"), {employee}};
 }
 
+Sql of_employees(std::string_view table, std::span<const std::string> employees) {
+    std::string marks = "?";
+    for (std::size_t more = 1; more < employees.size(); ++more) marks += ", ?";
+    return Sql{joined(table, ".EMPLEADO IN (", marks, ')'), {employees.begin(), employees.end()}};
+}
+
 Sql not_passed_to_accounting() {
     return "IS_BLANK(MLQ.COMPANIA) AND IS_BLANK(MLQ.CNSFINANCIERO) AND IS_BLANK(MLQ.DESTINOFINANCIERO)"
            " AND IS_BLANK(MLQ.DOCUMENTO) AND IS_BLANK(MLQ.ANOCTBLE) AND IS_BLANK(MLQ.MESCTBLE)"

@@ -1,6 +1,8 @@
 // The pieces from which the run puts its statements together.
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,17 @@ Sql of_period(std::string_view table, const PeriodKey& period);
 
 // The rows of one employee.
 Sql of_employee(std::string_view table, const Text<20>& employee);
+
+// The rows of those employees. A statement takes at most this many of their codes, well within what every database
+// binds, so a longer list goes a statement's worth at a time.
+inline constexpr std::size_t codes_a_statement = 500;
+Sql of_employees(std::string_view table, std::span<const std::string> employees);
+
+template <class Each>
+void by_statements(std::span<const std::string> employees, Each each) {
+    for (std::size_t from = 0; from < employees.size(); from += codes_a_statement)
+        each(employees.subspan(from, std::min(codes_a_statement, employees.size() - from)));
+}
 
 // The movements that neither accounting nor finance has taken yet.
 Sql not_passed_to_accounting();

@@ -9,9 +9,6 @@
 namespace kavro::run {
 namespace {
 
-// A statement takes at most this many employees' codes, well within what every database binds.
-constexpr std::size_t codes_a_statement = 500;
-
 class EarlierResults : public Step {
 public:
     // Those of the whole selection, or of the current employee when the mark says so, or of the employees named.
@@ -81,9 +78,7 @@ private:
     Sql owners(std::string_view table) const {
         if (one_employee()) return of_employee(table, emp.empleado);
         if (employees_.empty()) return of_selected_employees(run, table);
-        std::string marks = "?";
-        for (std::size_t more = 1; more < employees_.size(); ++more) marks += ", ?";
-        return Sql{joined(table, ".EMPLEADO IN (", marks, ')'), {employees_.begin(), employees_.end()}};
+        return of_employees(table, employees_);
     }
 
     // Messages of the whole selection go with the cycle's start.
@@ -126,9 +121,7 @@ std::vector<EmployeeState> holders_of_results(Run& run) { return EarlierResults{
 void limpiarmlq(Run& run) { EarlierResults{run}.clear(); }
 
 void limpiarmlq(Run& run, std::span<const std::string> employees) {
-    for (std::size_t from = 0; from < employees.size(); from += codes_a_statement) {
-        EarlierResults{run, employees.subspan(from, std::min(codes_a_statement, employees.size() - from))}.clear();
-    }
+    by_statements(employees, [&](std::span<const std::string> few) { EarlierResults{run, few}.clear(); });
 }
 
 void borra_mgl(Run& run) { run.ctx.db.execute("DELETE FROM MGL"); }

@@ -114,7 +114,7 @@ private:
         } else if (run.selection.rerun) {
             confirm(ctx, trace, rerun_without_results);
         } else if (holding > 0) {
-            ask_to_replace(holding);
+            confirm_replacing(ctx, trace, delete_results, holding);
             run.delmlq = Clearing::whole_selection;
             limpiarmlq(run);
         }
@@ -138,18 +138,9 @@ private:
         nothing_stored_before = replaced.empty() || ind_convenio() != 1;
         if (replaced.empty()) return;
 
-        ask_to_replace(static_cast<int>(replaced.size()));
+        confirm_replacing(ctx, trace, delete_results, static_cast<long>(replaced.size()));
         run.delmlq = Clearing::whole_selection;
         limpiarmlq(run, replaced);
-    }
-
-    void ask_to_replace(int employees) {
-        const std::string text =
-            joined(delete_results.text, " (", employees, employees == 1 ? " empleado)" : " empleados)");
-        Question question = delete_results;
-        question.text = text;
-        confirm(ctx, trace, question);
-        ctx.report.replaced_results(employees);
     }
 
     void timed_pass(const EmployeeQueue& queue, std::string_view nobody_line) {

@@ -67,6 +67,13 @@ void confirm(Context& ctx, const Tracer& trace, const Question& question) {
     throw Declined{};
 }
 
+void confirm_replacing(Context& ctx, const Tracer& trace, Question question, long employees) {
+    const std::string text = joined(question.text, " (", employees, employees == 1 ? " empleado)" : " empleados)");
+    question.text = text;
+    confirm(ctx, trace, question);
+    ctx.report.replaced_results(employees);
+}
+
 void trace_return(const Context& ctx, const Tracer& trace) { trace(" Glo:DscCPT ", ctx.progress.dsccpt, " RETURN"); }
 
 }  // namespace kavro::run

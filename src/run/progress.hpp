@@ -40,6 +40,10 @@ struct Question {
 // Comes back only when the run is to go on.
 void confirm(Context& ctx, const Tracer& trace, const Question& question);
 
+// The same, of replacing the earlier results of so many employees: the question names how many, and the run's report
+// counts them.
+void confirm_replacing(Context& ctx, const Tracer& trace, Question question, long employees);
+
 // PROCEDURERETURN's line: the last of a run that did not fail.
 void trace_return(const Context& ctx, const Tracer& trace);
 

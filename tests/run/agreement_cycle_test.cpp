@@ -1,3 +1,5 @@
+#include <map>
+
 #include "run/run_fixture.hpp"
 #include "support/test_database.hpp"
 
@@ -116,6 +118,38 @@ TEST(AgreementCycle, APeriodOfSettlementsTakesOnlyRetiredRowsThatHaveOne) {
     for (const char* agreement : {"1", "A"})
         payroll.row("LQE", {{"CONVENIO", agreement}, {"ESTADO", "1"}, {"PER_PRO_ACUM", "20240401"}});
     EXPECT_THAT(column(payroll.run(), &MlqRow::convenio), ElementsAre("1"));
+}
+
+// After a normal run, a vacation run takes up only those in service, and a run of settlements only the retired: each
+// replaces the agreement movements and withholding records of those alone.
+TEST(AgreementCycle, ARunOfAnotherKindReplacesOnlyThoseThatItTakesUp) {
+    auto payroll = agreement_payroll().key("ForzaNormal", "S").row("EMPV", under("1"));
+    payroll.employee("E2", {{"ESTADO", "R"}, {"F_RETIRO", "2024-04-20"}}).row("EMPV", under("2"));
+    payroll.employee("E3").row("EMPV", under("A"));
+    const struct {
+        const char* kind;
+        Codes kept;
+        Codes replaced;
+        const char* question;
+    } cases[] = {
+        {"P", {"E2"}, {"E1", "E3"}, "Existe Mvto liquidado - Borrar y Continuar ? (2 empleados)"},
+        {"D", {"E1", "E3"}, {"E2"}, "Existe Mvto liquidado - Borrar y Continuar ? (1 empleado)"},
+        {"N", {}, {"E1", "E2", "E3"}, "Existe Mvto liquidado - Borrar y Continuar ? (3 empleados)"},
+    };
+    for (const auto& [kind, kept, replaced, question] : cases) {
+        payroll.sql("DELETE FROM MEFT; UPDATE CPT SET VALOR = 100").kind("N").run();
+        for (const char* employee : {"E1", "E2", "E3"})
+            payroll.row("MEFT", in_april({{"EMPLEADO", employee}, {"TIPO", "MLQ"}}));
+
+        const Result result = payroll.sql("UPDATE CPT SET VALOR = 200").kind(kind).run();
+        std::map<double, Codes> paid_at;
+        for (const MlqRow& row : result.rows("1100")) paid_at[row.valor].push_back(joined(row.empleado));
+        EXPECT_THAT(paid_at[100], UnorderedElementsAreArray(kept)) << kind;
+        EXPECT_THAT(paid_at[200], UnorderedElementsAreArray(replaced)) << kind;
+        EXPECT_THAT(texts(payroll, "SELECT EMPLEADO FROM MEFT"), UnorderedElementsAreArray(kept)) << kind;
+        EXPECT_THAT(result.boxes, Contains(question)) << kind;
+        EXPECT_EQ(payroll.context().report.results_replaced(), static_cast<long>(replaced.size())) << kind;
+    }
 }
 
 }  // namespace
