@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -148,7 +149,8 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
         block.to = queue.turn + count;
         block.by_employee.clear();
         for (const std::string& each : codes) block.by_employee[std::string{trimmed(each)}];
-        RowBudget budget{queue.rows};
+        // One employee's rows are his own read, however many they are: letting them go would only read them twice.
+        RowBudget budget{count > 1 ? queue.rows : std::numeric_limits<std::size_t>::max()};
         if (look_alike(codes) || !read(codes, block.by_employee, budget) || budget.overdrawn()) {
             block.by_employee.clear();
         }
