@@ -185,8 +185,9 @@ private:
     static_assert(N > 0 && 4 * N <= UINT16_MAX);
 
     // A text of a few characters is always held in place; a wider one when it is short enough.
-    static constexpr std::size_t in_place = 23;
-    HeldText < 4 * N<in_place ? 4 * N : in_place, (4 * N > in_place)> held_;
+    static constexpr std::size_t most_in_place = 23;
+    static constexpr bool spills = 4 * N > most_in_place;
+    HeldText<spills ? most_in_place : 4 * N, spills> held_;
 };
 
 // Whether a setting is given and names this value: a blank setting matches nothing, not even a blank.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,8 +43,7 @@ struct Block {
     int queue = -1;
     std::size_t from = 0;  // the block's places in the queue
     std::size_t to = 0;
-    std::size_t employees =
-        0;  // how many the reader's blocks hold: fewer than the queue's, once they had too many rows
+    std::size_t employees = 0;  // how many it reads for at once: fewer than the queue's once a block had too many rows
     std::unordered_map<std::string, Part> by_employee;
 };
 
@@ -68,8 +68,6 @@ private:
     std::size_t limit_;
     std::size_t rows_ = 0;
 };
-
-namespace cached {}  // namespace cached
 
 // While it lives, the cycle goes through these employees in this order, reading ahead for `block` of them at a time.
 class QueueTurns {
@@ -151,7 +149,8 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
         block.to = queue.turn + count;
         block.by_employee.clear();
         for (const std::string& each : codes) block.by_employee[std::string{trimmed(each)}];
-        RowBudget budget{queue.rows};
+        // One employee's rows are his own read, however many they are: letting them go would only read them twice.
+        RowBudget budget{count > 1 ? queue.rows : std::numeric_limits<std::size_t>::max()};
         if (look_alike(codes) || !read(codes, block.by_employee, budget) || budget.overdrawn()) {
             block.by_employee.clear();
         }

@@ -166,18 +166,20 @@ int main(void) {
     /* Counts that a run cannot use are said, and the run goes by their defaults. */
     for (int at = 0; at < 3; ++at) {
         static const char* const blocks[] = {"abc", "0", "-5"};
-        char script[2048], expected[64];
+        char script[2048], expected[64], rows_expected[64];
         unusable[0] = '\0';
         snprintf(script, sizeof script,
                  "%sINSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:BloqueEmp', '%s'), "
-                 "('Liq:LimiteWeb', 'x');",
-                 ONE_EMPLOYEE_COMPANY, blocks[at]);
+                 "('Liq:BloqueFilas', '%s'), ('Liq:LimiteWeb', 'x');",
+                 ONE_EMPLOYEE_COMPANY, blocks[at], blocks[at]);
         snprintf(expected, sizeof expected, "Liq:BloqueEmp holds \"%s\"", blocks[at]);
+        snprintf(rows_expected, sizeof rows_expected, "Liq:BloqueFilas holds \"%s\"", blocks[at]);
         CHECK(kavro_create(":memory:", script) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
         O_LQD(NULL);
         CHECK(kavro_outcome() == KAVRO_DONE && summary_now().employees == 1)
         CHECK(kavro_list_undone(keep_undone, unusable) == KAVRO_DONE)
-        CHECK(strstr(unusable, expected) && strstr(unusable, "Liq:LimiteWeb holds \"x\""))
+        CHECK(strstr(unusable, expected) && strstr(unusable, rows_expected)
+              && strstr(unusable, "Liq:LimiteWeb holds \"x\""))
     }
     KAVRO_KILL();
     CHECK(kavro_outcome() == KAVRO_DONE)

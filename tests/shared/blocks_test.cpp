@@ -76,6 +76,27 @@ TEST(ReadingAhead, ABlockStopsAtItsRows) {
     }
 }
 
+// Once the blocks hold one employee, one with more rows than a block may hold reads them once, not twice.
+TEST(ReadingAhead, AnEmployeeAloneInHisBlockReadsAllHisRowsAtOnce) {
+    const std::vector<std::string> six{"E1", "E2", "E4", "E3", "E5", "E6"};
+    auto payroll = three_employees();
+    for (const char* code : {"E4", "E5", "E6"}) payroll.employee(code);
+    Context& ctx = payroll.context();
+    in_use<HslRow>(ctx);
+    const long before = ctx.db.statements_run();
+
+    // E1, E2 and E4 have four rows: each reads his own, and the blocks after them hold one employee.
+    QueueTurns turns{ctx, six, 3, 2};
+    std::vector<std::size_t> paid;
+    for (std::size_t place = 0; place < six.size(); ++place) {
+        turns.begin(place);
+        reset_for_employee(ctx);
+        paid.push_back(salaries(ctx, six[place]).size());
+    }
+    EXPECT_EQ(ctx.db.statements_run() - before, 1 + 3 + 1 + 1 + 1);
+    EXPECT_THAT(paid, ElementsAre(2, 1, 1, 3, 1, 1));
+}
+
 TEST(ReadingAhead, AWriteBetweenTurnsIsSeenAndAnotherTurnReadsAlone) {
     auto payroll = three_employees();
     Context& ctx = payroll.context();
