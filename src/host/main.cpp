@@ -102,6 +102,8 @@ CLI::App* add_run(CLI::App& app, Options& options) {
     add_selection(*command, options);
     command->add_flag("--yes", options.yes, "Answer OK to every question");
     command->add_flag("--web", options.web, "Run as the web host, which is asked nothing");
+    command->add_flag("--strict", options.strict,
+                      "End with 4 when the run leaves anything undone; it is stored all the same");
     return command;
 }
 
@@ -115,7 +117,9 @@ int execute(int argc, char** argv) {
     Options options;
     if (const char* database = std::getenv("KAVRO_DB")) options.database = database;
     CLI::App app{"KAVRO liquidates Colombian payroll.", "kavro"};
-    app.footer("Exit status: 0 done, 1 failed, 2 usage, 3 declined, 5 whether the run was stored cannot be told.");
+    app.footer(
+        "Exit status: 0 done, 1 failed, 2 usage, 3 declined, 4 done with --strict but something left undone, 5 "
+        "whether the run was stored cannot be told.");
     app.require_subcommand(1);
     const CLI::App* init_command = add_init(app, options);
     const CLI::App* run_command = add_run(app, options);

@@ -44,7 +44,7 @@ long messages_of(const std::string& employee) {
 }  // namespace
 
 // The engine's lines are its trace's, in its own words; the host only counts and groups them.
-void report_undone(const Options& options) {
+bool report_undone(const Options& options) {
     Undone undone;
     const auto take = [](void* to, const kavro_undone* line) {
         auto& report = *static_cast<Undone*>(to);
@@ -62,7 +62,7 @@ void report_undone(const Options& options) {
         kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
                              + escaped(std::string_view{line->text}.substr(std::strspn(line->text, " "))));
     };
-    if (kavro_list_undone(take, &undone) != KAVRO_DONE) return;
+    if (kavro_list_undone(take, &undone) != KAVRO_DONE) return false;
     const long messages = messages_of(options.employee);
 
     const Kind& unset = undone.of[KAVRO_MISSING_SETTING];
@@ -71,7 +71,7 @@ void report_undone(const Options& options) {
     const Kind& unusable = undone.of[KAVRO_UNUSABLE_SETTING];
     if (unset.count + not_found.count + without_salary.count + unusable.count + messages == 0
         && undone.concepts_without.empty())
-        return;
+        return false;
 
     std::cout << "Left undone by this run:\n";
     const std::string in_the_trace = "; the trace table RRU has every line";
@@ -109,6 +109,7 @@ void report_undone(const Options& options) {
         std::cout << "  " << plural(messages, "message", "messages")
                   << " for the payroll user; kavro show prints them with the payslips\n";
     }
+    return true;
 }
 
 }  // namespace kavro::console

@@ -112,6 +112,7 @@ copy=$folder/copy.db
 cp "$db" "$copy"
 copied=(run --db "$copy" "${april[@]}" --yes)
 [[ $("$kavro" "${copied[@]}" 2>&1) != *"Left undone"* ]] || fail "a complete run reported something left undone"
+expect 0 "Done: 11 employees" "${copied[@]}" --strict
 sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
     INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
     UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005'"
@@ -121,6 +122,11 @@ expect 0 "10 policy or restriction codes not found:" "${copied[@]}"
 expect 0 "Politica de Liquidacion LQ999 No encontrada Liquidacion Concepto 1299" "${copied[@]}"
 expect 0 "1 employee without salary, not liquidated:"$'\n'"    employee 005" "${copied[@]}"
 expect 0 "1 message for the payroll user; kavro show" "${copied[@]}"
+# For a script: the same run is stored as without --strict, and ends with 4.
+lenient=$("$kavro" show --db "$copy" "${april[@]}")
+sqlite3 "$copy" "DELETE FROM MLQ"
+expect 4 "kavro: the run is stored, but left undone what is listed above" "${copied[@]}" --strict
+[ "$("$kavro" show --db "$copy" "${april[@]}")" = "$lenient" ] || fail "a strict run stored other movements"
 # June pays the service bonus to ten employees. Here it names a range table that does not exist, and the nine of
 # them who have a salary go without it.
 june=(run --db "$copy" --type 01 --class 01 --year 2024 --month 6 --period 1 --yes)
