@@ -36,11 +36,13 @@ public:
             if (tracing()) trace_start();
             if (admit(key)) liquidate(key, start);
         }
+        ctx.trace.about_concept({});
     }
 
 private:
     void begin_concept(const ConceptRow& row) {
         tbc = row;
+        ctx.trace.about_concept(row.concepto.view());
         tbc.cantidad = 0;
         tbn = NoveltyRow{};
         ctx.affiliation = AffiliationRow{};

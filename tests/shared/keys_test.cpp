@@ -18,6 +18,8 @@ void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(me
 namespace kavro::test {
 namespace {
 
+using ::testing::ElementsAre;
+
 TEST(Keys, IgnoreCaseButNotBlanksAndNeverFallBack) {
     auto payroll = monthly_payroll().concept_("1500", "LQ018").keys({{"VLR_1", 12.5}, {"RevCNV ", "S"}});
     payroll.keys_by("AG", "anything", {{"Agrup", "BASICO"}}).keys_by("RS", "U1", {{"Dias", 7}});
@@ -51,10 +53,52 @@ TEST(Trace, KeepsALongTraceInOrderAndCutsItsLines) {
     for (int line = 0; line < 1000; ++line) trace.write({line, std::string(2000, 'x')});
     trace.flush(payroll.db());
 
-    const auto lines = payroll.db().query<std::string>("SELECT NOMBRE FROM RRU");
+    // More than it keeps in memory, so the first lines come back from its spool file.
+    const auto lines = payroll.db().query<int, std::string>("SELECT LINEA, NOMBRE FROM RRU ORDER BY LINEA");
     ASSERT_EQ(lines.size(), 1000);
-    EXPECT_EQ(std::get<0>(lines.front()), "0" + std::string(1499, 'x'));
-    EXPECT_EQ(std::get<0>(lines.back()), "999" + std::string(1497, 'x'));
+    EXPECT_EQ(lines.front(), std::tuple(1, "0" + std::string(1499, 'x')));
+    EXPECT_EQ(lines.back(), std::tuple(1000, "999" + std::string(1497, 'x')));
+}
+
+// Each run's lines are numbered in order, with the employee and the concept that they tell of.
+TEST(Trace, NumbersEachRunAndMarksItsEmployeeAndConcept) {
+    auto payroll = monthly_payroll();
+    payroll.db().execute("INSERT INTO RRU (NOMBRE) VALUES ('written by another program')");
+    EmpRow employee;
+    Trace trace;
+    trace.follow(employee);
+    trace.write({"before anyone"});
+    employee.empleado = "E1";
+    trace.about_concept("1100");
+    trace.write({std::string_view{"with a zero\0byte", 17}});
+    trace.about_concept("");
+    trace.write({"between concepts"});
+    trace.flush(payroll.db());
+    trace.write({"the next run"});
+    trace.flush(payroll.db());
+
+    using Line = std::tuple<int, int, std::string, std::string, std::string>;
+    const auto lines = payroll.db().query<int, int, std::string, std::string, std::string>(
+        "SELECT CORRIDA, LINEA, EMPLEADO, CONCEPTO, NOMBRE FROM RRU ORDER BY CORRIDA, LINEA");
+    EXPECT_THAT(lines,
+                ElementsAre(Line{0, 0, "", "", "written by another program"}, Line{1, 1, "", "", "before anyone"},
+                            Line{1, 2, "E1", "1100", std::string{"with a zero\0byte", 17}},
+                            Line{1, 3, "E1", "", "between concepts"}, Line{2, 1, "E1", "", "the next run"}));
+}
+
+// A database whose trace table an earlier version created gets the columns, and the lines of other programs stay.
+TEST(Trace, GivesAnEarlierTraceTableItsColumns) {
+    auto payroll = monthly_payroll();
+    Database& db = payroll.db();
+    db.execute_script(
+        "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500) NOT NULL DEFAULT '');"
+        "INSERT INTO RRU (NOMBRE) VALUES ('an earlier line')");
+    Trace trace;
+    trace.write({"a line of this run"});
+    trace.flush(db);
+    const auto lines = db.query<int, int, std::string>("SELECT CORRIDA, LINEA, NOMBRE FROM RRU ORDER BY CORRIDA");
+    EXPECT_THAT(lines, ElementsAre(std::tuple(0, 0, "an earlier line"), std::tuple(1, 1, "a line of this run")));
+    EXPECT_FALSE(db.add_missing_columns(RruRow::table()));
 }
 
 }  // namespace

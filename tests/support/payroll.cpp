@@ -349,7 +349,7 @@ Result Payroll::run() {
             .error = outcome.error,
             .movements = db().select<MlqRow>("ORDER BY CNSMLQ"),
             .messages = texts(db(), "SELECT MENSAJE FROM MGL"),
-            .trace = texts(db(), "SELECT NOMBRE FROM RRU"),
+            .trace = texts(db(), "SELECT NOMBRE FROM RRU ORDER BY CORRIDA, LINEA"),
             .boxes = std::exchange(state_->host.boxes, {})};
 }
 
