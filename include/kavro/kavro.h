@@ -181,6 +181,18 @@ KAVRO_API kavro_status kavro_list_messages(const char* employee,
                                            void (*each)(void* user, const char* employee, const char* text),
                                            void* user);
 
+typedef struct kavro_trace_line {
+    long run;             /* each run's number is one more than the one before */
+    long line;            /* its place among the run's lines, from 1 */
+    const char* concept_; /* the concept whose filters or policy it tells of; blank outside them */
+    const char* text;
+} kavro_trace_line;
+
+/* The last run's trace lines of one employee, in the order written; of one of his concepts only, unless `concept_` is
+ * blank. It needs an open database, not a prepared period. The callback must not call the engine. */
+KAVRO_API kavro_status kavro_list_trace(const char* employee, const char* concept_,
+                                        void (*each)(void* user, const kavro_trace_line*), void* user);
+
 /* The policies (LQ001 to LQ74P), RCALL, the restriction procedures, PROPORC, VLR_NETO and TOTAL are exported too, each
  * as `void NAME(void)`. The run calls them itself for its concepts; called by the host, outside a run or from one of
  * its callbacks, they store nothing, and fail. */

@@ -22,6 +22,7 @@ struct Options {
     std::string month;
     std::string period;
     std::string employee;
+    std::string concept_code;
 
     std::string kind = "N";
     std::string select;
@@ -37,6 +38,7 @@ struct Options {
 int init(const Options& options);
 int run(const Options& options);
 int show(const Options& options);
+int trace(const Options& options);
 
 // Opens the database and prepares the period.
 bool open_period(const Options& options);

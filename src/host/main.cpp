@@ -113,6 +113,19 @@ void add_show(CLI::App& app, Options& options) {
     command->add_option("--employee", options.employee, "Only this employee's")->type_name("CODE")->check(code_of(20));
 }
 
+CLI::App* add_trace(CLI::App& app, Options& options) {
+    CLI::App* command = app.add_subcommand("trace", "Print the last run's trace of an employee, in order");
+    add_database(*command, options);
+    command->add_option("--employee", options.employee, "The employee")
+        ->type_name("CODE")
+        ->required()
+        ->check(code_of(20));
+    command->add_option("--concept", options.concept_code, "Only the lines of this concept's filters and policy")
+        ->type_name("CODE")
+        ->check(code_of(4));
+    return command;
+}
+
 int execute(int argc, char** argv) {
     Options options;
     if (const char* database = std::getenv("KAVRO_DB")) options.database = database;
@@ -124,6 +137,7 @@ int execute(int argc, char** argv) {
     const CLI::App* init_command = add_init(app, options);
     const CLI::App* run_command = add_run(app, options);
     add_show(app, options);
+    const CLI::App* trace_command = add_trace(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& help) {
@@ -138,7 +152,10 @@ int execute(int argc, char** argv) {
     }
 
     KAVRO_INIT(nullptr, nullptr);
-    const int status = init_command->parsed() ? init(options) : run_command->parsed() ? run(options) : show(options);
+    const int status = init_command->parsed()  ? init(options)
+                     : run_command->parsed()   ? run(options)
+                     : trace_command->parsed() ? trace(options)
+                                               : show(options);
     KAVRO_KILL();
     return status;
 }

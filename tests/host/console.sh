@@ -163,6 +163,26 @@ payslip=$("$kavro" show --db "$copy" "${april[@]}" --employee 001)
 sqlite3 "$copy" "UPDATE CPT SET DESCRIPCION = 'Sueldo' || char(27) || '[2J' WHERE CONCEPTO = '1001'"
 [[ $("$kavro" show --db "$copy" "${april[@]}" --employee 001) == *'Sueldo\x1B[2J'* ]] || fail "an escape reached the terminal"
 
+# The last run's trace of an employee, in the order written; of one concept when asked. Here the transport allowance
+# is traced, and paid only when reported, which it is for nobody.
+cp "$db" "$copy"
+expect 0 "The last run wrote no trace line of employee 002, concept 1201. To trace a concept, give it the key Debug" \
+    trace --db "$copy" --employee 002 --concept 1201
+expect 2 "--employee is required" trace --db "$copy"
+sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES
+    ('1201', 'No', 'No', 'Debug', '1'), ('1201', 'No', 'No', 'SoloNVN', 'S')"
+"$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null && "$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null
+traced=$("$kavro" trace --db "$copy" --employee 002 --concept 1201)
+[[ $traced == "Run "*", employee 002:"$'\n'"1201   ------------INICIA CONCEPTO 1201 EMPLEADO 002 "*$'\n'*"1201   Concepto 1201 No liquidado por SoloNVN S sin novedades w_Rep# 0" ]] \
+    || fail "the trace of a concept passed over: $traced"
+[ "$(grep -c 'INICIA CONCEPTO' <<< "$traced")" = 1 ] || fail "the trace of the last run holds an earlier one's: $traced"
+# A trace table that an earlier version created, with another program's line, gets its columns from the next run.
+sqlite3 "$copy" "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500) NOT NULL DEFAULT '');
+    INSERT INTO RRU VALUES ('an earlier line')"
+"$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null
+expect 0 "No liquidado por SoloNVN" trace --db "$copy" --employee 002 --concept 1201
+[ "$(sqlite3 "$copy" "SELECT CORRIDA FROM RRU WHERE NOMBRE = 'an earlier line'")" = 0 ] || fail "an earlier line was lost"
+
 # Killed in the middle: the last employee's first movement never finishes being stored.
 sqlite3 "$db" "CREATE VIEW ENDLESS AS WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT I FROM N;
     CREATE TRIGGER STALL BEFORE INSERT ON MLQ WHEN NEW.EMPLEADO = '012' BEGIN SELECT COUNT(*) FROM ENDLESS; END"
