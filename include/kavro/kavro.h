@@ -140,7 +140,8 @@ typedef enum kavro_undone_kind {
     KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
     KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
-    KAVRO_UNUSABLE_SETTING     /* a system parameter whose value it cannot hold: the run went by its default */
+    KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
+    KAVRO_UNREADABLE_VALUE     /* a numeric key (CVR) or system parameter (VSV) whose value is no number, read as 0 */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {
@@ -149,12 +150,14 @@ typedef struct kavro_undone {
     const char* employee; /* blank for a legal value and a system parameter */
     const char* concept_;
     const char* text; /* the trace line; for a legal value, its code in ESSO and the year; for a system parameter,
-                         what it holds and what it may */
+                         what it holds and what it may; for a value that is no number, the key, its value and for how
+                         many employees it was read */
 } kavro_undone;
 
-/* What the last run left undone, whatever the trace switch says: of each kind the first few, in the order met, and
- * each legal value once for each concept that went without it. The trace table RRU has every line. The callback must
- * not call the engine. A host should pass over a kind that it does not know. */
+/* What the last run left undone, whatever the trace switch says: of each kind the first few, in the order met, each
+ * legal value once for each concept that went without it, and each value that is no number once for each key (of a
+ * concept, or blank for a system parameter). The trace table RRU has every line. The callback must not call the
+ * engine. A host should pass over a kind that it does not know. */
 KAVRO_API kavro_status kavro_list_undone(void (*each)(void* user, const kavro_undone*), void* user);
 
 typedef struct kavro_movement {

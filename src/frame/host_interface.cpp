@@ -100,7 +100,8 @@ static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::code_not_found) == KAVRO_CODE_NOT_FOUND
               && static_cast<int>(Undone::without_salary) == KAVRO_WITHOUT_SALARY
               && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE
-              && static_cast<int>(Undone::unusable_setting) == KAVRO_UNUSABLE_SETTING);
+              && static_cast<int>(Undone::unusable_setting) == KAVRO_UNUSABLE_SETTING
+              && static_cast<int>(Undone::unreadable_value) == KAVRO_UNREADABLE_VALUE);
 
 void list_undone(const RunReport& report, const std::function<void(const kavro_undone&)>& each) {
     for (const UndoneLine& line : report.lines()) {

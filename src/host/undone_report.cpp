@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_UNUSABLE_SETTING + 1];
+    Kind of[KAVRO_UNREADABLE_VALUE + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -52,13 +52,17 @@ bool report_undone(const Options& options) {
             report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
             return;
         }
-        if (line->kind > KAVRO_UNUSABLE_SETTING) return;  // a kind that this host does not know
+        if (line->kind > KAVRO_UNREADABLE_VALUE) return;  // a kind that this host does not know
         Kind& kind = report.of[line->kind];
         kind.count = line->of_kind;
         const std::string employee = "employee " + escaped(line->employee);
         const std::string concept_code = escaped(line->concept_);
         if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
         if (line->kind == KAVRO_UNUSABLE_SETTING) return kind.texts.push_back(escaped(line->text));
+        if (line->kind == KAVRO_UNREADABLE_VALUE) {
+            const std::string owner = concept_code.empty() ? "system parameter: " : "concept " + concept_code + ": ";
+            return kind.texts.push_back(owner + escaped(line->text));
+        }
         kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
                              + escaped(std::string_view{line->text}.substr(std::strspn(line->text, " "))));
     };
@@ -69,7 +73,8 @@ bool report_undone(const Options& options) {
     const Kind& not_found = undone.of[KAVRO_CODE_NOT_FOUND];
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
     const Kind& unusable = undone.of[KAVRO_UNUSABLE_SETTING];
-    if (unset.count + not_found.count + without_salary.count + unusable.count + messages == 0
+    const Kind& unreadable = undone.of[KAVRO_UNREADABLE_VALUE];
+    if (unset.count + not_found.count + without_salary.count + unusable.count + unreadable.count + messages == 0
         && undone.concepts_without.empty())
         return false;
 
@@ -89,6 +94,12 @@ bool report_undone(const Options& options) {
         std::cout << "  " << plural(without_salary.count, "employee", "employees")
                   << " without salary, not liquidated:\n";
         print_lines(without_salary, in_the_trace);
+    }
+    if (unreadable.count > 0) {
+        std::cout << "  " << plural(unreadable.count, "value that is not a number", "values that are not numbers")
+                  << ", read as 0; write decimals with a point:\n";
+        // Each is a setting to mend, and there are few: all are shown.
+        for (const std::string& text : unreadable.texts) std::cout << "    " << text << '\n';
     }
     for (const auto& [value, concepts] : undone.concepts_without) {
         // The engine names the value by its code in ESSO and the year: "UVT 2024".

@@ -9,6 +9,7 @@ namespace {
 // The keys of each concept that the run takes from glo.tab_c, in the same order.
 struct QueuedConcepts {
     explicit QueuedConcepts(Context& ctx) {
+        const Restore for_everyone{ctx.report.reading_for_the_run(), true};
         for (const ConceptRow& row : ctx.glo.tab_c) {
             if (std::ssize(keys) < ctx.glo.n_cpt) keys.emplace_back(Keys{ctx}.of(row.concepto));
         }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ inline bool contains(std::string_view text, std::string_view part) {
 
 // The number that a text spells, whatever the locale; 0 when it spells none.
 double to_number(std::string_view text);
+// The same, but none when it spells none; a blank text is 0.
+std::optional<double> number_in(std::string_view text);
 
 template <std::size_t N>
 class Text {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/pictures.hpp"
 #include "runtime/text.hpp"
 
 namespace kavro {
@@ -15,6 +16,8 @@ constexpr std::string_view unliquidated = "No liquidado por ";
 
 void RunReport::clear() {
     lines_.clear();
+    unreadable_.clear();
+    reading_for_the_run_ = false;
     counts_ = {};
     movements_stored_ = 0;
     results_replaced_ = 0;
@@ -34,6 +37,29 @@ void RunReport::note_once(UndoneLine line) {
     if (std::ranges::find(lines_, line) != lines_.end()) return;
     ++counts_[static_cast<std::size_t>(line.kind)];
     lines_.push_back(std::move(line));
+}
+
+void RunReport::note_unreadable(std::string_view concept_code, std::string_view key, std::string_view value) {
+    const auto same = [&](const Unreadable& kept) {
+        return kept.concept_code == concept_code && equal_ignoring_case(kept.key, key) && kept.value == value;
+    };
+    auto found = std::ranges::find_if(unreadable_, same);
+    if (found == unreadable_.end()) {
+        ++counts_[static_cast<std::size_t>(Undone::unreadable_value)];
+        lines_.push_back({Undone::unreadable_value, {}, std::string{concept_code}, {}});
+        found = unreadable_.insert(
+            unreadable_.end(),
+            {std::string{concept_code}, std::string{key}, std::string{value}, {}, lines_.size() - 1});
+    } else if (reading_for_the_run_ || emp_.empleado.blank()
+               || found->employees.contains(std::string{emp_.empleado.view()})) {
+        return;
+    }
+    if (!reading_for_the_run_ && !emp_.empleado.blank()) found->employees.insert(std::string{emp_.empleado.view()});
+    const std::size_t employees = found->employees.size();
+    lines_[found->line].text = joined("key ", key, " holds \"", value, "\", which is not a number: read as 0 ",
+                                      employees == 0   ? std::string{"for the whole run"}
+                                      : employees == 1 ? std::string{"for 1 employee"}
+                                                       : joined("for ", employees, " employees"));
 }
 
 bool tells_missing_setting(std::string_view line) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "shared/variables.hpp"
@@ -16,16 +17,18 @@ enum class Undone {
     code_not_found,       // a concept's policy or restriction code that names no procedure
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
-    unusable_setting      // a system parameter that holds what it cannot, so that the run took its default
+    unusable_setting,     // a system parameter that holds what it cannot, so that the run took its default
+    unreadable_value      // a numeric key or system parameter whose value is not a number, and was read as 0
 };
 
-inline constexpr std::size_t undone_kinds = 5;
+inline constexpr std::size_t undone_kinds = 6;
 
 struct UndoneLine {
     Undone kind;
     std::string employee;
     std::string concept_code;
-    std::string text;  // the trace line; of a legal value, its code in ESSO
+    std::string text;  // the trace line; of a legal value, its code in ESSO; of a value that is not a number, what
+                       // holds it and for whom it was read
 
     bool operator==(const UndoneLine&) const = default;
 };
@@ -40,6 +43,11 @@ public:
     // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it; a
     // system parameter, once.
     void note(Undone kind, std::string_view text);
+    // A numeric key of a concept (blank for a system parameter) that holds a text which is not a number: once for each
+    // key and value, with the number of employees for whom it was read.
+    void note_unreadable(std::string_view concept_code, std::string_view key, std::string_view value);
+    // What is read while this is set is read once for every employee, not for the one at hand.
+    bool& reading_for_the_run() { return reading_for_the_run_; }
     void stored_movement() { ++movements_stored_; }
     // What a second cycle clears is the first cycle's own.
     void replaced_results(long employees) {
@@ -57,10 +65,19 @@ public:
 
 private:
     void note_once(UndoneLine line);
+    struct Unreadable {
+        std::string concept_code;
+        std::string key;
+        std::string value;
+        std::unordered_set<std::string> employees;
+        std::size_t line;  // in lines_
+    };
 
     const ConceptRow& tbc_;
     const EmpRow& emp_;
     std::vector<UndoneLine> lines_;
+    std::vector<Unreadable> unreadable_;
+    bool reading_for_the_run_ = false;
     std::array<long, undone_kinds> counts_{};
     long movements_stored_ = 0;
     long results_replaced_ = 0;

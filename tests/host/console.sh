@@ -115,13 +115,19 @@ copied=(run --db "$copy" "${april[@]}" --yes)
 expect 0 "Done: 11 employees" "${copied[@]}" --strict
 sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
     INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
-    UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005'"
+    UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005';
+    UPDATE CVR SET DATO = '2,5' WHERE CONCEPTO = '1201' AND VARIABLE_ = 'NSalTope';
+    INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:DiasVcmtCtr', 'ten')"
 expect 0 "ESSO has no UVT for 2024; computed without it: 2101" "${copied[@]}"
 # Every employee but 005, who has no salary, reaches the concept of an unknown policy.
 expect 0 "10 policy or restriction codes not found:" "${copied[@]}"
 expect 0 "Politica de Liquidacion LQ999 No encontrada Liquidacion Concepto 1299" "${copied[@]}"
 expect 0 "1 employee without salary, not liquidated:"$'\n'"    employee 005" "${copied[@]}"
 expect 0 "1 message for the payroll user; kavro show" "${copied[@]}"
+# Values that are no numbers: each once, the allowance's with the ten employees with a salary, who reach it.
+expect 0 "2 values that are not numbers, read as 0; write decimals with a point:
+    system parameter: key liq:DiasVcmtCtr holds \"ten\", which is not a number: read as 0 for the whole run
+    concept 1201: key NSalTope holds \"2,5\", which is not a number: read as 0 for 10 employees" "${copied[@]}"
 # For a script: the same run is stored as without --strict, and ends with 4.
 lenient=$("$kavro" show --db "$copy" "${april[@]}")
 sqlite3 "$copy" "DELETE FROM MLQ"

@@ -35,6 +35,42 @@ TEST(Keys, IgnoreCaseButNotBlanksAndNeverFallBack) {
     EXPECT_EQ(routine.keys.by("RS", "U1").number("Vlr_1") + routine.keys.of("1501").number("Vlr_1"), 0);
 }
 
+// A number that cannot be read counts as 0, as the rules have it, and the run's report tells it: once for each key and
+// value, with the number of employees for whom it was read.
+TEST(Keys, ANumberThatCannotBeReadIsToldOnceForEachKey) {
+    auto payroll = monthly_payroll().parameter("Liq:Mystery", "abc").concept_("1500", "LQ018");
+    payroll.keys({{"Vlr_1", "12,5"}, {"Vlr_2", "12.5"}, {"Vlr_3", " "}, {"Dias", "abc"}});
+    Context& ctx = payroll.context();
+    Routine routine{ctx};
+    routine.tbc.concepto = "1500";
+    const auto read_keys_of = [&](std::string_view employee) {
+        ctx.emp.empleado = employee;
+        return routine.keys.number("VLR_1") + routine.keys.number("Vlr_2") + routine.keys.whole("Vlr_3")
+             + routine.keys.number("Vlr_1");
+    };
+
+    ctx.emp.empleado = "";  // as when the run reads its parameters
+    EXPECT_EQ(leervsv_number(ctx, "Liq:Mystery", 7), 0);
+    EXPECT_EQ(read_keys_of("E1"), 12.5);
+    EXPECT_EQ(read_keys_of("E2"), 12.5);
+    EXPECT_EQ(routine.keys.whole("Dias"), 0);
+
+    std::vector<std::tuple<std::string, std::string>> told;
+    for (const UndoneLine& line : ctx.report.lines()) {
+        if (line.kind == Undone::unreadable_value) told.emplace_back(line.concept_code, line.text);
+    }
+    EXPECT_THAT(told, ElementsAre(std::tuple("",
+                                             "key Liq:Mystery holds \"abc\", which is not a number: read as 0 for "
+                                             "the whole run"),
+                                  std::tuple("1500",
+                                             "key VLR_1 holds \"12,5\", which is not a number: read as 0 for 2 "
+                                             "employees"),
+                                  std::tuple("1500",
+                                             "key Dias holds \"abc\", which is not a number: read as 0 for 1 "
+                                             "employee")));
+    EXPECT_EQ(ctx.report.count(Undone::unreadable_value), 3);
+}
+
 TEST(Keys, AndASilentTraceAllocateNothing) {
     auto payroll = monthly_payroll().concept_("1500", "LQ018").key("A_Rather_Long_Name", "and a long value too");
     Routine routine{payroll.context()};
