@@ -141,7 +141,9 @@ typedef enum kavro_undone_kind {
     KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
     KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
-    KAVRO_UNREADABLE_VALUE     /* a numeric key (CVR) or system parameter (VSV) whose value is no number, read as 0 */
+    KAVRO_UNREADABLE_VALUE,    /* a numeric key (CVR) or system parameter (VSV) whose value is no number, read as 0 */
+    KAVRO_SETTLEMENT_NOVELTY,  /* a settlement's novelty left out, as the settlement (LQD) has no line of it */
+    KAVRO_LEAVER_NOT_PAID      /* one who retired in the period, whom liq:CtrolRet pays but the run did not take */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {

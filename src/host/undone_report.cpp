@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_UNREADABLE_VALUE + 1];
+    Kind of[KAVRO_LEAVER_NOT_PAID + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -52,7 +52,7 @@ bool report_undone(const Options& options) {
             report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
             return;
         }
-        if (line->kind > KAVRO_UNREADABLE_VALUE) return;  // a kind that this host does not know
+        if (line->kind > KAVRO_LEAVER_NOT_PAID) return;  // a kind that this host does not know
         Kind& kind = report.of[line->kind];
         kind.count = line->of_kind;
         const std::string employee = "employee " + escaped(line->employee);
@@ -74,7 +74,11 @@ bool report_undone(const Options& options) {
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
     const Kind& unusable = undone.of[KAVRO_UNUSABLE_SETTING];
     const Kind& unreadable = undone.of[KAVRO_UNREADABLE_VALUE];
-    if (unset.count + not_found.count + without_salary.count + unusable.count + unreadable.count + messages == 0
+    const Kind& unlisted = undone.of[KAVRO_SETTLEMENT_NOVELTY];
+    const Kind& leavers = undone.of[KAVRO_LEAVER_NOT_PAID];
+    if (unset.count + not_found.count + without_salary.count + unusable.count + unreadable.count + unlisted.count
+                + leavers.count + messages
+            == 0
         && undone.concepts_without.empty())
         return false;
 
@@ -94,6 +98,19 @@ bool report_undone(const Options& options) {
         std::cout << "  " << plural(without_salary.count, "employee", "employees")
                   << " without salary, not liquidated:\n";
         print_lines(without_salary, in_the_trace);
+    }
+    if (unlisted.count > 0) {
+        std::cout << "  " << plural(unlisted.count, "novelty", "novelties")
+                  << " of a settlement not paid, as the settlement has no line of it in LQD (employee, concept, loan"
+                     " and retirement day):\n";
+        print_lines(unlisted, in_the_trace);
+    }
+    if (leavers.count > 0) {
+        std::cout << "  " << plural(leavers.count, "employee", "employees")
+                  << " who retired in the period not paid: liq:CtrolRet pays them up to that day, but with"
+                     " Liq:CicloxEstado \"S\" the run takes the retired only in state R and with novelties; set it to"
+                     " \"N\" to take them:\n";
+        print_lines(leavers, in_the_trace);
     }
     if (unreadable.count > 0) {
         std::cout << "  " << plural(unreadable.count, "value that is not a number", "values that are not numbers")

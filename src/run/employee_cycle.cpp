@@ -79,7 +79,10 @@ private:
                 timed_pass(queue, "NORMALCICLOEMPLEADOS NO Existen empleado para hacer la Liquidacion ");
                 trace_time(" *****FINALIZA TIEMPO DE LIQUIDACION Glo:HraIni ", ctx.progress.hraini,
                            " Liq:CicloxEstado ", settings.cicloxestado);
-                if (retired_pass) liquidate_retired(retired ? *retired : select_retired(run));
+                if (retired_pass) {
+                    liquidate_retired(retired ? *retired : select_retired(run));
+                    tell_leavers_left_out();
+                }
                 break;
             }
         }
@@ -143,6 +146,19 @@ private:
 
     void liquidate_retired(const EmployeeQueue& queue) {
         pass(queue, "NORMALCICLOEMPLEADOS NO Existen empleadoS RETIRADOS CON NOVEDADE para hacer la Liquidacion ");
+    }
+
+    // liq:CtrolRet pays a leaver up to his retirement, but only one whom the run takes: with the retired in a pass of
+    // their own, one without novelties, or in another state than "R", is taken by neither pass.
+    void tell_leavers_left_out() {
+        if (!settings.pays_up_to_retirement()) return;
+        for (const auto& [employee, f_retiro] : leavers_left_out(run)) {
+            const std::string text = joined(" Empleado retirado en el periodo no liquidado: EMP:F_RETIRO ", f_retiro,
+                                            " liq:CtrolRet ", settings.ctrolret, " Liq:CicloxEstado ",
+                                            settings.cicloxestado, " sin novedades o con EMP:ESTADO distinto de R");
+            trace_always(text);
+            ctx.report.note(Undone::leaver_not_paid, employee, {}, text);
+        }
     }
 
     // False, with that line in the trace, when nobody was selected.

@@ -188,6 +188,21 @@ public:
         return queue;
     }
 
+    // The retired of the filter whom the retired pass does not take, of whom those who retired in the period.
+    std::vector<Leaver> leavers_left_out() {
+        const Sql not_taken = "NOT " + subquery("EMP.ESTADO = 'R'" & has_novelties());
+        const Sql statement = "SELECT EMP.EMPLEADO, EMP.F_RETIRO FROM EMP WHERE NOT IS_BLANK(EMP.ESTADO)"
+                            & arma_filtroemp(run) & not_taken;
+        std::vector<Leaver> leavers;
+        for_each_row(statement, [&](ResultRow& row) {
+            Leaver leaver{std::string{row.text(0)}, Day{}};
+            row.read(1, leaver.f_retiro);
+            if (Span{glo.f_inicial, glo.f_final}.holds(leaver.f_retiro)) leavers.push_back(std::move(leaver));
+        });
+        std::ranges::sort(leavers, {}, &Leaver::employee);
+        return leavers;
+    }
+
 private:
     static Sql codes_where(const Sql& condition) { return "SELECT EMP.EMPLEADO FROM EMP WHERE " + condition; }
 
@@ -267,5 +282,6 @@ EmployeeQueue select_emp(Run& run) { return Selector{run}.everyone(); }
 EmployeeQueue porvalores_reportados(Run& run) { return Selector{run}.with_novelties(); }
 EmployeeQueue por_vac(Run& run) { return Selector{run}.with_vacations(); }
 EmployeeQueue select_retired(Run& run) { return Selector{run}.retired(); }
+std::vector<Leaver> leavers_left_out(Run& run) { return Selector{run}.leavers_left_out(); }
 
 }  // namespace kavro::run

@@ -49,4 +49,11 @@ EmployeeQueue porvalores_reportados(Run& run);  // those with novelties in the p
 EmployeeQueue por_vac(Run& run);                // those with a vacation to pay, by code
 EmployeeQueue select_retired(Run& run);         // the retired with novelties in the period, by code
 
+// Those who retired in the period and are in neither the first pass nor the retired pass, by code, with the day.
+struct Leaver {
+    std::string employee;
+    Day f_retiro;
+};
+std::vector<Leaver> leavers_left_out(Run& run);
+
 }  // namespace kavro::run

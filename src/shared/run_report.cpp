@@ -24,8 +24,12 @@ void RunReport::clear() {
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
-    const std::string employee{trimmed(emp_.empleado.view())};
-    const std::string concept_code{trimmed(tbc_.concepto.view())};
+    note(kind, emp_.empleado.view(), tbc_.concepto.view(), text);
+}
+
+void RunReport::note(Undone kind, std::string_view employee_code, std::string_view concept_of, std::string_view text) {
+    const std::string employee{trimmed(employee_code)};
+    const std::string concept_code{trimmed(concept_of)};
     const std::string line{trimmed(text)};
     if (kind == Undone::missing_legal_value) return note_once({kind, {}, concept_code, line});
     if (kind == Undone::unusable_setting) return note_once({kind, {}, {}, line});

@@ -350,7 +350,8 @@ Result Payroll::run() {
             .movements = db().select<MlqRow>("ORDER BY CNSMLQ"),
             .messages = texts(db(), "SELECT MENSAJE FROM MGL"),
             .trace = texts(db(), "SELECT NOMBRE FROM RRU ORDER BY CORRIDA, LINEA"),
-            .boxes = std::exchange(state_->host.boxes, {})};
+            .boxes = std::exchange(state_->host.boxes, {}),
+            .undone = state_->ctx.report.lines()};
 }
 
 Context& Payroll::context() {
