@@ -169,6 +169,17 @@ payslip=$("$kavro" show --db "$copy" "${april[@]}" --employee 001)
 sqlite3 "$copy" "UPDATE CPT SET DESCRIPCION = 'Sueldo' || char(27) || '[2J' WHERE CONCEPTO = '1001'"
 [[ $("$kavro" show --db "$copy" "${april[@]}" --employee 001) == *'Sueldo\x1B[2J'* ]] || fail "an escape reached the terminal"
 
+# A leaver whom liq:CtrolRet would pay up to his last day, but whom the run does not take without novelties.
+cp "$db" "$copy"
+sqlite3 "$copy" "UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '004';
+    INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:CtrolRet', 'S')"
+expect 0 "Done: 10 employees" run --db "$copy" "${april[@]}" --yes
+expect 0 "1 employee who retired in the period not paid: liq:CtrolRet pays them up to that day, but with Liq:CicloxEstado \"S\" the run takes the retired only in state R and with novelties; set it to \"N\" to take them:
+    employee 004: Empleado retirado en el periodo no liquidado: EMP:F_RETIRO 20.04.2024" run --db "$copy" "${april[@]}" --yes
+sqlite3 "$copy" "INSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:CicloxEstado', 'N')"
+leaver=$("$kavro" run --db "$copy" "${april[@]}" --yes)
+[[ $leaver == "Done: 11 employees"* && $leaver != *"retired in the period"* ]] || fail "the leaver's run printed: $leaver"
+
 # The last run's trace of an employee, in the order written; of one concept when asked. Here the transport allowance
 # is traced, and paid only when reported, which it is for nobody.
 cp "$db" "$copy"
