@@ -172,7 +172,7 @@ sqlite3 "$copy" "UPDATE CPT SET DESCRIPCION = 'Sueldo' || char(27) || '[2J' WHER
 # A leaver whom liq:CtrolRet would pay up to his last day, but whom the run does not take without novelties.
 cp "$db" "$copy"
 sqlite3 "$copy" "UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '004';
-    INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:CtrolRet', 'S')"
+    DELETE FROM VSV WHERE CLAVE = 'Liq:CicloxEstado'; INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:CtrolRet', 'S')"
 expect 0 "Done: 10 employees" run --db "$copy" "${april[@]}" --yes
 expect 0 "1 employee who retired in the period not paid: liq:CtrolRet pays them up to that day, but with Liq:CicloxEstado \"S\" the run takes the retired only in state R and with novelties; set it to \"N\" to take them:
     employee 004: Empleado retirado en el periodo no liquidado: EMP:F_RETIRO 20.04.2024" run --db "$copy" "${april[@]}" --yes
