@@ -141,6 +141,7 @@ typedef enum kavro_undone_kind {
     KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
     KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
+    KAVRO_NOBODY_SELECTED,     /* a range or a condition that takes none of the payroll's employees or agreements */
     KAVRO_UNREADABLE_VALUE,    /* a numeric key (CVR) or system parameter (VSV) whose value is no number, read as 0 */
     KAVRO_SETTLEMENT_NOVELTY,  /* a settlement's novelty left out, as the settlement (LQD) has no line of it */
     KAVRO_LEAVER_NOT_PAID      /* one who retired in the period, whom liq:CtrolRet pays but the run did not take */
@@ -149,11 +150,11 @@ typedef enum kavro_undone_kind {
 typedef struct kavro_undone {
     kavro_undone_kind kind;
     long of_kind;         /* how many of its kind the run met */
-    const char* employee; /* blank for a legal value and a system parameter */
+    const char* employee; /* blank for a legal value, a system parameter and a selection */
     const char* concept_;
     const char* text; /* the trace line; for a legal value, its code in ESSO and the year; for a system parameter,
-                         what it holds and what it may; for a value that is no number, the key, its value and for how
-                         many employees it was read */
+                         what it holds and what it may; for a selection, what it asked; for a value that is no
+                         number, the key, its value and for how many employees it was read */
 } kavro_undone;
 
 /* What the last run left undone, whatever the trace switch says: of each kind the first few, in the order met, each

@@ -101,6 +101,7 @@ static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::without_salary) == KAVRO_WITHOUT_SALARY
               && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE
               && static_cast<int>(Undone::unusable_setting) == KAVRO_UNUSABLE_SETTING
+              && static_cast<int>(Undone::nobody_selected) == KAVRO_NOBODY_SELECTED
               && static_cast<int>(Undone::unreadable_value) == KAVRO_UNREADABLE_VALUE
               && static_cast<int>(Undone::settlement_novelty) == KAVRO_SETTLEMENT_NOVELTY
               && static_cast<int>(Undone::leaver_not_paid) == KAVRO_LEAVER_NOT_PAID);

@@ -1,8 +1,13 @@
 #include <strings.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/host.hpp"
 
@@ -113,6 +118,97 @@ void add_show(CLI::App& app, Options& options) {
     command->add_option("--employee", options.employee, "Only this employee's")->type_name("CODE")->check(code_of(20));
 }
 
+// Edits from one to the other, a swap of two neighbours counting as one, in any case: "peroid" is 1 from "period".
+std::size_t distance(std::string_view from, std::string_view to) {
+    const auto same = [&](std::size_t i, std::size_t j) {
+        return std::tolower(static_cast<unsigned char>(from[i])) == std::tolower(static_cast<unsigned char>(to[j]));
+    };
+    std::vector<std::vector<std::size_t>> d(from.size() + 1, std::vector<std::size_t>(to.size() + 1));
+    for (std::size_t i = 0; i <= from.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= to.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(i - 1, j - 1) ? 0 : 1)});
+            if (i > 1 && j > 1 && same(i - 1, j - 2) && same(i - 2, j - 1))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[from.size()][to.size()];
+}
+
+std::string_view without_dashes(std::string_view name) {
+    return name.substr(std::min(name.find_first_not_of('-'), name.size()));
+}
+
+// The valid name nearest to a mistyped one, when it is a slip of a few letters (a letter in three, or one in a short
+// name, but never the whole name); blank otherwise.
+std::string nearest(std::string_view word, const std::vector<std::string>& names) {
+    std::string found;
+    std::size_t least = std::string::npos;
+    for (const std::string& name : names) {
+        const std::string_view letters = without_dashes(name);
+        const std::size_t apart = distance(without_dashes(word), letters);
+        const bool close = apart <= std::max<std::size_t>(1, letters.size() / 3) && apart < letters.size();
+        if (close && apart < least) {
+            least = apart;
+            found = name;
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> option_names(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+    }
+    return names;
+}
+
+std::vector<std::string> subcommand_names(CLI::App& app) {
+    std::vector<std::string> names;
+    for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
+    return names;
+}
+
+bool is_option(const std::string& argument) { return argument.size() > 1 && argument.front() == '-'; }
+
+// A word that names nothing else: a connection string, with its password, is never one.
+bool is_plain_word(const std::string& word) {
+    return std::ranges::all_of(
+        word, [](char sign) { return std::isalnum(static_cast<unsigned char>(sign)) || sign == '-' || sign == '_'; });
+}
+
+// "unknown option --peroid (did you mean --period?)"; blank for a word that is not plain.
+std::string unknown(std::string_view what, const std::string& word, const std::vector<std::string>& names) {
+    if (!is_plain_word(word)) return {};
+    const std::string close = nearest(word, names);
+    return "unknown " + std::string{what} + ' ' + word + (close.empty() ? "" : " (did you mean " + close + "?)");
+}
+
+// An option or subcommand that the parser did not know, and the nearest one that it knows; blank when what it did not
+// expect was something else, which is not repeated.
+std::string unknown_argument(CLI::App& app) {
+    const std::vector<CLI::App*> parsed = app.get_subcommands();
+    if (parsed.empty() && !app.remaining().empty() && !is_option(app.remaining().front()))
+        return unknown("subcommand", app.remaining().front(), subcommand_names(app));
+
+    CLI::App& command = parsed.empty() ? app : *parsed.front();
+    const std::vector<std::string> extras = command.remaining();
+    const auto option = std::ranges::find_if(extras, is_option);
+    if (option == extras.end()) return {};
+    return unknown("option", option->substr(0, option->find('=')), option_names(command));
+}
+
+// What was wrong with the arguments. A misspelt option comes first: the option that it was meant to be is missing
+// because of it.
+std::string usage_fault(CLI::App& app, const CLI::ParseError& error) {
+    if (std::string misspelt = unknown_argument(app); !misspelt.empty()) return misspelt;
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) return "some arguments were not expected";
+    return error.what();
+}
+
 CLI::App* add_trace(CLI::App& app, Options& options) {
     CLI::App* command = app.add_subcommand("trace", "Print the last run's trace of an employee, in order");
     add_database(*command, options);
@@ -142,12 +238,8 @@ int execute(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::Success& help) {
         return app.exit(help);
-    } catch (const CLI::ExtrasError&) {
-        // They are not repeated, as a connection string with its password may be among them.
-        std::cerr << "kavro: some arguments were not expected; see --help\n";
-        return usage_error;
     } catch (const CLI::ParseError& error) {
-        std::cerr << "kavro: " << error.what() << "; see --help\n";
+        std::cerr << "kavro: " << usage_fault(app, error) << "; see --help\n";
         return usage_error;
     }
 

@@ -41,48 +41,53 @@ long messages_of(const std::string& employee) {
     return kavro_list_messages(employee.c_str(), add, &count) == KAVRO_DONE ? count : 0;
 }
 
+// Keeps one of the engine's lines, as it is shown.
+void take(Undone& report, const kavro_undone& line) {
+    if (line.kind == KAVRO_MISSING_LEGAL_VALUE) {
+        report.concepts_without[escaped(line.text)].emplace_back(escaped(line.concept_));
+        return;
+    }
+    if (line.kind > KAVRO_LEAVER_NOT_PAID) return;  // a kind that this host does not know
+    Kind& kind = report.of[line.kind];
+    kind.count = line.of_kind;
+    if (line.kind == KAVRO_NOBODY_SELECTED || line.kind == KAVRO_UNUSABLE_SETTING)
+        return kind.texts.push_back(escaped(line.text));
+    const std::string employee = "employee " + escaped(line.employee);
+    const std::string concept_code = escaped(line.concept_);
+    if (line.kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
+    if (line.kind == KAVRO_UNREADABLE_VALUE) {
+        const std::string owner = concept_code.empty() ? "system parameter: " : "concept " + concept_code + ": ";
+        return kind.texts.push_back(owner + escaped(line.text));
+    }
+    kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
+                         + escaped(std::string_view{line.text}.substr(std::strspn(line.text, " "))));
+}
+
 }  // namespace
 
 // The engine's lines are its trace's, in its own words; the host only counts and groups them.
 bool report_undone(const Options& options) {
     Undone undone;
-    const auto take = [](void* to, const kavro_undone* line) {
-        auto& report = *static_cast<Undone*>(to);
-        if (line->kind == KAVRO_MISSING_LEGAL_VALUE) {
-            report.concepts_without[escaped(line->text)].emplace_back(escaped(line->concept_));
-            return;
-        }
-        if (line->kind > KAVRO_LEAVER_NOT_PAID) return;  // a kind that this host does not know
-        Kind& kind = report.of[line->kind];
-        kind.count = line->of_kind;
-        const std::string employee = "employee " + escaped(line->employee);
-        const std::string concept_code = escaped(line->concept_);
-        if (line->kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
-        if (line->kind == KAVRO_UNUSABLE_SETTING) return kind.texts.push_back(escaped(line->text));
-        if (line->kind == KAVRO_UNREADABLE_VALUE) {
-            const std::string owner = concept_code.empty() ? "system parameter: " : "concept " + concept_code + ": ";
-            return kind.texts.push_back(owner + escaped(line->text));
-        }
-        kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + employee + ": "
-                             + escaped(std::string_view{line->text}.substr(std::strspn(line->text, " "))));
-    };
-    if (kavro_list_undone(take, &undone) != KAVRO_DONE) return false;
+    const auto each = [](void* to, const kavro_undone* line) { take(*static_cast<Undone*>(to), *line); };
+    if (kavro_list_undone(each, &undone) != KAVRO_DONE) return false;
     const long messages = messages_of(options.employee);
 
     const Kind& unset = undone.of[KAVRO_MISSING_SETTING];
     const Kind& not_found = undone.of[KAVRO_CODE_NOT_FOUND];
     const Kind& without_salary = undone.of[KAVRO_WITHOUT_SALARY];
     const Kind& unusable = undone.of[KAVRO_UNUSABLE_SETTING];
+    const Kind& nobody = undone.of[KAVRO_NOBODY_SELECTED];
     const Kind& unreadable = undone.of[KAVRO_UNREADABLE_VALUE];
     const Kind& unlisted = undone.of[KAVRO_SETTLEMENT_NOVELTY];
     const Kind& leavers = undone.of[KAVRO_LEAVER_NOT_PAID];
-    if (unset.count + not_found.count + without_salary.count + unusable.count + unreadable.count + unlisted.count
-                + leavers.count + messages
+    if (unset.count + not_found.count + without_salary.count + unusable.count + nobody.count + unreadable.count
+                + unlisted.count + leavers.count + messages
             == 0
         && undone.concepts_without.empty())
         return false;
 
     std::cout << "Left undone by this run:\n";
+    for (const std::string& selection : nobody.texts) std::cout << "  " << selection << '\n';
     const std::string in_the_trace = "; the trace table RRU has every line";
     if (unset.count > 0) {
         std::cout << "  " << plural(unset.count, "concept", "concepts") << " not liquidated for a missing setting:\n";

@@ -60,6 +60,7 @@ public:
         const std::vector<Membership> qempv = select_rows(empv_rows);
         const std::vector<Membership> qempz = select_rows(empz_rows);
         trace(" RECORDS QEMPV ", qempv.size(), " QEMZ ", qempz.size());
+        if (qempv.empty() && qempz.empty() && !has_rows_in_range()) tell_nobody_selected(run, "agreement row");
 
         show_stage(ctx, "Creando Filtros ..... un momento ");
         expect_employees(ctx, qempv.size() + qempz.size());
@@ -122,6 +123,12 @@ private:
             employees = employees + " OR MLQ.EMPLEADO IN " + subquery("SELECT EMPLEADO" + from_rows_in_range(source));
         }
         return employees + ")";
+    }
+
+    bool has_rows_in_range() {
+        return std::ranges::any_of(std::initializer_list<Source>{empv_rows, empz_rows}, [&](const Source& source) {
+            return count("SELECT COUNT(*)" + from_rows_in_range(source)) > 0;
+        });
     }
 
     Sql from_rows_in_range(const Source& source) const {

@@ -22,6 +22,10 @@ bool cicloempleados(Run& run);
 // The cycle by collective agreement.
 void agreement_cycle(Run& run);
 
+// Tells the host, in the run's report, that the selection takes none of the payroll's employees or agreement rows:
+// most likely a slip. The run is done all the same, and has paid nobody.
+void tell_nobody_selected(Run& run, std::string_view whom);
+
 // MANEJOPROMARIT: averages the first cycle's movements of the concepts marked for it.
 void manejopromarit(Run& run);
 

@@ -28,7 +28,7 @@ public:
 
     bool liquidate() {
         start_afresh();
-        run.liqconv = ind_convenio() == 1 && run.selection.clasifica.is("CONVENIO");
+        run.liqconv = run.selection.by_agreement;
         trace(" EN CICLOEMPLEADOS GLO:IND_CONVENIO ", glo.ind_convenio, " Glo:clasifica ", run.selection.clasifica,
               " LOC:LIQCONV ", run.liqconv);
         if (!run.liqconv) return normalcicloempleados();
@@ -55,7 +55,9 @@ private:
             case RunKind::vacations: {
                 const EmployeeQueue queue = por_vac(run);
                 if (by_kind) replace_results_of({&queue});
-                return pass(queue, "PERSONAL A VACACIONES NO Existen empleado para hacer la Liquidacion ");
+                if (pass(queue, "PERSONAL A VACACIONES NO Existen empleado para hacer la Liquidacion ")) return true;
+                tell_if_nobody_selected();
+                return false;
             }
             case RunKind::reported_values: {
                 const EmployeeQueue queue = porvalores_reportados(run);
@@ -86,7 +88,16 @@ private:
                 break;
             }
         }
+        tell_if_nobody_selected();
         return true;
+    }
+
+    void tell_if_nobody_selected() {
+        const auto restriction = run.selection.restriction();
+        if (anyone_taken || !restriction) return;
+        const Sql of_payroll{"EMP.TIPO_NOM = ? AND EMP.CLASE_NOM = ?", {run.period.tipo_nom, run.period.clase_nom}};
+        if (count("SELECT COUNT(*) FROM EMP WHERE " + (of_payroll & *restriction)) == 0)
+            tell_nobody_selected(run, "employee");
     }
 
     void settle_earlier_results() {
@@ -167,6 +178,7 @@ private:
             trace_always(nobody_line);
             return false;
         }
+        anyone_taken = true;
         por_cola_emp(queue);
         return true;
     }
@@ -187,10 +199,17 @@ private:
     }
 
     bool nothing_stored_before = false;
+    bool anyone_taken = false;  // by any pass of the cycle
 };
 
 }  // namespace
 
 bool cicloempleados(Run& run) { return EmployeeCycle{run}.liquidate(); }
+
+void tell_nobody_selected(Run& run, std::string_view whom) {
+    run.ctx.report.note(Undone::nobody_selected,
+                        joined("no ", whom, " of payroll type ", run.period.tipo_nom, ", class ", run.period.clase_nom,
+                               " is in the selection: ", run.selection.described()));
+}
 
 }  // namespace kavro::run

@@ -12,7 +12,11 @@ struct Cap {
           cptobono{keys.text<4>("CptoBono")},
           factor{keys.number("FactorCpt") / 100} {}
 
-    int topediario;    // hours a day; 0 for no cap
+    // A cap that is not positive caps nothing, and so opens no allowance for the day: a later concept's would
+    // otherwise start below 0 and pay more bonus hours than it has.
+    bool caps() const { return topediario > 0 && !cptobono.blank(); }
+
+    int topediario;    // hours a day; 0 or less for no cap
     Text<4> cptobono;  // the concept that pays the excess; blank for no cap
     double factor;     // of the hourly salary, for each hour of it
 };
@@ -31,12 +35,12 @@ public:
         });
         for (NoveltyRow& row : glo.tab_n) {
             const Cap cap{keys.of(row.concepto)};
-            if (cap.topediario == 0 || cap.cptobono.blank()) continue;
+            if (!cap.caps()) continue;
             if (row.f_novedad != day_) {
                 day_ = row.f_novedad;
                 allowance_ = cap.topediario;
             }
-            if (cap.topediario > 0) rev_tope(row, cap);
+            rev_tope(row, cap);
         }
 
         std::ranges::stable_sort(glo.tab_n, {}, [](const NoveltyRow& row) {

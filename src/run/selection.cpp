@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::size_t field_width = 20;
 
+// The employee code in the first column, as the database holds it. Read as a code, so that one that no statement of
+// the run could find again (a code stored as bytes, or cut at a NUL) fails the run rather than leave him out.
+std::string employee_code(ResultRow& row) { return std::string{row.code(0, field_width)}; }
+
 // Each chosen employee is a value bound to the statements of the run, which databases allow some tens of thousands of.
 constexpr std::size_t most_chosen = 30'000;
 
@@ -94,7 +98,7 @@ std::vector<std::string> chosen_by(Context& ctx, std::string_view condition, con
     try {
         const ReadingOnly reading{ctx.db, limit};
         ctx.db.for_each_row(statement.text, statement.values,
-                            [&](ResultRow& row) { chosen.emplace_back(row.text(0)); });
+                            [&](ResultRow& row) { chosen.push_back(employee_code(row)); });
     } catch (const SqlFailure& failure) {
         // Each database says in its own words that the time is up.
         const bool out_of_time = std::chrono::steady_clock::now() - start >= limit;
@@ -107,6 +111,36 @@ std::vector<std::string> chosen_by(Context& ctx, std::string_view condition, con
                         " at most"));
     }
     return chosen;
+}
+
+std::string payroll_of(const Context& ctx) {
+    return joined("payroll type ", ctx.glo.tipo_nom, ", class ", ctx.glo.clase_nom);
+}
+
+// A re-run is of one employee of the payroll, named by his code as it is stored. A code that names nobody would run
+// nobody and call it done; one that two codes match once trailing blanks are set aside could re-run the other. The
+// agreement cycle also pays, by their rows of the payroll, employees whose own record is in another.
+Text<20> one_employee(Context& ctx, const Text<20>& named, bool by_agreement) {
+    const auto in = [&](std::string_view table) {
+        return Sql{joined("SELECT EMPLEADO FROM ", table,
+                          " WHERE TIPO_NOM = ? AND CLASE_NOM = ? AND TEXT_OF(EMPLEADO) = TEXT_OF(?)"),
+                   {ctx.glo.tipo_nom, ctx.glo.clase_nom, named}};
+    };
+    const Sql statement = by_agreement ? in("EMP") + " UNION " + in("EMPV") + " UNION " + in("EMPZ") : in("EMP");
+    std::vector<std::string> found;
+    ctx.db.for_each_row(statement.text, statement.values, [&](ResultRow& row) { found.push_back(employee_code(row)); });
+    if (found.empty()) {
+        stop_box(joined("there is no employee \"", named, "\" in ", payroll_of(ctx),
+                        "; give the code of one of its employees"));
+    }
+    if (found.size() > 1) {
+        std::ranges::sort(found);
+        std::string codes;
+        for (const std::string& code : found) codes += joined(codes.empty() ? "" : ", ", '"', code, '"');
+        stop_box(joined("the code \"", named, "\" is that of ", found.size(), " employees of ", payroll_of(ctx),
+                        " once trailing blanks are set aside: ", codes, "; give each a code of its own"));
+    }
+    return Text<20>{found.front()};
 }
 
 // Codes that differ only in case are different employees, but sort together.
@@ -212,7 +246,7 @@ private:
 
     EmployeeQueue read_codes(const Sql& statement) {
         EmployeeQueue queue;
-        for_each_row(statement, [&](ResultRow& row) { queue.emplace_back(row.text(0)); });
+        for_each_row(statement, [&](ResultRow& row) { queue.push_back(employee_code(row)); });
         return queue;
     }
 
@@ -221,7 +255,7 @@ private:
                             + (condition & of_selected_employees(run, "VAC")) + " ORDER BY VAC.ANO, VAC.CNS";
         trace(label, statement.shown());
         for_each_row(statement, [&](ResultRow& row) {
-            qva.emplace_back(row.text(0));
+            qva.push_back(employee_code(row));
             if (!tracing()) return;
             std::string line = joined(" Adiciona QVA EMPLEADO ", qva.back());
             int column = 0;
@@ -241,14 +275,18 @@ Selection::Selection(Context& ctx, std::string_view argument)
       hasta{trimmed(left(after(argument, 2 * field_width), field_width))} {
     if (clasifica.blank()) clasifica = "NO";
     column_ = column_of(clasifica);
-    if (ctx.glo.tipprc == "R") rerun = ctx.glo.e_d;
+    by_agreement = ind_convenio(ctx.glo) == 1 && clasifica.is("CONVENIO");
+    if (ctx.glo.tipprc == "R") rerun = one_employee(ctx, ctx.glo.e_d, by_agreement);
     const std::string_view host_condition = clasifica.is("WEB") ? trimmed(ctx.glo.filtrado) : "";
     if (host_condition.empty()) return;
 
     const std::string_view flaw = flaw_of(host_condition);
     if (!flaw.empty()) stop_box(joined("the condition on the employees ", flaw, "; give one plain condition on EMP"));
+    condition_ = host_condition;
     chosen_ = chosen_by(ctx, host_condition, rerun);
 }
+
+int ind_convenio(const Globals& glo) { return glo.ind_convenio.blank() ? 0 : whole(glo.ind_convenio.number()); }
 
 Sql Selection::in_range(std::string_view column) const {
     return Sql{joined("TEXT_OF(", column, ") BETWEEN TEXT_OF(?) AND TEXT_OF(?)"), {desde, hasta}};
@@ -263,6 +301,11 @@ std::optional<Sql> Selection::restriction() const {
     }
     if (!column_.empty()) return in_range(column_);
     return std::nullopt;
+}
+
+std::string Selection::described() const {
+    if (chosen_) return joined("the condition ", condition_);
+    return joined(trimmed(clasifica.view()), " from \"", desde, "\" to \"", hasta, '"');
 }
 
 Sql arma_filtroemp(const Run& run) {

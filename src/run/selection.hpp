@@ -11,6 +11,9 @@ namespace kavro::run {
 
 struct Run;
 
+// GLO:IND_CONVENIO, the host's agreement switch, as a number. It can be on in a normal cycle too.
+int ind_convenio(const Globals& glo);
+
 // What the host asked for, as it stood when the run started.
 class Selection {
 public:
@@ -22,6 +25,9 @@ public:
     Text<20> desde;      // lower end of its range
     Text<20> hasta;      // upper end of its range
 
+    // The cycle by collective agreement: the switch at 1 and the classification "CONVENIO".
+    bool by_agreement = false;
+
     std::optional<Text<20>> rerun;  // the one employee of a re-run
 
     // A text column within the range, both ends included.
@@ -30,8 +36,12 @@ public:
     // What the classification asks of an EMP row; nothing when it takes everyone.
     std::optional<Sql> restriction() const;
 
+    // That, in words: "Dpto from 10 to 20", "the condition DPTO = '99'".
+    std::string described() const;
+
 private:
     std::string_view column_;
+    std::string condition_;                           // the host's
     std::optional<std::vector<std::string>> chosen_;  // the employees for whom the host's condition held
 };
 

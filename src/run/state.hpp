@@ -84,8 +84,7 @@ public:
     Run& run;
     const Settings& settings = run.settings;
 
-    // The host's agreement switch. It can be on in a normal cycle too.
-    int ind_convenio() const { return glo.ind_convenio.blank() ? 0 : whole(glo.ind_convenio.number()); }
+    int ind_convenio() const { return run::ind_convenio(glo); }
 
     // Statements that were put together. They are traced, and named in the report should they fail.
     void execute(const Sql& statement);

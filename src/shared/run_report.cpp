@@ -33,6 +33,7 @@ void RunReport::note(Undone kind, std::string_view employee_code, std::string_vi
     const std::string line{trimmed(text)};
     if (kind == Undone::missing_legal_value) return note_once({kind, {}, concept_code, line});
     if (kind == Undone::unusable_setting) return note_once({kind, {}, {}, line});
+    if (kind == Undone::nobody_selected) return note_once({kind, {}, {}, line});
     if (++counts_[static_cast<std::size_t>(kind)] <= kept_of_each_kind)
         lines_.push_back({kind, employee, concept_code, line});
 }

@@ -18,12 +18,13 @@ enum class Undone {
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
     unusable_setting,     // a system parameter that holds what it cannot, so that the run took its default
+    nobody_selected,      // a range or a condition of the host that takes none of the payroll's employees or agreements
     unreadable_value,     // a numeric key or system parameter whose value is not a number, and was read as 0
     settlement_novelty,   // a novelty of a settlement that the run left out, as the settlement (LQD) has no line of it
     leaver_not_paid       // an employee who retired in the period, whom liq:CtrolRet pays but the run did not take
 };
 
-inline constexpr std::size_t undone_kinds = 8;
+inline constexpr std::size_t undone_kinds = 9;
 
 struct UndoneLine {
     Undone kind;
@@ -43,7 +44,7 @@ public:
     void clear();
 
     // Of each kind the count and the first lines are kept; a legal value, once for each concept that lacked it; a
-    // system parameter, once.
+    // system parameter and an empty selection, once, of no employee.
     void note(Undone kind, std::string_view text);
     // The same, of an employee and a concept that are not the current ones.
     void note(Undone kind, std::string_view employee, std::string_view concept_code, std::string_view text);

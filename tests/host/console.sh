@@ -19,6 +19,13 @@ expect 0 "--employee" run --help
 expect 2 "--month" run --db "$db" --type 01 --class 01 --year 2024 --month 13 --period 1
 expect 2 "--from" "${run[@]}" --select Ccosto --to B
 expect 2 "--where" "${run[@]}" --select web --from A --to B
+# A misspelt word is named, with the nearest that is known; nothing else of the arguments is repeated.
+expect 2 "unknown option --peroid (did you mean --period?); see --help" run --db "$db" "${april[@]:0:8}" --peroid 1
+expect 2 "unknown option --xyz; see --help" "${run[@]}" --xyz
+expect 2 "unknown subcommand rn (did you mean run?)" rn --db "$db"
+output=$("$kavro" run --dbb="odbc:PWD=Wr0ngSecret" "${april[@]}" 2>&1)
+[ "$output" = "kavro: unknown option --dbb (did you mean --db?); see --help" ] || fail "a misspelt --db printed: $output"
+[[ $("$kavro" run --db "$db" "${april[@]}" "PWD=Wr0ngSecret" 2>&1) != *Wr0ngSecret* ]] || fail "an extra was repeated"
 expect 1 "has no period 2031-04-01" run --db "$db" --type 01 --class 01 --year 2031 --month 4 --period 1
 
 expect 0 "Done: 3 employees" "${run[@]}" --select Ccosto --from ADMIN --to ADMIN
@@ -34,6 +41,13 @@ first=$(payslips)
 # None of these changes what the period holds.
 expect 3 "nothing was changed" "${run[@]}"
 expect 0 "Done: 1 employee," "${run[@]}" --employee "004 " --yes
+expect 1 'there is no employee "10" in payroll type 01, class 01' "${run[@]}" --employee 10 --yes
+sqlite3 "$db" "INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM) VALUES ('004 ', '01', '01')"
+expect 1 'the code "004" is that of 2 employees of payroll type 01, class 01' "${run[@]}" --employee 004 --yes
+sqlite3 "$db" "DELETE FROM EMP WHERE EMPLEADO = '004 '"
+expect 0 'no employee of payroll type 01, class 01 is in the selection: Ccosto from "NONE" to "NONE"' \
+    "${run[@]}" --select Ccosto --from NONE --to NONE --yes
+expect 0 "is in the selection: the condition EMPLEADO = '099'" "${run[@]}" --where "EMPLEADO = '099'" --yes
 KAVRO_DB=$db expect 0 "Done: 11 employees" run "${april[@]}" --yes
 KAVRO_DB=$folder/other.db expect 0 "Done: 11 employees" "${run[@]}" --yes
 expect 1 "kavro: " "${run[@]}" --where "1 = 1; DELETE FROM MLQ" --yes

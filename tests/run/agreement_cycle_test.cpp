@@ -57,12 +57,26 @@ TEST(AgreementCycle, CountsOnlyTheMovementsThatItStored) {
     EXPECT_EQ(payroll.context().report.movements_stored(), 1);
 }
 
+// A row out of its state or period is taken and not paid, which is not told.
+TEST(AgreementCycle, ARangeThatTakesNoRowIsTold) {
+    auto payroll = agreement_payroll().row("EMPV", under("7"));
+    EXPECT_THAT(payroll.select("convenio", "3", "6").run(), PaysNothing("1100"));
+    EXPECT_THAT(told_nobody_selected(payroll),
+                ElementsAre("no agreement row of payroll type 01, class 01 is in the selection: convenio from \"3\" "
+                            "to \"6\""));
+    EXPECT_THAT(payroll.select("convenio", "3", "7").run(), PaysNothing("1100"));
+    EXPECT_THAT(told_nobody_selected(payroll), IsEmpty());
+}
+
+// E2's own record is in another payroll, and this one pays him by his agreement row, also in a re-run of him alone.
 TEST(AgreementCycle, NoRowIsPaidTwiceByASecondCycleOrASecondRun) {
     auto payroll =
         agreement_payroll().parameter("Liq:MnjPromarit", "S").key("RftePromedio", "S").row("EMPV", under("1"));
     payroll.employee("E2", {{"TIPO_NOM", "02"}}).row("EMPZ", under("1"));
     EXPECT_THAT(paid(payroll.run()), ElementsAre("E1", "E2"));
     EXPECT_THAT(paid(payroll.host_sets(rerun_of("E1")).run()), ElementsAre("E2", "E1"));
+    EXPECT_THAT(paid(payroll.host_sets(rerun_of("E2")).run()), ElementsAre("E1", "E2"));
+    EXPECT_THAT(payroll.host_sets(rerun_of("E3")).run(), Fails("there is no employee \"E3\" in payroll type 01"));
 }
 
 TEST(AgreementCycle, APeriodOfSettlementsTakesOnlyRetiredRowsThatHaveOne) {

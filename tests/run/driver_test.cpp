@@ -44,8 +44,9 @@ TEST(Driver, AFailedStatementLeavesTheEarlierResults) {
     }
 }
 
-// Cut, the code would be E1's a second time, or that of the fixed pay: either would pay twice.
-TEST(Driver, ACodeTooWideOrEndedByANulFailsTheRunAndKeepsTheEarlierResults) {
+// Cut, the code would be E1's a second time, or that of the fixed pay: either would pay twice. Held as bytes, it would
+// match no statement of the run, and E1 would go unpaid with his earlier results still there.
+TEST(Driver, ACodeTooWideEndedByANulOrHeldAsBytesFailsTheRunAndKeepsTheEarlierResults) {
     if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's text holds no NUL and no more than its width";
     auto payroll = flat_payroll().novelty("1100", 0, 250);
     const Codes earlier = column(payroll.run(), &MlqRow::valor);
@@ -57,6 +58,8 @@ TEST(Driver, ACodeTooWideOrEndedByANulFailsTheRunAndKeepsTheEarlierResults) {
     const Case cases[] = {
         {"INSERT INTO EMP (EMPLEADO, TIPO_NOM, CLASE_NOM) SELECT 'E1' || char(0) || 'X', TIPO_NOM, CLASE_NOM FROM EMP",
          "EMP.EMPLEADO holds 'E1\\0X'", "DELETE FROM EMP WHERE EMPLEADO <> 'E1'"},
+        {"UPDATE EMP SET EMPLEADO = X'4531'", "EMP.EMPLEADO holds 'E1', which is not a code written as text",
+         "UPDATE EMP SET EMPLEADO = 'E1'"},
         {"UPDATE NVN SET CONCEPTO = '11001'", "NVN.CONCEPTO holds '11001'", "UPDATE NVN SET CONCEPTO = '1100'"},
         // Cut, it would give the fixed pay another concept's keys.
         {"INSERT INTO CVR (CONCEPTO, VARIABLE_, DATO) VALUES ('11001', 'Turno', 'T9')", "CVR.CONCEPTO holds '11001'",

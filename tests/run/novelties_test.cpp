@@ -131,5 +131,16 @@ TEST(OvertimeCaps, HoursBeyondTheDaysAllowanceArePaidAsABonus) {
     EXPECT_THAT(column(result, &MlqRow::fecha_inicio, "1900"), Each("03.04.2024"));
 }
 
+// A cap below 0 opens no allowance: the day's allowance is the next capped concept's, which pays 1 hour above its 2.
+TEST(OvertimeCaps, ACapThatIsNotPositiveCapsNothing) {
+    auto payroll = reporting_payroll().keys({{"TopeDiario", -1}, {"CptoBono", "1900"}, {"FactorCpt", 100}});
+    payroll.concept_("1300", "LQ018").keys({{"TopeDiario", 2}, {"CptoBono", "1900"}, {"FactorCpt", 100}});
+    payroll.concept_("1900", "").parameter("LIQ:TOPEHEDIA", "9").parameter("LIQ:TOPEHEPRD", "9");
+    payroll.novelty("1200", 5, 1, on("2024-04-03")).novelty("1300", 3, 1, on("2024-04-03"));
+
+    EXPECT_THAT(payroll.run(),
+                AllOf(Pays("1200", 1, hours(5)), Pays("1300", 1, hours(2)), Pays("1900", 10'000, hours(1))));
+}
+
 }  // namespace
 }  // namespace kavro::test

@@ -21,6 +21,15 @@ Codes column(const Result& result, Column MlqRow::*field, std::string_view conce
 
 inline Codes paid(const Result& result) { return column(result, &MlqRow::empleado); }
 
+// What the last run's report says of a selection that took nobody.
+inline Codes told_nobody_selected(Payroll& payroll) {
+    Codes told;
+    for (const UndoneLine& line : payroll.context().report.lines()) {
+        if (line.kind == Undone::nobody_selected) told.push_back(line.text);
+    }
+    return told;
+}
+
 // Fields of a row of April 2024, and more.
 inline Fields in_april(Fields more = {}) {
     more.insert(more.begin(), {{"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}});

@@ -93,6 +93,26 @@ TEST(Selection, TheHostsConditionChoosesThirtyThousandAtMost) {
     EXPECT_THAT(paid(payroll.host_sets(rerun_of("E1")).run()), ElementsAre("E1"));
 }
 
+// The run is done and pays nobody, and its report says why; a selection that takes someone the run's kind leaves out
+// is not told.
+TEST(Selection, ARangeOrAConditionThatTakesNobodyIsTold) {
+    const std::string nobody = "no employee of payroll type 01, class 01 is in the selection: ";
+    const struct {
+        Payroll payroll;
+        Codes told;
+    } cases[] = {
+        {three_employees().select("Dpto", "40", "50"), {nobody + "Dpto from \"40\" to \"50\""}},
+        {where("DPTO = '99'"), {nobody + "the condition DPTO = '99'"}},
+        {where("DPTO = '99'").kind("P"), {nobody + "the condition DPTO = '99'"}},
+        {where("DPTO = '20'").kind("P"), {}},
+        {three_employees().select("Dpto", "30", "30").sql("UPDATE EMP SET ESTADO = 'R' WHERE EMPLEADO = 'C3'"), {}},
+    };
+    for (auto [payroll, told] : cases) {
+        EXPECT_EQ(payroll.run().ending, run::Ending::done);
+        EXPECT_EQ(told_nobody_selected(payroll), told);
+    }
+}
+
 TEST(Selection, AReportedValuesRunTakesThoseWithNoveltiesByCode) {
     auto payroll = three_employees().kind("V").key("Politica", "lq018");
     payroll.novelty("1200", 0, 1, {{"EMPLEADO", "E1"}}).novelty("1300", 0, 1, {{"EMPLEADO", "E1"}});
@@ -215,6 +235,34 @@ TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {
     const Result first = flat_payroll().host_sets(rerun_of("E1")).answer(false).run();
     EXPECT_EQ(first.ending, run::Ending::declined);
     EXPECT_THAT(first.boxes, ElementsAre("No Existe Mvto liquidado - Continua?"));
+}
+
+// The code names one employee of the payroll, as stored, or the run fails and changes nothing.
+TEST(EarlierResults, ARerunIsOfOneEmployeeOfThePayroll) {
+    auto payroll = three_employees();
+    payroll.run();
+    payroll.sql("UPDATE CPT SET VALOR = 200").answer(false);
+    const Result padded = payroll.host_sets(rerun_of("C3 ")).run();
+    EXPECT_THAT(padded.of("C3").values("1100"), ElementsAre(200));
+
+    payroll.employee("b2 ");
+    const struct {
+        const char* code;
+        std::string refusal;
+    } cases[] = {
+        {"E", "there is no employee \"E\" in payroll type 01, class 01; give the code of one of its employees"},
+        {"X9", "there is no employee \"X9\" in payroll type 01, class 01"},
+        {"e1", "there is no employee \"e1\""},
+        {"b2",
+         "the code \"b2\" is that of 2 employees of payroll type 01, class 01 once trailing blanks are set "
+         "aside: \"b2\", \"b2 \"; give each a code of its own"},
+        {"b2 ", "the code \"b2\" is that of 2 employees"},
+    };
+    for (const auto& [code, refusal] : cases) {
+        const Result result = payroll.host_sets(rerun_of(code)).run();
+        EXPECT_THAT(result, Fails(refusal)) << code;
+        EXPECT_EQ(result.values("1100"), padded.values("1100")) << code;
+    }
 }
 
 TEST(EarlierResults, NegativeBalanceLoansGoButNotThoseOfAnAgreement) {

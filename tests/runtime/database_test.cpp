@@ -139,6 +139,8 @@ TEST(Database, RefusesACodeThatWouldBeCutOrEndAtANul) {
          "NVN.CONCEPTO holds '10011', which is not a code of at most 4 characters"},
         {"INSERT INTO NVN (EMPLEADO, ANO) VALUES ('E7', '2024' || char(0))",
          "NVN.ANO holds '2024\\0', which is not a code without NUL characters"},
+        {"INSERT INTO NVN (EMPLEADO, CONCEPTO) VALUES ('E7', X'31303031')",
+         "NVN.CONCEPTO holds '1001', which is not a code written as text"},
         {"INSERT INTO EMP (EMPLEADO, F_INGRESO) VALUES ('E7', '2024-01-31' || char(0) || '9')",
          "EMP.F_INGRESO holds '2024-01-31\\09', which is not a date"},
         {"INSERT INTO NVN (EMPLEADO, VALOR) VALUES ('E7', X'1234')", "NVN.VALOR holds"},
@@ -178,6 +180,19 @@ TEST(Database, RefusesACodeThatAQueryWouldCut) {
     EXPECT_THAT(read, ThrowsMessage<Failure>(HasSubstr("which is not a code without NUL characters")));
     db.execute("UPDATE ACU SET CONCEPTO = '1001  '");
     EXPECT_EQ(std::get<0>(db.query<Code<4>, double>("SELECT CONCEPTO, VALOR FROM ACU").at(0)), "1001");
+}
+
+// A code held as bytes reads as text, but equals none that the run binds; a server holds bytes only in a column of
+// their own type.
+TEST(Database, RefusesACodeHeldAsBytes) {
+    TestDatabase test;
+    Database& db = test.get();
+    db.execute("INSERT INTO ACU (EMPLEADO, CONCEPTO, VALOR) VALUES ('E7', '1001', 5)");
+    const std::string bytes = TestDatabase::is_on_server() ? "BYTEA" : "BLOB";
+    const auto read = [&] {
+        db.query<Code<20>, double>(joined("SELECT CAST(CONCEPTO AS ", bytes, "), VALOR FROM ACU"));
+    };
+    EXPECT_THAT(read, ThrowsMessage<Failure>(HasSubstr("which is not a code written as text")));
 }
 
 TEST(Database, CutsOtherTextsAndKeepsANulInThem) {

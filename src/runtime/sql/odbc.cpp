@@ -311,6 +311,13 @@ private:
         return note(column, std::string_view{place, static_cast<std::size_t>(size >= 0 ? std::min(size, room) : room)});
     }
 
+    // A server holds a value of the column's own type, which the column's description tells.
+    bool holds_bytes(int column) override {
+        if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return false;
+        const SQLSMALLINT sql_type = columns_[static_cast<std::size_t>(column)].sql_type;
+        return sql_type == SQL_BINARY || sql_type == SQL_VARBINARY || sql_type == SQL_LONGVARBINARY;
+    }
+
     double number(int column) override {
         SQLDOUBLE number = 0;
         if (const Column* bound = bound_as(column, Kind::number)) {

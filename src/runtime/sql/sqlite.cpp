@@ -104,6 +104,9 @@ private:
         return bytes == nullptr ? "" : std::string_view{bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))};
     }
 
+    // Reading a blob as text changes the type that SQLite tells, so this is asked first.
+    bool holds_bytes(int column) override { return sqlite3_column_type(handle(), column) == SQLITE_BLOB; }
+
     double number(int column) override {
         // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1, and a blob as 0.
         sqlite3_value* const value = sqlite3_column_value(handle(), column);

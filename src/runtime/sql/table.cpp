@@ -38,6 +38,7 @@ bool holds_code(const Column& column, const std::vector<Index>& indexes) {
 }  // namespace
 
 std::string_view ResultRow::code(int column, std::size_t width) {
+    if (holds_bytes(column)) refuse(column, "a code written as text");
     const std::string_view stored = text(column);
     if (stored.find('\0') != std::string_view::npos) refuse(column, "a code without NUL characters");
     if (stored.size() > width && count_characters(trimmed(stored)) > width)

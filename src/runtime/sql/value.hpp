@@ -56,7 +56,8 @@ public:
     virtual DateTime date_time(int column) = 0;  // fails on a date that does not parse
 
     // The text of a column that holds a code, which fails rather than be cut to its width: a code cut short, or read
-    // only up to a NUL, is another employee's or another concept's.
+    // only up to a NUL, is another employee's or another concept's. So does a code stored as bytes, which reads as
+    // text but equals no text that the run binds, so that the rows that name it would be passed over in silence.
     std::string_view code(int column, std::size_t width);
 
     template <std::size_t N>
@@ -87,6 +88,9 @@ public:
 
 protected:
     ~ResultRow() = default;
+
+    // Whether the column's value is bytes rather than text. Asked before the column is read.
+    virtual bool holds_bytes(int column) = 0;
 
     // Fails, naming the table, the column and the row: "EMP.F_INGRESO holds '31/01/2024', which is not a date ...".
     [[noreturn]] virtual void refuse(int column, std::string_view expected) = 0;
