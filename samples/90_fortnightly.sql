@@ -50,7 +50,9 @@ INSERT INTO EMP (TIPO_NOM, CLASE_NOM, EMPLEADO, APELLIDO, NOMBRE, F_INGRESO, REL
     -- the solidarity fund from the month's second fortnight
     ('02', '01', '107', 'Montoya Arango', 'Raquel', '2017-01-16', '50', 'PLANTA', '1'),
     -- the solidarity fund, and withholding tax on the month
-    ('02', '01', '108', 'Uribe Castaño', 'Tomás', '2016-08-01', '50', 'PLANTA', '1');
+    ('02', '01', '108', 'Uribe Castaño', 'Tomás', '2016-08-01', '50', 'PLANTA', '1'),
+    -- above the cap of 25 minimum wages in the month, at the fund's highest rate
+    ('02', '01', '109', 'Duque Salazar', 'Victoria', '2015-03-02', '50', 'PLANTA', '1');
 UPDATE EMP SET F_ANTIGUEDAD = F_INGRESO, F_ULT_SALAR = F_INGRESO, DOCTO_IDENT = EMPLEADO, PROCEDIMTO = '1',
     REL_SINDICAL = 'NO'
 WHERE TIPO_NOM = '02';
@@ -65,7 +67,8 @@ INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES
     ('105', '2018-02-05', 1500000),
     ('106', '2021-03-01', 900000),
     ('107', '2017-01-16', 3000000),
-    ('108', '2016-08-01', 6000000);
+    ('108', '2016-08-01', 6000000),
+    ('109', '2015-03-02', 20000000);
 
 INSERT INTO ESE (EMPLEADO, EMP_SS, SERVICIO, F_VIGENCIA)
 SELECT EMPLEADO, 'E1', 'SA', F_INGRESO FROM EMP WHERE TIPO_NOM = '02'

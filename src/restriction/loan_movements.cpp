@@ -5,13 +5,30 @@
 
 namespace kavro::restriction {
 
-// Most loans are the employee's own, read with his rows. A loan number is unique, so a row of his that holds exactly
-// that number is the loan.
+namespace {
+
+// A novelty names a loan by its number.
+struct LoanNumber {
+    using Key = std::string;
+    static constexpr std::string_view column = "N_PRESTAMO";
+    static Key key(std::string_view named) { return Key{decltype(MspRow::n_prestamo){named}.stored()}; }
+    static Key key_of(const MspRow& loan) { return Key{loan.n_prestamo.stored()}; }
+    static const std::string& text_of(const Key& key) { return key; }
+};
+
+}  // namespace
+
+// Most loans are the employee's own, read with his rows; another's, or one that does not exist, that his novelty
+// names is looked up with his block. A loan number is unique, so a row that holds exactly that number is the loan.
 std::optional<MspRow> current_loan(Context& ctx) {
     const auto& loan = ctx.glo.tbw.n_prestamo;
     const MspRow* own =
         find_row(rows_of<MspRow>(ctx), [&](const MspRow& row) { return row.n_prestamo.stored() == loan.stored(); });
     if (own != nullptr) return *own;
+    if (!in_use<MspRow>(ctx)) return std::nullopt;
+    const auto named =
+        named_in_block<MspRow, LoanNumber>(ctx, ctx.emp.empleado.stored(), LoanNumber::key(loan.stored()));
+    if (named.known) return named.row == nullptr ? std::nullopt : std::optional<MspRow>{*named.row};
     return ctx.db.first<MspRow>("WHERE N_PRESTAMO = ?", loan);
 }
 

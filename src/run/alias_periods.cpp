@@ -22,8 +22,8 @@ public:
               settings.mnjalias, " EMP:TIPO_NOM ", emp.tipo_nom, " CLASE_NOM ", emp.clase_nom);
         if (!enabled || run.liqconv) return;
 
-        const auto relations = db.select<EmxRow>(active_relations, emp.empleado);
-        trace(" FILTRADO EMX ", active_relations, " TALIAS# ", relations.size());
+        const std::vector<EmxRow> relations = active_relations();
+        trace(" FILTRADO EMX EMPLEADO ", emp.empleado, " ESTADO en blanco TALIAS# ", relations.size());
         if (relations.empty()) return;
 
         run.alias = true;
@@ -49,8 +49,14 @@ public:
     }
 
 private:
-    static constexpr std::string_view active_relations =
-        "WHERE EMPLEADO = ? AND IS_BLANK(ESTADO) ORDER BY TIPO_REL, IDEMPLEADO";
+    // By kind of relation, then by the other code, as the table's index gives them.
+    std::vector<EmxRow> active_relations() const {
+        std::vector<EmxRow> active;
+        std::ranges::copy_if(rows_of<EmxRow>(ctx), std::back_inserter(active),
+                             [](const EmxRow& relation) { return relation.estado.blank(); });
+        std::ranges::stable_sort(active, {}, [](const EmxRow& relation) { return relation.tipo_rel.stored(); });
+        return active;
+    }
 
     // A relation of kind "N" spells out its payroll; any other goes by the alias's own record.
     void queue_periods_of(const EmxRow& relation) {

@@ -186,7 +186,8 @@ private:
     void por_cola_emp(const EmployeeQueue& queue) {
         expect_employees(ctx, queue.size());
         trace(" ---------INICIA POR_COLA_EMP RECORDS(SYF:QEMP) ", queue.size());
-        QueueTurns turns{ctx, queue, static_cast<std::size_t>(settings.bloqueemp)};
+        QueueTurns turns{ctx, queue, static_cast<std::size_t>(settings.bloqueemp),
+                         static_cast<std::size_t>(settings.bloquefilas)};
         if (nothing_stored_before) vosk::no_earlier_movements(ctx);
         for (std::size_t place = 0; place < queue.size(); ++place) {
             turns.begin(place);

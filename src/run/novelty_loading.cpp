@@ -90,9 +90,8 @@ private:
     // Those of the queue's employees are read a block at a time, unless the run writes the hours back as it goes.
     // The block brings the paid-apart ones too, which the withholding then finds in memory.
     std::vector<NvnRow> read_novelties() {
-        const auto read_block = [this](std::span<const std::string> employees, Novelties& novelties) {
-            return read_novelties_of(employees, novelties);
-        };
+        const auto read_block = [this](std::span<const std::string> employees, Novelties& novelties,
+                                       RowBudget& budget) { return read_novelties_of(employees, novelties, budget); };
         if (!writes_back() && in_queue_period(ctx)) {
             if (auto block = from_block<NvnRow, PeriodNovelties>(ctx, emp.empleado, read_block)) {
                 keep_paid_apart(ctx, emp.empleado, std::move(block->paid_apart));
@@ -111,19 +110,24 @@ private:
     };
     using Novelties = std::unordered_map<std::string, PeriodNovelties>;
 
-    bool read_novelties_of(std::span<const std::string> employees, Novelties& novelties) {
+    bool read_novelties_of(std::span<const std::string> employees, Novelties& novelties, RowBudget& budget) {
         SqlValues values;
         const std::string clauses = "WHERE EMPLEADO IN " + list_of(employees, values)
                                   + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?";
         values.insert(values.end(), {glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd});
-        for (NvnRow& nvn : db.select<NvnRow>(clauses, values)) {
+        bool all_owned = true;
+        db.each<NvnRow>(clauses, values, [&](NvnRow& nvn) {
+            if (!all_owned || !budget.keeps()) return;
             const auto owner = novelties.find(std::string{nvn.empleado.view()});
-            if (owner == novelties.end()) return false;
+            if (owner == novelties.end()) {
+                all_owned = false;
+                return;
+            }
             auto& part =
                 nvn.operacion == novelty_operation::already_paid ? owner->second.paid_apart : owner->second.to_load;
             part.push_back(std::move(nvn));
-        }
-        return true;
+        });
+        return all_owned;
     }
 
     // An earlier run kept the reported hours in CANTIDAD when it reduced them.

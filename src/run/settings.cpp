@@ -16,7 +16,7 @@ std::optional<int> count_in(std::string_view value) {
 }
 
 void report_unusable_counts(Context& ctx) {
-    for (const Count& setting : {limite_web, bloque_emp}) {
+    for (const Count& setting : {limite_web, bloque_emp, bloque_filas}) {
         const std::string_view value = leervsv(ctx, setting.key);
         if (is_blank(value) || count_in(value)) continue;
         ctx.report.note(Undone::unusable_setting,

@@ -15,6 +15,7 @@ struct Count {
 
 inline constexpr Count limite_web{"Liq:LimiteWeb", 30};   // seconds that the host's condition may take
 inline constexpr Count bloque_emp{"Liq:BloqueEmp", 100};  // employees whose rows are read at once; 1: each alone
+inline constexpr Count bloque_filas{"Liq:BloqueFilas", 100'000};  // rows of one table that a block may hold
 
 // The value of such a parameter, when it holds one that it can.
 std::optional<int> count_in(std::string_view value);
@@ -61,6 +62,7 @@ public:
     Text<20> estrucdtrv = text("Liq:EstrucDTRV");             // the structure index whose changes split it
     Text<4> empxcontr = text("EmpXCont", "N");                // exactly "S": agreements have no periods of their own
     int bloqueemp = count(bloque_emp);                        // employees whose rows are read at once; 1: each alone
+    int bloquefilas = count(bloque_filas);                    // rows of one table that a block may hold
 
     // The employee's route.
     Text<5> mandescmin = text("Liq:ManDescMin");             // minimum deduction: "E" by key, "M" over the month

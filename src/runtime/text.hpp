@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kavro {
 
@@ -48,6 +50,85 @@ double to_number(std::string_view text);
 // The same, but none when it spells none; a blank text is 0.
 std::optional<double> number_in(std::string_view text);
 
+// A row holds many texts, most of them short or blank, so a text is held by what it contains: up to `Capacity` bytes
+// in place, and a longer one, when it `Spills`, in a block of its own on the heap.
+template <std::size_t Capacity, bool Spills>
+class HeldText {
+public:
+    constexpr HeldText() = default;
+    HeldText(const HeldText&) requires(!Spills) = default;
+    HeldText(const HeldText& other) requires Spills { hold(other.bytes()); }
+    HeldText(HeldText&&) requires(!Spills) = default;
+    HeldText(HeldText&& other) noexcept requires Spills : size_{other.size_} {
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.size_ = 0;
+    }
+    HeldText& operator=(const HeldText&) requires(!Spills) = default;
+    HeldText& operator=(const HeldText& other) requires Spills {
+        hold(other.bytes());
+        return *this;
+    }
+    HeldText& operator=(HeldText&&) requires(!Spills) = default;
+    HeldText& operator=(HeldText&& other) noexcept requires Spills {
+        if (this != &other) {
+            release();
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~HeldText() requires(!Spills) = default;
+    ~HeldText() requires Spills { release(); }
+
+    std::string_view bytes() const {
+        if (!on_heap()) return {bytes_, size_};
+        const std::uint16_t* block = heap_block();
+        return {reinterpret_cast<const char*>(block + 1), *block};
+    }
+
+    // Any of them may lie within this text's own.
+    void hold(std::string_view text) {
+        if (!Spills || text.size() <= Capacity) {
+            if (on_heap()) {
+                char kept[Capacity];
+                std::memcpy(kept, text.data(), text.size());
+                release();
+                std::memcpy(bytes_, kept, text.size());
+            } else if (!text.empty()) {
+                std::memmove(bytes_, text.data(), text.size());
+            }
+            size_ = static_cast<std::uint8_t>(text.size());
+            return;
+        }
+        auto* block = static_cast<std::uint16_t*>(::operator new(sizeof(std::uint16_t) + text.size()));
+        *block = static_cast<std::uint16_t>(text.size());
+        std::memcpy(block + 1, text.data(), text.size());
+        release();
+        std::memcpy(bytes_, &block, sizeof block);
+        size_ = on_heap_mark;
+    }
+
+    // Its bytes, to change in place.
+    char* data() { return on_heap() ? reinterpret_cast<char*>(heap_block() + 1) : bytes_; }
+
+private:
+    static_assert(Capacity < 0xFF && (!Spills || Capacity >= sizeof(void*)));
+    static constexpr std::uint8_t on_heap_mark = 0xFF;  // and the first bytes hold the block's address
+
+    bool on_heap() const { return Spills && size_ == on_heap_mark; }
+    std::uint16_t* heap_block() const {
+        std::uint16_t* block = nullptr;
+        std::memcpy(&block, bytes_, sizeof block);
+        return block;
+    }
+    void release() noexcept {
+        if (on_heap()) ::operator delete(heap_block());
+    }
+
+    char bytes_[Capacity] = {};
+    std::uint8_t size_ = 0;
+};
+
 template <std::size_t N>
 class Text {
 public:
@@ -64,11 +145,10 @@ public:
 
     void assign(std::string_view text) {
         if (text.size() > N) text = left(text, N);
-        size_ = static_cast<std::uint16_t>(text.size() < sizeof bytes_ ? text.size() : sizeof bytes_);
-        if (size_ > 0) std::memmove(bytes_, text.data(), size_);
+        held_.hold(text.substr(0, 4 * N));  // bytes that are not UTF-8 may not start characters
     }
 
-    std::string_view stored() const { return {bytes_, size_}; }  // with its trailing blanks
+    std::string_view stored() const { return held_.bytes(); }  // with its trailing blanks
     std::string_view view() const { return trimmed(stored()); }
     operator std::string_view() const { return view(); }
 
@@ -77,7 +157,7 @@ public:
 
     Text upper() const {
         Text result = *this;
-        make_upper(result.bytes_, result.size_);
+        make_upper(result.held_.data(), result.stored().size());
         return result;
     }
 
@@ -107,8 +187,9 @@ public:
 private:
     static_assert(N > 0 && 4 * N <= UINT16_MAX);
 
-    std::uint16_t size_ = 0;
-    char bytes_[4 * N] = {};
+    // A text of a few characters is always held in place; a wider one when it is short enough.
+    static constexpr std::size_t in_place = 23;
+    HeldText < 4 * N<in_place ? 4 * N : in_place, (4 * N > in_place)> held_;
 };
 
 // Whether a setting is given and names this value: a blank setting matches nothing, not even a blank.

@@ -22,6 +22,7 @@ struct QueueInBlocks {
     const std::vector<std::string>* employees = nullptr;  // as the database gave them, and so bound
     std::size_t turn = 0;                                 // the place of the employee whose turn it is
     std::size_t block = 1;                                // how many to read for at once
+    std::size_t rows = 0;                                 // how many rows of one table a block may hold
     PeriodKey period;                                     // the one that they are liquidated in
     bool repeats = false;                                 // whether some employee comes up in it more than once
 };
@@ -41,17 +42,42 @@ struct Block {
     int queue = -1;
     std::size_t from = 0;  // the block's places in the queue
     std::size_t to = 0;
+    std::size_t employees =
+        0;  // how many the reader's blocks hold: fewer than the queue's, once they had too many rows
     std::unordered_map<std::string, Part> by_employee;
 };
 
 }  // namespace cached
 
+// How many rows a block may hold. Past that its rows are let go as they come and each of its employees reads his own,
+// so that a few employees with very many rows are never all held at once.
+class RowBudget {
+public:
+    explicit RowBudget(std::size_t limit) : limit_{limit} {}
+
+    // Whether to keep one more row.
+    bool keeps() { return ++rows_ <= limit_; }
+    bool overdrawn() const { return rows_ > limit_; }
+
+    // How many employees a block should hold, from the rows that these had.
+    std::size_t employees_within(std::size_t employees) const {
+        return std::max<std::size_t>(1, limit_ * employees / std::max<std::size_t>(rows_, 1));
+    }
+
+private:
+    std::size_t limit_;
+    std::size_t rows_ = 0;
+};
+
+namespace cached {}  // namespace cached
+
 // While it lives, the cycle goes through these employees in this order, reading ahead for `block` of them at a time.
 class QueueTurns {
 public:
-    QueueTurns(Context& ctx, const std::vector<std::string>& employees, std::size_t block) : ctx_{ctx} {
+    QueueTurns(Context& ctx, const std::vector<std::string>& employees, std::size_t block, std::size_t rows)
+        : ctx_{ctx} {
         auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
-        queue = {queue.number + 1, &employees, 0, block, ctx.glo, cached::has_repeats(employees)};
+        queue = {queue.number + 1, &employees, 0, block, rows, ctx.glo, cached::has_repeats(employees)};
     }
     ~QueueTurns() { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).employees = nullptr; }
     QueueTurns(const QueueTurns&) = delete;
@@ -81,11 +107,12 @@ inline bool in_queue_period(Context& ctx) {
     return same_period(ctx.glo, ctx.per_run.get<cached::QueueInBlocks>(ctx).period);
 }
 
-// "(?, ?, ...)" with a value for each code.
-inline std::string list_of(std::span<const std::string> codes, SqlValues& values) {
+// "(?, ?, ...)" with a value for each code, which must outlive the statement.
+template <class Code>
+std::string list_of(std::span<const Code> codes, SqlValues& values) {
     std::string list = "(";
-    for (const std::string& code : codes) {
-        list += values.empty() ? "?" : ", ?";
+    for (const Code& code : codes) {
+        list += list.size() > 1 ? ", ?" : "?";
         values.emplace_back(code);
     }
     return list + ")";
@@ -104,8 +131,9 @@ inline bool look_alike(std::span<const std::string> codes) {
 }
 
 // The employee's part of what `read` reads for the block of the queue that holds him, reading that block first if
-// need be. `read(codes, parts)` fills the part of each code (by the code without blanks), in the order that the
-// employee alone would read it, and is false when some row belonged to none of them: then each reads his own.
+// need be. `read(codes, parts, budget)` fills the part of each code (by the code without blanks), in the order that
+// the employee alone would read it, with the rows that the budget keeps, and is false when some row belonged to none of
+// them: then each reads his own, as he does when the block had too many rows.
 // None outside his turn, or when his part was taken already: then he reads it alone, as he would without blocks.
 // After a write to what `read` reads, forget_block<Tag, Part>.
 template <class Tag, class Part, class Read>
@@ -115,11 +143,19 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
 
     auto& block = ctx.per_run.get<cached::Block<Tag, Part>>(ctx);
     if (block.queue != queue.number || queue.turn < block.from || queue.turn >= block.to) {
-        const std::size_t count = std::min(queue.block, queue.employees->size() - queue.turn);
+        if (block.queue != queue.number) block.employees = queue.block;
+        const std::size_t count = std::min(block.employees, queue.employees->size() - queue.turn);
         const auto codes = std::span{*queue.employees}.subspan(queue.turn, count);
-        block = {queue.number, queue.turn, queue.turn + count, {}};
+        block.queue = queue.number;
+        block.from = queue.turn;
+        block.to = queue.turn + count;
+        block.by_employee.clear();
         for (const std::string& each : codes) block.by_employee[std::string{trimmed(each)}];
-        if (look_alike(codes) || !read(codes, block.by_employee)) block.by_employee.clear();
+        RowBudget budget{queue.rows};
+        if (look_alike(codes) || !read(codes, block.by_employee, budget) || budget.overdrawn()) {
+            block.by_employee.clear();
+        }
+        if (budget.overdrawn()) block.employees = budget.employees_within(count);
     }
     const auto found = block.by_employee.find(std::string{trimmed(employee)});
     if (found == block.by_employee.end()) return std::nullopt;

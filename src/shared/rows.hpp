@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "shared/blocks.hpp"
@@ -73,21 +74,98 @@ std::optional<std::vector<Row>> rows_from_block(Context& ctx, std::string_view e
         static const std::string_view column = owner_column<Row>();
         if (column.empty()) return std::nullopt;
         using Parts = std::unordered_map<std::string, std::vector<Row>>;
-        return from_block<Row, std::vector<Row>>(ctx, employee, [&](std::span<const std::string> codes, Parts& parts) {
+        const auto read = [&](std::span<const std::string> codes, Parts& parts, RowBudget& budget) {
             SqlValues values;
             const std::string clauses =
                 joined("WHERE ", column, " IN ", list_of(codes, values), Row::table().order_by());
-            for (Row& row : ctx.db.select<Row>(clauses, values)) {
+            bool all_owned = true;
+            ctx.db.each<Row>(clauses, values, [&](Row& row) {
+                if (!all_owned || !budget.keeps()) return;
                 const auto owner = parts.find(std::string{owner_of(row).view()});
-                if (owner == parts.end()) return false;
-                owner->second.push_back(std::move(row));
-            }
-            return true;
+                if (owner == parts.end()) {
+                    all_owned = false;
+                } else {
+                    owner->second.push_back(std::move(row));
+                }
+            });
+            return all_owned;
+        };
+        return from_block<Row, std::vector<Row>>(ctx, employee, read);
+    }
+}
+
+// The rows that the novelties of a block of the queue name by a key of their own.
+template <class Row>
+struct NamedInBlock {
+    int queue = -1;
+    std::size_t from = 0;  // the block's places in the queue
+    std::size_t to = 0;
+    std::unordered_set<std::string> named;        // the keys that they name
+    std::unordered_map<std::string, Row> by_key;  // the rows that hold them, by the key as the table holds it
+};
+
+// The keys that these employees' novelties of the period name in N_PRESTAMO, a blank one among them.
+inline std::unordered_set<std::string> named_by_novelties(Context& ctx, std::span<const std::string> employees) {
+    SqlValues values;
+    const std::string statement = "SELECT DISTINCT N_PRESTAMO FROM NVN WHERE EMPLEADO IN " + list_of(employees, values)
+                                + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?";
+    const Globals& glo = ctx.glo;
+    values.insert(values.end(), {glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd});
+    std::unordered_set<std::string> named;
+    ctx.db.for_each_row(statement, values, [&](ResultRow& row) { named.emplace(row.text(0)); });
+    return named;
+}
+
+template <class Row, class Naming>
+void read_named(Context& ctx, std::span<const std::string> employees, NamedInBlock<Row>& block) {
+    std::vector<typename Naming::Key> keys;
+    for (const std::string& text : named_by_novelties(ctx, employees)) {
+        const auto key = Naming::key(text);
+        if (block.named.insert(Naming::text_of(key)).second) keys.push_back(key);
+    }
+    // A few hundred keys to a statement: a database takes only so many values.
+    constexpr std::size_t keys_a_statement = 500;
+    for (std::size_t first = 0; first < keys.size(); first += keys_a_statement) {
+        SqlValues values;
+        const auto some =
+            std::span<const typename Naming::Key>{keys}.subspan(first, std::min(keys_a_statement, keys.size() - first));
+        ctx.db.each<Row>(joined("WHERE ", Naming::column, " IN ", list_of(some, values)), values, [&](Row& row) {
+            block.by_key.try_emplace(Naming::text_of(Naming::key_of(row)), std::move(row));
         });
     }
 }
 
 }  // namespace cached
+
+// What the block of the queue knows of a row that a novelty names by its key.
+template <class Row>
+struct NamedRow {
+    bool known = false;        // false: look it up alone
+    const Row* row = nullptr;  // when known, none if no row holds the key
+};
+
+// The row that holds a key named in N_PRESTAMO by a novelty of the employee's block, looked up for the whole block
+// the first time that one of its employees asks. Unknown outside his turn and period, and for a key that none of the
+// block's novelties name. `Naming` tells the table's key column, how a novelty's text names a key, and a row's key.
+template <class Row, class Naming>
+NamedRow<Row> named_in_block(Context& ctx, std::string_view employee, const typename Naming::Key& key) {
+    const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
+    if (queue.block <= 1 || !is_turn_of(ctx, employee) || !in_queue_period(ctx)) return {};
+
+    auto& block = ctx.per_run.get<cached::NamedInBlock<Row>>(ctx);
+    if (block.queue != queue.number || queue.turn < block.from || queue.turn >= block.to) {
+        const std::size_t count = std::min(queue.block, queue.employees->size() - queue.turn);
+        block = {queue.number, queue.turn, queue.turn + count, {}, {}};
+        cached::read_named<Row, Naming>(ctx, std::span{*queue.employees}.subspan(queue.turn, count), block);
+    }
+    const std::string text = Naming::text_of(key);
+    if (!block.named.contains(text)) return {};
+    if (const auto found = block.by_key.find(text); found != block.by_key.end()) return {true, &found->second};
+    // A database that compares texts without case or trailing blanks would find this one: let it.
+    const bool alike =
+        std::ranges::any_of(block.by_key, [&](const auto& held) { return equal_ignoring_case(held.first, text); });
+    return {!alike, nullptr};
+}
 
 // A configuration table, read once a run.
 template <class Row>
@@ -131,6 +209,7 @@ void forget_rows(Context& ctx) {
     ctx.per_run.get<cached::TableInUse<Row>>(ctx).in_use = true;
     ctx.per_employee.forget<cached::EmployeeRows<Row>>();
     forget_block<Row, std::vector<Row>>(ctx);
+    ctx.per_run.forget<cached::NamedInBlock<Row>>();
 }
 
 // The first row that passes a test, or null.

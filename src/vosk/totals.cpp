@@ -79,12 +79,13 @@ PaidAmount paid_amount(ResultRow& row, int first) {
 using HistoryParts = std::unordered_map<std::string, std::vector<PaidAmount>>;
 
 // Those of a block of the queue's employees, in the order that each alone would read his.
-bool read_histories(Context& ctx, std::span<const std::string> employees, HistoryParts& histories) {
+bool read_histories(Context& ctx, std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
     SqlValues values;
     const std::string statement = "SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO IN "
                                 + list_of(employees, values) + " ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS";
     bool all_owned = true;
     ctx.db.for_each_row(statement, values, [&](ResultRow& row) {
+        if (!all_owned || !budget.keeps()) return;
         const auto owner = histories.find(std::string{trimmed(row.text(0))});
         if (owner == histories.end()) {
             all_owned = false;
@@ -98,8 +99,8 @@ bool read_histories(Context& ctx, std::span<const std::string> employees, Histor
 std::vector<PaidAmount> read_history(Context& ctx, std::string_view employee) {
     std::vector<PaidAmount> history;
     if (!in_use<AcuRow>(ctx)) return history;
-    const auto read_block = [&](std::span<const std::string> employees, HistoryParts& histories) {
-        return read_histories(ctx, employees, histories);
+    const auto read_block = [&](std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
+        return read_histories(ctx, employees, histories, budget);
     };
     if (auto block = from_block<PaidAmount, std::vector<PaidAmount>>(ctx, employee, read_block)) {
         history = std::move(*block);

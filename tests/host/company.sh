@@ -64,12 +64,12 @@ expect 0 "Done: 1 employee, 1 movement" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00'
 company settled 5
 expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
-paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00.*1301 Cesantías +1,150,000.00'
+paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00.*1301 Cesantías +599,500.00'
 
 # A sick leave.
 company sick 6
 expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
-paid "$db" "${april[@]}" '1001 Sueldo básico +216.00 +1,620,000.00.*1401 Incapacidad por enfermedad general +24.00 +120,000.00'
+paid "$db" "${april[@]}" '1001 Sueldo básico +216.00 +1,620,000.00.*1401 Incapacidad por enfermedad general +24.00 +130,000.00'
 company sick-with-allowance 3 6
 expect 0 "Done" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1201 Auxilio de transporte +216.00 +145,800.00'

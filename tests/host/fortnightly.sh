@@ -40,6 +40,12 @@ paid=$(pay_quarter "$db" sqlite3 -bail "$db") || fail "$paid"
 #      60,000. First fortnight: 6,000,000 - 540,000 = 5,460,000, 87.01 UVT: nothing. The month: 12,000,000 -
 #      1,080,000 = 10,920,000, less 25 % (2,730,000): 8,190,000, 174.0147 UVT; 28 % of 24.0147 UVT + 10 UVT =
 #      16.7241 UVT, 787,120.
+# 109: 40,000,000 a month, capped at 25 minimum wages, 32,500,000; the first fortnight's cap goes by its 15 days,
+#      16,250,000. Health 650,000, then 1,300,000 less 650,000; the fund 1 % of 12.5 minimum wages, 162,500, then 2 %
+#      of 25, 650,000, less 162,500. Withholding, first fortnight: 20,000,000 - 1,462,500 = 18,537,500, less the
+#      25 % cut to 3,098,446: 328.0368 UVT; 28 % of 178.0368 UVT + 10 UVT = 59.8503 UVT, 2,816,855. The month:
+#      40,000,000 - 3,250,000 = 36,750,000, less 3,098,446: 715.0017 UVT; 35 % of 75.0017 UVT + 162 UVT = 188.2506
+#      UVT, 8,860,014, less 2,816,855.
 expected=$(sort <<'AMOUNTS'
 01-01 101 1001 120 650000
 01-01 101 1202 120 81000
@@ -201,6 +207,21 @@ for employee in 107 108; do
         expected+=$'\n'"$month-02 $employee 2003 0 60000"
         [ $employee = 107 ] || expected+=$'\n'"$month-01 108 2003 0 60000"$'\n'"$month-02 108 2101 0 787120"
     done
+done
+for month in 01 02 03; do
+    expected+=$'\n'$(sed "s/^/$month-/" <<'AMOUNTS'
+01 109 1001 120 20000000
+01 109 2001 0 650000
+01 109 2002 0 650000
+01 109 2003 0 162500
+01 109 2101 0 2816855
+02 109 1001 120 20000000
+02 109 2001 0 650000
+02 109 2002 0 650000
+02 109 2003 0 487500
+02 109 2101 0 6043159
+AMOUNTS
+)
 done
 expected=$(sort <<< "$expected")
 [ "$paid" = "$expected" ] || fail "the quarter paid otherwise: $(diff <(echo "$expected") <(echo "$paid"))"

@@ -25,6 +25,13 @@ TEST(BlockReads, EachEmployeeIsPaidFromHisOwnRows) {
     }
 }
 
+TEST(BlockReads, ABlockWithMoreRowsThanItMayHoldIsReadByEach) {
+    for (const char* rows : {"1", "4"}) {
+        const Result result = three_employees("100").parameter("Liq:BloqueFilas", rows).run();
+        EXPECT_THAT(result.values("1001"), ElementsAre(3'000'000, 1'500'000, 2'400'000)) << rows;
+    }
+}
+
 TEST(BlockReads, AnEmployeeWithoutRowsBetweenOthersHasNone) {
     for (const char* block : block_sizes) {
         auto payroll = three_employees(block);

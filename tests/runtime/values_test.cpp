@@ -38,6 +38,30 @@ TEST(Text, CutsByCharactersAndIgnoresTrailingBlanks) {
     EXPECT_EQ(Text<1>{"\x80\x80\x80\x80\x80\x80"}.view().size(), 4);  // not UTF-8, and still within its capacity
 }
 
+// A long text moves off the row and a short one back into it; either may be taken from the text itself.
+TEST(Text, KeepsItsValueWhateverItHeldBefore) {
+    const std::string long_name = "María José Ñáñez de la Peña y Cárdenas";
+    Text<60> name{long_name};
+    Text<60> copy = name;
+    EXPECT_EQ(copy, long_name);
+    name = copy.view().substr(7, 5);  // José, out of the copy's own bytes
+    EXPECT_EQ(name, "José");
+    copy = copy.view().substr(0, 6);  // out of its own block, into its row
+    EXPECT_EQ(copy, "María");
+    copy = Text<60>{long_name}.upper();
+    EXPECT_EQ(copy, "MARÍA JOSÉ ÑÁÑEZ DE LA PEÑA Y CÁRDENAS");
+    Text<60> moved = std::move(copy);
+    EXPECT_EQ(moved.view().size(), long_name.size());
+    EXPECT_EQ(Text<255>{std::string(300, 'x')}.view().size(), 255);
+}
+
+// A row costs what its texts hold, not their columns' widths.
+TEST(Text, TakesAFewBytesOfItsRowWhateverItsWidth) {
+    EXPECT_LE(sizeof(Text<255>), 24);
+    EXPECT_LE(sizeof(Text<20>), 24);
+    EXPECT_LE(sizeof(NvnRow), 1'024);
+}
+
 TEST(Text, SpellsANumberOrZero) {
     const std::pair<const char*, double> cases[] = {{" 12.5 ", 12.5}, {"+3", 3}, {"-0.25", -0.25}, {"60,000", 0},
                                                     {"S", 0},         {"", 0},   {"inf", 0},       {"1e999", 0}};

@@ -1,3 +1,4 @@
+#include "restriction/loan_movements.hpp"
 #include "shared/routine.hpp"
 #include "support/payroll.hpp"
 #include "vosk/storing.hpp"
@@ -10,6 +11,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::vector<std::string> queue{"E1", "E2", "E3"};
+constexpr std::size_t any_rows = 1'000;  // more than a block of these ever holds
 
 // E1 got a raise, E2 has his hiring salary alone, E3 two raises; E3's history is stored out of date order.
 Payroll three_employees() {
@@ -36,7 +38,7 @@ TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
         in_use<HslRow>(ctx);
         const long before = ctx.db.statements_run();
 
-        QueueTurns turns{ctx, queue, static_cast<std::size_t>(block)};
+        QueueTurns turns{ctx, queue, static_cast<std::size_t>(block), any_rows};
         std::vector<std::vector<double>> paid;
         for (std::size_t place = 0; place < queue.size(); ++place) {
             turns.begin(place);
@@ -49,10 +51,35 @@ TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
     }
 }
 
+// Six employees with nine salary rows, the first three six of them. A block that would hold more rows than it may
+// is let go, and each of its employees reads his own; the blocks after it hold fewer employees.
+TEST(ReadingAhead, ABlockStopsAtItsRows) {
+    const std::vector<std::string> six{"E1", "E2", "E3", "E4", "E5", "E6"};
+    // The rows that a block may hold, and the statements that read all the salaries in blocks of three.
+    for (const auto& [rows, reads] : {std::pair{9, 2}, {6, 2}, {5, 1 + 3 + 1 + 1}, {1, 1 + 3 + 3}}) {
+        SCOPED_TRACE(rows);
+        auto payroll = three_employees();
+        for (const char* code : {"E4", "E5", "E6"}) payroll.employee(code);
+        Context& ctx = payroll.context();
+        in_use<HslRow>(ctx);
+        const long before = ctx.db.statements_run();
+
+        QueueTurns turns{ctx, six, 3, static_cast<std::size_t>(rows)};
+        std::vector<std::size_t> paid;
+        for (std::size_t place = 0; place < six.size(); ++place) {
+            turns.begin(place);
+            reset_for_employee(ctx);
+            paid.push_back(salaries(ctx, six[place]).size());
+        }
+        EXPECT_EQ(ctx.db.statements_run() - before, reads);
+        EXPECT_THAT(paid, ElementsAre(2, 1, 3, 1, 1, 1));
+    }
+}
+
 TEST(ReadingAhead, AWriteBetweenTurnsIsSeenAndAnotherTurnReadsAlone) {
     auto payroll = three_employees();
     Context& ctx = payroll.context();
-    QueueTurns turns{ctx, queue, 3};
+    QueueTurns turns{ctx, queue, 3, any_rows};
     turns.begin(0);
     EXPECT_THAT(salaries(ctx, "E1"), ElementsAre(2'400'000, 3'000'000));
     // An alias of E1, and somebody outside the queue, in E1's turn.
@@ -74,7 +101,7 @@ TEST(ReadingAhead, AWriteBetweenTurnsIsSeenAndAnotherTurnReadsAlone) {
 TEST(ReadingAhead, EachTurnTotalsItsOwnPaidHistory) {
     auto payroll = three_employees();
     Context& ctx = payroll.context();
-    QueueTurns turns{ctx, queue, 2};
+    QueueTurns turns{ctx, queue, 2, any_rows};
     std::vector<double> totals;
     for (std::size_t place = 0; place < queue.size(); ++place) {
         turns.begin(place);
@@ -93,7 +120,7 @@ TEST(ReadingAhead, CodesThatDifferInTrailingBlanksAreTwoEmployees) {
     payroll.employee("E1 ").raise("2024-04-01", 5'000'000);
     Context& ctx = payroll.context();
     const std::vector<std::string> both{"E1", "E1 ", "E2"};
-    QueueTurns turns{ctx, both, 3};
+    QueueTurns turns{ctx, both, 3, any_rows};
     std::vector<std::vector<double>> paid;
     for (std::size_t place = 0; place < both.size(); ++place) {
         turns.begin(place);
@@ -104,13 +131,44 @@ TEST(ReadingAhead, CodesThatDifferInTrailingBlanksAreTwoEmployees) {
                                   ElementsAre(2'400'000)));
 }
 
+// E2 and E3 name E1's loan, a loan that nobody has, and one that is named by no novelty: the first two are looked up
+// for the block at once, the last alone, as before.
+TEST(ReadingAhead, LoansThatTheBlocksNoveltiesNameAreLookedUpOnce) {
+    auto payroll = monthly_payroll().row("MSP", {{"N_PRESTAMO", "P1"}, {"MONTO_T", 900}});
+    payroll.employee("E2").novelty("2201", 0, 10, {{"N_PRESTAMO", "P1"}});
+    payroll.employee("E3").novelty("2201", 0, 10, {{"N_PRESTAMO", "P9"}});
+    Context& ctx = payroll.context();
+    in_use<MspRow>(ctx);
+    QueueTurns turns{ctx, queue, 3, any_rows};
+    const auto loan = [&](std::size_t place, std::string_view number) {
+        turns.begin(place);
+        reset_for_employee(ctx);
+        ctx.emp.empleado = queue[place];
+        ctx.glo.tbw.n_prestamo = number;
+        return restriction::current_loan(ctx);
+    };
+    const std::optional<MspRow> own = loan(0, "P1");
+    const long before = ctx.db.statements_run();
+    const std::optional<MspRow> others = loan(1, "P1");
+    const std::optional<MspRow> missing = loan(2, "P9");
+    EXPECT_EQ(ctx.db.statements_run() - before, 2);  // the keys that the block's novelties name, and their rows
+    ctx.glo.tbw.n_prestamo = "P7";                   // still E3's turn
+    const std::optional<MspRow> unnamed = restriction::current_loan(ctx);
+    EXPECT_EQ(ctx.db.statements_run() - before, 2 + 1);
+
+    ASSERT_TRUE(own && others);
+    EXPECT_EQ(own->monto_t, 900);
+    EXPECT_EQ(others->empleado, "E1");
+    EXPECT_FALSE(missing || unnamed);
+}
+
 // E1's second turn must find his first turn's movements, which only MLQ holds by then.
 TEST(ReadingAhead, AQueueWhereSomebodyComesUpTwiceLeavesTheMovementsToMlq) {
     for (const auto& [codes, known] : {std::pair{std::vector<std::string>{"E1", "E2", "E3"}, true},
                                        {std::vector<std::string>{"E1", "E2", "E1"}, false}}) {
         auto payroll = three_employees();
         Context& ctx = payroll.context();
-        QueueTurns turns{ctx, codes, 3};
+        QueueTurns turns{ctx, codes, 3, any_rows};
         vosk::no_earlier_movements(ctx);
         for (std::size_t place = 0; place < codes.size(); ++place) {
             turns.begin(place);

@@ -78,6 +78,17 @@ public:
         return rows;
     }
 
+    // The same rows, handed one at a time to `receive(Row&)`, which may keep them and runs no statement of its own.
+    template <class Row, class Receive>
+    void each(std::string_view clauses, const SqlValues& values, const Receive& receive) {
+        const Table& table = Row::table();
+        select_rows(table, clauses, values, [&](ResultRow& result) {
+            Row row;
+            table.read(result, &row);
+            receive(row);
+        });
+    }
+
     // The first of those rows.
     template <class Row, class... Values>
     std::optional<Row> first(std::string_view clauses, const Values&... values) {

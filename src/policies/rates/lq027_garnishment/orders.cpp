@@ -100,14 +100,29 @@ Garnishment::Order Garnishment::tomarebe(const NoveltyRow& row) const {
     return order;
 }
 
-// Most often one of the employee's own orders; a number that is not is looked for in all of them, since the message
-// names the order and whose it is.
+namespace {
+
+// A novelty names an order by its consecutive key.
+struct OrderNumber {
+    using Key = int;
+    static constexpr std::string_view column = "CNSEBE";
+    static Key key(std::string_view named) { return whole(to_number(named)); }
+    static Key key_of(const EbeRow& order) { return order.cnsebe; }
+    static std::string text_of(Key key) { return std::to_string(key); }
+};
+
+}  // namespace
+
+// Most often one of the employee's own orders; a number that is not is looked for in all of them, with his block,
+// since the message names the order and whose it is.
 std::optional<EbeRow> Garnishment::order_named(const NoveltyRow& row) const {
     if (!in_use<EbeRow>(ctx)) return std::nullopt;
-    const int number = whole(row.n_prestamo.number());
+    const int number = OrderNumber::key(row.n_prestamo.view());
     if (const EbeRow* own = find_row(rows_of<EbeRow>(ctx), [&](const EbeRow& ebe) { return ebe.cnsebe == number; })) {
         return *own;
     }
+    const auto named = named_in_block<EbeRow, OrderNumber>(ctx, emp.empleado.stored(), number);
+    if (named.known) return named.row == nullptr ? std::nullopt : std::optional<EbeRow>{*named.row};
     return db.first<EbeRow>("WHERE CNSEBE = ?", number);
 }
 
