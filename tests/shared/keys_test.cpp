@@ -108,7 +108,7 @@ TEST(Trace, NumbersEachRunAndMarksItsEmployeeAndConcept) {
     trace.write({"before anyone"});
     employee.empleado = "E1";
     trace.about_concept("1100");
-    trace.write({std::string_view{"with a zero\0byte", 16}});  // one line still, though a server may cut it there
+    trace.write({std::string_view{"with a zero\0byte", 16}});  // cut there, as a server refuses the byte
     trace.about_concept("");
     trace.write({"between concepts"});
     trace.flush(payroll.db());
@@ -117,11 +117,10 @@ TEST(Trace, NumbersEachRunAndMarksItsEmployeeAndConcept) {
 
     const auto lines = payroll.db().query<int, int, std::string, std::string, std::string>(
         "SELECT CORRIDA, LINEA, EMPLEADO, CONCEPTO, NOMBRE FROM RRU ORDER BY CORRIDA, LINEA");
-    EXPECT_THAT(
-        lines,
-        ElementsAre(FieldsAre(0, 0, "", "", "written by another program"), FieldsAre(1, 1, "", "", "before anyone"),
-                    FieldsAre(1, 2, "E1", "1100", StartsWith("with a zero")),
-                    FieldsAre(1, 3, "E1", "", "between concepts"), FieldsAre(2, 1, "E1", "", "the next run")));
+    EXPECT_THAT(lines,
+                ElementsAre(FieldsAre(0, 0, "", "", "written by another program"),
+                            FieldsAre(1, 1, "", "", "before anyone"), FieldsAre(1, 2, "E1", "1100", "with a zero"),
+                            FieldsAre(1, 3, "E1", "", "between concepts"), FieldsAre(2, 1, "E1", "", "the next run")));
 }
 
 // A database whose trace table an earlier version created gets the columns, and the lines of other programs stay.
