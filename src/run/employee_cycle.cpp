@@ -171,6 +171,7 @@ private:
     // is kept out by how the two keys combine, and is told so, once.
     void report_passed_over() {
         for (const PassedOver& employee : passed_over_by_state(run)) {
+            const Restore about{ctx.trace.employee(), employee.employee};
             const bool retired_in_period = Span{glo.f_inicial, glo.f_final}.holds(employee.f_retiro);
             if (retired_in_period && settings.pays_up_to_retirement()) {
                 const std::string why = joined(
@@ -212,6 +213,7 @@ private:
         for (std::size_t place = 0; place < queue.size(); ++place) {
             turns.begin(place);
             if (!fetch_employee(queue[place])) continue;
+            const Restore turn{ctx.trace.employee(), std::string{trimmed(emp.empleado.view())}};
             trace(" ---------INICIA EMPLEADO ", emp.empleado, " EMP:CCOSTO ", emp.ccosto, " EMP:IND_P_LIQ ",
                   emp.ind_p_liq, " EMP:F_ULT_SALAR ", emp.f_ult_salar);
             liquidate_in_segments(run);

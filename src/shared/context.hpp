@@ -12,10 +12,7 @@ namespace kavro {
 
 // All that the routines of one engine share. There is no other state, so engines can work side by side.
 struct Context : CurrentRows, LibraryState {
-    Context(Database& database, Host& program) : db{database}, host{program} {
-        trace.report_to(report);
-        trace.follow(emp);
-    }
+    Context(Database& database, Host& program) : db{database}, host{program} { trace.report_to(report); }
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 

@@ -67,7 +67,7 @@ void Trace::write_missing_setting(std::initializer_list<Piece> pieces, bool swit
 
 // A line ends at a NUL that the data brought into it: a server refuses the byte, and would drop the run's whole trace.
 void Trace::spool(std::string_view line) {
-    put(lines_, employee_ != nullptr ? trimmed(employee_->empleado.view()) : std::string_view{});
+    put(lines_, employee_);
     put(lines_, trimmed(concept_.view()));
     put(lines_, trimmed(left(line.substr(0, line.find('\0')), decltype(RruRow::nombre)::width)));
     if (lines_.size() > kept_in_memory) spill();

@@ -31,8 +31,9 @@ public:
     // the switch is on or not, and the trace has it only when it is, as any other line of the switch.
     void write_missing_setting(std::initializer_list<Piece> pieces, bool switched_on);
 
-    // Each line tells of the employee who is current as it is written.
-    void follow(const EmpRow& employee) { employee_ = &employee; }
+    // The employee whose turn it is, whom the lines written in it tell of; blank between turns, so that the run's own
+    // lines are no employee's. A line about one whom the run passed over is his.
+    std::string& employee() { return employee_; }
     // The concept loop names the concept whose filters and policy the lines tell of; blank between concepts.
     void about_concept(std::string_view concepto) { concept_ = concepto; }
 
@@ -49,7 +50,7 @@ private:
     std::string lines_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> earlier_lines_{nullptr, std::fclose};
     RunReport* report_ = nullptr;
-    const EmpRow* employee_ = nullptr;
+    std::string employee_;
     Text<4> concept_;
     std::optional<bool> numbered_;  // whether RRU has the columns that number a run's lines, once asked
 };

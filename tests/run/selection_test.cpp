@@ -168,6 +168,10 @@ TEST(Selection, ALeaverThatNeitherPassTakesIsTold) {
                        "day, but Liq:CicloxEstado S takes a retired employee only in state R and with novelties "
                        "of the period; set Liq:CicloxEstado to N to pay him"));
 
+    // His line is his, not that of the last employee liquidated.
+    EXPECT_THAT(texts(payroll, "SELECT EMPLEADO FROM RRU WHERE NOMBRE LIKE ' employee A_ not liquidated%'"),
+                ElementsAre("A2", "A4"));
+
     EXPECT_THAT(told(payroll.parameter("Liq:CicloxEstado", "N").run(), Undone::leaver_not_paid), IsEmpty());
     EXPECT_THAT(
         told(payroll.parameter("Liq:CicloxEstado", "S").parameter("liq:CtrolRet", "N").run(), Undone::leaver_not_paid),

@@ -102,16 +102,15 @@ TEST(Trace, KeepsALongTraceInOrderAndCutsItsLines) {
 TEST(Trace, NumbersEachRunAndMarksItsEmployeeAndConcept) {
     auto payroll = monthly_payroll();
     payroll.db().execute("INSERT INTO RRU (NOMBRE) VALUES ('written by another program')");
-    EmpRow employee;
     Trace trace;
-    trace.follow(employee);
     trace.write({"before anyone"});
-    employee.empleado = "E1";
+    trace.employee() = "E1";
     trace.about_concept("1100");
     trace.write({std::string_view{"with a zero\0byte", 16}});  // cut there, as a server refuses the byte
     trace.about_concept("");
     trace.write({"between concepts"});
     trace.flush(payroll.db());
+    trace.employee().clear();
     trace.write({"the next run"});
     trace.flush(payroll.db());
 
@@ -120,7 +119,7 @@ TEST(Trace, NumbersEachRunAndMarksItsEmployeeAndConcept) {
     EXPECT_THAT(lines,
                 ElementsAre(FieldsAre(0, 0, "", "", "written by another program"),
                             FieldsAre(1, 1, "", "", "before anyone"), FieldsAre(1, 2, "E1", "1100", "with a zero"),
-                            FieldsAre(1, 3, "E1", "", "between concepts"), FieldsAre(2, 1, "E1", "", "the next run")));
+                            FieldsAre(1, 3, "E1", "", "between concepts"), FieldsAre(2, 1, "", "", "the next run")));
 }
 
 // A database whose trace table an earlier version created gets the columns, and the lines of other programs stay.
