@@ -18,7 +18,7 @@ KAVRO_TABLE(RruRow, "RRU", (index_on("CORRIDA, EMPLEADO")),
     (nombre,   Text<1500>) // the line
     (corrida,  int)        // the run that wrote it: one more than the run before
     (linea,    int)        // its place among the run's lines, from 1
-    (empleado, Text<20>)   // the employee of whom it tells; blank before the first
+    (empleado, Text<20>)   // the employee whose turn wrote it, or the one passed over whom it names; blank for the run's own lines
     (concepto, Text<4>))   // the concept whose filters or policy it tells of; blank outside them
 
 // clang-format on
