@@ -174,10 +174,13 @@ private:
             const Restore about{ctx.trace.employee(), employee.employee};
             const bool retired_in_period = Span{glo.f_inicial, glo.f_final}.holds(employee.f_retiro);
             if (retired_in_period && settings.pays_up_to_retirement()) {
+                // "H" and "X" pay up to that day only under the settlement that they take.
+                const std::string_view settled = settings.ctrolret.is("S") ? "" : " under his settlement in LQE";
                 const std::string why = joined(
                     "retired on ", date_text(employee.f_retiro), "; liq:CtrolRet ", settings.ctrolret,
-                    " pays him up to that day, but Liq:CicloxEstado S takes a retired employee only in state R and "
-                    "with novelties of the period; set Liq:CicloxEstado to N to pay him");
+                    " pays him up to that day", settled,
+                    ", but Liq:CicloxEstado S takes a retired employee only in state R and with novelties of the "
+                    "period; set Liq:CicloxEstado to N to pay him");
                 ctx.report.note(Undone::leaver_not_paid, employee.employee, {}, why);
                 trace_always(" employee ", employee.employee, " not liquidated: ", why);
                 continue;

@@ -172,6 +172,12 @@ TEST(Selection, ALeaverThatNeitherPassTakesIsTold) {
     EXPECT_THAT(texts(payroll, "SELECT EMPLEADO FROM RRU WHERE NOMBRE LIKE ' employee A_ not liquidated%'"),
                 ElementsAre("A2", "A4"));
 
+    // "H" pays up to that day only under his settlement, which the words say.
+    EXPECT_THAT(payroll.parameter("liq:CtrolRet", "H").run(),
+                Traces(" employee A2 not liquidated: retired on 30.04.2024; liq:CtrolRet H pays him up to that day "
+                       "under his settlement in LQE, but"));
+    payroll.parameter("liq:CtrolRet", "S");
+
     EXPECT_THAT(told(payroll.parameter("Liq:CicloxEstado", "N").run(), Undone::leaver_not_paid), IsEmpty());
     EXPECT_THAT(
         told(payroll.parameter("Liq:CicloxEstado", "S").parameter("liq:CtrolRet", "N").run(), Undone::leaver_not_paid),
