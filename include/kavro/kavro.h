@@ -143,10 +143,13 @@ typedef enum kavro_undone_kind {
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
     KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
     KAVRO_NOBODY_SELECTED,     /* a range or a condition that takes none of the payroll's employees or agreements */
-    KAVRO_UNREAD_KEY,      /* a key of a concept of the run (CVR), or a system parameter (VSV), that no rule reads */
-    KAVRO_LEFT_OUT,        /* an employee of the payroll whom the run passed over for a reason easily missed */
-    KAVRO_UNCLOSED_PERIOD, /* an earlier period of the month whose movements the paid history (ACU) lacks */
-    KAVRO_PAID_FROM_HIRE   /* an employee paid from his hire date, though an earlier period paid him */
+    KAVRO_UNREAD_KEY,         /* a key of a concept of the run (CVR), or a system parameter (VSV), that no rule reads */
+    KAVRO_LEFT_OUT,           /* an employee of the payroll whom the run passed over for a reason easily missed */
+    KAVRO_UNCLOSED_PERIOD,    /* an earlier period of the month whose movements the paid history (ACU) lacks */
+    KAVRO_PAID_FROM_HIRE,     /* an employee paid from his hire date, though an earlier period paid him */
+    KAVRO_UNREADABLE_VALUE,   /* a numeric key (CVR) or system parameter (VSV) whose value is no number, read as 0 */
+    KAVRO_SETTLEMENT_NOVELTY, /* a settlement's novelty left out, as the settlement (LQD) has no line of it */
+    KAVRO_LEAVER_NOT_PAID     /* one who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {
@@ -156,14 +159,16 @@ typedef struct kavro_undone {
         employee; /* the first that it touched; blank for a legal value, a system parameter, a key and a selection */
     const char* concept_;
     const char* text; /* the trace line; for a legal value, its code in ESSO and the year; for a system parameter,
-                         what it holds and what it may; for a selection, what it asked */
+                         what it holds and what it may; for a selection, what it asked; for a value that is no
+                         number, the key, its value and for how many employees it was read */
     long employees;   /* how many employees this cause touched; 0 when it is no employee's. Fields are only ever added
                          here, at the end, so that a host built against an earlier header reads the others as before */
 } kavro_undone;
 
 /* What the last run left undone, whatever the trace switch says: each cause once, of each kind the first few, in the
- * order met, and each legal value once for each concept that went without it. The trace table RRU has every line. The
- * callback must not call the engine. A host should pass over a kind that it does not know. */
+ * order met, each legal value once for each concept that went without it, and each value that is no number once for
+ * each key (of a concept, or blank for a system parameter). The trace table RRU has every line. The callback must not
+ * call the engine. A host should pass over a kind that it does not know. */
 KAVRO_API kavro_status kavro_list_undone(void (*each)(void* user, const kavro_undone*), void* user);
 
 typedef struct kavro_movement {
@@ -189,6 +194,18 @@ KAVRO_API kavro_status kavro_list_movements(const char* employee, void (*each)(v
 KAVRO_API kavro_status kavro_list_messages(const char* employee,
                                            void (*each)(void* user, const char* employee, const char* text),
                                            void* user);
+
+typedef struct kavro_trace_line {
+    long run;             /* each run's number is one more than the one before */
+    long line;            /* its place among the run's lines, from 1 */
+    const char* concept_; /* the concept whose filters or policy it tells of; blank outside them */
+    const char* text;
+} kavro_trace_line;
+
+/* The last run's trace lines of one employee, in the order written; of one of his concepts only, unless `concept_` is
+ * blank. It needs an open database, not a prepared period. The callback must not call the engine. */
+KAVRO_API kavro_status kavro_list_trace(const char* employee, const char* concept_,
+                                        void (*each)(void* user, const kavro_trace_line*), void* user);
 
 /* The policies (LQ001 to LQ74P), RCALL, the restriction procedures, PROPORC, VLR_NETO and TOTAL are exported too, each
  * as `void NAME(void)`. The run calls them itself for its concepts; called by the host, outside a run or from one of

@@ -5,6 +5,7 @@
 
 #include "frame/library.hpp"
 #include "run/progress.hpp"
+#include "shared/tables/logs.hpp"
 
 namespace kavro::frame {
 namespace {
@@ -107,7 +108,10 @@ static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::unread_key) == KAVRO_UNREAD_KEY
               && static_cast<int>(Undone::left_out) == KAVRO_LEFT_OUT
               && static_cast<int>(Undone::unclosed_period) == KAVRO_UNCLOSED_PERIOD
-              && static_cast<int>(Undone::paid_from_hire) == KAVRO_PAID_FROM_HIRE);
+              && static_cast<int>(Undone::paid_from_hire) == KAVRO_PAID_FROM_HIRE
+              && static_cast<int>(Undone::unreadable_value) == KAVRO_UNREADABLE_VALUE
+              && static_cast<int>(Undone::settlement_novelty) == KAVRO_SETTLEMENT_NOVELTY
+              && static_cast<int>(Undone::leaver_not_paid) == KAVRO_LEAVER_NOT_PAID);
 static_assert(run::question_names::pending_sendings == KAVRO_ASKS_PENDING_SENDINGS
               && run::question_names::replace_results == KAVRO_ASKS_REPLACE_RESULTS
               && run::question_names::rerun_without_results == KAVRO_ASKS_RERUN_WITHOUT_RESULTS);
@@ -151,6 +155,27 @@ void list_movements(Context& ctx, std::string_view employee, const std::function
         each({code.c_str(), name.c_str(), concept_code.c_str(), description.c_str(), text(5) == deduction,
               text(6) == "1", row.number(7), row.number(8), static_cast<long>(row.number(9)), cost_centre.c_str(),
               loan.c_str(), row.number(12), row.number(13)});
+    });
+}
+
+// The last run's lines of the employee, and of the concept when one is named. A trace table that an earlier version
+// created gets the columns that number its lines, as the next run's trace would give it.
+void list_trace(Database& db, std::string_view employee, std::string_view concept_code,
+                const std::function<void(const kavro_trace_line&)>& each) {
+    if (is_blank(employee)) throw Failure{"no employee was given; name the one whose trace to list"};
+    db.add_missing_columns(RruRow::table());
+    std::string sql =
+        "SELECT R.CORRIDA, R.LINEA, R.CONCEPTO, R.NOMBRE FROM RRU R"
+        " WHERE R.CORRIDA = (SELECT MAX(L.CORRIDA) FROM RRU L) AND R.EMPLEADO = ?";
+    SqlValues values{trimmed(employee)};
+    if (!is_blank(concept_code)) {
+        sql += " AND R.CONCEPTO = ?";
+        values.emplace_back(trimmed(concept_code));
+    }
+    db.for_each_row(sql + " ORDER BY R.LINEA", values, [&](ResultRow& row) {
+        const std::string code{trimmed(row.text(2))};
+        const std::string text{trimmed(row.text(3))};
+        each({static_cast<long>(row.number(0)), static_cast<long>(row.number(1)), code.c_str(), text.c_str()});
     });
 }
 
@@ -230,6 +255,19 @@ kavro_status kavro_list_undone(void (*each)(void*, const kavro_undone*), void* u
         given(each, "callback for the lines left undone");
         library().list(
             [&](Context& ctx) { list_undone(ctx.report, [&](const kavro_undone& undone) { each(user, &undone); }); });
+    });
+}
+
+kavro_status kavro_list_trace(const char* employee, const char* concept_code,
+                              void (*each)(void*, const kavro_trace_line*), void* user) {
+    return library().attempt([&] {
+        given(each, "callback for the trace lines");
+        library().list(
+            [&](Context& ctx) {
+                list_trace(ctx.db, text_of(employee), text_of(concept_code),
+                           [&](const kavro_trace_line& line) { each(user, &line); });
+            },
+            Library::Listing::of_database);
     });
 }
 

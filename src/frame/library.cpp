@@ -252,8 +252,8 @@ kavro_status Library::attempt(const std::function<void()>& work) noexcept {
     }
 }
 
-void Library::list(const std::function<void(Context&)>& listing) {
-    Context& ctx = prepared();
+void Library::list(const std::function<void(Context&)>& listing, Listing of) {
+    Context& ctx = of == Listing::of_period ? prepared() : engine().ctx;
     const Restore busy{listing_, true};
     listing(ctx);
 }

@@ -70,8 +70,9 @@ public:
     kavro_status attempt(const std::function<void()>& work) noexcept;
 
     // Hands the host rows through its callback. The engine's statements and state must hold still until it returns, so
-    // the callback may not call the engine.
-    void list(const std::function<void(Context&)>& listing);
+    // the callback may not call the engine. Most listings are of the prepared period.
+    enum class Listing { of_period, of_database };
+    void list(const std::function<void(Context&)>& listing, Listing of = Listing::of_period);
 
     kavro_status outcome() const { return outcome_; }
     const std::string& error() const { return error_; }

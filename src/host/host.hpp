@@ -10,6 +10,7 @@
 namespace kavro::console {
 
 inline constexpr int usage_error = 2;  // the other exit statuses are those of kavro_status
+inline constexpr int left_undone = 4;  // with --strict: a run that is done, and stored, but left something undone
 
 struct Options {
     std::string database;
@@ -21,6 +22,7 @@ struct Options {
     std::string month;
     std::string period;
     std::string employee;
+    std::string concept_code;
 
     std::string kind = "N";
     std::string select;
@@ -29,12 +31,14 @@ struct Options {
     std::string where;
     bool yes = false;
     bool web = false;
+    bool strict = false;
 };
 
 // The commands. Each gives the exit status.
 int init(const Options& options);
 int run(const Options& options);
 int show(const Options& options);
+int trace(const Options& options);
 
 // Opens the database and prepares the period.
 bool open_period(const Options& options);
@@ -42,8 +46,8 @@ bool open_period(const Options& options);
 // Prints the engine's error, and gives the exit status for it.
 int report_failure();
 
-// After "Done": what the run left undone, when there is anything.
-void report_undone(const Options& options);
+// After "Done": what the run left undone, when there is anything. True when it told something.
+bool report_undone(const Options& options);
 
 // Columns are counted in characters, not bytes.
 std::size_t width_of(std::string_view text);

@@ -108,6 +108,8 @@ CLI::App* add_run(CLI::App& app, Options& options) {
     add_selection(*command, options);
     command->add_flag("--yes", options.yes, "Answer OK to every question");
     command->add_flag("--web", options.web, "Run as the web host, which is asked nothing");
+    command->add_flag("--strict", options.strict,
+                      "End with 4 when the run leaves anything undone; it is stored all the same");
     return command;
 }
 
@@ -208,15 +210,31 @@ std::string usage_fault(CLI::App& app, const CLI::ParseError& error) {
     return error.what();
 }
 
+CLI::App* add_trace(CLI::App& app, Options& options) {
+    CLI::App* command = app.add_subcommand("trace", "Print the last run's trace of an employee, in order");
+    add_database(*command, options);
+    command->add_option("--employee", options.employee, "The employee")
+        ->type_name("CODE")
+        ->required()
+        ->check(code_of(20));
+    command->add_option("--concept", options.concept_code, "Only the lines of this concept's filters and policy")
+        ->type_name("CODE")
+        ->check(code_of(4));
+    return command;
+}
+
 int execute(int argc, char** argv) {
     Options options;
     if (const char* database = std::getenv("KAVRO_DB")) options.database = database;
     CLI::App app{"KAVRO liquidates Colombian payroll.", "kavro"};
-    app.footer("Exit status: 0 done, 1 failed, 2 usage, 3 declined, 5 whether the run was stored cannot be told.");
+    app.footer(
+        "Exit status: 0 done, 1 failed, 2 usage, 3 declined, 4 done with --strict but something left undone, 5 "
+        "whether the run was stored cannot be told.");
     app.require_subcommand(1);
     const CLI::App* init_command = add_init(app, options);
     const CLI::App* run_command = add_run(app, options);
     add_show(app, options);
+    const CLI::App* trace_command = add_trace(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& help) {
@@ -227,7 +245,10 @@ int execute(int argc, char** argv) {
     }
 
     KAVRO_INIT(nullptr, nullptr);
-    const int status = init_command->parsed() ? init(options) : run_command->parsed() ? run(options) : show(options);
+    const int status = init_command->parsed()  ? init(options)
+                     : run_command->parsed()   ? run(options)
+                     : trace_command->parsed() ? trace(options)
+                                               : show(options);
     KAVRO_KILL();
     return status;
 }

@@ -143,11 +143,12 @@ int run(const Options& options) {
         return KAVRO_UNTOLD;
     }
     if (outcome == KAVRO_DECLINED) std::cerr << "Declined: nothing was changed.\n";
-    if (outcome == KAVRO_DONE) {
-        report_success(Clock::now() - start);
-        report_undone(options);
-    }
-    return outcome;
+    if (outcome != KAVRO_DONE) return outcome;
+    report_success(Clock::now() - start);
+    // The run is stored either way; a script that asks for it learns that the report has something to say.
+    if (!report_undone(options) || !options.strict) return KAVRO_DONE;
+    std::cerr << "kavro: the run is stored, but left undone what is listed above\n";
+    return left_undone;
 }
 
 }  // namespace kavro::console

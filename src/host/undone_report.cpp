@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_PAID_FROM_HIRE + 1];
+    Kind of[KAVRO_LEAVER_NOT_PAID + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -54,7 +54,7 @@ void take(Undone& report, const kavro_undone& line) {
         report.concepts_without[escaped(line.text)].emplace_back(escaped(line.concept_));
         return;
     }
-    if (line.kind > KAVRO_PAID_FROM_HIRE) return;  // a kind that this host does not know
+    if (line.kind > KAVRO_LEAVER_NOT_PAID) return;  // a kind that this host does not know
     Kind& kind = report.of[line.kind];
     kind.count = line.of_kind;
     const std::string text = escaped(std::string_view{line.text}.substr(std::strspn(line.text, " ")));
@@ -64,19 +64,22 @@ void take(Undone& report, const kavro_undone& line) {
     }
     const std::string employee = "employee " + escaped(line.employee);
     if (line.kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
-    if (line.kind == KAVRO_LEFT_OUT || line.kind == KAVRO_PAID_FROM_HIRE)
+    if (line.kind == KAVRO_LEFT_OUT || line.kind == KAVRO_PAID_FROM_HIRE || line.kind == KAVRO_LEAVER_NOT_PAID)
         return kind.texts.push_back(employee + ": " + text);
     const std::string concept_code = escaped(line.concept_);
+    if (line.kind == KAVRO_UNREADABLE_VALUE)
+        return kind.texts.push_back((concept_code.empty() ? "system parameter: " : "concept " + concept_code + ": ")
+                                    + text);
     kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ", ") + touched(line) + ": " + text);
 }
 
 }  // namespace
 
 // The engine's lines are its trace's, in its own words; the host only counts and groups them.
-void report_undone(const Options& options) {
+bool report_undone(const Options& options) {
     Undone undone;
     const auto each = [](void* to, const kavro_undone* line) { take(*static_cast<Undone*>(to), *line); };
-    if (kavro_list_undone(each, &undone) != KAVRO_DONE) return;
+    if (kavro_list_undone(each, &undone) != KAVRO_DONE) return false;
     const long messages = messages_of(options.employee);
 
     const Kind& unset = undone.of[KAVRO_MISSING_SETTING];
@@ -88,9 +91,13 @@ void report_undone(const Options& options) {
     const Kind& left_out = undone.of[KAVRO_LEFT_OUT];
     const Kind& unclosed = undone.of[KAVRO_UNCLOSED_PERIOD];
     const Kind& from_hire = undone.of[KAVRO_PAID_FROM_HIRE];
+    const Kind& unreadable = undone.of[KAVRO_UNREADABLE_VALUE];
+    const Kind& unlisted = undone.of[KAVRO_SETTLEMENT_NOVELTY];
+    const Kind& leavers = undone.of[KAVRO_LEAVER_NOT_PAID];
     const long causes = unset.count + not_found.count + without_salary.count + unusable.count + nobody.count
-                      + unread.count + left_out.count + unclosed.count + from_hire.count;
-    if (causes + messages == 0 && undone.concepts_without.empty()) return;
+                      + unread.count + left_out.count + unclosed.count + from_hire.count + unreadable.count
+                      + unlisted.count + leavers.count;
+    if (causes + messages == 0 && undone.concepts_without.empty()) return false;
 
     std::cout << "Left undone by this run:\n";
     for (const std::string& selection : nobody.texts) std::cout << "  " << selection << '\n';
@@ -132,6 +139,23 @@ void report_undone(const Options& options) {
                   << ":\n";
         print_lines(unread, in_the_trace);
     }
+    if (unlisted.count > 0) {
+        std::cout << "  " << plural(unlisted.count, "novelty", "novelties")
+                  << " of a settlement not paid, as the settlement has no line of it in LQD (employee, concept, loan"
+                     " and retirement day):\n";
+        print_lines(unlisted, in_the_trace);
+    }
+    if (leavers.count > 0) {
+        std::cout << "  " << plural(leavers.count, "employee", "employees")
+                  << " who retired in the period, not liquidated for how liq:CtrolRet and Liq:CicloxEstado combine:\n";
+        print_lines(leavers, in_the_trace);
+    }
+    if (unreadable.count > 0) {
+        std::cout << "  " << plural(unreadable.count, "value that is not a number", "values that are not numbers")
+                  << ", read as 0; write decimals with a point:\n";
+        // Each is a setting to mend, and there are few: all are shown.
+        for (const std::string& text : unreadable.texts) std::cout << "    " << text << '\n';
+    }
     for (const auto& [value, concepts] : undone.concepts_without) {
         // The engine names the value by its code in ESSO and the year: "UVT 2024".
         const std::size_t year = value.rfind(' ');
@@ -151,6 +175,7 @@ void report_undone(const Options& options) {
         std::cout << "  " << plural(messages, "message", "messages")
                   << " for the payroll user; kavro show prints them with the payslips\n";
     }
+    return true;
 }
 
 }  // namespace kavro::console

@@ -217,6 +217,7 @@ private:
                                                      "TIPO_NOM = ? AND CLASE_NOM = ? ORDER BY F_INI",
                                                      member.empleado, member.convenio, glo.tipo_nom, glo.clase_nom)) {
             if (!takes_state(row.estado) || !enter(member)) continue;
+            const Restore turn{ctx.trace.employee(), std::string{trimmed(emp.empleado.view())}};
             ctx.empv = row;
             trace("-------INICIANDO LIQUIDACION EMPLEADO EMPV ", emp.empleado, " CONVENIO ", glo.convenio, " NUMERO ",
                   ctx.progress.valores + 1, " EMPZ:CNSEMPZ ", ctx.empz.cnsempz, " EMPV:CCOSTO ", row.ccosto,
@@ -232,6 +233,7 @@ private:
 
     void liquidate_empz(const Membership& member) {
         if (!enter(member)) return;
+        const Restore turn{ctx.trace.employee(), std::string{trimmed(emp.empleado.view())}};
         const EmpzRow& row = ctx.empz = db.first<EmpzRow>("WHERE CNSEMPZ = ?", member.cnsempz).value_or(EmpzRow{});
 
         // The policies read the dates of either kind of row from EMPV.

@@ -13,7 +13,10 @@ bool ConceptFilters::admit(const LoopKeys& key) {
     if (!has_novelties_if_needed() || !has_affiliation_if_needed(key)) return false;
 
     trace(" Tbc:Pol_Period ", tbc.pol_period, " CPR:TIPOPERIODO ", cpr.tipoperiodo);
-    if (tbc.pol_period.blank() || !is_paid_in_run(key) || key.switched_off || !passes_origin(key)) return false;
+    if (tbc.pol_period.blank()) return passed_over("Tbc:Pol_Period en blanco");
+    if (!is_paid_in_run(key)) return false;
+    if (key.switched_off) return passed_over("MnjSoloPag S SoloPag ", key.solopag);
+    if (!passes_origin(key)) return false;
 
     tbc.promprorrateo = key.promprorrateo;
     set_rounding(key);
@@ -23,9 +26,11 @@ bool ConceptFilters::admit(const LoopKeys& key) {
 // A settled employee is paid what was reported for him, which is what the system policy (VSY.POL_03) does.
 bool ConceptFilters::passes_retirement() {
     if (run.ret == Retirement::none) return true;
-    if (run.ret == Retirement::in_period) return settings.pays_up_to_retirement();
-    if (glo.tab_n.empty()) return false;
-    if (ind_convenio() != 0) return run.retempv;
+    if (run.ret == Retirement::in_period) {
+        return settings.pays_up_to_retirement() || passed_over("Ret# ", run.ret, " liq:CtrolRet ", settings.ctrolret);
+    }
+    if (glo.tab_n.empty()) return passed_over("Ret# ", run.ret, " sin novedades GLO:N_Nvn ", glo.n_nvn());
+    if (ind_convenio() != 0) return run.retempv || passed_over("Ret# ", run.ret, " RETEMPV# ", run.retempv);
 
     if (settings.lqe_normal != "S" || (settings.ctrolret.is("X") && tbc.concepto == vsy.cpto_bas)) {
         tbc.pol_period = vsy.pol_03;
@@ -74,7 +79,7 @@ void ConceptFilters::choose_settlement_policy(const LoopKeys& key) {
 bool ConceptFilters::has_novelties_if_needed() const {
     if (tbc.pol_period != vsy.pol_03) return true;
     trace(" Verificar VSY:Pol_03 ", vsy.pol_03, " GLO:N_Nvn ", glo.n_nvn());
-    return !glo.tab_n.empty();
+    return !glo.tab_n.empty() || passed_over("VSY:Pol_03 ", vsy.pol_03, " sin novedades GLO:N_Nvn ", glo.n_nvn());
 }
 
 // The affiliation that matches stays current for the policy.
@@ -84,18 +89,24 @@ bool ConceptFilters::has_affiliation_if_needed(const LoopKeys& key) {
     trace(" Verificando seguridad social TpPlt ", wanted.tpplt(), " EssEpr ", wanted.essepr(), " EssSrv ",
           wanted.esssrv(), " Records(QESE) ", ctx.qese.size());
     const AffiliationRow* match = wanted.matricula(ctx);
-    if (match != nullptr) ctx.affiliation = *match;
-    return match != nullptr;
+    if (match == nullptr) {
+        return passed_over("seguridad social sin afiliacion EssSrv ", wanted.esssrv(), " EssEpr ", wanted.essepr(),
+                           " TpPlt ", wanted.tpplt());
+    }
+    ctx.affiliation = *match;
+    return true;
 }
 
 bool ConceptFilters::is_paid_in_run(const LoopKeys& key) {
     switch (run.kind) {
         case RunKind::vacations:
             if (!glo.cpagpervac.is("S")) return true;
-            return !key.pagvac.is("N") && !(key.pagvac.is("I") && key.npagcpton);
+            if (key.pagvac.is("N")) return passed_over("PagVac ", key.pagvac);
+            return !(key.pagvac.is("I") && key.npagcpton) || passed_over("PagVac ", key.pagvac, " NPagCptoN S");
         case RunKind::additional:
             if (!settings.cpagperadc.is("S") || run.ret != Retirement::settled) return true;
-            return !(settings.sololqd.is("S") ? key.npagcptod : key.npagcptoa);
+            if (settings.sololqd.is("S")) return !key.npagcptod || passed_over("NPagCptoD S lqd:SoloLqd S");
+            return !key.npagcptoa || passed_over("NPagCptoA S");
         case RunKind::reported_values: return is_paid_as_reported_value(key);
         case RunKind::normal:
         case RunKind::first_liquidation: break;
@@ -105,9 +116,10 @@ bool ConceptFilters::is_paid_in_run(const LoopKeys& key) {
 
 // Under the filter, a "V" run pays only what the normal run leaves out.
 bool ConceptFilters::is_paid_as_reported_value(const LoopKeys& key) {
-    if (key.npagcptov) return false;
+    if (key.npagcptov) return passed_over("NPagCptoV S");
     if (!settings.cpagperadc.is("S")) return true;
-    if (!vosk::o_conper(ctx, key.n_con_per) || !key.npagcpton) return false;
+    if (!vosk::o_conper(ctx, key.n_con_per)) return passed_over("N_Con_Per ", key.n_con_per, " sin condicion");
+    if (!key.npagcpton) return passed_over("liq:CPagPerAdc S sin NPagCptoN S");
     trace(" PASA VALIDACION CONCEPTO ", tbc.concepto);
     return true;
 }
@@ -116,9 +128,9 @@ bool ConceptFilters::is_paid_in_normal_run(const LoopKeys& key) {
     if (key.solonvn) {
         const int reported = vosk::o_novrep(ctx);
         trace(" w_Rep# ", reported);
-        if (reported < 1) return false;
+        if (reported < 1) return passed_over("SoloNVN S sin novedades w_Rep# ", reported);
     }
-    return !(key.npagcpton && settings.cpagpernor.is("S"));
+    return !(key.npagcpton && settings.cpagpernor.is("S")) || passed_over("NPagCptoN S liq:CPagPerNorm S");
 }
 
 bool ConceptFilters::passes_origin(const LoopKeys& key) const {
@@ -152,7 +164,9 @@ bool ConceptFilters::is_already_paid(const LoopKeys& key) {
             trace(" VALOR TOTAL ", total);
         }
     }
-    return total > 0;
+    if (total <= 0) return false;
+    passed_over("ValidaCptos ", key.validacptos, " VALOR TOTAL ", total);
+    return true;
 }
 
 }  // namespace kavro::run

@@ -33,9 +33,10 @@ public:
     int n_con_per = keys_.whole("N_Con_Per");  // its period conditioner in a "V" run
     bool solonvn = is_yes("SoloNVN");          // only when it was reported
 
-    bool switched_off = is_yes("MnjSoloPag") && !is_yes("SoloPag");  // not among the only concepts to pay
-    Text<20> origen = keys_.text<20>("Origen");                      // "N": never liquidated
-    bool novreporig = is_yes("LIQ:NOVREPORIG");                      // the trace says whether it then had novelties
+    Text<4> solopag = keys_.text<4>("SoloPag");
+    bool switched_off = is_yes("MnjSoloPag") && !solopag.is("S");  // not among the only concepts to pay
+    Text<20> origen = keys_.text<20>("Origen");                    // "N": never liquidated
+    bool novreporig = is_yes("LIQ:NOVREPORIG");                    // the trace says whether it then had novelties
 
     Text<20> validacptos = keys_.text<20>("ValidaCptos");  // paid only while this grouping holds nothing
     bool validaacum = is_yes("ValidaAcum");                // what the month has already paid counts too
@@ -65,6 +66,13 @@ private:
     bool passes_origin(const LoopKeys& key) const;
     void set_rounding(const LoopKeys& key);
     bool is_already_paid(const LoopKeys& key);
+
+    // Tells, when the concept is traced, why it is passed over for the employee; always false.
+    template <class... Reason>
+    bool passed_over(const Reason&... reason) const {
+        trace(" Concepto ", tbc.concepto, " No liquidado por ", reason...);
+        return false;
+    }
 
     Text<5> polperiodo_;  // the concept's own policy, before anything replaces it
 };

@@ -9,6 +9,7 @@ namespace {
 // The keys of each concept that the run takes from glo.tab_c, in the same order.
 struct QueuedConcepts {
     explicit QueuedConcepts(Context& ctx) {
+        const Restore for_everyone{ctx.report.reading_for_the_run(), true};
         for (const ConceptRow& row : ctx.glo.tab_c) {
             if (std::ssize(keys) < ctx.glo.n_cpt) keys.emplace_back(Keys{ctx}.of(row.concepto));
         }
@@ -36,11 +37,13 @@ public:
             if (tracing()) trace_start();
             if (admit(key)) liquidate(key, start);
         }
+        ctx.trace.about_concept({});
     }
 
 private:
     void begin_concept(const ConceptRow& row) {
         tbc = row;
+        ctx.trace.about_concept(row.concepto.view());
         tbc.cantidad = 0;
         tbn = NoveltyRow{};
         ctx.affiliation = AffiliationRow{};

@@ -158,9 +158,24 @@ private:
         pass(queue, "NORMALCICLOEMPLEADOS NO Existen empleadoS RETIRADOS CON NOVEDADE para hacer la Liquidacion ");
     }
 
-    // The trace has each of them, the report the first few.
+    // The trace has each of them, the report the first few. A leaver whom liq:CtrolRet would pay up to his retirement
+    // is kept out by how the two keys combine, and is told so, once.
     void report_passed_over() {
         for (const PassedOver& employee : passed_over_by_state(run)) {
+            const Restore about{ctx.trace.employee(), employee.employee};
+            const bool retired_in_period = Span{glo.f_inicial, glo.f_final}.holds(employee.f_retiro);
+            if (retired_in_period && settings.pays_up_to_retirement()) {
+                // "H" and "X" pay up to that day only under the settlement that they take.
+                const std::string_view settled = settings.ctrolret.is("S") ? "" : " under his settlement in LQE";
+                const std::string why = joined(
+                    "retired on ", date_text(employee.f_retiro), "; liq:CtrolRet ", settings.ctrolret,
+                    " pays him up to that day", settled,
+                    ", but Liq:CicloxEstado S takes a retired employee only in state R and with novelties of the "
+                    "period; set Liq:CicloxEstado to N to pay him");
+                ctx.report.note(Undone::leaver_not_paid, employee.employee, {}, why);
+                trace_always(" employee ", employee.employee, " not liquidated: ", why);
+                continue;
+            }
             const std::string why =
                 employee.estado == "R"
                     ? joined("retired on ", date_text(employee.f_retiro),
@@ -192,6 +207,7 @@ private:
         for (std::size_t place = 0; place < queue.size(); ++place) {
             turns.begin(place);
             if (!fetch_employee(queue[place])) continue;
+            const Restore turn{ctx.trace.employee(), std::string{trimmed(emp.empleado.view())}};
             trace(" ---------INICIA EMPLEADO ", emp.empleado, " EMP:CCOSTO ", emp.ccosto, " EMP:IND_P_LIQ ",
                   emp.ind_p_liq, " EMP:F_ULT_SALAR ", emp.f_ult_salar);
             liquidate_in_segments(run);

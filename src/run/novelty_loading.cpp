@@ -204,7 +204,7 @@ private:
     // The settlement has already taken in whatever else was reported, so paying that again would pay it twice.
     bool is_part_of_settlement(NvnRow& nvn) {
         if (settings.sololqd != "S" || nvn.remision.is(settings.remision)) return true;
-        if (is_from_settlement(nvn)) return run.liqconv || validalqd(nvn);
+        if (is_from_settlement(nvn)) return run.liqconv || validalqd(nvn) || left_out_of_settlement(nvn);
 
         if (writes_back()) store_reduced(nvn, std::exchange(nvn.horas, 0));
         return false;
@@ -216,6 +216,18 @@ private:
         return std::ranges::any_of(rows_of<LqdRow>(ctx), [&](const LqdRow& line) {
             return line.concepto == nvn.concepto && line.n_prestamo == nvn.n_prestamo && line.f_retiro == emp.f_retiro;
         });
+    }
+
+    // A settlement's novelty that its settlement does not list is not paid, and the company is told: the settlement's
+    // lines (LQD) are what the run holds its novelties against. Always false.
+    bool left_out_of_settlement(const NvnRow& nvn) const {
+        const std::string loan = nvn.n_prestamo.blank() ? "" : joined(" prestamo ", nvn.n_prestamo);
+        const std::string text =
+            joined(" Novedad de liquidacion definitiva no liquidada: LQD no tiene linea del concepto ", nvn.concepto,
+                   loan, " para el retiro del ", emp.f_retiro);
+        trace_always(text);
+        ctx.report.note(Undone::settlement_novelty, emp.empleado.view(), nvn.concepto.view(), text);
+        return false;
     }
 
     void add(const NvnRow& nvn) {

@@ -24,7 +24,7 @@ std::optional<int> count_in(std::string_view value);
 void report_unusable_counts(Context& ctx);
 
 class Settings {
-    const Context* ctx_;
+    Context* ctx_;
 
     std::string_view text(Key key, std::string_view fallback = {}) const { return leervsv(*ctx_, key, fallback); }
     int number(Key key, int fallback = 0) const { return whole(leervsv_number(*ctx_, key, fallback)); }
@@ -32,7 +32,7 @@ class Settings {
     int count(const Count& setting) const { return count_in(text(setting.key)).value_or(setting.fallback); }
 
 public:
-    explicit Settings(const Context& ctx) : ctx_{&ctx} {}
+    explicit Settings(Context& ctx) : ctx_{&ctx} {}
 
     // Sets the shared variables through which the policies see some of the parameters.
     void publish(RunVariables& variables) const;

@@ -43,7 +43,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-double to_number(std::string_view text) {
+std::optional<double> number_in(std::string_view text) {
     text = trimmed(text);
     while (text.starts_with(' ')) text.remove_prefix(1);
     if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
@@ -52,7 +52,10 @@ double to_number(std::string_view text) {
     double number = 0;
     const char* const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc{} && stop == end && std::isfinite(number) ? number : 0;
+    if (error == std::errc{} && stop == end && std::isfinite(number)) return number;
+    return std::nullopt;
 }
+
+double to_number(std::string_view text) { return number_in(text).value_or(0); }
 
 }  // namespace kavro

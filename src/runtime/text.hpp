@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,8 @@ inline bool contains(std::string_view text, std::string_view part) {
 
 // The number that a text spells, whatever the locale; 0 when it spells none.
 double to_number(std::string_view text);
+// The same, but none when it spells none; a blank text is 0.
+std::optional<double> number_in(std::string_view text);
 
 // A row holds many texts, most of them short or blank, so a text is held by what it contains: up to `Capacity` bytes
 // in place, and a longer one, when it `Spills`, in a block of its own on the heap.

@@ -6,14 +6,22 @@ const Setting& Keys::setting(Key key) const {
     return ctx_->parameters.of_concept(concept_ ? *concept_ : ctx_->tbc.concepto, qualifier_, key);
 }
 
+void Keys::tell_unreadable(Key key, const Setting& setting) const {
+    ctx_->report.note_unreadable(trimmed(concept_ ? concept_->view() : ctx_->tbc.concepto.view()), key.name(),
+                                 trimmed(setting.text));
+}
+
 std::string_view leervsv(const Context& ctx, Key key, std::string_view fallback) {
     const Setting* setting = ctx.parameters.of_system(key);
     return setting != nullptr ? setting->text : fallback;
 }
 
-double leervsv_number(const Context& ctx, Key key, double fallback) {
+double leervsv_number(Context& ctx, Key key, double fallback) {
     const Setting* setting = ctx.parameters.of_system(key);
-    return setting != nullptr ? setting->number : fallback;
+    if (setting == nullptr) return fallback;
+    if (!setting->is_number) [[unlikely]]
+        ctx.report.note_unreadable({}, key.name(), trimmed(setting->text));
+    return setting->number;
 }
 
 }  // namespace kavro

@@ -13,14 +13,19 @@ namespace kavro {
 //     keys.text<1>("Npag").is("S")      keys.number("Vlr_1")      keys.by_union_relation().whole("Dias_Pag")
 class Keys {
 public:
-    explicit Keys(const Context& ctx) : ctx_{&ctx} {}
+    explicit Keys(Context& ctx) : ctx_{&ctx} {}
 
     template <std::size_t Width>
     Text<Width> text(Key key) const {
         return setting(key).text;
     }
     Text<4> grouping(Key key) const { return text<4>(key); }
-    double number(Key key) const { return setting(key).number; }
+    double number(Key key) const {
+        const Setting& found = setting(key);
+        if (!found.is_number) [[unlikely]]
+            tell_unreadable(key, found);
+        return found.number;
+    }
     int whole(Key key) const { return kavro::whole(number(key)); }
 
     // The value uncut; it holds for the run.
@@ -44,14 +49,17 @@ public:
 
 private:
     const Setting& setting(Key key) const;
+    // The run's report hears of a number that cannot be read, which counts as 0.
+    [[gnu::cold]] void tell_unreadable(Key key, const Setting& setting) const;
 
-    const Context* ctx_;
+    Context* ctx_;
     std::optional<Text<4>> concept_;
     Qualifier qualifier_;
 };
 
 // A system parameter, or the default when it has no row. The text holds for the run; assign it to a Text to cut it.
 std::string_view leervsv(const Context& ctx, Key key, std::string_view fallback = {});
-double leervsv_number(const Context& ctx, Key key, double fallback = 0);
+// A number that the parameter's text does not spell is 0, and the run's report tells it.
+double leervsv_number(Context& ctx, Key key, double fallback = 0);
 
 }  // namespace kavro

@@ -133,7 +133,8 @@ void Parameters::Lookup::index() {
     // Most keys that a policy reads are not set, and a sparse table says so at the first slot.
     slots.assign(std::bit_ceil(8 * entries.size() + 1), nullptr);
     for (Entry& entry : entries) {
-        entry.setting = {entry.text, to_number(entry.text)};
+        const std::optional<double> number = number_in(entry.text);
+        entry.setting = {entry.text, number.value_or(0), number.has_value()};
         entry.hash = hash_of(entry.owner, Key::named(entry.name));
         std::uint64_t at = entry.hash;
         while (slots[at & (slots.size() - 1)] != nullptr) ++at;

@@ -102,6 +102,7 @@ struct Qualifier {
 struct Setting {
     std::string_view text{};
     double number = 0;
+    bool is_number = true;  // false for a text that spells no number, such as "12,5", which reads as 0
 };
 
 class Parameters {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "runtime/pictures.hpp"
+#include "runtime/text.hpp"
 
 namespace kavro {
 namespace {
@@ -14,7 +15,8 @@ constexpr std::string_view unliquidated = "No liquidado por ";
 
 // Kinds whose cause is the employee himself, so that each of his is a line of its own.
 bool is_of_one_employee(Undone kind) {
-    return kind == Undone::without_salary || kind == Undone::left_out || kind == Undone::paid_from_hire;
+    return kind == Undone::without_salary || kind == Undone::left_out || kind == Undone::paid_from_hire
+        || kind == Undone::leaver_not_paid;
 }
 
 // Kinds that are no employee's, each of whose causes the report keeps: there are few of them.
@@ -33,6 +35,8 @@ std::uint64_t cause_of(const UndoneLine& line) {
 void RunReport::clear() {
     lines_.clear();
     causes_.clear();
+    unreadable_.clear();
+    reading_for_the_run_ = false;
     counts_ = {};
     table_told_for_.clear();
     movements_stored_ = 0;
@@ -41,8 +45,12 @@ void RunReport::clear() {
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
-    std::string employee{trimmed(emp_.empleado.view())};
-    std::string concept_code{trimmed(tbc_.concepto.view())};
+    note(kind, emp_.empleado.view(), tbc_.concepto.view(), text);
+}
+
+void RunReport::note(Undone kind, std::string_view employee_code, std::string_view concept_of, std::string_view text) {
+    std::string employee{trimmed(employee_code)};
+    std::string concept_code{trimmed(concept_of)};
     if (kind == Undone::missing_setting && table_told_for_ == joined(employee, '\0', concept_code)) return;
     const bool of_nobody = is_of_nobody(kind);
     if (of_nobody) employee.clear();
@@ -100,6 +108,33 @@ void RunReport::add(UndoneLine line) {
     if (!line.employee.empty()) line.touched.insert(line.employee);
     const long met = ++counts_[static_cast<std::size_t>(line.kind)];
     if (met <= kept_of_each_kind || is_of_nobody(line.kind)) lines_.push_back(std::move(line));
+}
+
+void RunReport::note_unreadable(std::string_view concept_code, std::string_view key, std::string_view value) {
+    const auto same = [&](const Unreadable& kept) {
+        return kept.concept_code == concept_code && equal_ignoring_case(kept.key, key) && kept.value == value;
+    };
+    auto found = std::ranges::find_if(unreadable_, same);
+    if (found == unreadable_.end()) {
+        ++counts_[static_cast<std::size_t>(Undone::unreadable_value)];
+        lines_.push_back({Undone::unreadable_value, {}, std::string{concept_code}, {}, 0});
+        found = unreadable_.insert(
+            unreadable_.end(),
+            {std::string{concept_code}, std::string{key}, std::string{value}, {}, lines_.size() - 1});
+    } else if (reading_for_the_run_ || emp_.empleado.blank()
+               || found->employees.contains(std::string{emp_.empleado.view()})) {
+        return;
+    }
+    UndoneLine& line = lines_[found->line];
+    if (!reading_for_the_run_ && !emp_.empleado.blank()) {
+        found->employees.insert(std::string{emp_.empleado.view()});
+        if (line.employee.empty()) line.employee = trimmed(emp_.empleado.view());
+    }
+    line.employees = static_cast<long>(found->employees.size());
+    line.text = joined("key ", key, " holds \"", value, "\", which is not a number: read as 0 ",
+                       line.employees == 0   ? std::string{"for the whole run"}
+                       : line.employees == 1 ? std::string{"for 1 employee"}
+                                             : joined("for ", line.employees, " employees"));
 }
 
 bool tells_missing_setting(std::string_view line) {

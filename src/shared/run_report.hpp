@@ -23,17 +23,21 @@ enum class Undone {
     unread_key,           // a setting of a concept of the run, or of the system, that no rule reads
     left_out,             // an employee of the payroll whom the run passed over for a reason easily missed
     unclosed_period,      // an earlier period of the month whose movements the paid history (ACU) lacks
-    paid_from_hire        // an employee paid from his hire date, though an earlier period paid him
+    paid_from_hire,       // an employee paid from his hire date, though an earlier period paid him
+    unreadable_value,     // a numeric key or system parameter whose value is not a number, and was read as 0
+    settlement_novelty,   // a novelty of a settlement that the run left out, as the settlement (LQD) has no line of it
+    leaver_not_paid  // an employee who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out
 };
 
-inline constexpr std::size_t undone_kinds = 10;
+inline constexpr std::size_t undone_kinds = 13;
 
 struct UndoneLine {
     Undone kind;
     std::string employee;  // the first that it touched
     std::string concept_code;
-    std::string text;                           // the trace line; of a legal value, its code in ESSO
-    long employees = 1;                         // how many it touched
+    std::string text;    // the trace line; of a legal value, its code in ESSO; of a value that is not a number, what
+                         // holds it and for whom it was read
+    long employees = 1;  // how many it touched
     std::unordered_set<std::string> touched{};  // whom a second meeting, in a second cycle too, does not count again
 };
 
@@ -48,6 +52,8 @@ public:
     // of causes and the first lines are kept; a legal value, once for each concept that lacked it; a system parameter
     // and an empty selection, once, of no employee.
     void note(Undone kind, std::string_view text);
+    // The same, of an employee and a concept that are not the current ones.
+    void note(Undone kind, std::string_view employee, std::string_view concept_code, std::string_view text);
     // A table class that is blank, or that TIM holds no row of: the concept's own line about it adds nothing.
     void note_missing_table(std::string_view table_class);
     // A setting that nothing reads, of a concept (blank: of the system), with the name nearest to it that is read.
@@ -63,6 +69,11 @@ public:
     void read_month_history() { month_history_read_ = true; }
     bool month_history_read() const { return month_history_read_; }
 
+    // A numeric key of a concept (blank for a system parameter) that holds a text which is not a number: once for each
+    // key and value, with the number of employees for whom it was read.
+    void note_unreadable(std::string_view concept_code, std::string_view key, std::string_view value);
+    // What is read while this is set is read once for every employee, not for the one at hand.
+    bool& reading_for_the_run() { return reading_for_the_run_; }
     void stored_movement() { ++movements_stored_; }
     // What a second cycle clears is the first cycle's own.
     void replaced_results(long employees) {
@@ -80,11 +91,20 @@ public:
 
 private:
     void add(UndoneLine line);
+    struct Unreadable {
+        std::string concept_code;
+        std::string key;
+        std::string value;
+        std::unordered_set<std::string> employees;
+        std::size_t line;  // in lines_
+    };
 
     const ConceptRow& tbc_;
     const EmpRow& emp_;
     std::vector<UndoneLine> lines_;
     std::unordered_set<std::uint64_t> causes_;  // of the lines not kept too
+    std::vector<Unreadable> unreadable_;
+    bool reading_for_the_run_ = false;
     std::array<long, undone_kinds> counts_{};
     std::string table_told_for_;  // the employee and concept whose missing table was noted last
     long movements_stored_ = 0;

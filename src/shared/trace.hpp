@@ -1,11 +1,13 @@
 // The engine's account of its reasoning, one line to a row of table RRU.
 //
 // Lines are spooled outside the run's transaction and written when the run has ended, so they outlive a failure.
+// Each run numbers its lines in the order written, and marks each with the employee and the concept of whom it tells.
 #pragma once
 
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/pictures.hpp"
@@ -29,16 +31,28 @@ public:
     // the switch is on or not, and the trace has it only when it is, as any other line of the switch.
     void write_missing_setting(std::initializer_list<Piece> pieces, bool switched_on);
 
-    // Moves the spooled lines to RRU. A trace that cannot be written is dropped: it never changes how a run ended.
+    // The employee whose turn it is, whom the lines written in it tell of; blank between turns, so that the run's own
+    // lines are no employee's. A line about one whom the run passed over is his.
+    std::string& employee() { return employee_; }
+    // The concept loop names the concept whose filters and policy the lines tell of; blank between concepts.
+    void about_concept(std::string_view concepto) { concept_ = concepto; }
+
+    // Moves the spooled lines to RRU, under the next run number. A trace that cannot be written is dropped: it never
+    // changes how a run ended.
     void flush(Database& db) noexcept;
 
 private:
-    void spool(const std::string& line);
+    void spool(std::string_view line);
     void spill();
+    bool numbers_lines(Database& db);
 
-    std::string lines_;  // each ends in a zero byte
+    // Each line is its employee, its concept and its text, each a size and its bytes.
+    std::string lines_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> earlier_lines_{nullptr, std::fclose};
     RunReport* report_ = nullptr;
+    std::string employee_;
+    Text<4> concept_;
+    std::optional<bool> numbered_;  // whether RRU has the columns that number a run's lines, once asked
 };
 
 // Writes trace lines for an owner that has a switch: the run, a policy or a restriction. A shared routine takes its

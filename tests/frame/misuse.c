@@ -20,6 +20,7 @@ typedef struct {
 } Inside;
 
 static void ignore_movement(void* user, const kavro_movement* movement) { (void)user, (void)movement; }
+static void ignore_trace_line(void* user, const kavro_trace_line* line) { (void)user, (void)line; }
 
 static void misbehave(Inside* inside) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
@@ -89,6 +90,8 @@ int main(void) {
     FAILS(kavro_count_replaced(NULL), "no place for the count")
     FAILS(kavro_list_movements("", NULL, NULL), "no callback")
     FAILS(kavro_list_messages("", NULL, NULL), "no callback")
+    FAILS(kavro_list_trace("7", NULL, NULL, NULL), "no callback")
+    FAILS(kavro_list_trace(NULL, "1001", ignore_trace_line, NULL), "no employee was given")
     FAILS(kavro_prepare(NULL), "no period")
     CHECK(kavro_set(KAVRO_USUARIO, NULL) == KAVRO_DONE)
 

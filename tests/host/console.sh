@@ -148,15 +148,27 @@ copy=$folder/copy.db
 cp "$db" "$copy"
 copied=(run --db "$copy" "${april[@]}" --yes)
 [[ $("$kavro" "${copied[@]}" 2>&1) != *"Left undone"* ]] || fail "a complete run reported something left undone"
+expect 0 "Done: 11 employees" "${copied[@]}" --strict
 sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
     INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
-    UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005'"
+    UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005';
+    UPDATE CVR SET DATO = '2,5' WHERE CONCEPTO = '1201' AND VARIABLE_ = 'NSalTope';
+    INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:DiasVcmtCtr', 'ten')"
 expect 0 "ESSO has no UVT for 2024; computed without it: 2101" "${copied[@]}"
 # Every employee but 005, who has no salary, reaches the concept of an unknown policy: one cause, told once.
 expect 0 "1 policy or restriction code not found:"$'\n'"    concept 1299, 10 employees (first " "${copied[@]}"
 expect 0 "): Politica de Liquidacion LQ999 No encontrada Liquidacion Concepto 1299"$'\n' "${copied[@]}"
 expect 0 "1 employee without salary, not liquidated:"$'\n'"    employee 005" "${copied[@]}"
 expect 0 "1 message for the payroll user; kavro show" "${copied[@]}"
+# Values that are no numbers: each once, the allowance's with the ten employees with a salary, who reach it.
+expect 0 "2 values that are not numbers, read as 0; write decimals with a point:
+    system parameter: key liq:DiasVcmtCtr holds \"ten\", which is not a number: read as 0 for the whole run
+    concept 1201: key NSalTope holds \"2,5\", which is not a number: read as 0 for 10 employees" "${copied[@]}"
+# For a script: the same run is stored as without --strict, and ends with 4.
+lenient=$("$kavro" show --db "$copy" "${april[@]}")
+sqlite3 "$copy" "DELETE FROM MLQ"
+expect 4 "kavro: the run is stored, but left undone what is listed above" "${copied[@]}" --strict
+[ "$("$kavro" show --db "$copy" "${april[@]}")" = "$lenient" ] || fail "a strict run stored other movements"
 # June pays the service bonus to ten employees. Here it names a range table that does not exist, and the nine of
 # them who have a salary go without it.
 june=(run --db "$copy" --type 01 --class 01 --year 2024 --month 6 --period 1 --yes)
@@ -194,9 +206,11 @@ unread=$("$kavro" "${copied[@]}" 2>&1)
     || fail "a key that a rule can read, or one of a concept of no run, was told: $unread"
 [ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM RRU WHERE NOMBRE LIKE '%TopMax is read by nothing%'")" = 1 ] \
     || fail "the trace does not tell the unread key"
-# By state, an employee retired in the period without novelties is not paid, and is named.
+# By state, an employee retired in the period without novelties is not paid, and is named; liq:CtrolRet N would not
+# pay him either (below, one whom it would).
 sqlite3 "$copy" "UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '003';
-    DELETE FROM VSV WHERE CLAVE = 'Liq:CicloXestado'; UPDATE VSV SET VALOR = 'S' WHERE CLAVE = 'Liq:CicloxEstado'"
+    DELETE FROM VSV WHERE CLAVE = 'Liq:CicloXestado'; UPDATE VSV SET VALOR = 'S' WHERE CLAVE = 'Liq:CicloxEstado';
+    UPDATE VSV SET VALOR = 'N' WHERE CLAVE = 'liq:CtrolRet'"
 expect 0 "1 employee of the payroll not liquidated:"$'\n'"    employee 003: retired on 20.04.2024 with no novelty of the period" \
     "${copied[@]}"
 sqlite3 "$copy" "DELETE FROM VSY"
@@ -218,6 +232,38 @@ payslip=$("$kavro" show --db "$copy" "${april[@]}" --employee 001)
     || fail "the totals merge: $payslip"
 sqlite3 "$copy" "UPDATE CPT SET DESCRIPCION = 'Sueldo' || char(27) || '[2J' WHERE CONCEPTO = '1001'"
 [[ $("$kavro" show --db "$copy" "${april[@]}" --employee 001) == *'Sueldo\x1B[2J'* ]] || fail "an escape reached the terminal"
+
+# A leaver whom liq:CtrolRet would pay up to his last day, but whom the run does not take without novelties.
+cp "$db" "$copy"
+sqlite3 "$copy" "UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '004';
+    DELETE FROM VSV WHERE CLAVE = 'Liq:CicloxEstado'; INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:CtrolRet', 'S')"
+expect 0 "Done: 10 employees" run --db "$copy" "${april[@]}" --yes
+expect 0 "1 employee who retired in the period, not liquidated for how liq:CtrolRet and Liq:CicloxEstado combine:
+    employee 004: retired on 20.04.2024; liq:CtrolRet S pays him up to that day, but Liq:CicloxEstado S takes a retired employee only in state R and with novelties of the period; set Liq:CicloxEstado to N to pay him" \
+    run --db "$copy" "${april[@]}" --yes
+sqlite3 "$copy" "INSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:CicloxEstado', 'N')"
+leaver=$("$kavro" run --db "$copy" "${april[@]}" --yes)
+[[ $leaver == "Done: 11 employees"* && $leaver != *"retired in the period"* ]] || fail "the leaver's run printed: $leaver"
+
+# The last run's trace of an employee, in the order written; of one concept when asked. Here the transport allowance
+# is traced, and paid only when reported, which it is for nobody.
+cp "$db" "$copy"
+expect 0 "The last run wrote no trace line of employee 002, concept 1201. To trace a concept, give it the key Debug" \
+    trace --db "$copy" --employee 002 --concept 1201
+expect 2 "--employee is required" trace --db "$copy"
+sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES
+    ('1201', 'No', 'No', 'Debug', '1'), ('1201', 'No', 'No', 'SoloNVN', 'S')"
+"$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null && "$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null
+traced=$("$kavro" trace --db "$copy" --employee 002 --concept 1201)
+[[ $traced == "Run "*", employee 002:"$'\n'"1201   ------------INICIA CONCEPTO 1201 EMPLEADO 002 "*$'\n'*"1201   Concepto 1201 No liquidado por SoloNVN S sin novedades w_Rep# 0" ]] \
+    || fail "the trace of a concept passed over: $traced"
+[ "$(grep -c 'INICIA CONCEPTO' <<< "$traced")" = 1 ] || fail "the trace of the last run holds an earlier one's: $traced"
+# A trace table that an earlier version created, with another program's line, gets its columns from the next run.
+sqlite3 "$copy" "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500) NOT NULL DEFAULT '');
+    INSERT INTO RRU VALUES ('an earlier line')"
+"$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null
+expect 0 "No liquidado por SoloNVN" trace --db "$copy" --employee 002 --concept 1201
+[ "$(sqlite3 "$copy" "SELECT CORRIDA FROM RRU WHERE NOMBRE = 'an earlier line'")" = 0 ] || fail "an earlier line was lost"
 
 # Killed in the middle: the last employee's first movement never finishes being stored.
 sqlite3 "$db" "CREATE VIEW ENDLESS AS WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT I FROM N;

@@ -18,54 +18,65 @@ struct Case {
     Fields parameters;
     Fields keys;
     Fate fate;
+    const char* why = "";  // of a skipped concept, what its trace says after " No liquidado por "
 };
 
-// The employee has a novelty of another concept, and a vacation to pay.
+// The employee has a novelty of another concept, and a vacation to pay. A concept that is skipped says why in its
+// trace.
 void check(std::initializer_list<Case> cases, bool settled) {
     int number = 0;
-    for (const auto& [kind, parameters, keys, fate] : cases) {
+    for (const auto& [kind, parameters, keys, fate, why] : cases) {
         ++number;
         auto payroll = flat_payroll().keys(keys).kind(kind).set("VSY", {{"ENVIO_VIN", "LD"}});
         payroll.novelty("1200", 0, 1, {{"ENVIO", "LD"}, {"REMISION", "ADC_TRESKO"}})
             .vacation("2024-05-10", "2024-05-20");
         if (settled) retire(payroll, "2024-03-31", "1");
         EXPECT_EQ(fate_of(with_parameters(payroll, parameters).run()), fate) << "case " << number << ", kind " << kind;
+        if (fate != Fate::skipped) continue;
+        EXPECT_THAT(payroll.key("Debug", 1).run(), Traces(joined(" Concepto 1100 No liquidado por ", why)))
+            << "case " << number << ", kind " << kind;
     }
 }
 
 TEST(ConceptLoop, KeysDecideInWhichRunsAConceptIsPaid) {
     const test::Field own{"Politica", "lq018"};
-    check({{"N", {}, {{"NPagCptoN", "S"}}, Fate::own_policy},
-           {"N", {{"liq:CPagPerNorm", "S"}}, {{"NPagCptoN", "s"}}, Fate::skipped},
-           {"N", {}, {{"SoloNVN", "S"}}, Fate::skipped},
-           {"N", {}, {{"MnjSoloPag", "S"}}, Fate::skipped},
-           {"N", {}, {{"MnjSoloPag", "S"}, {"SoloPag", "S"}}, Fate::own_policy},
-           {"N", {}, {{"Origen", "N"}}, Fate::skipped},
-           {"P", {}, {{"PagVac", "N"}}, Fate::own_policy},
-           {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "N"}}, Fate::skipped},
-           {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "I"}}, Fate::own_policy},
-           {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "I"}, {"NPagCptoN", "S"}}, Fate::skipped},
-           {"V", {}, {}, Fate::system_policy},
-           {"V", {}, {own}, Fate::own_policy},
-           {"V", {{"LiqNormal", "N"}}, {own}, Fate::system_policy},
-           {"V", {{"Liq:N_Con_Per", 3}}, {own}, Fate::system_policy},
-           {"V", {}, {own, {"NPagCptoV", "S"}}, Fate::skipped},
-           {"V", {{"liq:CPagPerAdc", "S"}}, {own}, Fate::skipped},
-           {"V", {{"liq:CPagPerAdc", "S"}}, {own, {"NPagCptoN", "S"}}, Fate::own_policy},
-           {"V", {{"liq:CPagPerAdc", "S"}}, {own, {"NPagCptoN", "S"}, {"N_Con_Per", 3}}, Fate::skipped}},
-          false);
+    check(
+        {{"N", {}, {{"NPagCptoN", "S"}}, Fate::own_policy},
+         {"N", {{"liq:CPagPerNorm", "S"}}, {{"NPagCptoN", "s"}}, Fate::skipped, "NPagCptoN S liq:CPagPerNorm S"},
+         {"N", {}, {{"SoloNVN", "S"}}, Fate::skipped, "SoloNVN S sin novedades w_Rep# 0"},
+         {"N", {}, {{"MnjSoloPag", "S"}}, Fate::skipped, "MnjSoloPag S SoloPag"},
+         {"N", {}, {{"MnjSoloPag", "S"}, {"SoloPag", "S"}}, Fate::own_policy},
+         {"N", {}, {{"Origen", "N"}}, Fate::skipped, "Origen"},
+         {"P", {}, {{"PagVac", "N"}}, Fate::own_policy},
+         {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "N"}}, Fate::skipped, "PagVac N"},
+         {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "I"}}, Fate::own_policy},
+         {"P", {{"liq:CPagPerVAC", "S"}}, {{"PagVac", "I"}, {"NPagCptoN", "S"}}, Fate::skipped, "PagVac I NPagCptoN S"},
+         {"V", {}, {}, Fate::system_policy},
+         {"V", {}, {own}, Fate::own_policy},
+         {"V", {{"LiqNormal", "N"}}, {own}, Fate::system_policy},
+         {"V", {{"Liq:N_Con_Per", 3}}, {own}, Fate::system_policy},
+         {"V", {}, {own, {"NPagCptoV", "S"}}, Fate::skipped, "NPagCptoV S"},
+         {"V", {{"liq:CPagPerAdc", "S"}}, {own}, Fate::skipped, "liq:CPagPerAdc S sin NPagCptoN S"},
+         {"V", {{"liq:CPagPerAdc", "S"}}, {own, {"NPagCptoN", "S"}}, Fate::own_policy},
+         {"V",
+          {{"liq:CPagPerAdc", "S"}},
+          {own, {"NPagCptoN", "S"}, {"N_Con_Per", 3}},
+          Fate::skipped,
+          "N_Con_Per 3 sin condicion"}},
+        false);
 }
 
 TEST(ConceptLoop, ASettledEmployeeIsPaidByTheSystemPolicy) {
-    check({{"N", {}, {}, Fate::system_policy},
-           {"N", {{"Lqe:Normal", "S"}}, {}, Fate::own_policy},
-           {"N", {{"Lqe:Normal", "S"}, {"DEST:EnvioProc", "LD"}}, {}, Fate::skipped},
-           {"D", {}, {}, Fate::system_policy},
-           {"D", {}, {{"ForzaNormal", "S"}}, Fate::own_policy},
-           {"D", {{"liq:CPagPerAdc", "S"}}, {{"NPagCptoD", "S"}}, Fate::skipped},
-           {"D", {{"liq:CPagPerAdc", "S"}}, {{"NPagCptoA", "S"}}, Fate::system_policy},
-           {"D", {{"liq:CPagPerAdc", "S"}, {"lqd:SoloLqd", "N"}}, {{"NPagCptoA", "S"}}, Fate::skipped}},
-          true);
+    check(
+        {{"N", {}, {}, Fate::system_policy},
+         {"N", {{"Lqe:Normal", "S"}}, {}, Fate::own_policy},
+         {"N", {{"Lqe:Normal", "S"}, {"DEST:EnvioProc", "LD"}}, {}, Fate::skipped, "Ret# 1 sin novedades GLO:N_Nvn 0"},
+         {"D", {}, {}, Fate::system_policy},
+         {"D", {}, {{"ForzaNormal", "S"}}, Fate::own_policy},
+         {"D", {{"liq:CPagPerAdc", "S"}}, {{"NPagCptoD", "S"}}, Fate::skipped, "NPagCptoD S lqd:SoloLqd S"},
+         {"D", {{"liq:CPagPerAdc", "S"}}, {{"NPagCptoA", "S"}}, Fate::system_policy},
+         {"D", {{"liq:CPagPerAdc", "S"}, {"lqd:SoloLqd", "N"}}, {{"NPagCptoA", "S"}}, Fate::skipped, "NPagCptoA S"}},
+        true);
 }
 
 TEST(ConceptLoop, TakesOnlyTheCountThatTheHostGives) {
@@ -91,6 +102,28 @@ TEST(ConceptLoop, AValidationGroupingStopsAConceptAlreadyPaid) {
     payroll.fixed("1300", 300).key("ValidaCptos", "PAST");
     payroll.fixed("1400", 400).keys({{"ValidaCptos", "PAST"}, {"ValidaAcum", "S"}});
     EXPECT_THAT(payroll.run(), AllOf(PaysNothing("1200"), Pays("1300", 300), PaysNothing("1400")));
+}
+
+// Concept 1300 is traced, and passed over for a reason that its trace gives.
+TEST(ConceptLoop, AConceptPassedOverSaysWhyInItsTrace) {
+    const struct {
+        Payroll payroll;
+        const char* why;
+    } cases[] = {
+        {flat_payroll().concept_("1300", ""), "Tbc:Pol_Period en blanco"},
+        {flat_payroll().concept_("1300", "SYSTM"), "VSY:Pol_03 SYSTM sin novedades GLO:N_Nvn 0"},
+        {flat_payroll()
+             .parameter("Liq:ValidaCpTSS", "LQ018")
+             .fixed("1300", 300)
+             .keys({{"EssSrv", "SA"}, {"EssEpr", "E1"}}),
+         "seguridad social sin afiliacion EssSrv SA EssEpr E1 TpPlt"},
+        {flat_payroll().grouping("NOW", {"1100"}).fixed("1300", 300).key("ValidaCptos", "NOW"),
+         "ValidaCptos NOW VALOR TOTAL 100"},
+    };
+    for (auto [payroll, why] : cases) {
+        const Result result = payroll.key("Debug", 1).run();
+        EXPECT_THAT(result, AllOf(PaysNothing("1300"), Traces(joined(" Concepto 1300 No liquidado por ", why))));
+    }
 }
 
 TEST(ConceptLoop, AConceptWithoutARoundingCodeTakesTheSystems) {

@@ -1,4 +1,5 @@
 #include "run/run_fixture.hpp"
+#include "shared/tables/logs.hpp"
 #include "support/test_database.hpp"
 
 namespace kavro::test {
@@ -42,6 +43,20 @@ TEST(Driver, AFailedStatementLeavesTheEarlierResults) {
         EXPECT_THAT(result.trace, Contains(StartsWith(" FILTRO EMP  EMP.TIPO_NOM = '01'"))) << table;
         payroll.sql("ALTER TABLE HIDDEN RENAME TO " + table);
     }
+}
+
+// A trace table that refuses the columns that number a run's lines (here it holds one that it does not list, which the
+// server will not add again) still takes the run's lines as before, and the run ends as it would have.
+TEST(Driver, ATraceTableThatRefusesItsNewColumnsChangesNoOutcome) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a column hidden from the catalogue is written here for SQLite";
+    auto payroll = flat_payroll().sql(
+        "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500) NOT NULL DEFAULT '',"
+        " CORRIDA INTEGER GENERATED ALWAYS AS (0) VIRTUAL, LINEA INTEGER GENERATED ALWAYS AS (0) VIRTUAL)");
+    const Result result = payroll.run();
+    EXPECT_EQ(result.ending, run::Ending::done) << result.error;
+    EXPECT_THAT(result, Pays("1100", 100));
+    EXPECT_THAT(result.trace, Contains(HasSubstr("INICIA LIQUIDACION")));
+    EXPECT_THROW(payroll.db().add_missing_columns(RruRow::table()), std::exception);
 }
 
 // Cut, the code would be E1's a second time, or that of the fixed pay: either would pay twice. Held as bytes, it would

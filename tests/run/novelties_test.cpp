@@ -49,7 +49,12 @@ TEST(NoveltyLoading, ASettledEmployeeKeepsTheSettlementsNoveltiesAndHisTips) {
     payroll.novelty("1200", 0, 1, {{"ENVIO", "LD"}}).novelty("1200", 0, 20, {{"ENVIO", "LD"}, {"N_PRESTAMO", "L9"}});
     payroll.novelty("1200", 0, 300, {{"REMISION", "adc_tresko"}}).novelty("1200", 6, 4000);
 
-    EXPECT_THAT(payroll.run(), Pays("1200", 301));
+    // The settlement lists no line of the loan L9, so its novelty is told, not paid.
+    const Result result = payroll.run();
+    EXPECT_THAT(result, Pays("1200", 301));
+    EXPECT_THAT(told(result, Undone::settlement_novelty), ElementsAre("E1 1200"));
+    EXPECT_THAT(result, Traces(" Novedad de liquidacion definitiva no liquidada: LQD no tiene linea del concepto 1200 "
+                               "prestamo L9 para el retiro del 31.03.2024"));
     EXPECT_THAT(payroll.parameter("Nvn:CtrlEnvioLQE", "S").run(), Pays("1200", 1));
     EXPECT_THAT((payroll.db().query<double, double>("SELECT HORAS, CANTIDAD FROM NVN WHERE VALOR = 4000")),
                 ElementsAre(FieldsAre(0, 6)));

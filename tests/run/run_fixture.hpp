@@ -57,6 +57,16 @@ inline Payroll& retire(Payroll& payroll, std::string_view day, std::string_view 
     return payroll.row("LQE", {{"F_RETIRO", day}, {"ESTADO", settlement_state}, {"PER_PRO_ACUM", "20240401"}});
 }
 
+// The employees, and the concept where there is one, of the report's lines of that kind: "E1" or "E1 1200".
+inline Codes told(const Result& result, Undone kind) {
+    Codes found;
+    for (const UndoneLine& line : result.undone) {
+        if (line.kind == kind)
+            found.push_back(joined(line.employee, line.concept_code.empty() ? "" : " ", line.concept_code));
+    }
+    return found;
+}
+
 inline Codes texts(Payroll& payroll, std::string_view sql) {
     Codes found;
     for (const auto& [text] : payroll.db().query<std::string>(sql)) found.push_back(text);

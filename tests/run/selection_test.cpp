@@ -152,6 +152,38 @@ TEST(Selection, TheRetiredComeLastAndOnlyWithNovelties) {
     EXPECT_THAT(paid(payroll.parameter("Liq:CicloxEstado", "N").run()), ElementsAre("A1", "A2", "E1"));
 }
 
+// One who retired in the period, whom liq:CtrolRet would pay up to that day, is told when neither pass takes him.
+TEST(Selection, ALeaverThatNeitherPassTakesIsTold) {
+    auto payroll = flat_payroll().parameter("liq:CtrolRet", "S");
+    retire(payroll.employee("A1"), "2024-04-10", "").novelty("1200", 0, 1);
+    retire(payroll.employee("A2"), "2024-04-30", "");
+    retire(payroll.employee("A3"), "2024-03-31", "");
+    payroll.employee("A4", {{"ESTADO", "L"}, {"F_RETIRO", "2024-04-01"}}).novelty("1200", 0, 1);
+    const Result result = payroll.run();
+    EXPECT_THAT(paid(result), ElementsAre("E1", "A1"));
+    EXPECT_THAT(told(result, Undone::leaver_not_paid), ElementsAre("A2", "A4"));
+    EXPECT_THAT(told(result, Undone::left_out), IsEmpty());  // told once, as the keys' doing
+    EXPECT_THAT(result,
+                Traces(" employee A2 not liquidated: retired on 30.04.2024; liq:CtrolRet S pays him up to that "
+                       "day, but Liq:CicloxEstado S takes a retired employee only in state R and with novelties "
+                       "of the period; set Liq:CicloxEstado to N to pay him"));
+
+    // His line is his, not that of the last employee liquidated.
+    EXPECT_THAT(texts(payroll, "SELECT EMPLEADO FROM RRU WHERE NOMBRE LIKE ' employee A_ not liquidated%'"),
+                ElementsAre("A2", "A4"));
+
+    // "H" pays up to that day only under his settlement, which the words say.
+    EXPECT_THAT(payroll.parameter("liq:CtrolRet", "H").run(),
+                Traces(" employee A2 not liquidated: retired on 30.04.2024; liq:CtrolRet H pays him up to that day "
+                       "under his settlement in LQE, but"));
+    payroll.parameter("liq:CtrolRet", "S");
+
+    EXPECT_THAT(told(payroll.parameter("Liq:CicloxEstado", "N").run(), Undone::leaver_not_paid), IsEmpty());
+    EXPECT_THAT(
+        told(payroll.parameter("Liq:CicloxEstado", "S").parameter("liq:CtrolRet", "N").run(), Undone::leaver_not_paid),
+        IsEmpty());
+}
+
 TEST(EarlierResults, ASecondRunReplacesThoseOfItsSelectionAlone) {
     auto payroll = three_employees();
     payroll.period("2024", "03").run();

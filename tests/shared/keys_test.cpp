@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "shared/routine.hpp"
+#include "shared/tables/logs.hpp"
 #include "support/payroll.hpp"
 
 namespace {
@@ -18,6 +19,10 @@ void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(me
 namespace kavro::test {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::FieldsAre;
+using ::testing::StartsWith;
+
 TEST(Keys, IgnoreCaseButNotBlanksAndNeverFallBack) {
     auto payroll = monthly_payroll().concept_("1500", "LQ018").keys({{"VLR_1", 12.5}, {"RevCNV ", "S"}});
     payroll.keys_by("AG", "anything", {{"Agrup", "BASICO"}}).keys_by("RS", "U1", {{"Dias", 7}});
@@ -31,6 +36,42 @@ TEST(Keys, IgnoreCaseButNotBlanksAndNeverFallBack) {
     EXPECT_EQ(routine.keys.by("RS", "U1").whole("Dias"), 7);
     EXPECT_EQ(routine.keys.by("RS", "U2").whole("Dias") + routine.keys.whole("Dias"), 0);
     EXPECT_EQ(routine.keys.by("RS", "U1").number("Vlr_1") + routine.keys.of("1501").number("Vlr_1"), 0);
+}
+
+// A number that cannot be read counts as 0, as the rules have it, and the run's report tells it: once for each key and
+// value, with the number of employees for whom it was read.
+TEST(Keys, ANumberThatCannotBeReadIsToldOnceForEachKey) {
+    auto payroll = monthly_payroll().parameter("Liq:Mystery", "abc").concept_("1500", "LQ018");
+    payroll.keys({{"Vlr_1", "12,5"}, {"Vlr_2", "12.5"}, {"Vlr_3", " "}, {"Dias", "abc"}});
+    Context& ctx = payroll.context();
+    Routine routine{ctx};
+    routine.tbc.concepto = "1500";
+    const auto read_keys_of = [&](std::string_view employee) {
+        ctx.emp.empleado = employee;
+        return routine.keys.number("VLR_1") + routine.keys.number("Vlr_2") + routine.keys.whole("Vlr_3")
+             + routine.keys.number("Vlr_1");
+    };
+
+    ctx.emp.empleado = "";  // as when the run reads its parameters
+    EXPECT_EQ(leervsv_number(ctx, Key::named("Liq:Mystery"), 7), 0);
+    EXPECT_EQ(read_keys_of("E1"), 12.5);
+    EXPECT_EQ(read_keys_of("E2"), 12.5);
+    EXPECT_EQ(routine.keys.whole("Dias"), 0);
+
+    std::vector<std::tuple<std::string, std::string>> told;
+    for (const UndoneLine& line : ctx.report.lines()) {
+        if (line.kind == Undone::unreadable_value) told.emplace_back(line.concept_code, line.text);
+    }
+    EXPECT_THAT(told, ElementsAre(std::tuple("",
+                                             "key Liq:Mystery holds \"abc\", which is not a number: read as 0 for "
+                                             "the whole run"),
+                                  std::tuple("1500",
+                                             "key VLR_1 holds \"12,5\", which is not a number: read as 0 for 2 "
+                                             "employees"),
+                                  std::tuple("1500",
+                                             "key Dias holds \"abc\", which is not a number: read as 0 for 1 "
+                                             "employee")));
+    EXPECT_EQ(ctx.report.count(Undone::unreadable_value), 3);
 }
 
 TEST(Keys, AndASilentTraceAllocateNothing) {
@@ -51,10 +92,50 @@ TEST(Trace, KeepsALongTraceInOrderAndCutsItsLines) {
     for (int line = 0; line < 1000; ++line) trace.write({line, std::string(2000, 'x')});
     trace.flush(payroll.db());
 
-    const auto lines = payroll.db().query<std::string>("SELECT NOMBRE FROM RRU");
+    // More than it keeps in memory, so the first lines come back from its spool file.
+    const auto lines = payroll.db().query<int, std::string>("SELECT LINEA, NOMBRE FROM RRU ORDER BY LINEA");
     ASSERT_EQ(lines.size(), 1000);
-    EXPECT_EQ(std::get<0>(lines.front()), "0" + std::string(1499, 'x'));
-    EXPECT_EQ(std::get<0>(lines.back()), "999" + std::string(1497, 'x'));
+    EXPECT_EQ(lines.front(), std::tuple(1, "0" + std::string(1499, 'x')));
+    EXPECT_EQ(lines.back(), std::tuple(1000, "999" + std::string(1497, 'x')));
+}
+
+// Each run's lines are numbered in order, with the employee and the concept that they tell of.
+TEST(Trace, NumbersEachRunAndMarksItsEmployeeAndConcept) {
+    auto payroll = monthly_payroll();
+    payroll.db().execute("INSERT INTO RRU (NOMBRE) VALUES ('written by another program')");
+    Trace trace;
+    trace.write({"before anyone"});
+    trace.employee() = "E1";
+    trace.about_concept("1100");
+    trace.write({std::string_view{"with a zero\0byte", 16}});  // cut there, as a server refuses the byte
+    trace.about_concept("");
+    trace.write({"between concepts"});
+    trace.flush(payroll.db());
+    trace.employee().clear();
+    trace.write({"the next run"});
+    trace.flush(payroll.db());
+
+    const auto lines = payroll.db().query<int, int, std::string, std::string, std::string>(
+        "SELECT CORRIDA, LINEA, EMPLEADO, CONCEPTO, NOMBRE FROM RRU ORDER BY CORRIDA, LINEA");
+    EXPECT_THAT(lines,
+                ElementsAre(FieldsAre(0, 0, "", "", "written by another program"),
+                            FieldsAre(1, 1, "", "", "before anyone"), FieldsAre(1, 2, "E1", "1100", "with a zero"),
+                            FieldsAre(1, 3, "E1", "", "between concepts"), FieldsAre(2, 1, "", "", "the next run")));
+}
+
+// A database whose trace table an earlier version created gets the columns, and the lines of other programs stay.
+TEST(Trace, GivesAnEarlierTraceTableItsColumns) {
+    auto payroll = monthly_payroll();
+    Database& db = payroll.db();
+    db.execute_script(
+        "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500) NOT NULL DEFAULT '');"
+        "INSERT INTO RRU (NOMBRE) VALUES ('an earlier line')");
+    Trace trace;
+    trace.write({"a line of this run"});
+    trace.flush(db);
+    const auto lines = db.query<int, int, std::string>("SELECT CORRIDA, LINEA, NOMBRE FROM RRU ORDER BY CORRIDA");
+    EXPECT_THAT(lines, ElementsAre(std::tuple(0, 0, "an earlier line"), std::tuple(1, 1, "a line of this run")));
+    EXPECT_FALSE(db.add_missing_columns(RruRow::table()));
 }
 
 }  // namespace

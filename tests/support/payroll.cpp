@@ -362,8 +362,9 @@ Result Payroll::run() {
             .error = outcome.error,
             .movements = db().select<MlqRow>("ORDER BY CNSMLQ"),
             .messages = texts(db(), "SELECT MENSAJE FROM MGL"),
-            .trace = texts(db(), "SELECT NOMBRE FROM RRU"),
-            .boxes = std::exchange(state_->host.boxes, {})};
+            .trace = texts(db(), "SELECT NOMBRE FROM RRU ORDER BY CORRIDA, LINEA"),
+            .boxes = std::exchange(state_->host.boxes, {}),
+            .undone = state_->ctx.report.lines()};
 }
 
 Context& Payroll::context() {

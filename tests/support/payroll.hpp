@@ -43,6 +43,7 @@ struct Result {
     std::vector<std::string> messages;  // MGL
     std::vector<std::string> trace;     // RRU, this run's
     std::vector<std::string> boxes;     // questions, notices and stop boxes, as shown
+    std::vector<UndoneLine> undone;     // what the run's report tells after "Done"
 
     Result of(std::string_view employee) const;  // with that employee's movements alone
     std::vector<MlqRow> rows(std::string_view concept_code) const;

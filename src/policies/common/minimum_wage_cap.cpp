@@ -12,17 +12,17 @@ std::optional<double> minimum_wage(const Context& ctx, std::string_view salarios
     return std::nullopt;
 }
 
-double count_of_minimum_wages(const Context& ctx, WageCount reading) {
+double count_of_minimum_wages(Context& ctx, WageCount reading) {
     const Keys keys{ctx};
     const bool in_hundredths = reading.divnsaltope && keys.text<4>("DivNSalTope") == "S";
     return positive_or(keys.number("NSalTope") / (in_hundredths ? 100 : 1), reading.fallback);
 }
 
-double tope_salarios(const Context& ctx) {
+double tope_salarios(Context& ctx) {
     return minimum_wage(ctx, Keys{ctx}.raw("SalariosTope")).value_or(0) * count_of_minimum_wages(ctx);
 }
 
-double tope_salarios(const Context& ctx, const Tracer& trace) {
+double tope_salarios(Context& ctx, const Tracer& trace) {
     const double limit = tope_salarios(ctx);
     if (!trace.on()) return limit;
 

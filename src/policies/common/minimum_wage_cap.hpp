@@ -18,12 +18,12 @@ struct WageCount {
 };
 
 // The concept's number of minimum wages.
-double count_of_minimum_wages(const Context& ctx, WageCount reading = {});
+double count_of_minimum_wages(Context& ctx, WageCount reading = {});
 
 // The concept's limit; 0 when SalariosTope names no minimum wage.
-double tope_salarios(const Context& ctx);
+double tope_salarios(Context& ctx);
 
 // The same with the usual trace line, for a policy that has none of its own.
-double tope_salarios(const Context& ctx, const Tracer& trace);
+double tope_salarios(Context& ctx, const Tracer& trace);
 
 }  // namespace kavro

@@ -350,6 +350,16 @@ void Database::create(const Table& table) {
 
 bool Database::has_table(std::string_view name) { return value<int>(connection_->dialect().count_tables, name) > 0; }
 
+bool Database::add_missing_columns(const Table& table) {
+    const Dialect& dialect = connection_->dialect();
+    std::vector<const Column*> missing;
+    for (const Column& column : table.columns()) {
+        if (value<int>(dialect.count_columns, table.name(), column.name()) == 0) missing.push_back(&column);
+    }
+    for (const std::string& sql : addition_of(table, missing, dialect)) execute_script(sql);
+    return !missing.empty();
+}
+
 bool Database::has_rows(const Table& table) {
     return value<int>(joined("SELECT CASE WHEN EXISTS (SELECT 1 FROM ", table.name(), ") THEN 1 ELSE 0 END",
                              connection_->dialect().from_nothing))

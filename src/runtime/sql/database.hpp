@@ -158,6 +158,9 @@ public:
 
     void create(const Table& table);
     bool has_table(std::string_view name);
+    // Adds to a table that an earlier version created the columns that it lacks, with their indexes. False when it
+    // had them all.
+    bool add_missing_columns(const Table& table);
     bool has_rows(const Table& table);
 
     // Statements separated by semicolons, with no values to bind.

@@ -22,6 +22,8 @@ const Dialect sqlite_dialect{
     .lock_table = "",
     .from_nothing = "",
     .count_tables = "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') AND UPPER(name) = ?",
+    .count_columns = "SELECT COUNT(*) FROM pragma_table_info(?) WHERE UPPER(name) = ?",
+    .add_column = "ALTER TABLE @ ADD COLUMN ",
     .rows_per_insert = 1,  // a prepared insert of one row costs it no more than a share of a longer one
     .values_per_statement = 999,
     .connection_settings = "",
@@ -49,6 +51,10 @@ constexpr Dialect server_dialects[] = {
         .from_nothing = "",
         .count_tables = "SELECT COUNT(*) FROM information_schema.tables"
                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?",
+        .count_columns = "SELECT COUNT(*) FROM information_schema.columns"
+                         " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?"
+                         " AND UPPER(column_name) = ?",
+        .add_column = "ALTER TABLE @ ADD COLUMN ",
         .read_only = "SET TRANSACTION READ ONLY",
         .time_limit = "SET LOCAL statement_timeout = @",
         .rows_per_insert = 512,
@@ -72,6 +78,9 @@ constexpr Dialect server_dialects[] = {
         .lock_table = "SELECT TOP 1 1 FROM @ WITH (TABLOCKX, HOLDLOCK)",
         .from_nothing = "",
         .count_tables = "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE UPPER(TABLE_NAME) = ?",
+        .count_columns = "SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE UPPER(TABLE_NAME) = ?"
+                         " AND UPPER(COLUMN_NAME) = ?",
+        .add_column = "ALTER TABLE @ ADD ",
         .rows_per_insert = 512,  // it takes no more than 1,000 rows and 2,100 values
         .values_per_statement = 2'000,
         .connection_settings = "",
@@ -89,6 +98,8 @@ constexpr Dialect server_dialects[] = {
         .lock_table = "LOCK TABLE @ IN EXCLUSIVE MODE",
         .from_nothing = " FROM DUAL",
         .count_tables = "SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = ?",
+        .count_columns = "SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = ? AND COLUMN_NAME = ?",
+        .add_column = "ALTER TABLE @ ADD ",
         .read_only = "SET TRANSACTION READ ONLY",
         .rows_per_insert = 1,  // its INSERT takes one row of values
         .values_per_statement = 32'767,
@@ -168,6 +179,13 @@ std::string column_type(const Column& column, const Dialect& dialect) {
     return {};
 }
 
+// The index of that place among the table's, named by it.
+std::string index_statement(const Table& table, std::size_t at) {
+    const Index& index = table.indexes()[at];
+    return joined(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ", table.name(), "_KEY", at + 1, " ON ",
+                  table.name(), " (", index.columns, ")");
+}
+
 }  // namespace
 
 const Dialect postgresql_dialect = through_libpq(server_dialects[0]);
@@ -230,9 +248,23 @@ std::vector<std::string> definition_of(const Table& table, const Dialect& dialec
         columns += joined(columns.empty() ? "" : ",", "\n    ", column.name(), ' ', column_type(column, dialect));
     }
     std::vector statements{joined("CREATE TABLE ", table.name(), " (", columns, "\n)")};
-    for (const Index& index : table.indexes()) {
-        statements.push_back(joined(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ", table.name(), "_KEY",
-                                    statements.size(), " ON ", table.name(), " (", index.columns, ")"));
+    for (std::size_t at = 0; at < table.indexes().size(); ++at) statements.push_back(index_statement(table, at));
+    return statements;
+}
+
+std::vector<std::string> addition_of(const Table& table, const std::vector<const Column*>& columns,
+                                     const Dialect& dialect) {
+    std::vector<std::string> statements;
+    for (const Column* column : columns) {
+        statements.push_back(
+            joined(filled(dialect.add_column, table.name()), column->name(), ' ', column_type(*column, dialect)));
+    }
+    const auto names_one = [&](const Index& index) {
+        return std::ranges::any_of(columns,
+                                   [&](const Column* column) { return names_table(index.columns, column->name()); });
+    };
+    for (std::size_t at = 0; at < table.indexes().size(); ++at) {
+        if (names_one(table.indexes()[at])) statements.push_back(index_statement(table, at));
     }
     return statements;
 }

@@ -22,12 +22,14 @@ struct Dialect {
     std::string_view date_time;
     std::string_view serial;
 
-    std::string_view date_of;       // the date of a date-time
-    std::string_view concatenate;   // what stands for ||
-    std::string_view lock_table;    // keeps other writers off a table; empty where beginning a transaction does
-    std::string_view lock_holders;  // counts the others that hold a lock on the table named by the bound value
-    std::string_view from_nothing;  // ends a SELECT that reads no table
-    std::string_view count_tables;  // counts the tables whose upper-case name is the bound value
+    std::string_view date_of;        // the date of a date-time
+    std::string_view concatenate;    // what stands for ||
+    std::string_view lock_table;     // keeps other writers off a table; empty where beginning a transaction does
+    std::string_view lock_holders;   // counts the others that hold a lock on the table named by the bound value
+    std::string_view from_nothing;   // ends a SELECT that reads no table
+    std::string_view count_tables;   // counts the tables whose upper-case name is the bound value
+    std::string_view count_columns;  // counts the columns of the first bound table whose upper-case name is the second
+    std::string_view add_column;     // begins the statement that adds a column to the table `@`
 
     // What makes the transaction just begun read only, and what limits each of its statements to `@` milliseconds.
     // Empty where the database has none.
@@ -76,6 +78,10 @@ std::string translate(std::string_view sql, const Dialect& dialect);
 
 // The statements that create a table and its indexes.
 std::vector<std::string> definition_of(const Table& table, const Dialect& dialect);
+
+// The statements that add columns to a table created before they were declared, and the indexes that name them.
+std::vector<std::string> addition_of(const Table& table, const std::vector<const Column*>& columns,
+                                     const Dialect& dialect);
 
 std::string lock_statement(const Table& table, const Dialect& dialect);
 
