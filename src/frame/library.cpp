@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "run/run.hpp"
+#include "runtime/lent.hpp"
 #include "runtime/sql/connection.hpp"
 #include "shared/guards.hpp"
 #include "shared/schema.hpp"
@@ -13,8 +14,9 @@ namespace {
 // Set from a signal handler, so it is a lock-free flag outside the engine, which needs no start-up.
 constinit std::atomic<bool> interruption{false};
 
-// The database of the run or the opening in progress, whose waits a request to stop gives up.
-constinit std::atomic<Database*> cancellable{nullptr};
+// The database of the run or the opening in progress, whose waits a request to stop gives up. It is not freed while a
+// request uses it.
+constinit Lent<Database*> cancellable;
 
 constexpr std::string_view interrupted = "interrupted: nothing was changed";
 
@@ -25,11 +27,11 @@ constexpr std::string_view waiting_for_lock = "Waiting for another run to end";
 class Cancellable {
 public:
     explicit Cancellable(Database& db) : db_{db} {
-        cancellable = &db;
+        cancellable.lend(&db);
         if (is_interrupted()) db.cancel();  // made just before, when there was nothing to cancel yet
     }
     ~Cancellable() {
-        cancellable = nullptr;
+        cancellable.take_back();
         db_.resume();
         interruption = false;
     }
@@ -123,7 +125,7 @@ void Library::kill() {
 
 void Library::interrupt() noexcept {
     interruption = true;
-    if (Database* const db = cancellable.load()) db->cancel();
+    cancellable.use([](Database* db) { db->cancel(); });
 }
 
 void Library::open(const std::string& location) { open_engine(location, Opening::existing, check_is_payroll); }
