@@ -42,8 +42,8 @@ struct Block {
     int queue = -1;
     std::size_t from = 0;  // the block's places in the queue
     std::size_t to = 0;
-    std::size_t employees =
-        0;  // how many the reader's blocks hold: fewer than the queue's, once they had too many rows
+    // How many the reader's blocks hold: fewer than the queue's, once they had too many rows.
+    std::size_t employees = 0;
     std::unordered_map<std::string, Part> by_employee;
 };
 
@@ -68,8 +68,6 @@ private:
     std::size_t limit_;
     std::size_t rows_ = 0;
 };
-
-namespace cached {}  // namespace cached
 
 // While it lives, the cycle goes through these employees in this order, reading ahead for `block` of them at a time.
 class QueueTurns {
