@@ -161,16 +161,17 @@ int main(void) {
     O_LQD(NULL);
     CHECK(kavro_outcome() == KAVRO_DONE)
 
-    /* Counts that a run cannot use are said, and the run goes by their defaults. */
+    /* Counts that a run cannot use are said, and the run goes by their defaults: for a block, SQLite's. */
     for (int at = 0; at < 3; ++at) {
         static const char* const blocks[] = {"abc", "0", "-5"};
-        char script[2048], expected[64];
+        char script[2048], expected[160];
         unusable[0] = '\0';
         snprintf(script, sizeof script,
                  "%sINSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:BloqueEmp', '%s'), "
                  "('Liq:LimiteWeb', 'x');",
                  ONE_EMPLOYEE_COMPANY, blocks[at]);
-        snprintf(expected, sizeof expected, "Liq:BloqueEmp holds \"%s\"", blocks[at]);
+        snprintf(expected, sizeof expected,
+                 "Liq:BloqueEmp holds \"%s\", which is not a whole number of at least 1; the run took 100", blocks[at]);
         CHECK(kavro_create(":memory:", script) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
         O_LQD(NULL);
         CHECK(kavro_outcome() == KAVRO_DONE && summary_now().employees == 1)

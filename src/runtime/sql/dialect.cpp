@@ -25,6 +25,7 @@ const Dialect sqlite_dialect{
     .rows_per_insert = 1,  // a prepared insert of one row costs it no more than a share of a longer one
     .values_per_statement = 999,
     .connection_settings = "",
+    .employees_per_block = 100,
 };
 
 namespace {
