@@ -1,9 +1,9 @@
 #include "frame/library.hpp"
 
 #include <atomic>
-#include <thread>
 
 #include "run/run.hpp"
+#include "runtime/lent.hpp"
 #include "runtime/sql/connection.hpp"
 #include "shared/guards.hpp"
 #include "shared/schema.hpp"
@@ -14,10 +14,9 @@ namespace {
 // Set from a signal handler, so it is a lock-free flag outside the engine, which needs no start-up.
 constinit std::atomic<bool> interruption{false};
 
-// The database of the run or the opening in progress, whose waits a request to stop gives up, and how many requests
-// are cancelling its statement now: until they are done, the database must neither be resumed nor closed.
-constinit std::atomic<Database*> cancellable{nullptr};
-constinit std::atomic<int> cancelling{0};
+// The database of the run or the opening in progress, whose waits a request to stop gives up. It is not freed while a
+// request uses it.
+constinit Lent<Database*> cancellable;
 
 constexpr std::string_view interrupted = "interrupted: nothing was changed";
 
@@ -28,12 +27,11 @@ constexpr std::string_view waiting_for_lock = "Waiting for another run to end";
 class Cancellable {
 public:
     explicit Cancellable(Database& db) : db_{db} {
-        cancellable = &db;
+        cancellable.lend(&db);
         if (is_interrupted()) db.cancel();  // made just before, when there was nothing to cancel yet
     }
     ~Cancellable() {
-        cancellable = nullptr;
-        while (cancelling != 0) std::this_thread::yield();  // a request that found the database just before
+        cancellable.take_back();
         db_.resume();
         interruption = false;
     }
@@ -127,9 +125,7 @@ void Library::kill() {
 
 void Library::interrupt() noexcept {
     interruption = true;
-    ++cancelling;
-    if (Database* const db = cancellable.load()) db->cancel();
-    --cancelling;
+    cancellable.use([](Database* db) { db->cancel(); });
 }
 
 // A request to stop that came while it opened, and that no wait found, fails it too: nothing is written yet.

@@ -15,13 +15,17 @@ std::optional<int> count_in(std::string_view value) {
     return count;
 }
 
+int fallback_of(const Context& ctx, const Count& setting) {
+    return setting.fallback > 0 ? setting.fallback : ctx.db.employees_per_block();
+}
+
 void report_unusable_counts(Context& ctx) {
     for (const Count& setting : {limite_web, bloque_emp, bloque_filas}) {
         const std::string_view value = leervsv(ctx, setting.key);
         if (is_blank(value) || count_in(value)) continue;
-        ctx.report.note(Undone::unusable_setting,
-                        joined(setting.key.name(), " holds \"", trimmed(value),
-                               "\", which is not a whole number of at least 1; the run took ", setting.fallback));
+        ctx.report.note(Undone::unusable_setting, joined(setting.key.name(), " holds \"", trimmed(value),
+                                                         "\", which is not a whole number of at least 1; the run took ",
+                                                         fallback_of(ctx, setting)));
     }
 }
 

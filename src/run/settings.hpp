@@ -7,18 +7,22 @@
 
 namespace kavro::run {
 
-// A parameter that counts something, and so holds a whole number of at least 1. Any other value goes as the default.
+// A parameter that counts something, and so holds a whole number of at least 1. Any other value goes as the default,
+// which 0 leaves to the database.
 struct Count {
     Key key;
     int fallback;
 };
 
-inline constexpr Count limite_web{"Liq:LimiteWeb", 30};   // seconds that the host's condition may take
-inline constexpr Count bloque_emp{"Liq:BloqueEmp", 100};  // employees whose rows are read at once; 1: each alone
+inline constexpr Count limite_web{"Liq:LimiteWeb", 30};  // seconds that the host's condition may take
+inline constexpr Count bloque_emp{"Liq:BloqueEmp", 0};   // employees whose rows are read at once; 1: each alone
 inline constexpr Count bloque_filas{"Liq:BloqueFilas", 100'000};  // rows of one table that a block may hold
 
 // The value of such a parameter, when it holds one that it can.
 std::optional<int> count_in(std::string_view value);
+
+// What the run goes by when the parameter holds no value that it can.
+int fallback_of(const Context& ctx, const Count& setting);
 
 // Says in the run's report each counting parameter that holds what it cannot, and what the run goes by instead.
 void report_unusable_counts(Context& ctx);
@@ -29,7 +33,7 @@ class Settings {
     std::string_view text(Key key, std::string_view fallback = {}) const { return leervsv(*ctx_, key, fallback); }
     int number(Key key, int fallback = 0) const { return whole(leervsv_number(*ctx_, key, fallback)); }
     std::string_view of_payroll(PayrollKeyPrefix prefix, std::string_view fallback) const;
-    int count(const Count& setting) const { return count_in(text(setting.key)).value_or(setting.fallback); }
+    int count(const Count& setting) const { return count_in(text(setting.key)).value_or(fallback_of(*ctx_, setting)); }
 
 public:
     explicit Settings(Context& ctx) : ctx_{&ctx} {}

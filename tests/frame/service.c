@@ -163,16 +163,17 @@ int main(void) {
     O_LQD(NULL);
     CHECK(kavro_outcome() == KAVRO_DONE)
 
-    /* Counts that a run cannot use are said, and the run goes by their defaults. */
+    /* Counts that a run cannot use are said, and the run goes by their defaults: for a block, SQLite's. */
     for (int at = 0; at < 3; ++at) {
         static const char* const blocks[] = {"abc", "0", "-5"};
-        char script[2048], expected[64], rows_expected[64];
+        char script[2048], expected[160], rows_expected[64];
         unusable[0] = '\0';
         snprintf(script, sizeof script,
                  "%sINSERT INTO VSV (CLAVE, VALOR) VALUES ('Liq:BloqueEmp', '%s'), "
                  "('Liq:BloqueFilas', '%s'), ('Liq:LimiteWeb', 'x');",
                  ONE_EMPLOYEE_COMPANY, blocks[at], blocks[at]);
-        snprintf(expected, sizeof expected, "Liq:BloqueEmp holds \"%s\"", blocks[at]);
+        snprintf(expected, sizeof expected,
+                 "Liq:BloqueEmp holds \"%s\", which is not a whole number of at least 1; the run took 100", blocks[at]);
         snprintf(rows_expected, sizeof rows_expected, "Liq:BloqueFilas holds \"%s\"", blocks[at]);
         CHECK(kavro_create(":memory:", script) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
         O_LQD(NULL);

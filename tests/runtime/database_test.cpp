@@ -65,6 +65,29 @@ TEST(Database, KeepsEveryValueOfABatchAndReadsItAlikeEachTime) {
     }
 }
 
+// A server keeps no NUL in a text: a row that holds one is refused in the same words whether it goes alone or in a
+// batch's COPY, and nothing of the transaction is stored.
+TEST(Database, RefusesATextWithANulOnAServerAloneOrInABatch) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite keeps a NUL in a text";
+    for (const int rows : {1, 3}) {
+        TestDatabase test;
+        Database& db = test.get();
+        std::string told;
+        try {
+            Transaction transaction{db};
+            for (int row = 1; row < rows; ++row) db.insert(NvnRow{.empleado = "E1"});
+            db.insert(NvnRow{.empleado = "E2", .ccosto = std::string{"A\0B", 3}},
+                      [&](const Failure&) { told += "E2"; });
+            transaction.commit();
+            ADD_FAILURE() << rows;
+        } catch (const SqlFailure& failure) {
+            EXPECT_THAT(failure.what(), HasSubstr("'A\\0B' holds a NUL")) << rows;
+        }
+        EXPECT_EQ(told, "E2") << rows;
+        EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), 0) << rows;
+    }
+}
+
 TEST(Database, NeverShowsThePasswordOfAnAddress) {
     for (const char* address :
          {"postgresql://kavro:S3cret@127.0.0.1:1/payroll", "postgres://kavro@127.0.0.1:1/payroll?password=S3cret",

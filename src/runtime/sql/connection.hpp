@@ -103,6 +103,13 @@ inline std::string shown(std::string_view text) {
     return line;
 }
 
+// A server keeps no NUL in a text: PostgreSQL refuses one, and a driver may end the text there. So a text that holds
+// one is refused before it is sent, whether it is bound or copied.
+inline void refuse_nul(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        throw Failure{joined("the text '", shown(text), "' holds a NUL, which the server cannot store")};
+}
+
 // What a failed commit says once its outcome is known, or known to be unknown.
 inline Failure unchanged_after(std::string_view reason) { return Failure{joined(reason, "; nothing was changed")}; }
 inline UntoldCommit untold_after(std::string_view reason) {

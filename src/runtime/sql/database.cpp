@@ -336,6 +336,8 @@ void Database::resume() noexcept { connection_->resume(); }
 
 bool Database::is_lost() const noexcept { return connection_->is_lost(); }
 
+int Database::employees_per_block() const { return connection_->dialect().employees_per_block; }
+
 void Database::lock(const Table& table) {
     const Dialect& dialect = connection_->dialect();
     // Where the server tells who holds a lock, a wait is told before it starts.

@@ -178,6 +178,9 @@ public:
     // Whether the connection to a server is lost, so that only opening the database again helps.
     bool is_lost() const noexcept;
 
+    // How many employees' rows a block reads at once, unless the run says otherwise.
+    int employees_per_block() const;
+
     long statements_run() const { return statements_run_; }
     long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one
 

@@ -27,6 +27,7 @@ const Dialect sqlite_dialect{
     .rows_per_insert = 1,  // a prepared insert of one row costs it no more than a share of a longer one
     .values_per_statement = 999,
     .connection_settings = "",
+    .employees_per_block = 100,
 };
 
 namespace {
@@ -115,6 +116,7 @@ constexpr Dialect through_libpq(Dialect dialect) {
     dialect.rows_per_insert = 1'024;
     dialect.values_per_statement = 1'000'000;
     dialect.connection_settings = "";
+    dialect.employees_per_block = 100;
     return dialect;
 }
 

@@ -4,13 +4,13 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <variant>
 #include <vector>
 
+#include "runtime/lent.hpp"
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
 
@@ -80,10 +80,11 @@ private:
     const Login& login_;
 };
 
-// The statement that runs on a connection, which a cancel stops.
+// The statement that runs on a connection, which a cancel stops. It is lent while it runs, so that it is not freed
+// under a cancel that has found it.
 struct Running {
     const Connection& connection;
-    std::atomic<SQLHANDLE> statement{SQL_NULL_HANDLE};
+    Lent<SQLHANDLE> statement;
 };
 
 class OdbcStatement final : public Statement, ResultRow {
@@ -110,10 +111,10 @@ public:
 private:
     // A cancel finds the statement while it runs, or the statement finds the cancel before it starts.
     SQLRETURN execute() {
-        running_.statement = static_cast<SQLHANDLE>(statement_);
+        running_.statement.lend(static_cast<SQLHANDLE>(statement_));
         const bool cancelled_before = running_.connection.is_cancelled();
         const SQLRETURN status = cancelled_before ? SQL_ERROR : SQLExecute(statement_);
-        running_.statement = SQL_NULL_HANDLE;
+        running_.statement.take_back();
         if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.connection.is_cancelled()) throw WaitGivenUp{};
         return statement_.check(status);
     }
@@ -133,6 +134,7 @@ private:
                                               sql_type, width, 0, const_cast<void*>(data), 0, &kept.size));
         };
         if (const auto* text = std::get_if<std::string_view>(&value.value)) {
+            refuse_nul(*text);
             kept.size = std::ssize(*text);
             bind_as(SQL_C_CHAR, SQL_VARCHAR, std::max<std::size_t>(text->size(), 255),
                     text->empty() ? "" : text->data());
@@ -487,7 +489,7 @@ public:
 private:
     // The server stops the statement, which fails; psqlODBC sends the request on a connection of its own.
     void cancel_statement() noexcept override {
-        if (const SQLHANDLE statement = running_.statement.load(); statement != SQL_NULL_HANDLE) SQLCancel(statement);
+        running_.statement.use([](SQLHANDLE statement) { SQLCancel(statement); });
     }
 
     void connect(const std::string& settings) {

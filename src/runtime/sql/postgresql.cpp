@@ -16,6 +16,7 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/lent.hpp"
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
 
@@ -176,6 +177,9 @@ private:
 class PgConnection final : public Connection {
 public:
     explicit PgConnection(const std::string& address);
+    ~PgConnection() override { PQfreeCancel(cancel_.take_back()); }
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
 
     const Dialect& dialect() const override { return postgresql_dialect; }
 
@@ -280,8 +284,10 @@ private:
     // The server stops the statement that runs, which fails; PQcancel sends the request on a connection of its own,
     // and may be called from a signal handler. A server that runs nothing takes no notice.
     void cancel_statement() noexcept override {
-        char error[256];
-        if (cancel_) PQcancel(cancel_.get(), error, sizeof error);
+        cancel_.use([](PGcancel* cancel) {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+        });
     }
 
     void execute(const char* sql) {
@@ -301,8 +307,8 @@ private:
     std::string address_;
     std::vector<std::string> passwords_;
     std::unique_ptr<PGconn, decltype(&PQfinish)> connection_;
-    // What asks the server to give up the statement under way.
-    std::unique_ptr<PGcancel, decltype(&PQfreeCancel)> cancel_{nullptr, PQfreeCancel};
+    // What asks the server to give up the statement under way, lent to a cancel until the connection is closed.
+    Lent<PGcancel*> cancel_;
     long statements_named_ = 0;
     bool copy_unanswered_ = false;
 };
@@ -346,7 +352,7 @@ PgConnection::PgConnection(const std::string& address)
             joined("cannot connect to the database; check the address, the server and the login: ", reason(nullptr))};
     }
     PQsetNoticeProcessor(handle(), ignore_notice, nullptr);
-    cancel_.reset(PQgetCancel(handle()));
+    cancel_.lend(PQgetCancel(handle()));
     // Texts are UTF-8, dates ISO, and a real comes in words that read back as the same number.
     execute("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3");
 }
@@ -420,8 +426,7 @@ void PgStatement::bind(std::span<const SqlValue> values, NoDay no_day) {
         const auto& value = values[at].value;
         char* const binary = binaries_.data() + 8 * at;
         if (const auto* text = std::get_if<std::string_view>(&value)) {
-            if (text->find('\0') != std::string_view::npos)
-                throw Failure{joined("the text '", shown(*text), "' holds a NUL, which the server cannot store")};
+            refuse_nul(*text);
             literal_at_[at] = literals_.size();
             literals_.append(*text).push_back('\0');
         } else if (const auto* whole = std::get_if<long>(&value)) {
@@ -450,10 +455,13 @@ void PgStatement::bind(std::span<const SqlValue> values, NoDay no_day) {
 }
 
 // The rows go in COPY's text form: a tab between values, a line for each row, \N for NULL. The server's answer is
-// awaited by the next thing asked of it.
+// awaited by the next thing asked of it. A text that the server would refuse is refused before the COPY starts.
 long PgStatement::copy(std::span<const SqlValue> values) {
     connection_.await_answers();
     connection_.start_statement();
+    for (const SqlValue& value : values) {
+        if (const auto* text = std::get_if<std::string_view>(&value.value)) refuse_nul(*text);
+    }
     PGconn* const connection = connection_.handle();
     const Result started = result_of(PQexec(connection, sql_.c_str()));
     connection_.check(started.get(), PGRES_COPY_IN);
