@@ -1,5 +1,6 @@
 // The fixed figures of Colombian labour and tax law that the rules apply when a concept sets no figure of its own.
-// Each says the year from which it holds; a figure that the law replaced keeps its name with the year it held to.
+// Each says the year from which it holds, or, where that year is not certain, only that it is in force in 2024; a
+// figure that the law replaced keeps its name with the year it held to.
 // Counts of UVT are converted with the year's UVT; counts of minimum wages with the legal minimum wage.
 #pragma once
 
@@ -7,7 +8,8 @@ namespace kavro::statute {
 
 // Working time.
 
-// Hours of a month at the 48-hour week, from 1965. The law shortens the week from 2023 on; the rules keep 240.
+// Hours of a month: 30 days of 8 hours, the month of the 48-hour week. The law shortens the week step by step from
+// July 2023; the rules keep 240.
 inline constexpr double hours_of_a_month = 240;
 
 // Pay and contributions.
@@ -18,11 +20,14 @@ inline constexpr double integral_prestational_factor = 30;
 // The highest contribution base, in minimum wages, from 2003.
 inline constexpr double most_contribution_base_wages = 25;
 
-// What the employee pays of a contribution on his pay: 4 % to health and 4 % to pension, from 2008.
+// What the employee pays of a contribution on his pay: 4 % to health and 4 % to pension, in force in 2024.
 inline constexpr double employee_health_and_pension_share = 0.08;
 
-// The transport allowance is paid to those who earn up to so many minimum wages, from 1963.
+// The transport allowance is paid to those who earn up to so many minimum wages, in force in 2024.
 inline constexpr double transport_allowance_wages = 2;
+
+// Pay that is not salary enters the contribution base in what exceeds this share of the whole pay, from 2010.
+inline constexpr double non_salary_share = 0.4;
 
 // Withholding on labour income, in UVT.
 
@@ -44,7 +49,7 @@ inline constexpr double savings_a_month = 317;
 inline constexpr double pension_contributions_percentage = 25;
 inline constexpr double pension_contributions_a_year = 2500;
 
-// The interest of a home loan: up to 100 UVT a month, from 2007. The rules take the same for a student loan.
+// The interest of a home loan: up to 100 UVT a month, in force in 2024. The rules take the same for a student loan.
 inline constexpr double loan_interest_a_month = 100;
 
 // Prepaid health: up to 16 UVT a month, from 2013.

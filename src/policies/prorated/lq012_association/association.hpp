@@ -15,7 +15,7 @@ public:
 private:
     // flow.cpp
     void liquida(bool reported);
-    bool passes_conditioner();
+    bool passes_conditioner_or_entry();
     bool buscapriliq() const;
     bool restricciovac() override;
     bool vacation_rule_allows() const;

@@ -63,7 +63,7 @@ void Association::run() {
 
 // Wherever this stops before computing, what was reported and informed is stored as it came.
 void Association::liquida(bool reported) {
-    if (!passes_conditioner()) return;
+    if (!passes_conditioner_or_entry()) return;
     if (npag()) {
         trace(" Concepto no Liquidado  por ", "S");
         return;
@@ -98,8 +98,9 @@ void Association::liquida(bool reported) {
     if (!review.is("M") || settle_month()) propor_bristen();
 }
 
+// This policy's own conditioner: the period's, else the vacation restriction, else a new employee's first liquidation.
 // The restriction runs even for a first liquidation, because its month review finds what was already paid.
-bool Association::passes_conditioner() {
+bool Association::passes_conditioner_or_entry() {
     if (n_con_per <= 0 || vosk::o_conper(ctx, n_con_per)) return true;
     const bool saved_by_vacation = !keys.text<1>("RestVacEmp").is("S") && restricciovac();
     return saved_by_vacation || buscapriliq();

@@ -59,13 +59,12 @@ void Withholding::position_month() {
 
 // Counts the hours from the first of the month, when the month is taxed as a whole.
 void Withholding::prdmesact(bool whole_month) {
-    constexpr int hours_of_a_closed_month = 240;
     if (whole_month) {
         month.gathered = true;
         month.hours = whole(tnm.dias_p * glo.prdact * tnm.hrs_dia);
     }
     month.closes = glo.f_f == glo.f_final;
-    if (month.closes && spread == Spread::by_hours_closed) month.hours = hours_of_a_closed_month;
+    if (month.closes && spread == Spread::by_hours_closed) month.hours = whole(statute::hours_of_a_month);
 }
 
 // A grouping in this liquidation, under all the person's codes.

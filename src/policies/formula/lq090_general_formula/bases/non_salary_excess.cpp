@@ -13,14 +13,15 @@ namespace {
 
 // The part of the non-salary pay that enters the contribution base.
 double excess(const Formula& f, double salary, double non_salary) {
-    const double allowed = (salary + non_salary) * positive_or(f.keys.number("PorcNS") / 10000, 0.4);
+    const double allowed =
+        (salary + non_salary) * positive_or(f.keys.number("PorcNS") / 10000, statute::non_salary_share);
     f.trace(" Salarial ", salary, " No Salarial ", non_salary, " Tope ", allowed);
     return std::max(non_salary - allowed, 0.0);
 }
 
 // Vlr_1 is the percentage of an integral salary that does not contribute.
 double contributing(const Formula& f, double amount) {
-    return f.without_benefits(amount, positive_or(f.keys.number("Vlr_1"), 30));
+    return f.without_benefits(amount, positive_or(f.keys.number("Vlr_1"), statute::integral_prestational_factor));
 }
 
 // The first departure among the vacations in time that this period pays.
