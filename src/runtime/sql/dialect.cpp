@@ -116,7 +116,7 @@ constexpr Dialect through_libpq(Dialect dialect) {
     dialect.rows_per_insert = 1'024;
     dialect.values_per_statement = 1'000'000;
     dialect.connection_settings = "";
-    dialect.employees_per_block = 100;
+    dialect.employees_per_block = 400;
     return dialect;
 }
 

@@ -47,8 +47,8 @@ struct Dialect {
     // How the n-th bound value is written, `@` standing for n; empty where each is a `?`.
     std::string_view numbered_value;
     // How many employees' rows a block reads at once unless the run says otherwise. Through ODBC a larger block saves
-    // round trips that cost the driver dearly; SQLite has none to save, and through libpq a round trip costs less than
-    // what the server then takes longer to read.
+    // round trips that cost the driver dearly; SQLite has none to save. Through libpq each block's read first waits for
+    // the batch that the server is still taking, so fewer blocks wait less.
     int employees_per_block = 200;
 
     // Whether a batch of rows goes in one COPY ... FROM STDIN, whatever its size, in place of inserts of several rows.
