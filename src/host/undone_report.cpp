@@ -42,6 +42,13 @@ std::string touched(const kavro_undone& line) {
     return std::to_string(line.employees) + " employees (first " + first + ")";
 }
 
+// A kind's heading and its first lines, when the run met it.
+void print_kind(const Kind& kind, const std::string& heading, const std::string& where_the_rest_are) {
+    if (kind.count == 0) return;
+    std::cout << "  " << heading << '\n';
+    print_lines(kind, where_the_rest_are);
+}
+
 long messages_of(const std::string& employee) {
     long count = 0;
     const auto add = [](void* to, const char*, const char*) { ++*static_cast<long*>(to); };
@@ -102,54 +109,42 @@ bool report_undone(const Options& options) {
     std::cout << "Left undone by this run:\n";
     for (const std::string& selection : nobody.texts) std::cout << "  " << selection << '\n';
     const std::string in_the_trace = "; the trace table RRU has every line";
-    if (unset.count > 0) {
-        std::cout << "  " << plural(unset.count, "missing setting", "missing settings") << " left "
-                  << (unset.count == 1 ? "a concept" : "concepts") << " not liquidated:\n";
-        // Some of these lines the trace has only when the concept is traced.
-        print_lines(unset, "; the trace table RRU has every line when the concept's key Debug is 1");
-    }
-    if (not_found.count > 0) {
-        std::cout << "  " << plural(not_found.count, "policy or restriction code", "policy or restriction codes")
-                  << " not found:\n";
-        print_lines(not_found, in_the_trace);
-    }
-    if (without_salary.count > 0) {
-        std::cout << "  " << plural(without_salary.count, "employee", "employees")
-                  << " without salary, not liquidated:\n";
-        print_lines(without_salary, in_the_trace);
-    }
-    if (left_out.count > 0) {
-        std::cout << "  " << plural(left_out.count, "employee", "employees") << " of the payroll not liquidated:\n";
-        print_lines(left_out, in_the_trace);
-    }
-    if (unclosed.count > 0) {
-        std::cout << "  " << plural(unclosed.count, "earlier period", "earlier periods")
-                  << " of the month not closed into the paid history; close " << (unclosed.count == 1 ? "it" : "them")
-                  << " into ACU and run this period again:\n";
-        print_lines(unclosed, "");
-    }
-    if (from_hire.count > 0) {
-        std::cout << "  " << plural(from_hire.count, "employee", "employees")
-                  << " paid from the hire date again; mark IND_P_LIQ once a period has paid him:\n";
-        print_lines(from_hire, in_the_trace);
-    }
-    if (unread.count > 0) {
-        std::cout << "  " << plural(unread.count, "setting", "settings")
-                  << " under a name that nothing reads, so the run went without " << (unread.count == 1 ? "it" : "them")
-                  << ":\n";
-        print_lines(unread, in_the_trace);
-    }
-    if (unlisted.count > 0) {
-        std::cout << "  " << plural(unlisted.count, "novelty", "novelties")
-                  << " of a settlement not paid, as the settlement has no line of it in LQD (employee, concept, loan"
-                     " and retirement day):\n";
-        print_lines(unlisted, in_the_trace);
-    }
-    if (leavers.count > 0) {
-        std::cout << "  " << plural(leavers.count, "employee", "employees")
-                  << " who retired in the period, not liquidated for how liq:CtrolRet and Liq:CicloxEstado combine:\n";
-        print_lines(leavers, in_the_trace);
-    }
+    const auto them = [](const Kind& kind) { return kind.count == 1 ? "it" : "them"; };
+    // Some of these lines the trace has only when the concept is traced.
+    print_kind(unset,
+               plural(unset.count, "missing setting", "missing settings") + " left "
+                   + (unset.count == 1 ? "a concept" : "concepts") + " not liquidated:",
+               "; the trace table RRU has every line when the concept's key Debug is 1");
+    print_kind(not_found,
+               plural(not_found.count, "policy or restriction code", "policy or restriction codes") + " not found:",
+               in_the_trace);
+    print_kind(
+        without_salary,
+        plural(without_salary.count, "employee", "employees") + " without salary, not liquidated:", in_the_trace);
+    print_kind(left_out,
+               plural(left_out.count, "employee", "employees") + " of the payroll not liquidated:", in_the_trace);
+    print_kind(unclosed,
+               plural(unclosed.count, "earlier period", "earlier periods")
+                   + " of the month not closed into the paid history; close " + them(unclosed)
+                   + " into ACU and run this period again:",
+               "");
+    print_kind(from_hire,
+               plural(from_hire.count, "employee", "employees")
+                   + " paid from the hire date again; mark IND_P_LIQ once a period has paid him:",
+               in_the_trace);
+    print_kind(unread,
+               plural(unread.count, "setting", "settings")
+                   + " under a name that nothing reads, so the run went without " + them(unread) + ":",
+               in_the_trace);
+    print_kind(unlisted,
+               plural(unlisted.count, "novelty", "novelties")
+                   + " of a settlement not paid, as the settlement has no line of it in LQD (employee, concept, loan"
+                     " and retirement day):",
+               in_the_trace);
+    print_kind(leavers,
+               plural(leavers.count, "employee", "employees")
+                   + " who retired in the period, not liquidated for how liq:CtrolRet and Liq:CicloxEstado combine:",
+               in_the_trace);
     if (unreadable.count > 0) {
         std::cout << "  " << plural(unreadable.count, "value that is not a number", "values that are not numbers")
                   << ", read as 0; write decimals with a point:\n";
@@ -166,11 +161,8 @@ bool report_undone(const Options& options) {
         }
         std::cout << (named.empty() ? "" : "; computed without it:" + named) << '\n';
     }
-    if (unusable.count > 0) {
-        std::cout << "  " << plural(unusable.count, "system parameter", "system parameters")
-                  << " that the run could not use:\n";
-        print_lines(unusable, "");
-    }
+    print_kind(unusable,
+               plural(unusable.count, "system parameter", "system parameters") + " that the run could not use:", "");
     if (messages > 0) {
         std::cout << "  " << plural(messages, "message", "messages")
                   << " for the payroll user; kavro show prints them with the payslips\n";
