@@ -128,6 +128,21 @@ inline bool look_alike(std::span<const std::string> codes) {
     return false;
 }
 
+// The block that follows this one in the queue is asked for as soon as this one is read, where the database answers
+// while the run goes on; the first turn of that block takes the answer as its own read.
+template <class Tag, class Part, class Read>
+void read_next_block_ahead(Context& ctx, const cached::QueueInBlocks& queue, const cached::Block<Tag, Part>& block,
+                           Read& read) {
+    if (!ctx.db.reads_ahead() || block.to >= queue.employees->size()) return;
+    const std::size_t count = std::min(block.employees, queue.employees->size() - block.to);
+    const auto codes = std::span{*queue.employees}.subspan(block.to, count);
+    if (look_alike(codes)) return;
+    std::unordered_map<std::string, Part> unused;
+    RowBudget budget{std::numeric_limits<std::size_t>::max()};
+    const ReadingAhead ahead{ctx.db};
+    read(codes, unused, budget);
+}
+
 // The employee's part of what `read` reads for the block of the queue that holds him, reading that block first if
 // need be. `read(codes, parts, budget)` fills the part of each code (by the code without blanks), in the order that
 // the employee alone would read it, with the rows that the budget keeps, and is false when some row belonged to none of
@@ -155,6 +170,7 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
             block.by_employee.clear();
         }
         if (budget.overdrawn()) block.employees = budget.employees_within(count);
+        read_next_block_ahead(ctx, queue, block, read);
     }
     const auto found = block.by_employee.find(std::string{trimmed(employee)});
     if (found == block.by_employee.end()) return std::nullopt;

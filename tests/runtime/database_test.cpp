@@ -1,4 +1,7 @@
+#include <chrono>
+#include <functional>
 #include <limits>
+#include <thread>
 
 #include "runtime/sql/connection.hpp"
 #include "runtime/sql/dialect.hpp"
@@ -179,6 +182,114 @@ TEST(Database, EndsTheTransactionOnAServerAtItsFirstFailedStatement) {
     EXPECT_THROW(test.get().execute("INSERT INTO NO_SUCH_TABLE VALUES (1)"), SqlFailure);
     EXPECT_THAT([&] { test.get().value<int>("SELECT COUNT(*) FROM MLQ"); },
                 ThrowsMessage<SqlFailure>(HasSubstr("transaction is aborted")));
+}
+
+// A select sent ahead is taken as the database holds its rows then: a write in between to a table that it names, by
+// a batch of inserts or by any other statement, lets it go, and it is asked again; one that nothing changed costs no
+// second round trip, even when something else was asked before it was taken.
+TEST(Database, TakesWhatWasReadAheadOnlyWhenNothingItReadsWasWritten) {
+    TestDatabase test;
+    Database& db = test.get();
+    if (!db.reads_ahead()) GTEST_SKIP() << "only a server answers while the run goes on";
+    const Transaction transaction{db};
+    const auto others = [&] { return db.value<int>("SELECT COUNT(*) FROM NVN WHERE EMPLEADO <> ?", "Z"); };
+    const auto read_ahead = [&] {
+        const ReadingAhead ahead{db};
+        EXPECT_EQ(others(), 0);  // no rows yet
+    };
+    db.insert(NvnRow{.empleado = "A"});
+    EXPECT_EQ(others(), 1);
+
+    read_ahead();
+    db.insert(MlqRow{.empleado = "E1"});
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 1);
+    long trips = db.round_trips();
+    EXPECT_EQ(others(), 1);
+    EXPECT_EQ(db.round_trips(), trips);
+
+    read_ahead();
+    db.insert(NvnRow{.empleado = "B"});
+    EXPECT_EQ(others(), 2);
+
+    read_ahead();
+    db.execute("UPDATE NVN SET EMPLEADO = 'Z' WHERE EMPLEADO = 'B'");
+    EXPECT_EQ(others(), 1);
+
+    read_ahead();
+    trips = db.round_trips();
+    EXPECT_EQ(others(), 1);
+    EXPECT_EQ(db.round_trips(), trips);
+}
+
+// A select sent ahead that the server refuses fails what is asked next, whether that takes it, asks something else or
+// sends a batch, and the transaction with it; the rows of that batch are not told that they were refused. The next
+// transaction is the database's to take.
+TEST(Database, FailsWhatIsAskedAfterAReadAheadThatTheServerRefused) {
+    TestDatabase test;
+    Database& db = test.get();
+    if (!db.reads_ahead()) GTEST_SKIP() << "only a server answers while the run goes on";
+    const auto twelve_over = [&](int divisor) { return db.value<int>("SELECT 12 / CAST(? AS INTEGER)", divisor); };
+    std::string told;
+    const std::pair<const char*, std::function<void()>> asked_next[]{
+        {"the same", [&] { twelve_over(0); }},
+        {"another", [&] { db.value<int>("SELECT COUNT(*) FROM MLQ"); }},
+        {"a batch",
+         [&] {
+             db.insert(MlqRow{.empleado = "E1"}, [&](const Failure&) { told += "E1"; });
+             db.insert(MlqRow{.empleado = "E2"}, [&](const Failure&) { told += "E2"; });
+             db.value<int>("SELECT COUNT(*) FROM MLQ");
+         }},
+    };
+    int types = 0;
+    for (const auto& [name, ask] : asked_next) {
+        {
+            const Transaction transaction{db};
+            EXPECT_EQ(twelve_over(3), 4);
+            {
+                const ReadingAhead ahead{db};
+                twelve_over(0);
+            }
+            EXPECT_THAT(ask, ThrowsMessage<SqlFailure>(HasSubstr("division by zero"))) << name;
+        }
+        Transaction after{db};
+        db.insert(TnmRow{.tipo_nom = std::to_string(++types)});
+        after.commit();
+    }
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 3);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0);
+}
+
+// A cancel stops the select that the run waits for when it was sent ahead too: the statement that waits for its answer
+// fails at once as a wait given up, and the next transaction is the database's to take.
+TEST(Database, StopsAtACancelWhileItWaitsForWhatWasReadAhead) {
+    TestDatabase test;
+    Database& db = test.get();
+    if (!db.reads_ahead()) GTEST_SKIP() << "only a server answers while the run goes on";
+    const auto sleep = [&](int seconds) {
+        db.value<int>("SELECT COUNT(*) FROM pg_sleep(CAST(? AS INTEGER))", seconds);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const Transaction transaction{db};
+        sleep(0);
+        {
+            const ReadingAhead ahead{db};
+            sleep(30);
+        }
+        std::thread interrupt{[&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            db.cancel();
+        }};
+        EXPECT_THROW(db.value<int>("SELECT COUNT(*) FROM MLQ"), WaitGivenUp);
+        interrupt.join();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    db.resume();
+    Transaction after{db};
+    db.insert(TnmRow{.tipo_nom = "01"});
+    after.commit();
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 1);
 }
 
 TEST(Database, NamesTheTableColumnAndRowOfABadDate) {

@@ -27,6 +27,14 @@ public:
 
     // Runs to the end, handing each row to the receiver when there is one. Gives the number of rows changed.
     virtual long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) = 0;
+
+    // Sends a select without waiting for its answer, which the server gives while the run goes on: `take_ahead` hands
+    // its rows as `run` would. False where the back end cannot, or not yet for this statement. A statement has one
+    // sent ahead at a time; sending another lets the earlier one go.
+    virtual bool send_ahead(std::span<const SqlValue> /*values*/, NoDay /*no_day*/) { return false; }
+    virtual long take_ahead(const RowReceiver* /*receiver*/) { return 0; }
+    // What was sent ahead is not wanted: the run wrote to what it reads, or asks for something else.
+    virtual void forget_ahead() noexcept {}
 };
 
 // A back end reports with `Failure`; the driver adds the statement.
@@ -35,6 +43,8 @@ public:
     virtual ~Connection() = default;
 
     virtual const Dialect& dialect() const = 0;
+    // Whether its statements can be sent ahead of being asked for.
+    virtual bool sends_ahead() const noexcept { return false; }
     virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;
 
     virtual void begin() = 0;
@@ -47,7 +57,8 @@ public:
     virtual void end_reading() noexcept = 0;
 
     // A batch's COPY may return once its rows are sent, and the server take them while the run goes on. This waits
-    // for its answer, and fails as the COPY would have. The driver calls it before anything else that it asks.
+    // for its answer, and for those of the selects sent ahead, and fails as the first of them that failed. The driver
+    // calls it before anything else that it asks.
     virtual void await_answers() {}
 
     // Called when a statement starts to wait for another program's lock, and where the back end can, now and then

@@ -41,7 +41,7 @@ long run_cached(Connection& connection, Statements& statements, std::string_view
     PreparedStatement& prepared = found->second;
     try {
         if (!prepared.statement) prepared.statement = connection.prepare(translate(prepared.sql, connection.dialect()));
-        return run(*prepared.statement);
+        return run(prepared);
     } catch (const WaitGivenUp& given_up) {
         fail_for_wait(connection, given_up);
     } catch (const Failure& failure) {
@@ -164,12 +164,21 @@ struct Database::Prepared {
         Batch batch;
     };
 
+    // A select sent ahead, with the values that it was sent with.
+    struct SentAhead {
+        Statement* statement = nullptr;
+        std::string_view sql;  // as the engine wrote it, kept with the statement
+        std::vector<KeptValue> values;
+    };
+
     Statements by_text;
     std::unordered_map<const Table*, OfTable> by_table;
     std::vector<const Table*> batched;  // the tables whose batch has rows
     std::optional<Unanswered> unanswered;
     SqlValues row_values;
     bool in_transaction = false;
+    std::vector<SentAhead> sent_ahead;
+    bool reading_ahead = false;
 };
 
 Database::Database(std::unique_ptr<Connection> connection)
@@ -177,30 +186,77 @@ Database::Database(std::unique_ptr<Connection> connection)
 
 Database::~Database() = default;
 
+// Whatever writes otherwise than by inserting rows may change what a select sent ahead reads.
 long Database::run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver) {
-    ++statements_run_;
+    const bool selects = sql.starts_with("SELECT");
+    if (prepared_->reading_ahead && !selects) return 0;
+    if (!prepared_->reading_ahead) ++statements_run_;
+    if (!selects) forget_all_ahead();
     if (!std::ranges::all_of(values, is_finite)) throw SqlFailure{"a value is not a finite number", sql};
     send_batches_named_in(sql);
     await_answers();
-    ++round_trips_;
     const NoDay no_day = sql.starts_with("INSERT") ? NoDay::null : NoDay::earliest;
     return run_cached(
         *connection_, prepared_->by_text, sql, [&] { return std::string{sql}; },
-        [&](Statement& statement) { return statement.run(values, no_day, receiver); });
+        [&](PreparedStatement& prepared) { return ask(*prepared.statement, prepared.sql, values, no_day, receiver); });
 }
 
 void Database::select_rows(const Table& table, std::string_view clauses, std::span<const SqlValue> values,
                            RowReceiver receiver) {
-    ++statements_run_;
+    if (!prepared_->reading_ahead) ++statements_run_;
     send_batch(table);
     send_batches_named_in(clauses);
     await_answers();
-    ++round_trips_;
     run_cached(
         *connection_, prepared_->by_table[&table].selects, clauses,
         [&] { return joined(table.select_all(), ' ', clauses); },
-        [&](Statement& statement) { return statement.run(values, NoDay::earliest, &receiver); });
+        [&](PreparedStatement& prepared) {
+            return ask(*prepared.statement, prepared.sql, values, NoDay::earliest, &receiver);
+        });
 }
+
+// Runs the statement, or takes what was sent ahead for the same values; while reading ahead, sends it ahead.
+long Database::ask(Statement& statement, std::string_view sql, std::span<const SqlValue> values, NoDay no_day,
+                   const RowReceiver* receiver) {
+    auto& sent = prepared_->sent_ahead;
+    const auto ahead = std::ranges::find(sent, &statement, &Prepared::SentAhead::statement);
+    const bool same_values = ahead != sent.end() && std::ranges::equal(ahead->values, values, {}, {}, kept);
+    if (ahead != sent.end()) {
+        sent.erase(ahead);
+        if (same_values && !prepared_->reading_ahead) return statement.take_ahead(receiver);
+        statement.forget_ahead();
+    }
+    if (!prepared_->reading_ahead) {
+        ++round_trips_;
+        return statement.run(values, no_day, receiver);
+    }
+    if (statement.send_ahead(values, no_day)) {
+        ++round_trips_;
+        std::vector<KeptValue> kept_values;
+        std::ranges::transform(values, std::back_inserter(kept_values), kept);
+        sent.push_back({&statement, sql, std::move(kept_values)});
+    }
+    return 0;
+}
+
+void Database::forget_ahead_naming(std::string_view table) noexcept {
+    std::erase_if(prepared_->sent_ahead, [&](const Prepared::SentAhead& ahead) {
+        if (!names_table(ahead.sql, table)) return false;
+        ahead.statement->forget_ahead();
+        return true;
+    });
+}
+
+void Database::forget_all_ahead() noexcept {
+    for (const Prepared::SentAhead& ahead : prepared_->sent_ahead) ahead.statement->forget_ahead();
+    prepared_->sent_ahead.clear();
+}
+
+bool Database::reads_ahead() const { return connection_->sends_ahead(); }
+
+ReadingAhead::ReadingAhead(Database& db) : db_{db} { db_.prepared_->reading_ahead = true; }
+
+ReadingAhead::~ReadingAhead() { db_.prepared_->reading_ahead = false; }
 
 // Most columns of a wide table are never filled, and binding them would cost more than the insert. So a column is bound
 // from the first row on that has a value for it, and a table soon settles on one statement.
@@ -229,7 +285,7 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     const std::size_t rows_per_batch = rows_per_insert(bound);
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
-        await_answers();  // another's refusal is not this row's
+        await_answers_before_rows(table, bound);  // another's refusal is not this row's
         try {
             return send_rows(table, bound, values, 1);
         } catch (const SqlFailure& failure) {
@@ -269,7 +325,7 @@ void Database::send_batch(const Table& table) {
     std::ranges::transform(batch.values, values.begin(), to_bind);
     const std::size_t width = values.size() / batch.rows;
     const bool copied = connection_->dialect().copies_batches;
-    await_answers();  // another's refusal is not this batch's
+    await_answers_before_rows(table, batch.bound);  // another's refusal is not this batch's
     for (std::size_t sent = 0; sent < batch.rows;) {
         const std::size_t rows = copied ? batch.rows : std::bit_floor(batch.rows - sent);
         try {
@@ -297,6 +353,18 @@ void Database::await_answers() {
     }
 }
 
+// A select sent ahead that the server refused fails the rows that are sent after it, but is not theirs to be told.
+void Database::await_answers_before_rows(const Table& table, std::string_view bound) {
+    await_answers();
+    try {
+        connection_->await_answers();
+    } catch (const WaitGivenUp& given_up) {
+        fail_for_wait(*connection_, given_up);
+    } catch (const Failure& failure) {
+        throw SqlFailure{failure.what(), insert_sql(table, bound)};
+    }
+}
+
 void Database::send_batches_named_in(std::string_view sql) {
     for (std::size_t at = prepared_->batched.size(); at-- > 0;) {
         const Table& table = *prepared_->batched[at];
@@ -311,6 +379,7 @@ void Database::send_all_batches() {
 // What fails is reported with the insert of one row, as it is written when the rows go one at a time.
 void Database::send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values,
                          std::size_t rows) {
+    forget_ahead_naming(table.name());
     ++round_trips_;
     const bool copied = rows > 1 && connection_->dialect().copies_batches;
     const std::string several =
@@ -319,7 +388,8 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
         run_cached(
             *connection_, prepared_->by_table[&table].inserts, rows == 1 ? bound : std::string_view{several},
             [&] { return copied ? copy_sql(table) : insert_sql(table, bound, rows); },
-            [&](Statement& statement) {
+            [&](PreparedStatement& prepared) {
+                Statement& statement = *prepared.statement;
                 if (copied) return statement.run(whole_rows(table, bound, values, rows), NoDay::null, nullptr);
                 return statement.run(values, NoDay::null, nullptr);
             });
@@ -369,6 +439,7 @@ bool Database::has_rows(const Table& table) {
 }
 
 void Database::execute_script(std::string_view script) {
+    forget_all_ahead();
     for (const std::string& sql : split_script(script)) {
         send_batches_named_in(sql);
         await_answers();
@@ -376,11 +447,12 @@ void Database::execute_script(std::string_view script) {
         Statements once;
         run_cached(
             *connection_, once, sql, [&] { return sql; },
-            [](Statement& statement) { return statement.run({}, NoDay::null, nullptr); });
+            [](PreparedStatement& prepared) { return prepared.statement->run({}, NoDay::null, nullptr); });
     }
 }
 
 void Database::begin() {
+    forget_all_ahead();
     await_answers();
     ++round_trips_;
     try {
@@ -393,6 +465,7 @@ void Database::begin() {
 
 // Whatever waits in a batch is sent before the transaction ends, and fails it as any other statement would.
 void Database::commit() {
+    forget_all_ahead();
     send_all_batches();
     await_answers();
     ++round_trips_;
@@ -402,6 +475,7 @@ void Database::commit() {
 
 // What waits in a batch is rolled back with the rest: it is never sent.
 void Database::rollback() noexcept {
+    forget_all_ahead();
     for (const Table* table : prepared_->batched) prepared_->by_table.find(table)->second.batch = {};
     prepared_->batched.clear();
     prepared_->unanswered.reset();
@@ -411,13 +485,17 @@ void Database::rollback() noexcept {
 
 // Nothing waits in a batch outside a transaction, so the reading starts from what the database holds.
 void Database::begin_reading(std::chrono::seconds limit) {
+    forget_all_ahead();
     send_all_batches();
     await_answers();
     ++round_trips_;
     connection_->begin_reading(limit);
 }
 
-void Database::end_reading() noexcept { connection_->end_reading(); }
+void Database::end_reading() noexcept {
+    forget_all_ahead();
+    connection_->end_reading();
+}
 
 ReadingOnly::ReadingOnly(Database& db, std::chrono::seconds limit) : db_{db} { db_.begin_reading(limit); }
 

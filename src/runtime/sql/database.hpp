@@ -30,6 +30,8 @@
 namespace kavro {
 
 class Connection;
+class Statement;
+enum class NoDay;
 
 // A statement that the database refused or could not finish.
 class SqlFailure : public Failure {
@@ -181,6 +183,9 @@ public:
     // How many employees' rows a block reads at once, unless the run says otherwise.
     int employees_per_block() const;
 
+    // Whether what `ReadingAhead` asks for goes to the database before it is wanted.
+    bool reads_ahead() const;
+
     long statements_run() const { return statements_run_; }
     long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one
 
@@ -194,6 +199,10 @@ private:
     static std::span<const SqlValue> bound(const SqlValues& values) { return values; }
 
     long run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver);
+    long ask(Statement& statement, std::string_view sql, std::span<const SqlValue> values, NoDay no_day,
+             const RowReceiver* receiver);
+    void forget_ahead_naming(std::string_view table) noexcept;
+    void forget_all_ahead() noexcept;
     void select_rows(const Table& table, std::string_view clauses, std::span<const SqlValue> values,
                      RowReceiver receiver);
     void insert_row(const Table& table, const void* row, OnRefused* on_refused);
@@ -204,6 +213,7 @@ private:
     void send_all_batches();
     void send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows);
     void await_answers();
+    void await_answers_before_rows(const Table& table, std::string_view bound);
 
     friend class Transaction;
     void begin();
@@ -213,6 +223,8 @@ private:
     friend class ReadingOnly;
     void begin_reading(std::chrono::seconds limit);
     void end_reading() noexcept;
+
+    friend class ReadingAhead;
 
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Prepared> prepared_;  // after the connection, so that its statements are released first
@@ -243,6 +255,22 @@ public:
     ~ReadingOnly();
     ReadingOnly(const ReadingOnly&) = delete;
     ReadingOnly& operator=(const ReadingOnly&) = delete;
+
+private:
+    Database& db_;
+};
+
+// While it lives, the selects that the database is asked for are sent without waiting for their answers, and hand no
+// rows; any other statement of its own that it is asked is not run. It is for readers, which insert nothing. The
+// server answers while the run goes on, and the same select asked later with the same values takes that answer,
+// unless the run has written in between to a table that it names, or to the database otherwise than by inserting
+// rows. Where the database cannot send ahead, nothing is sent.
+class ReadingAhead {
+public:
+    explicit ReadingAhead(Database& db);
+    ~ReadingAhead();
+    ReadingAhead(const ReadingAhead&) = delete;
+    ReadingAhead& operator=(const ReadingAhead&) = delete;
 
 private:
     Database& db_;

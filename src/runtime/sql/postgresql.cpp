@@ -3,7 +3,8 @@
 // A statement runs first as it stands, and its result comes as text; from its second run on it is prepared on the
 // server, and its rows come in the server's binary form where each of its columns is of a type read here. A batch of
 // rows goes in as one COPY. Numbers are bound in binary and texts as the server's own literals, which it reads as
-// whatever the statement compares them with.
+// whatever the statement compares them with. A select sent ahead goes in libpq's pipeline mode, each with a mark of
+// its own, so that the server answers it while the run goes on and a failure stops nothing else in the pipeline.
 
 #include <libpq-fe.h>
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -126,9 +129,26 @@ public:
     PgStatement& operator=(const PgStatement&) = delete;
 
     long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override;
+    bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override;
+    long take_ahead(const RowReceiver* receiver) override;
+    void forget_ahead() noexcept override;
+
+    // A prepared statement's values, as libpq sends them.
+    struct Sending {
+        const char* name;
+        int count;
+        const char* const* pointers;
+        const int* sizes;
+        const int* formats;
+        bool binary;
+    };
+
+    // The server's answer to what was sent ahead, read off the connection before it is taken.
+    void answered_ahead(Result answer) { answer_ahead_ = std::move(answer); }
 
 private:
     void bind(std::span<const SqlValue> values, NoDay no_day);
+    long hand_rows(const RowReceiver* receiver);
     void prepare_on_server();
     long copy(std::span<const SqlValue> values);
     void receive(const RowReceiver& receiver);
@@ -170,6 +190,7 @@ private:
     std::vector<char> binaries_;
 
     Result result_{nullptr, PQclear};
+    Result answer_ahead_{nullptr, PQclear};
     int row_ = 0;
     std::string words_;
 };
@@ -182,6 +203,7 @@ public:
     PgConnection& operator=(const PgConnection&) = delete;
 
     const Dialect& dialect() const override { return postgresql_dialect; }
+    bool sends_ahead() const noexcept override { return true; }
 
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
         return std::make_unique<PgStatement>(*this, sql);
@@ -218,6 +240,11 @@ public:
     }
 
     void await_answers() override {
+        read_all_answers_ahead();
+        await_copy();
+    }
+
+    void await_copy() {
         if (!copy_unanswered_) return;
         copy_unanswered_ = false;
         const Result ended = result_of(PQgetResult(handle()));
@@ -227,6 +254,52 @@ public:
 
     // A COPY that has sent its rows goes on while the run does.
     void copy_sent() { copy_unanswered_ = true; }
+
+    // A prepared select goes in the pipeline, which a COPY cannot share, with a mark of its own.
+    void send_ahead(PgStatement& statement, const PgStatement::Sending& sending) {
+        await_copy();
+        PGconn* const connection = handle();
+        const bool sent = (PQpipelineStatus(connection) == PQ_PIPELINE_ON || PQenterPipelineMode(connection) == 1)
+                       && PQsendQueryPrepared(connection, sending.name, sending.count, sending.pointers, sending.sizes,
+                                              sending.formats, sending.binary ? 1 : 0)
+                              == 1
+                       && PQpipelineSync(connection) == 1;
+        if (!sent) throw Failure{reason(nullptr)};
+        unread_ahead_.push_back(&statement);
+    }
+
+    // Reads the first answers to what was sent ahead, in the order sent, handing each to its statement. A failure
+    // stops the transaction on the server, so then every answer is read, which leaves the connection out of the
+    // pipeline, before the first failure is thrown.
+    void read_answers_ahead(std::size_t count) {
+        std::exception_ptr failure;
+        for (std::size_t read = 0; !unread_ahead_.empty() && (read < count || failure); ++read) {
+            PgStatement* const statement = unread_ahead_.front();
+            unread_ahead_.pop_front();
+            Result answer = next_answer_ahead();
+            if (!failure) {
+                try {
+                    check(answer.get(), PGRES_TUPLES_OK);
+                } catch (const Failure&) {
+                    failure = std::current_exception();
+                }
+            }
+            if (statement != nullptr) statement->answered_ahead(std::move(answer));
+        }
+        if (unread_ahead_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    void read_answers_ahead_until(const PgStatement& statement) {
+        read_answers_ahead(
+            static_cast<std::size_t>(std::ranges::find(unread_ahead_, &statement) - unread_ahead_.begin()) + 1);
+    }
+    void read_all_answers_ahead() { read_answers_ahead(unread_ahead_.size()); }
+
+    // The answer of a statement that is let go is read and thrown away.
+    void forget_ahead(const PgStatement& statement) noexcept {
+        std::ranges::replace(unread_ahead_, &statement, nullptr);
+    }
 
     // A transaction of its own that the server keeps from writing, with the server's own limit on each statement. The
     // rollback that ends it ends both.
@@ -290,6 +363,19 @@ private:
         });
     }
 
+    // A statement's result, the end of its results, and its mark. A lost connection gives nothing more.
+    Result next_answer_ahead() {
+        Result answer = result_of(PQgetResult(handle()));
+        // Two ends in a row: nothing more is on its way.
+        for (bool ended = false; PQstatus(handle()) == CONNECTION_OK;) {
+            const Result next = result_of(PQgetResult(handle()));
+            if (next == nullptr && ended) break;
+            if (next != nullptr && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) break;
+            ended = next == nullptr;
+        }
+        return answer;
+    }
+
     void execute(const char* sql) {
         await_answers();
         const Result result = result_of(PQexec(handle(), sql));
@@ -311,6 +397,7 @@ private:
     Lent<PGcancel*> cancel_;
     long statements_named_ = 0;
     bool copy_unanswered_ = false;
+    std::deque<PgStatement*> unread_ahead_;  // a null one is no longer wanted
 };
 
 // The passwords that an address holds: after the user and a colon, and as a parameter, both as they are written and
@@ -363,9 +450,14 @@ PgStatement::PgStatement(PgConnection& connection, std::string sql)
 // A statement that the server keeps is let go; not in a transaction that has failed, which refuses even that, nor
 // after the connection is lost.
 PgStatement::~PgStatement() {
+    forget_ahead();
     PGconn* const connection = connection_.handle();
-    if (name_.empty() || PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) == PQTRANS_INERROR)
-        return;
+    if (name_.empty() || PQstatus(connection) != CONNECTION_OK) return;
+    try {
+        connection_.read_all_answers_ahead();
+    } catch (const Failure&) {
+    }
+    if (PQtransactionStatus(connection) == PQTRANS_INERROR) return;
     PQclear(PQexec(connection, joined("DEALLOCATE ", name_).c_str()));
 }
 
@@ -391,6 +483,39 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
         for (int column = 0; column < PQnfields(result_.get()); ++column)
             binary_ = binary_ && is_read_in_binary(PQftype(result_.get(), column));
     }
+    return hand_rows(receiver);
+}
+
+// Only a select that has run before is sent ahead: it is prepared, and how its rows come is known.
+bool PgStatement::send_ahead(std::span<const SqlValue> values, NoDay no_day) {
+    if (is_copy_ || !has_run_) return false;
+    forget_ahead();
+    connection_.start_statement();
+    bind(values, no_day);
+    if (name_.empty() || signature_ != signature_of_run_) {
+        connection_.await_answers();
+        prepare_on_server();
+    }
+    connection_.send_ahead(*this, {name_.c_str(), static_cast<int>(values.size()), pointers_.data(), sizes_.data(),
+                                   formats_.data(), binary_});
+    return true;
+}
+
+long PgStatement::take_ahead(const RowReceiver* receiver) {
+    connection_.start_statement();
+    if (answer_ahead_ == nullptr) connection_.read_answers_ahead_until(*this);
+    result_ = std::move(answer_ahead_);
+    connection_.check(result_.get(), PGRES_TUPLES_OK);
+    in_binary_ = binary_;
+    return hand_rows(receiver);
+}
+
+void PgStatement::forget_ahead() noexcept {
+    connection_.forget_ahead(*this);
+    answer_ahead_.reset();
+}
+
+long PgStatement::hand_rows(const RowReceiver* receiver) {
     if (receiver != nullptr) receive(*receiver);
     const char* const changed = PQcmdTuples(result_.get());
     const long changed_rows = *changed == '\0' ? 0 : std::atol(changed);
