@@ -68,6 +68,29 @@ TEST(Database, KeepsEveryValueOfABatchAndReadsItAlikeEachTime) {
     }
 }
 
+// A batch of long rows is more than one piece of what the server is sent at a time; each row is kept whole and in
+// order.
+TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {
+    TestDatabase test;
+    Database& db = test.get();
+    constexpr int rows = 3'000;
+    const auto name_of = [](int row) { return joined(row, std::string(140, 'x'), "\t\\", row); };
+    {
+        Transaction transaction{db};
+        for (int row = 1; row <= rows; ++row)
+            db.insert(MlqRow{.empleado = std::to_string(row), .valor = row + 0.25, .apellido = name_of(row)});
+        transaction.commit();
+    }
+    const auto stored = db.query<int, std::string, double, std::string>(
+        "SELECT CNSMLQ, EMPLEADO, VALOR, APELLIDO FROM MLQ ORDER BY CNSMLQ");
+    ASSERT_EQ(stored.size(), rows);
+    for (int row = 1; row <= rows; ++row) {
+        const auto& [key, employee, amount, name] = stored[row - 1];
+        ASSERT_EQ(std::tie(key, employee, amount, name),
+                  std::make_tuple(row, std::to_string(row), row + 0.25, name_of(row)));
+    }
+}
+
 // A server keeps no NUL in a text: a row that holds one is refused in the same words whether it goes alone or in a
 // batch's COPY, and nothing of the transaction is stored.
 TEST(Database, RefusesATextWithANulOnAServerAloneOrInABatch) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "runtime/pictures.hpp"
@@ -21,12 +22,41 @@ namespace kavro {
 // How a bound day "none" reaches the database: NULL when it is stored, the earliest date when it is compared.
 enum class NoDay { null, earliest };
 
+// A value of a row that waits in a batch. The row that it was taken from may be gone when the batch is sent, so a
+// text is copied.
+using KeptValue = std::variant<std::string, long, double, DateTime>;
+
+inline SqlValue to_bind(const KeptValue& value) {
+    return std::visit([](const auto& held) { return SqlValue{held}; }, value);
+}
+
+// The rows of a batch as a COPY takes them, read where they wait: each column that an insert names takes, in order,
+// the row's next kept value where the batch binds it, else the blank, 0 or NULL that the insert would write.
+struct CopiedRows {
+    std::size_t rows = 0;
+    std::span<const KeptValue> values;             // row after row, those that the batch binds
+    std::vector<std::optional<SqlValue>> columns;  // none for a bound column, else what the insert writes
+
+    // Hands each value to `write(value, ends_row)`, row after row.
+    template <class Write>
+    void each(Write write) const {
+        auto next = values.begin();
+        for (std::size_t row = 0; row < rows; ++row) {
+            for (std::size_t at = 0; at < columns.size(); ++at)
+                write(columns[at] ? *columns[at] : to_bind(*next++), at + 1 == columns.size());
+        }
+    }
+};
+
 class Statement {
 public:
     virtual ~Statement() = default;
 
     // Runs to the end, handing each row to the receiver when there is one. Gives the number of rows changed.
     virtual long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) = 0;
+
+    // Sends a batch's rows to a `COPY ... FROM STDIN`, where the dialect `copies_batches`. Gives the number of rows.
+    virtual long copy(const CopiedRows& /*rows*/) { throw Failure{"this database takes no COPY"}; }
 
     // Sends a select without waiting for its answer, which the server gives while the run goes on: `take_ahead` hands
     // its rows as `run` would. False where the back end cannot, or not yet for this statement. A statement has one

@@ -91,30 +91,23 @@ std::string copy_sql(const Table& table) {
     return joined("COPY ", table.name(), " (", inserted_columns(table), ") FROM STDIN");
 }
 
-// The rows of a batch with a value for every column that an insert names, as a COPY takes them: a column that they
-// do not bind gets the blank, 0 or NULL that the insert would have written.
-SqlValues whole_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows) {
-    SqlValues whole;
-    whole.reserve(rows * table.columns().size());
-    for (auto value = values.begin(); value != values.end();) {
-        for (std::size_t at = 0; at < bound.size(); ++at) {
-            const Column& column = table.columns()[at];
-            if (column.kind == ColumnKind::serial) continue;
-            if (bound[at] == '?') {
-                whole.push_back(*value++);
-            } else {
-                whole.push_back(column.kind == ColumnKind::text ? SqlValue{""}
-                                : is_date(column)               ? SqlValue{DateTime{}}
-                                                                : SqlValue{0L});
-            }
+// What a COPY takes for each column that an insert names: nothing of its own where the batch binds the column, else the
+// blank, 0 or NULL that the insert would have written.
+std::vector<std::optional<SqlValue>> copied_columns(const Table& table, std::string_view bound) {
+    std::vector<std::optional<SqlValue>> columns;
+    for (std::size_t at = 0; at < bound.size(); ++at) {
+        const Column& column = table.columns()[at];
+        if (column.kind == ColumnKind::serial) continue;
+        if (bound[at] == '?') {
+            columns.emplace_back();
+        } else {
+            columns.emplace_back(column.kind == ColumnKind::text ? SqlValue{""}
+                                 : is_date(column)               ? SqlValue{DateTime{}}
+                                                                 : SqlValue{0L});
         }
     }
-    return whole;
+    return columns;
 }
-
-// A value of a row that waits in a batch. The row that it was taken from may be gone when the batch is sent, so a
-// text is copied.
-using KeptValue = std::variant<std::string, long, double, DateTime>;
 
 KeptValue kept(const SqlValue& value) {
     return std::visit(
@@ -125,10 +118,6 @@ KeptValue kept(const SqlValue& value) {
                 return held;
         },
         value.value);
-}
-
-SqlValue to_bind(const KeptValue& value) {
-    return std::visit([](const auto& held) { return SqlValue{held}; }, value);
 }
 
 // The rows of a table that are inserted but not yet sent, in the order of their inserts. They share the columns that
@@ -298,6 +287,7 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     if (batch.rows > 0 && batch.bound != bound) send_batch(table);
     if (batch.rows == 0) {
         batch.bound = bound;
+        batch.values.reserve(rows_per_batch * values.size());  // a full batch's, so that it never moves as it grows
         prepared_->batched.push_back(&table);
     }
     std::ranges::transform(values, std::back_inserter(batch.values), kept);
@@ -320,14 +310,23 @@ void Database::send_batch(const Table& table) {
     if (found == batched.end()) return;
     batched.erase(found);
 
-    const Batch batch = std::exchange(prepared_->by_table[&table].batch, {});
+    Batch batch = std::exchange(prepared_->by_table[&table].batch, {});
+    await_answers_before_rows(table, batch.bound);  // another's refusal is not this batch's
+    if (batch.rows > 1 && connection_->dialect().copies_batches) {
+        try {
+            copy_rows(table, batch.bound, {batch.rows, batch.values, copied_columns(table, batch.bound)});
+        } catch (const SqlFailure& failure) {
+            tell_refused(batch, 0, batch.rows, failure);
+            throw;
+        }
+        prepared_->unanswered = {&table, batch.bound, std::move(batch.on_refused)};
+        return;
+    }
     SqlValues values(batch.values.size(), SqlValue{0L});
     std::ranges::transform(batch.values, values.begin(), to_bind);
     const std::size_t width = values.size() / batch.rows;
-    const bool copied = connection_->dialect().copies_batches;
-    await_answers_before_rows(table, batch.bound);  // another's refusal is not this batch's
     for (std::size_t sent = 0; sent < batch.rows;) {
-        const std::size_t rows = copied ? batch.rows : std::bit_floor(batch.rows - sent);
+        const std::size_t rows = std::bit_floor(batch.rows - sent);
         try {
             send_rows(table, batch.bound, std::span{values}.subspan(sent * width, rows * width), rows);
         } catch (const SqlFailure& failure) {
@@ -336,7 +335,6 @@ void Database::send_batch(const Table& table) {
         }
         sent += rows;
     }
-    if (copied) prepared_->unanswered = {&table, batch.bound, batch.on_refused};
 }
 
 // The rows of a COPY that the server refuses are told so, and the failure is reported as the batch's would have been.
@@ -377,25 +375,32 @@ void Database::send_all_batches() {
 }
 
 // What fails is reported with the insert of one row, as it is written when the rows go one at a time.
-void Database::send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values,
-                         std::size_t rows) {
+template <class WriteSql, class Send>
+void Database::send_inserts(const Table& table, std::string_view bound, std::string_view key, WriteSql write_sql,
+                            Send send) {
     forget_ahead_naming(table.name());
     ++round_trips_;
-    const bool copied = rows > 1 && connection_->dialect().copies_batches;
-    const std::string several =
-        rows == 1 ? std::string{} : joined(bound, ' ', copied ? "copied" : std::to_string(rows));
     try {
-        run_cached(
-            *connection_, prepared_->by_table[&table].inserts, rows == 1 ? bound : std::string_view{several},
-            [&] { return copied ? copy_sql(table) : insert_sql(table, bound, rows); },
-            [&](PreparedStatement& prepared) {
-                Statement& statement = *prepared.statement;
-                if (copied) return statement.run(whole_rows(table, bound, values, rows), NoDay::null, nullptr);
-                return statement.run(values, NoDay::null, nullptr);
-            });
+        run_cached(*connection_, prepared_->by_table[&table].inserts, key, write_sql,
+                   [&](PreparedStatement& prepared) { return send(*prepared.statement); });
     } catch (const SqlFailure& failure) {
         throw SqlFailure{failure.what(), insert_sql(table, bound)};
     }
+}
+
+void Database::send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values,
+                         std::size_t rows) {
+    const std::string several = rows == 1 ? std::string{} : joined(bound, ' ', std::to_string(rows));
+    send_inserts(
+        table, bound, rows == 1 ? bound : std::string_view{several}, [&] { return insert_sql(table, bound, rows); },
+        [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
+}
+
+// A table has one COPY, whatever columns its batches bind.
+void Database::copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows) {
+    send_inserts(
+        table, bound, "copied", [&] { return copy_sql(table); },
+        [&](Statement& statement) { return statement.copy(rows); });
 }
 
 std::function<void()>& Database::waiting() { return connection_->waiting; }

@@ -31,6 +31,7 @@ namespace kavro {
 
 class Connection;
 class Statement;
+struct CopiedRows;
 enum class NoDay;
 
 // A statement that the database refused or could not finish.
@@ -212,6 +213,9 @@ private:
     void send_batches_named_in(std::string_view sql);
     void send_all_batches();
     void send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows);
+    void copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows);
+    template <class WriteSql, class Send>
+    void send_inserts(const Table& table, std::string_view bound, std::string_view key, WriteSql write_sql, Send send);
     void await_answers();
     void await_answers_before_rows(const Table& table, std::string_view bound);
 

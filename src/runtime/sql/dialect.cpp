@@ -113,7 +113,9 @@ constexpr Dialect server_dialects[] = {
 constexpr Dialect through_libpq(Dialect dialect) {
     dialect.numbered_value = "$@";
     dialect.copies_batches = true;
-    dialect.rows_per_insert = 1'024;
+    // Each COPY costs the run its own start and wait, so a larger batch pays up to 2,048 rows; beyond that it saves no
+    // more, and the batches of the widest tables hold more memory while they fill.
+    dialect.rows_per_insert = 2'048;
     dialect.values_per_statement = 1'000'000;
     dialect.connection_settings = "";
     dialect.employees_per_block = 400;

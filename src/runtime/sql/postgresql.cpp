@@ -132,6 +132,7 @@ public:
     bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override;
     long take_ahead(const RowReceiver* receiver) override;
     void forget_ahead() noexcept override;
+    long copy(const CopiedRows& rows) override;
 
     // A prepared statement's values, as libpq sends them.
     struct Sending {
@@ -150,7 +151,6 @@ private:
     void bind(std::span<const SqlValue> values, NoDay no_day);
     long hand_rows(const RowReceiver* receiver);
     void prepare_on_server();
-    long copy(std::span<const SqlValue> values);
     void receive(const RowReceiver& receiver);
 
     std::string_view text(int column) override;
@@ -462,7 +462,6 @@ PgStatement::~PgStatement() {
 }
 
 long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) {
-    if (is_copy_) return copy(values);
     connection_.await_answers();
     connection_.start_statement();
     bind(values, no_day);
@@ -579,54 +578,60 @@ void PgStatement::bind(std::span<const SqlValue> values, NoDay no_day) {
     }
 }
 
-// The rows go in COPY's text form: a tab between values, a line for each row, \N for NULL. The server's answer is
-// awaited by the next thing asked of it. A text that the server would refuse is refused before the COPY starts.
-long PgStatement::copy(std::span<const SqlValue> values) {
+// A value in COPY's text form, \N for NULL.
+void append_copied(std::string& data, const SqlValue& value) {
+    if (const auto* text = std::get_if<std::string_view>(&value.value)) {
+        for (const char byte : *text) {
+            switch (byte) {
+                case '\\': data += "\\\\"; break;
+                case '\n': data += "\\n"; break;
+                case '\r': data += "\\r"; break;
+                case '\t': data += "\\t"; break;
+                default: data += byte;
+            }
+        }
+    } else if (const auto* moment = std::get_if<DateTime>(&value.value)) {
+        static const Day last = Day::of(9999, 12, 31);
+        data += moment->date ? iso_text(DateTime{std::min(moment->date, last), moment->seconds}) : "\\N";
+    } else {
+        char number[32];
+        const auto* whole = std::get_if<long>(&value.value);
+        const auto written = whole != nullptr
+                               ? std::to_chars(number, number + sizeof number, *whole)
+                               : std::to_chars(number, number + sizeof number, std::get<double>(value.value));
+        data.append(number, written.ptr);
+    }
+}
+
+// The rows go in COPY's text form: a tab between values and a line for each row, written as they are read and sent a
+// chunk at a time. The server's answer is awaited by the next thing asked of it. A text that the server would refuse
+// is refused before the COPY starts.
+long PgStatement::copy(const CopiedRows& rows) {
     connection_.await_answers();
     connection_.start_statement();
-    for (const SqlValue& value : values) {
-        if (const auto* text = std::get_if<std::string_view>(&value.value)) refuse_nul(*text);
+    for (const KeptValue& value : rows.values) {
+        if (const auto* text = std::get_if<std::string>(&value)) refuse_nul(*text);
     }
     PGconn* const connection = connection_.handle();
     const Result started = result_of(PQexec(connection, sql_.c_str()));
     connection_.check(started.get(), PGRES_COPY_IN);
-    const auto width = static_cast<std::size_t>(std::max(PQnfields(started.get()), 1));
 
     std::string data;
     bool sent = true;
+    const auto send = [&] {
+        sent = sent && PQputCopyData(connection, data.data(), static_cast<int>(data.size())) == 1;
+        data.clear();
+    };
     constexpr std::size_t chunk = 1 << 18;
-    for (std::size_t at = 0; at < values.size(); ++at) {
-        const auto& value = values[at].value;
-        if (const auto* text = std::get_if<std::string_view>(&value)) {
-            for (const char byte : *text) {
-                switch (byte) {
-                    case '\\': data += "\\\\"; break;
-                    case '\n': data += "\\n"; break;
-                    case '\r': data += "\\r"; break;
-                    case '\t': data += "\\t"; break;
-                    default: data += byte;
-                }
-            }
-        } else if (const auto* moment = std::get_if<DateTime>(&value)) {
-            static const Day last = Day::of(9999, 12, 31);
-            data += moment->date ? iso_text(DateTime{std::min(moment->date, last), moment->seconds}) : "\\N";
-        } else {
-            char number[32];
-            const auto* whole = std::get_if<long>(&value);
-            const auto written = whole != nullptr
-                                   ? std::to_chars(number, number + sizeof number, *whole)
-                                   : std::to_chars(number, number + sizeof number, std::get<double>(value));
-            data.append(number, written.ptr);
-        }
-        data += (at + 1) % width == 0 ? '\n' : '\t';
-        if (data.size() >= chunk || at + 1 == values.size()) {
-            sent = sent && PQputCopyData(connection, data.data(), static_cast<int>(data.size())) == 1;
-            data.clear();
-        }
-    }
+    rows.each([&](const SqlValue& value, bool ends_row) {
+        append_copied(data, value);
+        data += ends_row ? '\n' : '\t';
+        if (data.size() >= chunk) send();
+    });
+    if (!data.empty()) send();
     PQputCopyEnd(connection, sent ? nullptr : "the rows could not be sent");
     connection_.copy_sent();
-    return static_cast<long>(values.size() / width);
+    return static_cast<long>(rows.rows);
 }
 
 void PgStatement::receive(const RowReceiver& receiver) {
