@@ -136,13 +136,14 @@ KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
  * kind takes him up. */
 KAVRO_API kavro_status kavro_count_replaced(int* employees);
 
+/* The kinds keep their numbers: a new one comes after the last, so a host should pass over one that it does not know. */
 typedef enum kavro_undone_kind {
     KAVRO_MISSING_SETTING,     /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
     KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
     KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
     KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
-    KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
     KAVRO_NOBODY_SELECTED,     /* a range or a condition that takes none of the payroll's employees or agreements */
+    KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
     KAVRO_UNREAD_KEY,         /* a key of a concept of the run (CVR), or a system parameter (VSV), that no rule reads */
     KAVRO_LEFT_OUT,           /* an employee of the payroll whom the run passed over for a reason easily missed */
     KAVRO_UNCLOSED_PERIOD,    /* an earlier period of the month whose movements the paid history (ACU) lacks */

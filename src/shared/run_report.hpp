@@ -18,8 +18,8 @@ enum class Undone {
     code_not_found,       // a concept's policy or restriction code that names no procedure
     without_salary,       // an employee who has no salary, and was not liquidated
     missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
-    unusable_setting,     // a system parameter that holds what it cannot, so that the run took its default
     nobody_selected,      // a range or a condition of the host that takes none of the payroll's employees or agreements
+    unusable_setting,     // a system parameter that holds what it cannot, so that the run took its default
     unread_key,           // a setting of a concept of the run, or of the system, that no rule reads
     left_out,             // an employee of the payroll whom the run passed over for a reason easily missed
     unclosed_period,      // an earlier period of the month whose movements the paid history (ACU) lacks
