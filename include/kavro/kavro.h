@@ -136,7 +136,8 @@ KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
  * kind takes him up. */
 KAVRO_API kavro_status kavro_count_replaced(int* employees);
 
-/* The kinds keep their numbers: a new one comes after the last, so a host should pass over one that it does not know. */
+/* The kinds keep their numbers: a new one comes after the last, so a host should pass over one that it does not know.
+ */
 typedef enum kavro_undone_kind {
     KAVRO_MISSING_SETTING,     /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
     KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
