@@ -1,4 +1,5 @@
-// Times a run of a large company against the floor: what it takes the database just to insert the run's movements.
+// Times a run of a large company against two floors: what it takes the database just to insert the run's movements,
+// and what it takes it to read the run's inputs whole and insert its result.
 //
 //     kavro_bench EMPLOYEES...      on SQLite, or in a schema of its own on the PostgreSQL that KAVRO_DB names
 
@@ -13,6 +14,7 @@
 #include "large_company.hpp"
 #include "run/run.hpp"
 #include "runtime/sql/connection.hpp"
+#include "shared/tables/tables.hpp"
 
 namespace kavro::bench {
 namespace {
@@ -79,6 +81,48 @@ void liquidate_april(Database& db) {
     if (outcome.ending != run::Ending::done) throw Failure{outcome.error};
 }
 
+// A table as the run reads it, and which of the columns that it reads are numbers.
+struct Input {
+    std::string statement;
+    std::vector<bool> numbers;
+};
+
+// The paid history's columns of ACU, which its index covers, and every other table's rows whole.
+Input input_of(const Table& table) {
+    if (table.name() == AcuRow::table().name()) {
+        return {"SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS",
+                {false, false, false, true, true}};
+    }
+    Input input{table.select_all() + table.order_by(), {}};
+    for (const Column& column : table.columns()) {
+        if (column.is_unused()) continue;
+        input.numbers.push_back(column.kind == ColumnKind::real || column.kind == ColumnKind::whole
+                                || column.kind == ColumnKind::serial);
+    }
+    return input;
+}
+
+// Each table that holds rows before the run, read as the run reads it, each column as text or as a number.
+double read_seconds(Database& db) {
+    std::vector<Input> inputs;
+    for (const Table* table : all_tables()) {
+        if (db.has_rows(*table)) inputs.push_back(input_of(*table));
+    }
+    return seconds_for([&] {
+        for (const auto& [statement, numbers] : inputs) {
+            db.for_each_row(statement, {}, [&](ResultRow& row) {
+                for (int at = 0; at < static_cast<int>(numbers.size()); ++at) {
+                    if (numbers[at]) {
+                        row.number(at);
+                    } else {
+                        row.text(at);
+                    }
+                }
+            });
+        }
+    });
+}
+
 double floor_seconds(Database& db) {
     const std::string columns = column_list(MlqRow::table());
     db.execute_script("CREATE TEMPORARY TABLE MOVEMENTS AS SELECT * FROM MLQ ORDER BY CNSMLQ; DELETE FROM MLQ");
@@ -93,6 +137,9 @@ void measure(int employees) {
     const Scratch scratch;
     create_large_company(*scratch.open(), employees);
 
+    // Read on a connection of its own, whose page cache the run does not share.
+    const double reading = read_seconds(*scratch.open());
+
     const auto db = scratch.open();
     // A company's history has long been vacuumed on its server, which lets the totals read it from the index alone.
     if (scratch.on_server()) db->execute_script("VACUUM ANALYZE");
@@ -103,9 +150,11 @@ void measure(int employees) {
     const double round_trips = static_cast<double>(db->round_trips()) / employees;
     const int movements = db->value<int>("SELECT COUNT(*) FROM MLQ");
     const double floor = floor_seconds(*db);
+    const double whole_floor = reading + floor;
 
-    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %15.2f %8.3f %10.1f\n", employees, movements, seconds,
-                employees / seconds, megabytes, statements, round_trips, floor, seconds / floor);
+    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %15.2f %8.3f %10.1f %11.3f %12.2f\n", employees, movements,
+                seconds, employees / seconds, megabytes, statements, round_trips, floor, seconds / floor, whole_floor,
+                seconds / whole_floor);
     std::fflush(stdout);
 }
 
@@ -114,7 +163,8 @@ void measure(int employees) {
 
 int main(int argc, char** argv) try {
     std::puts(
-        "employees  movements  seconds  employees/s  peak MB  SQL/employee  trips/employee   floor s  over floor");
+        "employees  movements  seconds  employees/s  peak MB  SQL/employee  trips/employee   floor s  over floor"
+        "  read+write s  over it");
     for (int at = 1; at < argc; ++at) kavro::bench::measure(std::max(std::atoi(argv[at]), 1));
     return 0;
 } catch (const std::exception& failure) {
