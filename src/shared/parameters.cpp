@@ -17,7 +17,10 @@ std::uint64_t hash_of(std::string_view owner, Key key) {
 // "No", "Ag" and blank are one kind, whose qualifier does not count.
 Qualifier normalised(Qualifier qualifier) {
     const std::string_view kind = trimmed(qualifier.kind);
-    if (kind.empty() || equal_ignoring_case(kind, "No") || equal_ignoring_case(kind, "Ag")) return {};
+    const auto is = [&](char first, char second) {
+        return (kind[0] | ' ') == first && (kind[1] | ' ') == second;  // letters in any case, as the kinds are
+    };
+    if (kind.empty() || (kind.size() == 2 && (is('n', 'o') || is('a', 'g')))) return {};
     return {kind, trimmed(qualifier.value)};
 }
 
@@ -102,14 +105,60 @@ void Parameters::load(Database& db) {
         entry.text = text.view();
     }
     concepts_.index();
+    index_by_concept();
 }
 
 const Setting* Parameters::of_system(Key key) const { return system_.find({}, {}, key); }
 
 const Setting& Parameters::of_concept(std::string_view concept_code, Qualifier qualifier, Key key) const {
     static constexpr Setting blank;
-    const Setting* found = concepts_.find(trimmed(concept_code), normalised(qualifier), key);
-    return found != nullptr ? *found : blank;
+    const ConceptKeys* keys = keys_of(trimmed(concept_code));
+    if (keys == nullptr) return blank;
+    const Qualifier wanted = qualifier.kind.empty() ? Qualifier{} : normalised(qualifier);
+    const auto hash = static_cast<std::uint32_t>(hash_of({}, key));
+    const std::size_t mask = keys->slots.size() - 1;
+    for (std::size_t at = hash; keys->slots[at & mask].entry != 0; ++at) {
+        const auto [slot_hash, index] = keys->slots[at & mask];
+        if (slot_hash != hash) continue;
+        const Entry& entry = *keys->entries[index - 1];
+        if (entry.kind == wanted.kind && entry.qualifier == wanted.value && same_name(entry.name, key.name())) {
+            return entry.setting;
+        }
+    }
+    return blank;
+}
+
+const Parameters::ConceptKeys* Parameters::keys_of(std::string_view owner) const {
+    if (!last_owner_ || *last_owner_ != owner) {
+        const auto found = std::ranges::lower_bound(by_concept_, owner, {}, &ConceptKeys::owner);
+        last_keys_ = found != by_concept_.end() && found->owner == owner ? &*found : nullptr;
+        last_owner_.emplace(owner);
+    }
+    return last_keys_;
+}
+
+void Parameters::index_by_concept() {
+    by_concept_.clear();
+    last_owner_.reset();
+    last_keys_ = nullptr;
+    std::vector<const Entry*> entries;
+    for (const Entry& entry : concepts_.entries) entries.push_back(&entry);
+    // The query gives them by concept already; a stable sort keeps the first of equal entries first.
+    std::ranges::stable_sort(entries, {}, [](const Entry* entry) { return std::string_view{entry->owner}; });
+    for (auto first = entries.begin(); first != entries.end();) {
+        const auto last = std::find_if(first, entries.end(),
+                                       [&](const Entry* entry) { return entry->owner != (*first)->owner; });
+        ConceptKeys& keys = by_concept_.emplace_back(ConceptKeys{(*first)->owner, {first, last}, {}});
+        keys.slots.assign(std::bit_ceil(4 * keys.entries.size() + 1), {});
+        const std::size_t mask = keys.slots.size() - 1;
+        for (std::uint32_t index = 1; index <= keys.entries.size(); ++index) {
+            const auto hash = static_cast<std::uint32_t>(hash_of({}, Key::named(keys.entries[index - 1]->name)));
+            std::size_t at = hash;
+            while (keys.slots[at & mask].entry != 0) ++at;
+            keys.slots[at & mask] = {hash, index};
+        }
+        first = last;
+    }
 }
 
 std::vector<std::string_view> Parameters::unread_system_keys() const {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,8 +140,27 @@ private:
         const Setting* find(std::string_view owner, Qualifier qualifier, Key key) const;
     };
 
+    // The keys of one concept, resolved once a run. A read hashes only the key's name, and most keys that a policy
+    // reads are not set, which the first slot tells.
+    // Its slots are small, for they are read for every employee while the database's pages crowd them out.
+    struct ConceptKeys {
+        struct Slot {
+            std::uint32_t hash = 0;   // of the key's name, its lower half
+            std::uint32_t entry = 0;  // in the concept's entries, from 1; 0 is an empty slot
+        };
+        std::string_view owner;
+        std::vector<const Entry*> entries;
+        std::vector<Slot> slots;
+    };
+    void index_by_concept();
+    const ConceptKeys* keys_of(std::string_view owner) const;
+
     Lookup system_;
     Lookup concepts_;
+    std::vector<ConceptKeys> by_concept_;  // in order of the code
+    // The concept read last, whose keys the next read most often wants; null when it sets none.
+    mutable std::optional<std::string> last_owner_;
+    mutable const ConceptKeys* last_keys_ = nullptr;
 };
 
 }  // namespace kavro

@@ -44,6 +44,7 @@ struct RunMovements {
 
     // The one stored to last, which most often is stored to next.
     KnownPeriod* last = nullptr;
+    std::size_t last_count = 0;  // of the movements of the one added last, which the next most likely has as many of
     Text<20> last_employee;
     PeriodKey last_period;
 };
@@ -74,6 +75,7 @@ KnownPeriod& known_period(Context& ctx, std::string_view employee, const PeriodK
     const auto [found, added] = known.by_period.try_emplace(key);
     if (added) {
         found->second.complete = had_none(ctx, known, employee, period, key);
+        found->second.movements.reserve(known.last_count);
         known.this_turn.push_back(std::move(key));
     }
     known.last = &found->second;
@@ -278,7 +280,10 @@ void end_of_turn(Context& ctx) {
     RunMovements& known = run_movements(ctx);
     const std::string own = joined(trimmed(ctx.emp.empleado), '|');
     for (std::string& key : known.this_turn) {
-        known.by_period.erase(key);
+        if (const auto found = known.by_period.find(key); found != known.by_period.end()) {
+            known.last_count = found->second.movements.size();
+            known.by_period.erase(found);
+        }
         if (!key.starts_with(own)) known.unknown.insert(std::move(key));
     }
     known.this_turn.clear();

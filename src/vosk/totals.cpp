@@ -84,14 +84,25 @@ bool read_histories(Context& ctx, std::span<const std::string> employees, Histor
     const std::string statement = "SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO IN "
                                 + list_of(employees, values) + " ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS";
     bool all_owned = true;
+    // The rows come by employee, so the owner is looked up only when it changes.
+    std::string owner;
+    std::vector<PaidAmount>* rows = nullptr;
+    std::size_t rows_before = 0;  // the last employee's, which the next one most likely has as many of
     ctx.db.for_each_row(statement, values, [&](ResultRow& row) {
         if (!all_owned || !budget.keeps()) return;
-        const auto owner = histories.find(std::string{trimmed(row.text(0))});
-        if (owner == histories.end()) {
-            all_owned = false;
-        } else {
-            owner->second.push_back(paid_amount(row, 1));
+        const std::string_view code = trimmed(row.text(0));
+        if (rows == nullptr || code != owner) {
+            owner.assign(code);
+            const auto found = histories.find(owner);
+            if (found == histories.end()) {
+                all_owned = false;
+                return;
+            }
+            if (rows != nullptr) rows_before = rows->size();
+            rows = &found->second;
+            rows->reserve(rows_before);
         }
+        rows->push_back(paid_amount(row, 1));
     });
     return all_owned;
 }

@@ -118,11 +118,16 @@ private:
         return number;
     }
 
+    // Rows read in order share their dates, a history's nine concepts of a month one date, so the last one parsed is
+    // kept.
     DateTime date_time(int column) override {
         const std::string_view stored = text(column);
+        if (stored == last_date_text_) return last_date_;
         if (is_blank(stored)) return {};
         const auto moment = parse_iso_date(stored);
         if (!moment) refuse(column, "a date (write it as YYYY-MM-DD)");
+        last_date_text_.assign(stored);
+        last_date_ = *moment;
         return *moment;
     }
 
@@ -144,6 +149,8 @@ private:
     GivenUp& waits_;
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
     std::span<const SqlValue> values_;  // of the run in progress
+    std::string last_date_text_;  // of the date read last, and that date ("" is none)
+    DateTime last_date_;
 };
 
 class SqliteConnection final : public Connection {
