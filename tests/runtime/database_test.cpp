@@ -68,6 +68,29 @@ TEST(Database, KeepsEveryValueOfABatchAndReadsItAlikeEachTime) {
     }
 }
 
+// Rows read in order share their dates, which are parsed once for a run of them: each row still reads its own, a
+// date after none and none after a date among them, and a date written wrongly after the same date written well fails.
+TEST(Database, ReadsEachRowsDateWhereRowsShareThem) {
+    TestDatabase test;
+    Database& db = test.get();
+    const Day april = date("2024-04-30");
+    const Day may = date("2024-05-31");
+    const std::vector<Day> days{april, april, Day{}, april, may, may, Day{}, Day{}, april};
+    for (const Day day : days) db.insert(NvnRow{.f_p_liq = day, .fecha_inicio = {day == may ? april : may, 0}});
+
+    const auto rows = db.query<Day, DateTime>("SELECT F_P_LIQ, FECHA_INICIO FROM NVN ORDER BY CNSNVN");
+    ASSERT_EQ(rows.size(), days.size());
+    for (std::size_t at = 0; at < days.size(); ++at) {
+        EXPECT_EQ(std::get<0>(rows[at]), days[at]) << at;
+        EXPECT_EQ(std::get<1>(rows[at]).date, days[at] == may ? april : may) << at;
+    }
+
+    if (TestDatabase::is_on_server()) return;  // a server's date column holds nothing else
+    db.execute("INSERT INTO EMP (EMPLEADO, F_INGRESO) VALUES ('E1', '2024-01-31'), ('E2', '2024-01-31x')");
+    EXPECT_THAT([&] { db.select<EmpRow>("ORDER BY EMPLEADO"); },
+                ThrowsMessage<Failure>(AllOf(HasSubstr("EMP.F_INGRESO holds '2024-01-31x'"), HasSubstr("'E2'"))));
+}
+
 // A batch of long rows is more than one piece of what the server is sent at a time; each row is kept whole and in
 // order.
 TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {

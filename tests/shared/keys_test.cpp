@@ -38,6 +38,23 @@ TEST(Keys, IgnoreCaseButNotBlanksAndNeverFallBack) {
     EXPECT_EQ(routine.keys.by("RS", "U1").number("Vlr_1") + routine.keys.of("1501").number("Vlr_1"), 0);
 }
 
+// Each concept's keys are resolved once a run, and the concept read last is remembered: reads that go from one concept
+// to another, to one without keys and back, to the blank code, or to another qualifier, each find their own.
+TEST(Keys, EachConceptFindsItsOwnWhateverWasReadBefore) {
+    auto payroll = monthly_payroll().concept_("1500", "LQ018").concept_("1501", "LQ018");
+    payroll.keys("1500", {{"Vlr_1", 10}}).keys("1501", {{"Vlr_1", 20}, {"Dias", 3}});
+    payroll.keys_by("RL", "R1", {{"Vlr_1", 30}});  // of 1501, added last
+    const Keys keys{payroll.context()};
+
+    const std::pair<const char*, double> reads[] = {{"1500", 10}, {"1501", 20}, {"1502", 0}, {"1500", 10},
+                                                    {"", 0},      {"1501", 20}, {"1501", 20}, {"1500 ", 10}};
+    for (const auto& [code, expected] : reads) EXPECT_EQ(keys.of(code).number("Vlr_1"), expected) << code;
+    EXPECT_EQ(keys.of("1501").whole("Dias") + keys.of("1500").whole("Dias"), 3);
+    EXPECT_EQ(keys.of("1501").by("RL", "R1").number("Vlr_1"), 30);
+    EXPECT_EQ(keys.of("1500").by("RL", "R1").number("Vlr_1") + keys.of("1501").by("RL", "R2").number("Vlr_1"), 0);
+    EXPECT_EQ(keys.of("1500").by("no", "R1").number("Vlr_1") + keys.of("1500").by("aG", "").number("Vlr_1"), 20);
+}
+
 // A number that cannot be read counts as 0, as the rules have it, and the run's report tells it: once for each key and
 // value, with the number of employees for whom it was read.
 TEST(Keys, ANumberThatCannotBeReadIsToldOnceForEachKey) {
