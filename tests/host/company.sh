@@ -78,7 +78,8 @@ sqlite3 -bail "$quincena" "INSERT INTO MSP (EMPLEADO, N_PRESTAMO, DESCRIPCION, F
 second=("${fortnight[@]}" --period 2)
 second_fortnight_pays() {
     paid "$quincena" "${second[@]}" --employee 108 \
-        '2003 Fondo de solidaridad +60,000.00.*2101 Retención en la fuente +787,120.00.*2201 Cuota de préstamo +250,000.00'
+        '2003 Fondo de solidaridad +60,000.00.*2101 Retención en la fuente +787,120.00.*'\
+'2201 Cuota de préstamo +250,000.00'
 }
 expect 0 "Done" run --db "$quincena" "${fortnight[@]}" --period 1 --yes
 close_period 02 04 01 sqlite3 -bail "$quincena"
@@ -86,13 +87,17 @@ close_period 02 04 01 sqlite3 -bail "$quincena"
 expect 0 "Done" run --db "$quincena" "${second[@]}" --yes
 second_fortnight_pays
 close_period 02 04 02 sqlite3 -bail "$quincena"
-first_closing=$(sqlite3 "$quincena" "SELECT COUNT(*), SUM(VALOR) FROM ACU; SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0108'")
+history() {
+    sqlite3 "$quincena" "SELECT COUNT(*), SUM(VALOR) FROM ACU; SELECT ACUM_PAG FROM MSP WHERE EMPLEADO = '108'"
+}
+first_closing=$(history)
 db=$quincena reopen_period 02 04 02
 expect 0 "Done" run --db "$quincena" "${second[@]}" --yes
 second_fortnight_pays
 close_period 02 04 02 sqlite3 -bail "$quincena"
-closed=$(sqlite3 "$quincena" "SELECT COUNT(*), SUM(VALOR) FROM ACU; SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0108'")
-[ "$closed" = "$first_closing" ] && [ "${closed##*$'\n'}" = 750000.0 ] || fail "closed again: $closed, not $first_closing"
+closed=$(history)
+[ "$closed" = "$first_closing" ] && [ "${closed##*$'\n'}" = 750000.0 ] ||
+    fail "closed again: $closed, once: $first_closing"
 
 may=(--type 01 --class 01 --year 2024 --month 5 --period 1)
 expect 0 "Done" run --db "$db" "${may[@]}" --yes
@@ -119,12 +124,19 @@ paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00'
 company settled 6
 expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00.*1301 Cesantías +599,500.00'
+# His contributions of those days, and without liq:CtrolRet H none.
+company settled-contributions 6 7
+expect 0 "Done: 1 employee, 4 movements" run --db "$db" "${april[@]}" --yes
+paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00.*1301 Cesantías +599,500.00.*'\
+'2001 Aporte a salud +48,000.00.*2002 Aporte a pensión +48,000.00'
+sqlite3 "$db" "DELETE FROM VSV WHERE CLAVE = 'liq:CtrolRet'" || fail "no change"
+expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
 
 # A sick leave.
-company sick 7
+company sick 8
 expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1001 Sueldo básico +216.00 +1,620,000.00.*1401 Incapacidad por enfermedad general +24.00 +130,000.00'
-company sick-with-allowance 4 7
+company sick-with-allowance 4 8
 expect 0 "Done" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1201 Auxilio de transporte +216.00 +145,800.00'
 

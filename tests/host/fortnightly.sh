@@ -227,8 +227,8 @@ expected=$(sort <<< "$expected")
 [ "$paid" = "$expected" ] || fail "the quarter paid otherwise: $(diff <(echo "$expected") <(echo "$paid"))"
 
 # The service bonus. The fortnightly payroll carries its conditioner in the second fortnight of June; April to June are
-# paid and closed as the quarter was. The bonus is 15 days of 180 for each semester: (the greater of the basic salary and
-# the semester's average of SAL, both a month's, plus the transport allowance's 162,000 to a basic salary of up to
+# paid and closed as the quarter was. The bonus is 15 days of 180 for each semester: (the greater of the basic salary
+# and the semester's average of SAL, both a month's, plus the transport allowance's 162,000 to a basic salary of up to
 # 2,600,000) / 30 x 15 x the days of the semester from the hire date / 180.
 #
 # 101: SAL is 12 x 650,000 + 13,542 of overtime, 7,813,542, a month's 1,302,257 over 180 days, above the basic

@@ -46,8 +46,9 @@ reopened=$(psql -d closing -Atc "SELECT COUNT(*) FROM ACU; SELECT ACUM_PAG FROM 
     SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")
 [ "$reopened" = $'0\n2250000' ] || fail "reopening April on the server left: $reopened"
 close_period 01 04 01 psql -q -v ON_ERROR_STOP=1 -d closing
-[ "$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR), MAX(F_P) FROM ACU; SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001';
-    SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")" = "$closed" ] || fail "closing April again on the server differs"
+again=$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR), MAX(F_P) FROM ACU;
+    SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001'; SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")
+[ "$again" = "$closed" ] || fail "closing April again on the server left: $again"
 # And the sample's fortnightly quarter pays the same on both.
 new_database quarter
 quarter=$location
