@@ -39,7 +39,6 @@ paid "$db" "${april[@]}" '1001 Sueldo básico +240.00 +1,800,000.00'
 db=$folder/sample.db
 expect 0 "" init --db "$db" --sample
 expect 0 "Done: 11 employees" run --db "$db" "${april[@]}" --yes
-close_period 01 04 01 sqlite3 -bail "$db"
 state() {
     sqlite3 "$db" "SELECT COUNT(*), SUM(VALOR), MIN(F_P), MAX(F_P) FROM ACU;
         SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1';
@@ -47,6 +46,17 @@ state() {
         SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001';
         SELECT GROUP_CONCAT(STATE) FROM (SELECT EMPLEADO || ESTADO AS STATE FROM VAC ORDER BY EMPLEADO)"
 }
+# fails_halfway RECIPE: that recipe, stopped at its vacations, leaves April as it was, to be run again whole.
+fails_halfway() {
+    local before
+    before=$(state)
+    sqlite3 "$db" "CREATE TRIGGER HALT BEFORE UPDATE ON VAC BEGIN SELECT RAISE(ABORT, 'held'); END" || fail "no trigger"
+    recipe "$1" | sqlite3 -bail "$db" > /dev/null 2>&1 && fail "recipe $1 went on past a failure"
+    sqlite3 "$db" "DROP TRIGGER HALT" || fail "no trigger to drop"
+    [ "$(state)" = "$before" ] || fail "recipe $1, failed half-way, left: $(state)"
+}
+fails_halfway 2
+close_period 01 04 01 sqlite3 -bail "$db"
 closed=$(state)
 moved=$(sed -n 2p <<< "$closed")
 [[ $closed == "${moved%%|*}|${moved#*|}|2024-04-30|2024-04-30"$'\n'"$moved"$'\n1\n2400000.0\n0053,0113,1051' ]] ||
@@ -56,6 +66,7 @@ close_period 01 04 01 sqlite3 -bail "$db"
 
 # Reopened, April is as its first run found it: nothing in the history, 006 owing 150,000, 003 not yet paid once, the
 # vacations to be paid. Run again, it pays its 59 movements, and closed again, it is as it was closed.
+fails_halfway 3
 reopen_period 01 04 01
 [ "$(state)" = "0|||"$'\n'"$moved"$'\n\n2250000.0\n0051,0111,1051' ] || fail "reopening April left: $(state)"
 [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM CIERRE")" = 0 ] || fail "reopening April kept its record"
