@@ -61,11 +61,14 @@ TEST(Benefit, PaysNeitherTheDaysBeforeTheEntryNorThoseFromTheRetirement) {
     }
 }
 
-// A day of a fortnight's 150,000 is 10,000: a leaver on 25 April is paid the 9 days from the 16th to the 24th.
+// A day of a fortnight's 150,000 is 10,000: a leaver on 25 April is paid the 9 days from the 16th to the 24th. A month
+// of 230 hours of 8 still has 30 days: a leaver on 30 April is paid 29 of them, not more than the whole month.
 TEST(Benefit, PricesADayOfTheEntryControlAsADayOfThePeriod) {
     auto payroll =
         benefit(second_fortnight()).set("EMPC", {{"VALOR", 150'000}}).set("EMP", {{"F_RETIRO", "2024-04-25"}});
     EXPECT_THAT(payroll.key("Ctl_Ing", "S").run(), Pays(tested, 90'000));
+    auto shorter_month = benefit().set("TNM", {{"HORS_POR_MES", 230}}).set("EMP", {{"F_RETIRO", "2024-04-30"}});
+    EXPECT_THAT(shorter_month.key("Ctl_Ing", "S").run(), Pays(tested, 290'000));
 }
 
 TEST(Benefit, SplitsAMonthlyAmountInTwoFortnightsInFebruaryToo) {
