@@ -151,7 +151,9 @@ typedef enum kavro_undone_kind {
     KAVRO_PAID_FROM_HIRE,     /* an employee paid from his hire date, though an earlier period paid him */
     KAVRO_UNREADABLE_VALUE,   /* a numeric key (CVR) or system parameter (VSV) whose value is no number, read as 0 */
     KAVRO_SETTLEMENT_NOVELTY, /* a settlement's novelty left out, as the settlement (LQD) has no line of it */
-    KAVRO_LEAVER_NOT_PAID     /* one who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out */
+    KAVRO_LEAVER_NOT_PAID,    /* one who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out */
+    KAVRO_CLEARED_NOT_PAID,   /* one whose earlier results of the period the run cleared and did not pay again */
+    KAVRO_PAID_TWICE          /* a period whose movements the paid history (ACU) already holds, or holds twice */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {

@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_LEAVER_NOT_PAID + 1];
+    Kind of[KAVRO_PAID_TWICE + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -61,17 +61,18 @@ void take(Undone& report, const kavro_undone& line) {
         report.concepts_without[escaped(line.text)].emplace_back(escaped(line.concept_));
         return;
     }
-    if (line.kind > KAVRO_LEAVER_NOT_PAID) return;  // a kind that this host does not know
+    if (line.kind > KAVRO_PAID_TWICE) return;  // a kind that this host does not know
     Kind& kind = report.of[line.kind];
     kind.count = line.of_kind;
     const std::string text = escaped(std::string_view{line.text}.substr(std::strspn(line.text, " ")));
     if (line.kind == KAVRO_NOBODY_SELECTED || line.kind == KAVRO_UNUSABLE_SETTING || line.kind == KAVRO_UNREAD_KEY
-        || line.kind == KAVRO_UNCLOSED_PERIOD) {
+        || line.kind == KAVRO_UNCLOSED_PERIOD || line.kind == KAVRO_PAID_TWICE) {
         return kind.texts.push_back(text);
     }
     const std::string employee = "employee " + escaped(line.employee);
     if (line.kind == KAVRO_WITHOUT_SALARY) return kind.texts.push_back(employee);
-    if (line.kind == KAVRO_LEFT_OUT || line.kind == KAVRO_PAID_FROM_HIRE || line.kind == KAVRO_LEAVER_NOT_PAID)
+    if (line.kind == KAVRO_LEFT_OUT || line.kind == KAVRO_PAID_FROM_HIRE || line.kind == KAVRO_LEAVER_NOT_PAID
+        || line.kind == KAVRO_CLEARED_NOT_PAID)
         return kind.texts.push_back(employee + ": " + text);
     const std::string concept_code = escaped(line.concept_);
     if (line.kind == KAVRO_UNREADABLE_VALUE)
@@ -101,9 +102,11 @@ bool report_undone(const Options& options) {
     const Kind& unreadable = undone.of[KAVRO_UNREADABLE_VALUE];
     const Kind& unlisted = undone.of[KAVRO_SETTLEMENT_NOVELTY];
     const Kind& leavers = undone.of[KAVRO_LEAVER_NOT_PAID];
+    const Kind& cleared = undone.of[KAVRO_CLEARED_NOT_PAID];
+    const Kind& twice = undone.of[KAVRO_PAID_TWICE];
     const long causes = unset.count + not_found.count + without_salary.count + unusable.count + nobody.count
                       + unread.count + left_out.count + unclosed.count + from_hire.count + unreadable.count
-                      + unlisted.count + leavers.count;
+                      + unlisted.count + leavers.count + cleared.count + twice.count;
     if (causes + messages == 0 && undone.concepts_without.empty()) return false;
 
     std::cout << "Left undone by this run:\n";
@@ -128,6 +131,15 @@ bool report_undone(const Options& options) {
                    + " of the month not closed into the paid history; close " + them(unclosed)
                    + " into ACU and run this period again:",
                "");
+    print_kind(twice,
+               plural(twice.count, "period", "periods")
+                   + " paid twice in the month's figures, as the paid history holds its movements already or twice;"
+                     " undo the closing that put them there, then run again:",
+               "");
+    print_kind(cleared,
+               plural(cleared.count, "employee", "employees")
+                   + " whose earlier results of the period the run cleared and did not pay again:",
+               in_the_trace);
     print_kind(from_hire,
                plural(from_hire.count, "employee", "employees")
                    + " paid from the hire date again; mark IND_P_LIQ once a period has paid him:",

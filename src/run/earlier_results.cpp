@@ -15,22 +15,15 @@ public:
     explicit EarlierResults(Run& state, std::span<const std::string> employees = {})
         : Step{state}, employees_{employees} {}
 
-    int exist() {
+    std::vector<EmpRow> who() {
         trace_time(" ANTES BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
-        const Sql statement = "SELECT COUNT(*) FROM EMP WHERE " + holders();
-        const int holding = count(statement);
-        trace("FILTRADO MLQ ", statement.shown(), " HayMLQ# ", holding > 0);
-        trace_time(" despues BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
-        return holding;
-    }
-
-    std::vector<EmployeeState> who() {
-        const Sql statement = "SELECT EMP.EMPLEADO, EMP.ESTADO FROM EMP WHERE " + holders();
-        trace("FILTRADO MLQ ", statement.shown());
-        std::vector<EmployeeState> found;
-        for_each_row(statement, [&](ResultRow& row) {
-            found.push_back({std::string{row.text(0)}, Text<1>{row.text(1)}});
+        const Sql condition = holders();
+        std::vector<EmpRow> found;
+        db.each<EmpRow>("WHERE " + condition.text, condition.values, [&](EmpRow& row) {
+            found.push_back(std::move(row));
         });
+        trace("FILTRADO MLQ ", condition.shown(), " HayMLQ# ", !found.empty());
+        trace_time(" despues BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
         return found;
     }
 
@@ -114,9 +107,7 @@ private:
 
 }  // namespace
 
-int buscarmlq(Run& run) { return EarlierResults{run}.exist(); }
-
-std::vector<EmployeeState> holders_of_results(Run& run) { return EarlierResults{run}.who(); }
+std::vector<EmpRow> holders_of_results(Run& run) { return EarlierResults{run}.who(); }
 
 void limpiarmlq(Run& run) { EarlierResults{run}.clear(); }
 

@@ -16,7 +16,7 @@ constexpr std::string_view unliquidated = "No liquidado por ";
 // Kinds whose cause is the employee himself, so that each of his is a line of its own.
 bool is_of_one_employee(Undone kind) {
     return kind == Undone::without_salary || kind == Undone::left_out || kind == Undone::paid_from_hire
-        || kind == Undone::leaver_not_paid;
+        || kind == Undone::leaver_not_paid || kind == Undone::cleared_not_paid;
 }
 
 // Kinds that are no employee's, each of whose causes the report keeps: there are few of them.

@@ -26,10 +26,12 @@ enum class Undone {
     paid_from_hire,       // an employee paid from his hire date, though an earlier period paid him
     unreadable_value,     // a numeric key or system parameter whose value is not a number, and was read as 0
     settlement_novelty,   // a novelty of a settlement that the run left out, as the settlement (LQD) has no line of it
-    leaver_not_paid  // an employee who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out
+    leaver_not_paid,  // an employee who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out
+    cleared_not_paid,  // an employee whose earlier results of the period the run cleared and did not pay again
+    paid_twice         // a period whose movements the paid history (ACU) already holds, or holds twice
 };
 
-inline constexpr std::size_t undone_kinds = 13;
+inline constexpr std::size_t undone_kinds = 15;
 
 struct UndoneLine {
     Undone kind;
