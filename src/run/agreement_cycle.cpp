@@ -63,10 +63,9 @@ struct RowMovements {
         for (const Membership& member : empv) by_agreement[member.convenio].push_back(member.empleado);
         for (const auto& [agreement, employees] : by_agreement) {
             by_statements(employees, [&](std::span<const std::string> few) {
-                statements.push_back(movements
-                                     & Sql{"TEXT_OF(MLQ.CONVENIO) = TEXT_OF(?) AND COALESCE(MLQ.CNSEMPZ, 0) = 0",
-                                           {agreement}}
-                                     & of_employees("MLQ", few));
+                statements.push_back(
+                    movements & Sql{"TEXT_OF(MLQ.CONVENIO) = TEXT_OF(?) AND COALESCE(MLQ.CNSEMPZ, 0) = 0", {agreement}}
+                    & of_employees("MLQ", few));
             });
         }
         for (std::size_t from = 0; from < empz.size(); from += codes_a_statement) {
@@ -154,8 +153,8 @@ private:
         vosk::forget_run_movements(ctx);
     }
 
-    // The employees' own records, by their codes as stored.
-    using Records = std::map<std::string, EmpRow, std::less<>>;
+    // What the rule reads of the employees' own records, by their codes as stored.
+    using Records = std::map<std::string, Standing, std::less<>>;
     Records records_of(const std::vector<Membership>& qempv, const std::vector<Membership>& qempz) {
         std::set<std::string> codes;
         for (const auto* queue : {&qempv, &qempz}) {
@@ -164,10 +163,12 @@ private:
         const std::vector<std::string> employees{codes.begin(), codes.end()};
         Records records;
         by_statements(employees, [&](std::span<const std::string> few) {
-            const Sql theirs = of_employees("EMP", few);
-            db.each<EmpRow>("WHERE " + theirs.text, theirs.values, [&](EmpRow& row) {
-                std::string code{row.empleado.stored()};
-                records.emplace(std::move(code), std::move(row));
+            const Sql statement =
+                Sql{joined("SELECT ", Standing::columns, " FROM EMP WHERE ")} + of_employees("EMP", few);
+            for_each_row(statement, [&](ResultRow& row) {
+                Standing employee = Standing::read(row);
+                std::string code = employee.empleado;
+                records.emplace(std::move(code), std::move(employee));
             });
         });
         return records;
@@ -179,8 +180,8 @@ private:
         for (const Membership& member : members) {
             const auto record = records.find(member.empleado);
             if (record == records.end()) continue;  // a row whose employee is missing is not paid
-            const Admission admission = admit(run, record->second, {}, Span{run.period.f_inicial, run.period.f_final},
-                                              Admitting::quiet);
+            const Admission admission =
+                admit(run, record->second, {}, Span{run.period.f_inicial, run.period.f_final}, Admitting::quiet);
             if (admission.liquidates()) paid.push_back(member);
         }
         return paid;

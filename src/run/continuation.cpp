@@ -14,7 +14,7 @@ namespace {
 // continuation's to apply.
 class AdmissionRule : public Step {
 public:
-    AdmissionRule(Run& state, const EmpRow& employee, std::span<const LqeRow> settlements, Span days, bool traced)
+    AdmissionRule(Run& state, const Standing& employee, std::span<const LqeRow> settlements, Span days, bool traced)
         : Step{state}, employee_{employee}, settlements_{settlements}, days_{days} {
         if (!traced) trace.turn(false);
     }
@@ -24,8 +24,7 @@ public:
               " Glo:TipNmn ", glo.tipnmn, " SEGUIR# ", 1, " LOC:LIQCONV ", run.liqconv, " EMP:F_Antiguedad ",
               employee_.f_antiguedad, " GLO:F_Final ", days_.to, " FechaCarge$ ", glo.f_i);
         const bool in_service = employee_.estado.blank();
-        const bool not_started =
-            !run.liqconv && employee_.f_antiguedad > days_.to && employee_.ind_p_liq.number() == 0;
+        const bool not_started = !run.liqconv && employee_.f_antiguedad > days_.to && employee_.ind_p_liq.number() == 0;
         const Day fctrolret = days_.from - settings.limiteretiro;
         const bool long_retired = !in_service && employee_.f_retiro && employee_.f_retiro < fctrolret;
         seguir_ = !not_started && !long_retired;
@@ -117,9 +116,8 @@ private:
     bool verlqe_estado(std::string_view state) {
         lqeestado_ = state;
         trace("FILTRADO verificarlqe ", "EMPLEADO ", employee_.empleado, " ESTADO ", state);
-        const LqeRow* found = find_row(settlements_, [&](const LqeRow& row) {
-            return row.estado == state && row.f_retiro == employee_.f_retiro;
-        });
+        const LqeRow* found = find_row(
+            settlements_, [&](const LqeRow& row) { return row.estado == state && row.f_retiro == employee_.f_retiro; });
         found_.settlement = found != nullptr ? *found : LqeRow{};
         if (found != nullptr) found_.cnslqe = found->cns;
         trace(" ENCONTRADOLQE_ESTADO# ", found != nullptr, " GLO:CNSLQE ", found_.cnslqe.value_or(glo.cnslqe),
@@ -128,7 +126,7 @@ private:
         return found != nullptr;
     }
 
-    const EmpRow& employee_;
+    const Standing& employee_;
     std::span<const LqeRow> settlements_;
     const Span days_;
     Admission found_;
@@ -190,7 +188,7 @@ public:
 private:
     Admission continuaemp() {
         const Admission admission =
-            admit(run, emp, rows_of<LqeRow>(ctx), Span{glo.f_inicial, glo.f_final}, Admitting::traced);
+            admit(run, Standing::of(emp), rows_of<LqeRow>(ctx), Span{glo.f_inicial, glo.f_final}, Admitting::traced);
         run.ret = admission.ret;
         if (admission.settlement_sought) glo.indret = 1;
         if (admission.up_to_retirement) glo.ctrolret = 1;
@@ -225,7 +223,26 @@ private:
 
 }  // namespace
 
-Admission admit(Run& run, const EmpRow& employee, std::span<const LqeRow> settlements, Span days,
+Standing Standing::of(const EmpRow& employee) {
+    return {std::string{employee.empleado.stored()},
+            employee.estado,
+            employee.f_retiro,
+            employee.f_antiguedad,
+            employee.ind_p_liq,
+            employee.docto_ident};
+}
+
+Standing Standing::read(ResultRow& row) {
+    Standing employee{std::string{row.code(0, decltype(EmpRow::empleado)::width)}};
+    row.read(1, employee.estado);
+    row.read(2, employee.f_retiro);
+    row.read(3, employee.f_antiguedad);
+    row.read(4, employee.ind_p_liq);
+    row.read(5, employee.docto_ident);
+    return employee;
+}
+
+Admission admit(Run& run, const Standing& employee, std::span<const LqeRow> settlements, Span days,
                 Admitting admitting) {
     return AdmissionRule{run, employee, settlements, days, admitting == Admitting::traced}.decide();
 }

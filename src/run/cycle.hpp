@@ -1,12 +1,15 @@
 // The steps that lead from a prepared run to each employee's route, roughly in the order in which they are taken.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 
 #include "run/state.hpp"
 
 namespace kavro::run {
+
+struct Standing;
 
 // VERIFICA_ENVIOS: asks whether to go on when some module has sent nothing to the period.
 void verifica_envios(Run& run);
@@ -36,7 +39,8 @@ void manejopromarit(Run& run);
 // Earlier results. Messages go at the start of every cycle.
 void limpiarmlq(Run& run);  // clears its results; the current employee's alone when the mark says so
 void limpiarmlq(Run& run, std::span<const std::string> employees);  // clears those employees' results
-std::vector<EmpRow> holders_of_results(Run& run);  // the records of those of the selection who have movements in it
+// Those of the selection who have movements in the period, each in turn, with their settlements when retired.
+void for_each_holder(Run& run, const std::function<void(const Standing&, std::span<const LqeRow>)>& each);
 void borra_mgl(Run& run);                            // clears all messages
 void borra_meft(Run& run, const Sql& of_employees);  // clears those employees' withholding records
 
@@ -72,11 +76,28 @@ struct Admission {
     bool liquidates() const { return continues && !restricted; }
 };
 
+// What the rule reads of an employee's record.
+struct Standing {
+    std::string empleado;  // as stored
+    Text<1> estado;
+    Day f_retiro;
+    Day f_antiguedad;
+    Text<1> ind_p_liq;
+    Text<20> docto_ident;
+
+    static Standing of(const EmpRow& employee);
+    // Those columns of EMP, in that order, and a row of them.
+    static constexpr std::string_view columns =
+        "EMP.EMPLEADO, EMP.ESTADO, EMP.F_RETIRO, EMP.F_ANTIGUEDAD, EMP.IND_P_LIQ, EMP.DOCTO_IDENT";
+    static Standing read(ResultRow& row);
+};
+
 // Whether the trace follows the rule: the continuation's does, the clearing's look ahead does not.
 enum class Admitting { traced, quiet };
 
-// The rule, of an employee's record in those days, with his final settlements (LQE).
-Admission admit(Run& run, const EmpRow& employee, std::span<const LqeRow> settlements, Span days, Admitting admitting);
+// The rule, of an employee in those days, with his final settlements (LQE).
+Admission admit(Run& run, const Standing& employee, std::span<const LqeRow> settlements, Span days,
+                Admitting admitting);
 
 // DISTRIBUIRHSL: reports how the employee's pay by production compares with the minimum wage.
 void distribuirhsl(Run& run);

@@ -58,12 +58,11 @@ private:
     // ACU feeds counts them beside those that the run pays again: the closing must be undone first. Told of those whom
     // the run paid.
     void report_period_closed_already() {
-        const Sql in_acu =
-            Sql{"EXISTS (SELECT 1 FROM ACU A WHERE A.EMPLEADO = EMP.EMPLEADO AND "}
-            + (of_month_on()
-               & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND A.PERIODO = ?",
-                     {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}})
-            + ")";
+        const Sql in_acu = Sql{"EXISTS (SELECT 1 FROM ACU A WHERE A.EMPLEADO = EMP.EMPLEADO AND "}
+                         + (of_month_on()
+                            & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND A.PERIODO = ?",
+                                  {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}})
+                         + ")";
         long employees = 0;
         for_each_row("SELECT EMP.EMPLEADO FROM EMP WHERE " + (arma_filtroemp(run) & in_acu), [&](ResultRow& row) {
             if (run.liquidated.contains(std::string{row.text(0)})) ++employees;
@@ -89,10 +88,10 @@ private:
             "(SELECT COUNT(*) FROM MLQ M WHERE M.EMPLEADO = D.EMPLEADO AND M.TIPO_NOM = ? AND M.CLASE_NOM = ?"
             " AND M.ANO = D.ANO AND M.MES = D.MES AND M.PERIODO = D.PERIODO AND M.CONCEPTO = D.CONCEPTO"
             " AND M.VALOR = D.VALOR AND M.HORAS = D.HORAS AND IS_BLANK(M.ESTADO))";
-        const Sql statement = Sql{"SELECT D.ANO, D.MES, D.PERIODO, COUNT(DISTINCT D.EMPLEADO) FROM "} + subquery(copies)
-                            + Sql{joined(" D WHERE ", made_once, " BETWEEN 1 AND D.HELD - 1"),
-                                  {own.tipo_nom, own.clase_nom}}
-                            + " GROUP BY D.ANO, D.MES, D.PERIODO ORDER BY D.ANO, D.MES, D.PERIODO";
+        const Sql statement =
+            Sql{"SELECT D.ANO, D.MES, D.PERIODO, COUNT(DISTINCT D.EMPLEADO) FROM "} + subquery(copies)
+            + Sql{joined(" D WHERE ", made_once, " BETWEEN 1 AND D.HELD - 1"), {own.tipo_nom, own.clase_nom}}
+            + " GROUP BY D.ANO, D.MES, D.PERIODO ORDER BY D.ANO, D.MES, D.PERIODO";
         for_each_row(statement, [&](ResultRow& row) {
             ctx.report.note_period(Undone::paid_twice, joined(row.text(0), '-', row.text(1), '-', row.text(2)),
                                    whole(row.number(3)),

@@ -112,41 +112,32 @@ private:
     void settle_earlier_results(std::initializer_list<const EmployeeQueue*> queues) {
         std::unordered_set<std::string_view> queued;
         for (const EmployeeQueue* queue : queues) queued.insert(queue->begin(), queue->end());
-        const std::vector<EmpRow> holders = holders_of_results(run);
-        const Settlements settlements = settlements_of(holders);
-
+        bool any_holder = false;
         std::vector<std::string> paid_again;
         std::vector<ClearedHolder> not_paid_again;
-        for (const EmpRow& holder : holders) {
-            std::string code{holder.empleado.stored()};
-            if (!queued.contains(code)) {
-                not_paid_again.push_back({std::move(code), not_queued_because(holder)});
-                continue;
-            }
-            const auto found = settlements.find(std::string{holder.empleado.view()});
-            const std::span<const LqeRow> own = found != settlements.end() ? found->second : std::span<const LqeRow>{};
+        for_each_holder(run, [&](const Standing& holder, std::span<const LqeRow> settlements) {
+            any_holder = true;
+            if (!queued.contains(holder.empleado))
+                return not_paid_again.push_back({holder.empleado, not_queued_because(holder)});
             const Admission admission =
-                admit(run, holder, own, Span{run.period.f_inicial, run.period.f_final}, Admitting::quiet);
-            if (admission.liquidates()) {
-                paid_again.push_back(std::move(code));
-            } else {
-                not_paid_again.push_back({std::move(code), admission.why_not});
-            }
-        }
+                admit(run, holder, settlements, Span{run.period.f_inicial, run.period.f_final}, Admitting::quiet);
+            if (admission.liquidates()) return paid_again.push_back(holder.empleado);
+            not_paid_again.push_back({holder.empleado, admission.why_not});
+        });
         const long replaced = static_cast<long>(paid_again.size());
 
         if (run.selection.rerun) {
-            nothing_stored_before = holders.empty();
-            if (holders.empty()) return confirm(ctx, trace, rerun_without_results);
+            nothing_stored_before = !any_holder;
+            if (!any_holder) return confirm(ctx, trace, rerun_without_results);
             run.delmlq = Clearing::each_employee;
             return ctx.report.replaced_results(replaced);
         }
         // Those that a run of kind P, V or D does not pay again keep theirs, so their movements are not asked for.
         const bool by_kind = run.replaces_only_those_taken_up();
         if (by_kind) not_paid_again.clear();
-        nothing_stored_before = (by_kind ? paid_again.empty() : holders.empty()) || ind_convenio() != 1;
+        nothing_stored_before = (by_kind ? paid_again.empty() : !any_holder) || ind_convenio() != 1;
         if (by_kind && paid_again.empty()) return;
-        if (holders.empty()) return;
+        if (!any_holder) return;
 
         confirm_replacing(ctx, trace, delete_results, replaced, static_cast<long>(not_paid_again.size()));
         run.delmlq = Clearing::whole_selection;
@@ -159,26 +150,8 @@ private:
         for (std::string& code : paid_again) cleared_.push_back({std::move(code), {}});
     }
 
-    // A retired employee's final settlements, by his code, for those holders whose pay may depend on them.
-    using Settlements = std::unordered_map<std::string, std::vector<LqeRow>>;
-    Settlements settlements_of(const std::vector<EmpRow>& holders) {
-        std::vector<std::string> retired;
-        for (const EmpRow& holder : holders) {
-            if (!holder.estado.blank()) retired.emplace_back(holder.empleado.stored());
-        }
-        Settlements settlements;
-        if (ind_convenio() != 0) return settlements;  // under the agreement switch the agreement row settles
-        by_statements(retired, [&](std::span<const std::string> few) {
-            const Sql theirs = of_employees("LQE", few);
-            db.each<LqeRow>("WHERE " + theirs.text, theirs.values, [&](const LqeRow& row) {
-                settlements[std::string{row.empleado.view()}].push_back(row);
-            });
-        });
-        return settlements;
-    }
-
     // Why the selection did not queue an employee of the filter: by his state.
-    std::string not_queued_because(const EmpRow& holder) const {
+    std::string not_queued_because(const Standing& holder) const {
         if (holder.estado == "R" && run.kind != RunKind::first_liquidation)
             return "retired with no novelty of the period; Liq:CicloxEstado S takes a retired employee only for his "
                    "novelties";
@@ -281,7 +254,7 @@ private:
     };
 
     bool nothing_stored_before = false;
-    bool anyone_taken = false;          // by any pass of the cycle
+    bool anyone_taken = false;            // by any pass of the cycle
     std::vector<ClearedHolder> cleared_;  // by the whole selection's clearing
 };
 

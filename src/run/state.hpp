@@ -54,7 +54,7 @@ struct Run {
     bool liqconv = false;              // it goes by collective agreement
     Clearing delmlq = Clearing::none;  // the deletion mark
     bool clearing_due = false;         // the current record's results go before his first part that is paid again
-    std::unordered_set<std::string> liquidated;                      // the codes of those paid, as stored
+    std::unordered_set<std::string> liquidated;                     // the codes of those paid, as stored
     std::unordered_map<std::string, std::string> not_paid_because;  // of those checked and not paid
 
     // Of the employee.
