@@ -173,7 +173,7 @@ public:
         const Admission admission = continuaemp();
         trace(" DESPUES DE CONTINUAEMP EMP:ESTADO ", emp.estado, " SEGUIR# ", admission.continues, " EMP:IND_P_LIQ ",
               emp.ind_p_liq, " EMP:CCOSTO ", emp.ccosto, " EMP:DPTO ", emp.dpto, " EMP:AREA ", emp.area);
-        const std::string code{emp.empleado.view()};
+        const std::string code{emp.empleado.stored()};
         if (!admission.liquidates()) {
             run.not_paid_because[code] = admission.why_not;
         } else {

@@ -22,6 +22,12 @@ constexpr Question delete_results{
     .web_line = "NORMALCICLOEMPLEADOS Existe Mvto liquidado - Borrar y Continuar !! POR WEB",
     .refusal = "Proceso no Continuado EN NORMALCICLOEMPLEADOS"};
 
+// An employee whose earlier results the cycle cleared, and why it will not pay him again, if it foresaw it.
+struct ClearedHolder {
+    std::string code;
+    std::string why;
+};
+
 class EmployeeCycle : public Step {
 public:
     using Step::Step;
@@ -107,47 +113,55 @@ private:
     }
 
     // The period's earlier results of the selection. A normal run clears them all, a run of kind P, V or D those of
-    // the employees that it pays again, and a re-run its employee's as his turn comes, when he is paid again. Whom a
-    // run pays again the continuation's own rule tells, of each queued employee who holds results.
+    // the employees that it pays again, and a re-run its employee's as his turn comes, when he is paid again.
     void settle_earlier_results(std::initializer_list<const EmployeeQueue*> queues) {
-        std::unordered_set<std::string_view> queued;
-        for (const EmployeeQueue* queue : queues) queued.insert(queue->begin(), queue->end());
-        bool any_holder = false;
-        std::vector<std::string> paid_again;
-        std::vector<ClearedHolder> not_paid_again;
-        for_each_holder(run, [&](const Standing& holder, std::span<const LqeRow> settlements) {
-            any_holder = true;
-            if (!queued.contains(holder.empleado))
-                return not_paid_again.push_back({holder.empleado, not_queued_because(holder)});
-            const Admission admission =
-                admit(run, holder, settlements, Span{run.period.f_inicial, run.period.f_final}, Admitting::quiet);
-            if (admission.liquidates()) return paid_again.push_back(holder.empleado);
-            not_paid_again.push_back({holder.empleado, admission.why_not});
-        });
-        const long replaced = static_cast<long>(paid_again.size());
-
+        Foresight foreseen = foresee(queues);
+        const long replaced = static_cast<long>(foreseen.paid_again.size());
         if (run.selection.rerun) {
-            nothing_stored_before = !any_holder;
-            if (!any_holder) return confirm(ctx, trace, rerun_without_results);
+            nothing_stored_before = !foreseen.any_holder;
+            if (!foreseen.any_holder) return confirm(ctx, trace, rerun_without_results);
             run.delmlq = Clearing::each_employee;
             return ctx.report.replaced_results(replaced);
         }
         // Those that a run of kind P, V or D does not pay again keep theirs, so their movements are not asked for.
         const bool by_kind = run.replaces_only_those_taken_up();
-        if (by_kind) not_paid_again.clear();
-        nothing_stored_before = (by_kind ? paid_again.empty() : !any_holder) || ind_convenio() != 1;
-        if (by_kind && paid_again.empty()) return;
-        if (!any_holder) return;
+        if (by_kind) foreseen.not_paid_again.clear();
+        const bool clears = by_kind ? replaced > 0 : foreseen.any_holder;
+        nothing_stored_before = !clears || ind_convenio() != 1;
+        if (!clears) return;
 
-        confirm_replacing(ctx, trace, delete_results, replaced, static_cast<long>(not_paid_again.size()));
+        confirm_replacing(ctx, trace, delete_results, replaced, static_cast<long>(foreseen.not_paid_again.size()));
         run.delmlq = Clearing::whole_selection;
         if (by_kind) {
-            limpiarmlq(run, paid_again);
+            limpiarmlq(run, foreseen.paid_again);
         } else {
             limpiarmlq(run);
         }
-        cleared_ = std::move(not_paid_again);
-        for (std::string& code : paid_again) cleared_.push_back({std::move(code), {}});
+        cleared_ = std::move(foreseen.not_paid_again);
+        for (std::string& code : foreseen.paid_again) cleared_.push_back({std::move(code), {}});
+    }
+
+    // Whom of the selection's holders of earlier results the run will pay again: those queued whom the continuation's
+    // own rule lets through.
+    struct Foresight {
+        bool any_holder = false;
+        std::vector<std::string> paid_again;
+        std::vector<ClearedHolder> not_paid_again;
+    };
+    Foresight foresee(std::initializer_list<const EmployeeQueue*> queues) {
+        std::unordered_set<std::string_view> queued;
+        for (const EmployeeQueue* queue : queues) queued.insert(queue->begin(), queue->end());
+        const Span days{run.period.f_inicial, run.period.f_final};
+        Foresight foreseen;
+        for_each_holder(run, [&](const Standing& holder, std::span<const LqeRow> settlements) {
+            foreseen.any_holder = true;
+            if (!queued.contains(holder.empleado))
+                return foreseen.not_paid_again.push_back({holder.empleado, not_queued_because(holder)});
+            const Admission admission = admit(run, holder, settlements, days, Admitting::quiet);
+            if (admission.liquidates()) return foreseen.paid_again.push_back(holder.empleado);
+            foreseen.not_paid_again.push_back({holder.empleado, admission.why_not});
+        });
+        return foreseen;
     }
 
     // Why the selection did not queue an employee of the filter: by his state.
@@ -246,12 +260,6 @@ private:
             vosk::end_of_turn(ctx);
         }
     }
-
-    // An employee whose earlier results the cycle cleared, and why it will not pay him again, if it foresaw it.
-    struct ClearedHolder {
-        std::string code;
-        std::string why;
-    };
 
     bool nothing_stored_before = false;
     bool anyone_taken = false;            // by any pass of the cycle
