@@ -102,12 +102,17 @@ Input input_of(const Table& table) {
     return input;
 }
 
-// Each table that holds rows before the run, read as the run reads it, each column as text or as a number.
-double read_seconds(Database& db) {
+// The tables that hold rows before the run, as the run reads them.
+std::vector<Input> inputs_of(Database& db) {
     std::vector<Input> inputs;
     for (const Table* table : all_tables()) {
         if (db.has_rows(*table)) inputs.push_back(input_of(*table));
     }
+    return inputs;
+}
+
+// Reads each input whole, each column as text or as a number.
+double read_seconds(Database& db, const std::vector<Input>& inputs) {
     return seconds_for([&] {
         for (const auto& [statement, numbers] : inputs) {
             db.for_each_row(statement, {}, [&](ResultRow& row) {
@@ -137,9 +142,7 @@ void measure(int employees) {
     const Scratch scratch;
     create_large_company(*scratch.open(), employees);
 
-    // Read on a connection of its own, whose page cache the run does not share.
-    const double reading = read_seconds(*scratch.open());
-
+    const std::vector<Input> inputs = inputs_of(*scratch.open());
     const auto db = scratch.open();
     // A company's history has long been vacuumed on its server, which lets the totals read it from the index alone.
     if (scratch.on_server()) db->execute_script("VACUUM ANALYZE");
@@ -149,6 +152,9 @@ void measure(int employees) {
     const double statements = static_cast<double>(db->statements_run()) / employees;
     const double round_trips = static_cast<double>(db->round_trips()) / employees;
     const int movements = db->value<int>("SELECT COUNT(*) FROM MLQ");
+    // After the run, so that what reading them holds is not in its peak; on a connection of its own, whose page cache
+    // the run did not fill.
+    const double reading = read_seconds(*scratch.open(), inputs);
     const double floor = floor_seconds(*db);
     const double whole_floor = reading + floor;
 
