@@ -158,8 +158,8 @@ void measure(int employees) {
     const double floor = floor_seconds(*db);
     const double whole_floor = reading + floor;
 
-    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %15.2f %8.3f %10.1f %11.3f %12.2f\n", employees, movements,
-                seconds, employees / seconds, megabytes, statements, round_trips, floor, seconds / floor, whole_floor,
+    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %15.2f %8.3f %10.1f %11.3f %12.2f\n", employees, movements, seconds,
+                employees / seconds, megabytes, statements, round_trips, floor, seconds / floor, whole_floor,
                 seconds / whole_floor);
     std::fflush(stdout);
 }

@@ -146,8 +146,8 @@ void Parameters::index_by_concept() {
     // The query gives them by concept already; a stable sort keeps the first of equal entries first.
     std::ranges::stable_sort(entries, {}, [](const Entry* entry) { return std::string_view{entry->owner}; });
     for (auto first = entries.begin(); first != entries.end();) {
-        const auto last = std::find_if(first, entries.end(),
-                                       [&](const Entry* entry) { return entry->owner != (*first)->owner; });
+        const auto last =
+            std::find_if(first, entries.end(), [&](const Entry* entry) { return entry->owner != (*first)->owner; });
         ConceptKeys& keys = by_concept_.emplace_back(ConceptKeys{(*first)->owner, {first, last}, {}});
         keys.slots.assign(std::bit_ceil(4 * keys.entries.size() + 1), {});
         const std::size_t mask = keys.slots.size() - 1;

@@ -46,7 +46,7 @@ TEST(Keys, EachConceptFindsItsOwnWhateverWasReadBefore) {
     payroll.keys_by("RL", "R1", {{"Vlr_1", 30}});  // of 1501, added last
     const Keys keys{payroll.context()};
 
-    const std::pair<const char*, double> reads[] = {{"1500", 10}, {"1501", 20}, {"1502", 0}, {"1500", 10},
+    const std::pair<const char*, double> reads[] = {{"1500", 10}, {"1501", 20}, {"1502", 0},  {"1500", 10},
                                                     {"", 0},      {"1501", 20}, {"1501", 20}, {"1500 ", 10}};
     for (const auto& [code, expected] : reads) EXPECT_EQ(keys.of(code).number("Vlr_1"), expected) << code;
     EXPECT_EQ(keys.of("1501").whole("Dias") + keys.of("1500").whole("Dias"), 3);

@@ -149,7 +149,7 @@ private:
     GivenUp& waits_;
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
     std::span<const SqlValue> values_;  // of the run in progress
-    std::string last_date_text_;  // of the date read last, and that date ("" is none)
+    std::string last_date_text_;        // of the date read last, and that date ("" is none)
     DateTime last_date_;
 };
 
