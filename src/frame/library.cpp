@@ -120,6 +120,7 @@ void Library::kill() {
     attempt([&] {
         life_ = Life::killed;
         engine_.reset();
+        location_.clear();
     });
 }
 
@@ -140,11 +141,11 @@ void Library::create(const std::string& location, std::string_view script) {
     open_engine(location, Opening::create_if_missing, [&](Engine& opened) { create_tables(opened.db, script); });
 }
 
+// The database that was open stays open until the new one is: a location that fails, or an opening that is stopped,
+// changes nothing.
 void Library::open_engine(const std::string& location, Opening opening, const std::function<void(Engine&)>& check) {
     require_idle();
     interruption = false;  // a request made before is not for this database
-    engine_.reset();
-    location_.clear();
     auto opened = std::make_unique<Engine>(location, opening, host);
     stoppable(*opened, [&] { check(*opened); });
     engine_ = std::move(opened);
@@ -165,7 +166,8 @@ void Library::stoppable(Engine& opened, const std::function<void()>& work) {
     opened.ctx.progress = {};
 }
 
-// A server's connection that was lost since the last call is opened again, as the host would have to do itself.
+// A server's connection that was lost since the last call is opened again, as the host would have to do itself. One
+// that cannot be opened again leaves the lost one, and its location, for the next call to try again.
 void Library::prepare(const PeriodKey& period) {
     Engine& opened = engine();
     interruption = false;  // a request made before is not for the run of this period
@@ -207,6 +209,15 @@ void Library::liquidate(std::string_view selection) noexcept {
     });
     if (outcome.ending == run::Ending::declined) outcome_ = KAVRO_DECLINED;
     if (outcome.ending == run::Ending::untold) outcome_ = KAVRO_UNTOLD;
+    note_trace_not_stored(outcome.trace_not_stored);
+}
+
+// The trace never changes how the run ended, but a host that looks for it in RRU is told why it is not there: after a
+// run that ended done or declined this is the only text of kavro_error, after one that failed it follows the reason.
+void Library::note_trace_not_stored(std::string_view reason) {
+    if (reason.empty()) return;
+    const std::string note = joined("the run's trace could not be stored in RRU: ", reason);
+    error_ = error_.empty() ? note : joined(error_, "; ", note);
 }
 
 void Library::call(std::string_view name) noexcept {

@@ -87,7 +87,7 @@ Outcome o_lqd(Context& ctx, std::string_view selection) {
     Outcome outcome = outcome_of_run(ctx, selection);
     if (outcome.ending != Ending::done) ctx.report.roll_back();
     ctx.db.resume();  // a cancel was meant for the run's own statements, not for the writing of its trace
-    ctx.trace.flush(ctx.db);
+    outcome.trace_not_stored = ctx.trace.flush(ctx.db);
     return outcome;
 }
 

@@ -19,6 +19,8 @@ namespace {
 
 SQLCHAR* sql_text(const char* text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)); }
 
+constexpr std::chrono::seconds login_bound{10};
+
 // What a handle's failures are told with: the passwords never to show, and the server's dialect once it is known.
 struct Login {
     std::vector<std::string> passwords;
@@ -85,7 +87,11 @@ private:
 struct Running {
     const Connection& connection;
     Lent<SQLHANDLE> statement;
+    bool in_transaction = false;  // which the server rolls back when the connection is lost
 };
+
+// A connection exception, in the standard's states.
+bool is_connection_lost(std::string_view state) { return state.starts_with("08"); }
 
 class OdbcStatement final : public Statement, ResultRow {
 public:
@@ -116,6 +122,9 @@ private:
         const SQLRETURN status = cancelled_before ? SQL_ERROR : SQLExecute(statement_);
         running_.statement.take_back();
         if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.connection.is_cancelled()) throw WaitGivenUp{};
+        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.in_transaction
+            && is_connection_lost(statement_.state()))
+            throw Failure{joined(statement_.diagnosis(), "; the connection to the server was lost, and nothing was changed")};
         return statement_.check(status);
     }
 
@@ -450,11 +459,13 @@ public:
     void begin() override {
         connection_->check(set_autocommit(SQL_AUTOCOMMIT_OFF));
         connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK));
+        running_.in_transaction = true;
     }
 
     void commit() override {
         const std::string_view numbering = dialect_->transaction_number;
         const std::string transaction = numbering.empty() ? "" : first_text(std::string{numbering}, {});
+        running_.in_transaction = false;  // its outcome is settled here
         if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT))) {
             set_autocommit(SQL_AUTOCOMMIT_ON);
             return;
@@ -466,6 +477,7 @@ public:
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
     void rollback() noexcept override {
+        running_.in_transaction = false;
         if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK))) set_autocommit(SQL_AUTOCOMMIT_ON);
     }
 
@@ -492,7 +504,14 @@ private:
         running_.statement.use([](SQLHANDLE statement) { SQLCancel(statement); });
     }
 
+    // A server that takes the connection but never answers is given up after the login's bound, unless the location
+    // gives the driver a bound of its own (PostgreSQL's driver takes `pqopt={connect_timeout=N}`, and refuses both).
+    // There is no bound on a statement: one may wait for another run's lock for as long as it is held.
     void connect(const std::string& settings) {
+        if (!contains(upper(settings), "CONNECT_TIMEOUT")) {
+            SQLSetConnectAttr(*connection_, SQL_ATTR_LOGIN_TIMEOUT,
+                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login_bound.count())), 0);
+        }
         connection_->check(SQLDriverConnect(*connection_, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0,
                                             nullptr, SQL_DRIVER_NOPROMPT),
                            "cannot connect to the database; check the ODBC driver, the server and the login: ");
