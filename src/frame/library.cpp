@@ -209,15 +209,13 @@ void Library::liquidate(std::string_view selection) noexcept {
     });
     if (outcome.ending == run::Ending::declined) outcome_ = KAVRO_DECLINED;
     if (outcome.ending == run::Ending::untold) outcome_ = KAVRO_UNTOLD;
-    note_trace_not_stored(outcome.trace_not_stored);
+    if (outcome_ == KAVRO_DONE || outcome_ == KAVRO_DECLINED) note_trace_not_stored(outcome.trace_not_stored);
 }
 
-// The trace never changes how the run ended, but a host that looks for it in RRU is told why it is not there: after a
-// run that ended done or declined this is the only text of kavro_error, after one that failed it follows the reason.
+// The trace never changes how the run ended, but a host that looks for it in RRU after a run that ended well is told
+// why it is not there. After one that failed, kavro_error keeps its one reason.
 void Library::note_trace_not_stored(std::string_view reason) {
-    if (reason.empty()) return;
-    const std::string note = joined("the run's trace could not be stored in RRU: ", reason);
-    error_ = error_.empty() ? note : joined(error_, "; ", note);
+    if (!reason.empty()) error_ = joined("the run's trace could not be stored in RRU: ", reason);
 }
 
 void Library::call(std::string_view name) noexcept {

@@ -123,31 +123,40 @@ waited=$(script -qec "$kavro ${run[*]} --yes" /dev/null)
 exec 3>&-
 wait
 
-# Without a terminal a wait is told in one line, and a signal stops the run that waits at once.
-coproc holder { sqlite3 "$db"; }
-exec 3>&"${holder[1]}"
-echo "BEGIN IMMEDIATE; SELECT 'locked';" >&3
-read -r <&"${holder[0]}"
-"$kavro" "${run[@]}" --yes > "$folder/stopped" 2>&1 &
-waiting=$!
-awaited $waiting "$folder/stopped" grep -q "^Waiting" "$folder/stopped"
-kill -TERM $waiting
-started=$SECONDS
-wait $waiting
-[ $? = 1 ] || fail "a run stopped while it waited did not fail: $(cat "$folder/stopped")"
-[ $((SECONDS - started)) -le 2 ] || fail "a run that waited for the lock did not stop at once"
-[ "$(grep -c "^Waiting for another run on the database to end.$" "$folder/stopped")" = 1 ] ||
-    fail "a wait without a terminal was told as: $(cat "$folder/stopped")"
-grep -q "^kavro: interrupted: nothing was changed$" "$folder/stopped" || fail "$(cat "$folder/stopped")"
-printf 'COMMIT;\n.quit\n' >&3
-exec 3>&-
-wait
+# Without a terminal a wait is told in one line, and a signal stops the run that waits at once: a wait to write, and
+# one to read the database at all, which opening it and preparing the period wait for.
+for lock in IMMEDIATE EXCLUSIVE; do
+    coproc holder { sqlite3 "$db"; }
+    exec 3>&"${holder[1]}"
+    echo "BEGIN $lock; SELECT 'locked';" >&3
+    read -r <&"${holder[0]}"
+    "$kavro" "${run[@]}" --yes > "$folder/stopped" 2>&1 &
+    waiting=$!
+    awaited $waiting "$folder/stopped" grep -q "^Waiting" "$folder/stopped"
+    kill -TERM $waiting
+    started=$SECONDS
+    wait $waiting
+    [ $? = 1 ] || fail "a run stopped while it waited did not fail: $(cat "$folder/stopped")"
+    [ $((SECONDS - started)) -le 2 ] || fail "a run that waited for the lock did not stop at once"
+    [ "$(grep -c "^Waiting for another run on the database to end.$" "$folder/stopped")" = 1 ] ||
+        fail "a wait without a terminal was told as: $(cat "$folder/stopped")"
+    grep -q "^kavro: interrupted: nothing was changed$" "$folder/stopped" || fail "$(cat "$folder/stopped")"
+    printf 'COMMIT;\n.quit\n' >&3
+    exec 3>&-
+    wait
+done
 
 # What a run leaves undone is told after "Done", and nothing when there is nothing to say.
 copy=$folder/copy.db
 cp "$db" "$copy"
 copied=(run --db "$copy" "${april[@]}" --yes)
 [[ $("$kavro" "${copied[@]}" 2>&1) != *"Left undone"* ]] || fail "a complete run reported something left undone"
+# A trace that cannot be stored is told after "Done", and the run is stored all the same.
+sqlite3 "$copy" "CREATE TRIGGER FULL BEFORE INSERT ON RRU BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"
+told=$("$kavro" "${copied[@]}" 2>&1)
+[[ $? = 0 && $told == *"Done: 11 employees"*$'\n'"kavro: the run's trace could not be stored in RRU: the disk is full"* ]] ||
+    fail "a run without its trace printed: $told"
+sqlite3 "$copy" "DROP TRIGGER FULL"
 expect 0 "Done: 11 employees" "${copied[@]}" --strict
 sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
     INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
