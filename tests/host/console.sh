@@ -60,6 +60,12 @@ expect 1 "HSL.SALARIO holds '1,300,000'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = '1' || char(27) || '[2J' WHERE EMPLEADO = '001'"
 expect 1 "HSL.SALARIO holds '1\x1B[2J'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
+# A whole number wider than the engine's is refused, as a code is: brought into its range it would order the concepts
+# otherwise.
+priority=$(sqlite3 "$db" "SELECT PRIORIDAD FROM CPT WHERE CONCEPTO = '1001'")
+sqlite3 "$db" "UPDATE CPT SET PRIORIDAD = 3000000000 WHERE CONCEPTO = '1001'"
+expect 1 "CPT.PRIORIDAD holds '3000000000', which is not a whole number from -2147483647 to 2147483647" "${run[@]}" --yes
+sqlite3 "$db" "UPDATE CPT SET PRIORIDAD = $priority WHERE CONCEPTO = '1001'"
 
 # awaited PID FILE CONDITION...: waits, for a minute at most, until the condition holds while the run of that process,
 # which writes FILE, goes on. A loaded machine may take long to start a sanitized program, and a signal that comes
