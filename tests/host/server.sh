@@ -115,6 +115,48 @@ psql -qc "CREATE FUNCTION hang_up() RETURNS trigger AS 'BEGIN PERFORM pg_termina
     CREATE TRIGGER hang_up BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION hang_up()"
 expect 1 "connection" run "${april[@]}" --yes
 [ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "the period's movements changed"
+# A server that accepts connections and never answers, through the tests' proxy: a run ends by itself within the
+# bounds that the address sets, and at SIGINT or SIGTERM within a second, saying so. Through ODBC only the login is
+# bounded.
+proxy_program=$2
+coproc proxy { "$proxy_program" "$PGHOST" "$PGPORT"; }
+read -r port <&"${proxy[0]}"
+tell() {
+    echo "$1" >&"${proxy[1]}"
+    read -r answer <&"${proxy[0]}"
+    [ "$answer" = ok ] || fail "the proxy did not $1"
+}
+milliseconds_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
+case $KAVRO_DB in
+    odbc:*) muted="${KAVRO_DB/Port=$PGPORT/Port=$port};pqopt={connect_timeout=2}" ;;
+    *) muted="${KAVRO_DB/:$PGPORT\//:$port/}?connect_timeout=2&keepalives_idle=2&keepalives_interval=1&keepalives_count=1" ;;
+esac
+tell mute
+started=$(date +%s%N)
+expect 1 "cannot connect" run --db "$muted" "${april[@]}" --yes
+(($(milliseconds_since "$started") < 4000)) || fail "a run waited for a mute server past its bound"
+sleeping="SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%' AND pid <> pg_backend_pid()"
+if [[ $KAVRO_DB == postgresql://* ]]; then
+    for signal in none INT TERM; do
+        tell forward
+        "$kavro" run --db "$muted" "${april[@]}" --yes --where "(SELECT pg_sleep(4)) IS NULL" > "$folder/muted" 2>&1 &
+        until [ "$(psql -Atc "$sleeping")" = 1 ]; do sleep 0.05; done
+        tell mute
+        started=$(date +%s%N)
+        [ $signal = none ] || { sleep 0.5 && kill -$signal $! && started=$(date +%s%N); }
+        wait $!
+        status=$? took=$(milliseconds_since "$started")
+        case $signal in
+            none) [[ $status = 1 && $took -lt 8000 && $(cat "$folder/muted") == *"nothing was changed"* ]] ;;
+            *) [[ $status = 1 && $took -lt 1000 && $(cat "$folder/muted") == *"kavro: interrupted: nothing was changed"* ]] ;;
+        esac || fail "a run on a mute server ($signal) ended with $status after $took ms: $(cat "$folder/muted")"
+        psql -qAtc "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%'
+            AND pid <> pg_backend_pid()" > /dev/null
+    done
+fi
+tell forward
+expect 0 "Done: 11 employees" run --db "$muted" "${april[@]}" --yes
+
 psql -qc "ALTER TABLE CPT DROP COLUMN VALOR"
 expect 1 "a table of the database has no column VALOR; add it as kavro init creates it" run "${april[@]}" --yes
 psql -qc "DROP TABLE CPT"
