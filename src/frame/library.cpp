@@ -213,9 +213,12 @@ void Library::liquidate(std::string_view selection) noexcept {
 }
 
 // The trace never changes how the run ended, but a host that looks for it in RRU after a run that ended well is told
-// why it is not there. After one that failed, kavro_error keeps its one reason.
+// why it is not there. After one that failed, kavro_error keeps its one reason. A request to stop that ends the wait
+// to write the trace changed nothing of the run, which is stored.
 void Library::note_trace_not_stored(std::string_view reason) {
-    if (!reason.empty()) error_ = joined("the run's trace could not be stored in RRU: ", reason);
+    if (reason.empty()) return;
+    error_ = joined("the run's trace could not be stored in RRU: ",
+                    reason == interrupted ? "the request to stop came while it waited to be written" : reason);
 }
 
 void Library::call(std::string_view name) noexcept {

@@ -81,40 +81,6 @@ wait $! && fail "a run stopped while waiting ended done"
 grep -q "interrupted: nothing was changed" "$folder/stopped" || fail "a run stopped while waiting printed: $(cat "$folder/stopped")"
 wait
 
-expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
-expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
-for db in "$wrong" "${wrong#odbc:}" "odbc:Driver=x,PWD=Wr0ngSecret" "DSN=x;PWD = Wr0ngSecret" postgresql://u:Wr0ngSecret@h; do
-    ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q Wr0ngSecret || fail "an error shows the password"
-done
-# libpq takes the password from PGPASSWORD, as the whole script does, or from the password file.
-if [[ $KAVRO_DB == postgresql://* ]]; then
-    echo "$PGHOST:$PGPORT:console:$PGUSER:$PGPASSWORD" > "$folder/passwords"
-    chmod 600 "$folder/passwords"
-    PGPASSWORD= PGPASSFILE=$folder/passwords expect 0 "" show "${april[@]}"
-    for db in "${wrong/Wr0ngSecret/Wr0ng%53ecret}" "$KAVRO_DB?password=Wr0ngSecret"; do
-        ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q -E "Wr0ngSecret|Wr0ng%53ecret" ||
-            fail "an error shows the password"
-    done
-fi
-
-# The server refuses the last employee's first movement, which waits in a batch: the run fails whole, and the trace,
-# written after the rollback on the same connection, has the one report of a one-row insert.
-before=$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")
-psql -qc "DELETE FROM RRU; CREATE FUNCTION refuse() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''the movement is refused''; END' LANGUAGE plpgsql;
-    CREATE TRIGGER refuse BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION refuse()"
-expect 1 "the movement is refused" run "${april[@]}" --yes
-[ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "a refused batch changed the movements"
-reports=$(psql -Atc "SELECT NOMBRE FROM RRU WHERE NOMBRE LIKE '%the movement is refused%'")
-[[ $(wc -l <<< "$reports") = 1 && $reports == " ERROR "*"INSERT INTO MLQ ("* && $reports != *"), ("* ]] ||
-    fail "a refused batch is reported as: $reports"
-psql -qc "DROP TRIGGER refuse ON MLQ"
-
-# The server ends the connection at the last employee's first movement.
-before=$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")
-psql -qc "CREATE FUNCTION hang_up() RETURNS trigger AS 'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END' LANGUAGE plpgsql;
-    CREATE TRIGGER hang_up BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION hang_up()"
-expect 1 "connection" run "${april[@]}" --yes
-[ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "the period's movements changed"
 # A server that accepts connections and never answers, through the tests' proxy: a run ends by itself within the
 # bounds that the address sets, and at SIGINT or SIGTERM within a second, saying so. Through ODBC only the login is
 # bounded.
@@ -157,6 +123,40 @@ fi
 tell forward
 expect 0 "Done: 11 employees" run --db "$muted" "${april[@]}" --yes
 
+expect 1 "cannot connect" run --db "$wrong" "${april[@]}"
+expect 1 "cannot connect" run --db "odbc:Driver=Wr0ngSecret;PWD={Wr0ngSecret}" "${april[@]}"
+for db in "$wrong" "${wrong#odbc:}" "odbc:Driver=x,PWD=Wr0ngSecret" "DSN=x;PWD = Wr0ngSecret" postgresql://u:Wr0ngSecret@h; do
+    ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q Wr0ngSecret || fail "an error shows the password"
+done
+# libpq takes the password from PGPASSWORD, as the whole script does, or from the password file.
+if [[ $KAVRO_DB == postgresql://* ]]; then
+    echo "$PGHOST:$PGPORT:console:$PGUSER:$PGPASSWORD" > "$folder/passwords"
+    chmod 600 "$folder/passwords"
+    PGPASSWORD= PGPASSFILE=$folder/passwords expect 0 "" show "${april[@]}"
+    for db in "${wrong/Wr0ngSecret/Wr0ng%53ecret}" "$KAVRO_DB?password=Wr0ngSecret"; do
+        ! "$kavro" run --db "$db" "${april[@]}" 2>&1 | grep -q -E "Wr0ngSecret|Wr0ng%53ecret" ||
+            fail "an error shows the password"
+    done
+fi
+
+# The server refuses the last employee's first movement, which waits in a batch: the run fails whole, and the trace,
+# written after the rollback on the same connection, has the one report of a one-row insert.
+before=$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")
+psql -qc "DELETE FROM RRU; CREATE FUNCTION refuse() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''the movement is refused''; END' LANGUAGE plpgsql;
+    CREATE TRIGGER refuse BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION refuse()"
+expect 1 "the movement is refused" run "${april[@]}" --yes
+[ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "a refused batch changed the movements"
+reports=$(psql -Atc "SELECT NOMBRE FROM RRU WHERE NOMBRE LIKE '%the movement is refused%'")
+[[ $(wc -l <<< "$reports") = 1 && $reports == " ERROR "*"INSERT INTO MLQ ("* && $reports != *"), ("* ]] ||
+    fail "a refused batch is reported as: $reports"
+psql -qc "DROP TRIGGER refuse ON MLQ"
+
+# The server ends the connection at the last employee's first movement.
+before=$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")
+psql -qc "CREATE FUNCTION hang_up() RETURNS trigger AS 'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END' LANGUAGE plpgsql;
+    CREATE TRIGGER hang_up BEFORE INSERT ON MLQ FOR EACH ROW WHEN (NEW.EMPLEADO = '012') EXECUTE FUNCTION hang_up()"
+expect 1 "connection" run "${april[@]}" --yes
+[ "$(psql -Atc "SELECT * FROM MLQ ORDER BY CNSMLQ")" = "$before" ] || fail "the period's movements changed"
 psql -qc "ALTER TABLE CPT DROP COLUMN VALOR"
 expect 1 "a table of the database has no column VALOR; add it as kavro init creates it" run "${april[@]}" --yes
 psql -qc "DROP TABLE CPT"

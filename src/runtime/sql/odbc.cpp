@@ -1,12 +1,15 @@
 // The back end for database servers, through ODBC. Dates and numbers are of the server's own types.
 
+#include <semaphore.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -88,6 +91,46 @@ struct Running {
     const Connection& connection;
     Lent<SQLHANDLE> statement;
     bool in_transaction = false;  // which the server rolls back when the connection is lost
+};
+
+// Sends the driver's cancel from a thread of its own, which a request to stop wakes: the driver's cancel waits for the
+// server to answer it, and takes locks that a signal handler must not. A request that the run has put behind it, as
+// it goes on to write its trace, cancels nothing.
+class Canceller {
+public:
+    explicit Canceller(Running& running) : running_{running}, thread_{[this] { serve(); }} {}
+    ~Canceller() {
+        closing_ = true;
+        wake();
+        thread_.join();
+    }
+    Canceller(const Canceller&) = delete;
+    Canceller& operator=(const Canceller&) = delete;
+
+    // Only posts a semaphore, which a signal handler may.
+    void wake() noexcept { sem_post(&wake_.semaphore); }
+
+private:
+    struct Semaphore {
+        Semaphore() { sem_init(&semaphore, 0, 0); }
+        ~Semaphore() { sem_destroy(&semaphore); }
+        sem_t semaphore{};
+    };
+
+    void serve() noexcept {
+        for (;;) {
+            while (sem_wait(&wake_.semaphore) != 0) {
+            }
+            if (closing_) return;
+            if (running_.connection.is_cancelled())
+                running_.statement.use([](SQLHANDLE statement) { SQLCancel(statement); });
+        }
+    }
+
+    Running& running_;
+    Semaphore wake_;
+    std::atomic<bool> closing_{false};
+    std::thread thread_;  // last, so that it starts once the rest is ready
 };
 
 // A connection exception, in the standard's states.
@@ -500,9 +543,7 @@ public:
 
 private:
     // The server stops the statement, which fails; psqlODBC sends the request on a connection of its own.
-    void cancel_statement() noexcept override {
-        running_.statement.use([](SQLHANDLE statement) { SQLCancel(statement); });
-    }
+    void cancel_statement() noexcept override { canceller_.wake(); }
 
     // A server that takes the connection but never answers is given up after the login's bound, unless the location
     // gives the driver a bound of its own (PostgreSQL's driver takes `pqopt={connect_timeout=N}`, and refuses both).
@@ -552,6 +593,7 @@ private:
     std::optional<Handle> connection_;
     const Dialect* dialect_ = nullptr;
     Running running_{*this};
+    Canceller canceller_{running_};
 };
 
 }  // namespace
