@@ -21,7 +21,9 @@ typedef struct {
 
 static void ignore_movement(void* user, const kavro_movement* movement) { (void)user, (void)movement; }
 static void count_movement(void* count, const kavro_movement* movement) { (void)movement, ++*(int*)count; }
-static void count_message(void* count, const char* employee, const char* text) { (void)employee, (void)text, ++*(int*)count; }
+static void count_message(void* count, const char* employee, const char* text) {
+    (void)employee, (void)text, ++*(int*)count;
+}
 static void ignore_trace_line(void* user, const kavro_trace_line* line) { (void)user, (void)line; }
 
 static void misbehave(Inside* inside) {

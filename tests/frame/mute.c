@@ -28,23 +28,6 @@ static void located(char* location, size_t size, const char* server, const char*
     }
 }
 
-/* A request to stop made from another thread after a while, and how long the request itself took. */
-typedef struct {
-    long pause_ms;
-    double took;
-} Request;
-
-static void* request_after(void* made) {
-    Request* const request = made;
-    const struct timespec pause = {request->pause_ms / 1000, request->pause_ms % 1000 * 1000 * 1000};
-    struct timespec start;
-    nanosleep(&pause, NULL);
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    kavro_interrupt();
-    request->took = seconds_since(&start);
-    return NULL;
-}
-
 int main(int argc, char** argv) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
     const kavro_host host = {.ask = always_ok};
@@ -91,7 +74,7 @@ int main(int argc, char** argv) {
 
     /* Through libpq a request to stop ends the opening at once, and the request itself never waits. */
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pthread_create(&stopper, NULL, request_after, &request);
+    pthread_create(&stopper, NULL, interrupt_after, &request);
     CHECK(kavro_open(database) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
     pthread_join(stopper, NULL);
     CHECK(seconds_since(&start) < 1.3 && request.took < 1)
@@ -102,7 +85,7 @@ int main(int argc, char** argv) {
     CHECK(tell_proxy(&proxy, "mute"))
     clock_gettime(CLOCK_MONOTONIC, &start);
     request.pause_ms = 500;
-    pthread_create(&stopper, NULL, request_after, &request);
+    pthread_create(&stopper, NULL, interrupt_after, &request);
     O_LQD(NULL);
     pthread_join(stopper, NULL);
     CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)

@@ -227,13 +227,13 @@ int main(int argc, char** argv) {
         if ((watched[0].revents & (POLLIN | POLLHUP)) != 0 && !obey()) break;
         if (listener >= 0 && (watched[1].revents & POLLIN) != 0) accept_one();
         for (at = pair_count; at-- > 0;) {
-            const int open = mode != forwarding
-                          || (((watched[2 + 2 * at].revents & (POLLIN | POLLHUP)) == 0
-                               || take(pairs[at].client, &pairs[at].to_server))
-                              && ((watched[3 + 2 * at].revents & (POLLIN | POLLHUP)) == 0
-                                  || take(pairs[at].server, &pairs[at].to_client))
-                              && pass(pairs[at].server, &pairs[at].to_server)
-                              && pass(pairs[at].client, &pairs[at].to_client));
+            const int open =
+                mode != forwarding
+                || (((watched[2 + 2 * at].revents & (POLLIN | POLLHUP)) == 0
+                     || take(pairs[at].client, &pairs[at].to_server))
+                    && ((watched[3 + 2 * at].revents & (POLLIN | POLLHUP)) == 0
+                        || take(pairs[at].server, &pairs[at].to_client))
+                    && pass(pairs[at].server, &pairs[at].to_server) && pass(pairs[at].client, &pairs[at].to_client));
             if (!open && at < pair_count) close_pair(at);
         }
     }

@@ -167,7 +167,8 @@ private:
         if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.connection.is_cancelled()) throw WaitGivenUp{};
         if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.in_transaction
             && is_connection_lost(statement_.state()))
-            throw Failure{joined(statement_.diagnosis(), "; the connection to the server was lost, and nothing was changed")};
+            throw Failure{
+                joined(statement_.diagnosis(), "; the connection to the server was lost, and nothing was changed")};
         return statement_.check(status);
     }
 
