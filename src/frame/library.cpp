@@ -91,8 +91,13 @@ void CallbackHost::display(const Progress& progress) {
     stop_if_interrupted();
 }
 
+// A request to stop ends the wait for a server to answer the connecting.
 Library::Engine::Engine(const std::string& location, Opening opening, Host& host)
-    : db{connect(location, opening)}, ctx{db, host} {}
+    : db{connect(location, opening,
+                 [] {
+                     if (is_interrupted()) throw Failure{std::string{interrupted}};
+                 })},
+      ctx{db, host} {}
 
 Library::Engine::~Engine() = default;
 

@@ -84,7 +84,14 @@ Outcome o_lqd(Context& ctx, std::string_view selection) {
                               const Restore shown{ctx.progress.waiting, true};
                               show_stage(ctx, "Waiting for another run to end");
                           }};
-    Outcome outcome = outcome_of_run(ctx, selection);
+    Outcome outcome;
+    {
+        // What the server warns of in the run is the run's to tell.
+        const Restore told{ctx.db.noticed(), [&ctx](std::string_view notice) {
+                               ctx.trace.write({" SERVIDOR ", notice});
+                           }};
+        outcome = outcome_of_run(ctx, selection);
+    }
     if (outcome.ending != Ending::done) ctx.report.roll_back();
     ctx.db.resume();  // a cancel was meant for the run's own statements, not for the writing of its trace
     outcome.trace_not_stored = ctx.trace.flush(ctx.db);
