@@ -68,6 +68,12 @@ Outcome outcome_of_run(Context& ctx, std::string_view selection) {
     } catch (const UntoldCommit& failure) {
         failed(ctx, failure.what(), failure.what());
         return {Ending::untold, failure.what()};
+    } catch (const ConnectionLost& failure) {
+        // What the run reads before its transaction begins changes nothing either.
+        constexpr std::string_view unchanged = "; nothing was changed";
+        const std::string_view reason = failure.what();
+        const std::string told = reason.ends_with(unchanged) ? std::string{reason} : joined(reason, unchanged);
+        return failed(ctx, told, told);
     } catch (const SqlFailure& failure) {
         return error_sql(ctx, failure, filters);
     } catch (const std::exception& failure) {

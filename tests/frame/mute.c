@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
     CHECK(system("psql -qc 'DROP DATABASE IF EXISTS mute' && psql -qc 'CREATE DATABASE mute'") == 0)
     CHECK(start_proxy(&proxy, argv[1], getenv("PGHOST"), getenv("PGPORT")))
     located(database, sizeof database, server, proxy.port, "");
-    located(bounded, sizeof bounded, server, proxy.port, odbc ? ";pqopt={connect_timeout=2}" : "?connect_timeout=2");
+    located(bounded, sizeof bounded, server, proxy.port,
+            odbc ? ";pqopt={connect_timeout=2}"
+                 : "?connect_timeout=2&keepalives_idle=2&keepalives_interval=1&keepalives_count=1");
 
     KAVRO_INIT(NULL, NULL);
     kavro_set_host(&host);
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     pthread_create(&stopper, NULL, interrupt_after, &request);
     CHECK(kavro_open(database) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
     pthread_join(stopper, NULL);
-    CHECK(seconds_since(&start) < 1.3 && request.took < 1)
+    CHECK(seconds_since(&start) < 0.3 + 1 && request.took < 1)
 
     /* So it ends a run whose server stops answering in the middle. */
     CHECK(tell_proxy(&proxy, "forward"))
@@ -89,7 +91,17 @@ int main(int argc, char** argv) {
     O_LQD(NULL);
     pthread_join(stopper, NULL);
     CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
-    CHECK(seconds_since(&start) < 1.5 && request.took < 1)
+    CHECK(seconds_since(&start) < 0.5 + 1 && request.took < 1)
+
+    /* Left alone, such a run ends by itself once the server has been silent for the location's keep-alive time and a
+     * new connection finds it mute. */
+    CHECK(tell_proxy(&proxy, "forward"))
+    CHECK(kavro_open(bounded) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
+    CHECK(tell_proxy(&proxy, "mute"))
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_FAILED && strstr(kavro_error(), "nothing was changed"))
+    CHECK(seconds_since(&start) < 3 + 2 + 2)
 
     /* The server answers again, on a new connection: the next kavro_prepare opens one, and the run is stored. */
     CHECK(tell_proxy(&proxy, "cut") && tell_proxy(&proxy, "forward"))

@@ -165,10 +165,10 @@ private:
         const SQLRETURN status = cancelled_before ? SQL_ERROR : SQLExecute(statement_);
         running_.statement.take_back();
         if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.connection.is_cancelled()) throw WaitGivenUp{};
-        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.in_transaction
-            && is_connection_lost(statement_.state()))
-            throw Failure{
-                joined(statement_.diagnosis(), "; the connection to the server was lost, and nothing was changed")};
+        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && is_connection_lost(statement_.state())) {
+            throw ConnectionLost{joined("the connection to the server was lost (", statement_.diagnosis(), ")",
+                                        running_.in_transaction ? "; nothing was changed" : "")};
+        }
         return statement_.check(status);
     }
 

@@ -479,6 +479,7 @@ private:
     // bound after it is left. Otherwise a connection that hears nothing for the quiet bound asks a new one whether the
     // server still answers, and is left when it does not.
     void await_socket(short events) {
+        constexpr std::chrono::milliseconds after_cancel{500};  // a host that asks to stop is not held for longer
         if (!is_cancelled()) cancel_sent_.reset();
         std::optional<Clock::time_point> given_up_at;
         Clock::time_point quiet_until = Clock::now() + bounds_.quiet;
@@ -489,7 +490,7 @@ private:
             const Clock::time_point now = Clock::now();
             if (is_cancelled() && !given_up_at) {
                 if (cancel_sent_ == nullptr) send_cancel();
-                given_up_at = now + bounds_.connect;
+                given_up_at = now + std::min<Clock::duration>(bounds_.connect, after_cancel);
             }
             if (given_up_at && now >= *given_up_at) {
                 abandon();
