@@ -105,7 +105,9 @@ sleeping="SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%'
 if [[ $KAVRO_DB == postgresql://* ]]; then
     for signal in none INT TERM; do
         tell forward
-        "$kavro" run --db "$muted" "${april[@]}" --yes --where "(SELECT pg_sleep(4)) IS NULL" > "$folder/muted" 2>&1 &
+        # A job in the background starts with SIGINT ignored, which the run would keep.
+        env --default-signal=INT "$kavro" run --db "$muted" "${april[@]}" --yes --where "(SELECT pg_sleep(4)) IS NULL" \
+            > "$folder/muted" 2>&1 &
         until [ "$(psql -Atc "$sleeping")" = 1 ]; do sleep 0.05; done
         tell mute
         started=$(date +%s%N)
