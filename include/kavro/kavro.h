@@ -170,9 +170,8 @@ KAVRO_API void O_LQD(const char* selection);
  * its next step, or at once when it waits for another program's lock or, through libpq, for the server's answer
  * (kavro_open's waits say which are stopped at once), and the request is spent. A request made while none is in
  * progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets a flag and
- * cancels the statement that waits, so a signal handler or another thread may call it. It returns at once on SQLite
- * and through libpq, whatever the network does; through ODBC, once the driver's cancel request has been answered,
- * which a server that never answers holds. */
+ * cancels the statement that waits, so a signal handler or another thread may call it, and it returns at once,
+ * whatever the network does. */
 KAVRO_API void kavro_interrupt(void);
 
 /* After a run that did not end done (declined, failed or untold), the summary and the count of replaced results are 0,

@@ -201,6 +201,10 @@ private:
     void prepare_on_server();
     void receive(const RowReceiver& receiver);
 
+    // Rows that come one at a time cost libpq more than a whole answer of a few, and hold only one: so the rows of a
+    // statement come so the first time, and afterwards where it has answered with many.
+    bool streams_rows() const { return !has_run_ || most_rows_ >= 1000; }
+
     std::string_view text(int column) override;
     double number(int column) override;
     DateTime date_time(int column) override;
@@ -226,6 +230,7 @@ private:
     bool binary_ = false;     // whether its rows are asked for in binary once it is prepared
     bool in_binary_ = false;  // whether those of the run under way are
     bool streams_ = false;    // whether they come off the connection as they are handed
+    long most_rows_ = 0;      // of any of its answers
 
     // The values of the run under way. A text goes as a literal that ends in a NUL, so it is copied.
     std::string signature_of_run_;
@@ -499,6 +504,7 @@ private:
             if (!given_up_at && now >= quiet_until) {
                 if (!server_answers()) {
                     abandon();
+                    if (is_cancelled()) throw WaitGivenUp{};
                     throw lost(joined("the server has not answered for ", bounds_.quiet.count(), " s"));
                 }
                 quiet_until = Clock::now() + bounds_.quiet;
@@ -757,7 +763,7 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
                                                     formats_.data(), binary_ ? 1 : 0)
                               : PQsendQueryParams(connection, sql_.c_str(), count, types_.data(), pointers_.data(),
                                                   sizes_.data(), formats_.data(), 0));
-    PQsetSingleRowMode(connection);
+    if (streams_rows()) PQsetSingleRowMode(connection);
     bool learns_binary = !has_run_;
     has_run_ = true;
     in_binary_ = prepared && binary_;
@@ -787,6 +793,7 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
 template <class NextPart>
 long PgStatement::receive_answer(const RowReceiver* receiver, NextPart next_part) {
     long changed_rows = 0;
+    long rows = 0;
     Result refused{nullptr, PQclear};
     bool answered = false;
     try {
@@ -799,6 +806,7 @@ long PgStatement::receive_answer(const RowReceiver* receiver, NextPart next_part
             }
             if (refused != nullptr) continue;
             result_ = std::move(part);
+            rows += PQntuples(result_.get());
             if (receiver != nullptr) receive(*receiver);
             const char* const changed = PQcmdTuples(result_.get());
             if (*changed != '\0') changed_rows = std::atol(changed);
@@ -809,6 +817,7 @@ long PgStatement::receive_answer(const RowReceiver* receiver, NextPart next_part
         throw;
     }
     result_.reset();
+    most_rows_ = std::max(most_rows_, rows);
     if (refused != nullptr || !answered) connection_.check(refused.get(), PGRES_COMMAND_OK);
     return changed_rows;
 }
