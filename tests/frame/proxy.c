@@ -8,7 +8,7 @@
  *     forward     passes the bytes both ways, each chunk DELAY_MS after it came (0 at the start, or as given)
  *     delay MS    the same, each chunk MS milliseconds late
  *     mute        accepts connections and passes nothing more, either way: a server that never answers
- *     down        closes every connection and refuses new ones: a server that is down
+ *     down        closes every connection, and resets new ones as they come: a server that is down
  *     cut         closes the connections that it has, and goes on as before
  *
  * It ends when its standard input does. */
@@ -85,7 +85,7 @@ static void close_all(void) {
     while (pair_count > 0) close_pair(pair_count - 1);
 }
 
-static int listen_again(void) {
+static int listen_on_loopback(void) {
     struct sockaddr_in address = {0};
     const int yes = 1;
     socklen_t size = sizeof address;
@@ -100,12 +100,19 @@ static int listen_again(void) {
     return 0;
 }
 
+/* A connection closed so is reset, as one that nothing listens for is refused. */
+static void reset(int connection) {
+    const struct linger at_once = {1, 0};
+    setsockopt(connection, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+    close(connection);
+}
+
 static void accept_one(void) {
     const int client = accept(listener, NULL, NULL);
     int server;
     if (client < 0) return;
-    if (pair_count == most_pairs) {
-        close(client);
+    if (mode == down || pair_count == most_pairs) {
+        reset(client);
         return;
     }
     server = socket(server_address->ai_family, SOCK_STREAM, 0);
@@ -166,17 +173,11 @@ static int obey(void) {
     if (fgets(line, sizeof line, stdin) == NULL) return 0;
     if (strncmp(line, "forward", 7) == 0 || strncmp(line, "delay", 5) == 0) {
         if (line[0] == 'd') delay_ms = atoll(line + 5);
-        if (mode == down && listen_again() != 0) {
-            answer("cannot listen again");
-            return 1;
-        }
         mode = forwarding;
     } else if (strncmp(line, "mute", 4) == 0) {
         mode = muted;
     } else if (strncmp(line, "down", 4) == 0) {
         close_all();
-        if (listener >= 0) close(listener);
-        listener = -1;
         mode = down;
     } else if (strncmp(line, "cut", 3) == 0) {
         close_all();
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 3) delay_ms = atoll(argv[3]);
     signal(SIGPIPE, SIG_IGN);
-    if (listen_again() != 0) {
+    if (listen_on_loopback() != 0) {
         perror("kavro_test_proxy");
         return 1;
     }
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
         int count = 0, at;
         long long soonest = -1;
         watched[count++] = (struct pollfd){.fd = STDIN_FILENO, .events = POLLIN};
-        watched[count++] = (struct pollfd){.fd = listener, .events = listener >= 0 ? POLLIN : 0};
+        watched[count++] = (struct pollfd){.fd = listener, .events = POLLIN};
         for (at = 0; at < pair_count; ++at) {
             const Pair* pair = &pairs[at];
             const short reading = mode == forwarding ? POLLIN : 0;
@@ -225,7 +226,7 @@ int main(int argc, char** argv) {
         poll(watched, (nfds_t)count, soonest < 0 ? 1000 : (int)(soonest > now_ms() ? soonest - now_ms() : 0) + 1);
 
         if ((watched[0].revents & (POLLIN | POLLHUP)) != 0 && !obey()) break;
-        if (listener >= 0 && (watched[1].revents & POLLIN) != 0) accept_one();
+        if ((watched[1].revents & POLLIN) != 0) accept_one();
         for (at = pair_count; at-- > 0;) {
             const int open =
                 mode != forwarding

@@ -101,14 +101,18 @@ tell mute
 started=$(date +%s%N)
 expect 1 "cannot connect" run --db "$muted" "${april[@]}" --yes
 (($(milliseconds_since "$started") < 4000)) || fail "a run waited for a mute server past its bound"
-sleeping="SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%' AND pid <> pg_backend_pid()"
+sleeping="SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%' AND state = 'active'
+    AND pid <> pg_backend_pid()"
 if [[ $KAVRO_DB == postgresql://* ]]; then
     for signal in none INT TERM; do
         tell forward
         # A job in the background starts with SIGINT ignored, which the run would keep.
         env --default-signal=INT "$kavro" run --db "$muted" "${april[@]}" --yes --where "(SELECT pg_sleep(4)) IS NULL" \
             > "$folder/muted" 2>&1 &
-        until [ "$(psql -Atc "$sleeping")" = 1 ]; do sleep 0.05; done
+        until [ "$(psql -Atc "$sleeping")" = 1 ]; do
+            kill -0 $! 2> /dev/null || fail "the run ended before it asked the server: $(cat "$folder/muted")"
+            sleep 0.05
+        done
         tell mute
         started=$(date +%s%N)
         [ $signal = none ] || { sleep 0.5 && kill -$signal $! && started=$(date +%s%N); }
