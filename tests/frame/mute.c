@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     CHECK(start_proxy(&proxy, argv[1], getenv("PGHOST"), getenv("PGPORT")))
     located(database, sizeof database, server, proxy.port, "");
     located(bounded, sizeof bounded, server, proxy.port,
-            odbc ? ";pqopt={connect_timeout=2}"
-                 : "?connect_timeout=2&keepalives_idle=2&keepalives_interval=1&keepalives_count=1");
+            odbc ? ";pqopt={connect_timeout=5}"
+                 : "?connect_timeout=5&keepalives_idle=2&keepalives_interval=1&keepalives_count=1");
 
     KAVRO_INIT(NULL, NULL);
     kavro_set_host(&host);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     CHECK(tell_proxy(&proxy, "mute"))
     clock_gettime(CLOCK_MONOTONIC, &start);
     CHECK(kavro_open(bounded) == KAVRO_FAILED && strstr(kavro_error(), "cannot connect"))
-    CHECK(seconds_since(&start) < 4)
+    CHECK(seconds_since(&start) < 5 + 2)
     if (odbc) { /* the driver's connection and its cancel request cannot be stopped: only the bound ends them */
         stop_proxy(&proxy);
         KAVRO_KILL();
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_MONOTONIC, &start);
     O_LQD(NULL);
     CHECK(kavro_outcome() == KAVRO_FAILED && strstr(kavro_error(), "nothing was changed"))
-    CHECK(seconds_since(&start) < 3 + 2 + 2)
+    CHECK(seconds_since(&start) < 3 + 5 + 2)
 
     /* The server answers again, on a new connection: the next kavro_prepare opens one, and the run is stored. */
     CHECK(tell_proxy(&proxy, "cut") && tell_proxy(&proxy, "forward"))

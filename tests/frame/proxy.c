@@ -226,7 +226,6 @@ int main(int argc, char** argv) {
         poll(watched, (nfds_t)count, soonest < 0 ? 1000 : (int)(soonest > now_ms() ? soonest - now_ms() : 0) + 1);
 
         if ((watched[0].revents & (POLLIN | POLLHUP)) != 0 && !obey()) break;
-        if ((watched[1].revents & POLLIN) != 0) accept_one();
         for (at = pair_count; at-- > 0;) {
             const int open =
                 mode != forwarding
@@ -237,6 +236,8 @@ int main(int argc, char** argv) {
                     && pass(pairs[at].server, &pairs[at].to_server) && pass(pairs[at].client, &pairs[at].to_client));
             if (!open && at < pair_count) close_pair(at);
         }
+        /* Last, so that a new pair waits for the next poll to be read. */
+        if ((watched[1].revents & POLLIN) != 0) accept_one();
     }
     close_all();
     freeaddrinfo(server_address);

@@ -103,13 +103,13 @@ tell() {
 }
 milliseconds_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 case $KAVRO_DB in
-    odbc:*) muted="${KAVRO_DB/Port=$PGPORT/Port=$port};pqopt={connect_timeout=2}" ;;
-    *) muted="${KAVRO_DB/:$PGPORT\//:$port/}?connect_timeout=2&keepalives_idle=2&keepalives_interval=1&keepalives_count=1" ;;
+    odbc:*) muted="${KAVRO_DB/Port=$PGPORT/Port=$port};pqopt={connect_timeout=5}" ;;
+    *) muted="${KAVRO_DB/:$PGPORT\//:$port/}?connect_timeout=5&keepalives_idle=2&keepalives_interval=1&keepalives_count=1" ;;
 esac
 tell mute
 started=$(date +%s%N)
 expect 1 "cannot connect" run --db "$muted" "${april[@]}" --yes
-(($(milliseconds_since "$started") < 4000)) || fail "a run waited for a mute server past its bound"
+(($(milliseconds_since "$started") < 5000 + 2000)) || fail "a run waited for a mute server past its bound"
 sleeping="SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%' AND state = 'active'
     AND pid <> pg_backend_pid()"
 if [[ $KAVRO_DB == postgresql://* ]]; then
@@ -128,7 +128,7 @@ if [[ $KAVRO_DB == postgresql://* ]]; then
         wait $!
         status=$? took=$(milliseconds_since "$started")
         case $signal in
-            none) [[ $status = 1 && $took -lt 8000 && $(cat "$folder/muted") == *"nothing was changed"* ]] ;;
+            none) [[ $status = 1 && $took -lt $((3000 + 5000 + 2000)) && $(cat "$folder/muted") == *"nothing was changed"* ]] ;;
             *) [[ $status = 1 && $took -lt 1000 && $(cat "$folder/muted") == *"kavro: interrupted: nothing was changed"* ]] ;;
         esac || fail "a run on a mute server ($signal) ended with $status after $took ms: $(cat "$folder/muted")"
         psql -qAtc "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%'
