@@ -186,11 +186,12 @@ public:
     long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override;
     bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override;
     std::optional<long> take_ahead(std::span<const SqlValue> values, const RowReceiver* receiver) override;
-    long copy(const CopiedRows& rows, OnRefused refused) override;
+    long copy(const CopiedRows& rows, const OnRefused& refused) override;
 
     const std::string& sql() const { return sql_; }
     // The server's answer to what was sent ahead, read off the connection before it is taken.
     void answered_ahead(Answer answer) { answer_ahead_ = std::move(answer); }
+    const Answer& answer_ahead() const { return *answer_ahead_; }
     // What was sent ahead is not wanted: its answer is thrown away when it comes.
     void let_go() noexcept;
 
@@ -485,31 +486,41 @@ private:
     // server still answers, and is left when it does not.
     void await_socket(short events) {
         if (!is_cancelled()) cancel_sent_.reset();
-        std::optional<Clock::time_point> given_up_at;
-        Clock::time_point quiet_until = Clock::now() + bounds_.quiet;
+        Silence silence{.quiet_until = Clock::now() + bounds_.quiet};
         for (;;) {
             pollfd socket{PQsocket(handle()), events, 0};
             const int ready = socket.fd < 0 ? -1 : poll(&socket, 1, 100);
             if (ready > 0 || (ready < 0 && errno != EINTR)) break;
-            const Clock::time_point now = Clock::now();
-            if (is_cancelled() && !given_up_at) {
-                if (cancel_sent_ == nullptr) send_cancel();
-                given_up_at = now + bounds_.connect;
-            }
-            if (given_up_at && now >= *given_up_at) {
-                abandon();
-                throw WaitGivenUp{};
-            }
-            if (!given_up_at && now >= quiet_until) {
-                if (!server_answers()) {
-                    abandon();
-                    if (is_cancelled()) throw WaitGivenUp{};
-                    throw lost(joined("the server has not answered for ", bounds_.quiet.count(), " s"));
-                }
-                quiet_until = Clock::now() + bounds_.quiet;
-            }
+            heard_nothing(silence);
         }
-        if (given_up_at) await_cancel_sent(*given_up_at);
+        if (silence.given_up_at) await_cancel_sent(*silence.given_up_at);
+    }
+
+    // How long a wait has heard nothing: until when a cancel is waited for, once it is seen, and when to ask whether
+    // the server is there.
+    struct Silence {
+        std::optional<Clock::time_point> given_up_at;
+        Clock::time_point quiet_until;
+    };
+
+    void heard_nothing(Silence& silence) {
+        const Clock::time_point now = Clock::now();
+        if (is_cancelled() && !silence.given_up_at) {
+            if (cancel_sent_ == nullptr) send_cancel();
+            silence.given_up_at = now + bounds_.connect;
+        }
+        if (silence.given_up_at) {
+            if (now < *silence.given_up_at) return;
+            abandon();
+            throw WaitGivenUp{};
+        }
+        if (now < silence.quiet_until) return;
+        if (!server_answers()) {
+            abandon();
+            if (is_cancelled()) throw WaitGivenUp{};
+            throw lost(joined("the server has not answered for ", bounds_.quiet.count(), " s"));
+        }
+        silence.quiet_until = Clock::now() + bounds_.quiet;
     }
 
     // The server's cancel request opens a connection of its own and waits for its end, which a server that does not
@@ -559,34 +570,39 @@ private:
     // before the first refusal is told, when `tells`, to the one who sent it, and thrown.
     void read_owed(std::size_t count, bool tells) {
         std::optional<Owed> refused;
-        std::string refusal;
+        std::optional<std::string> refusal;
         for (std::size_t read = 0; !owed_.empty() && (read < count || refused); ++read) {
             Owed owed = std::move(owed_.front());
             owed_.pop_front();
             Answer answer = owed.is_copy ? answer_to_copy() : answer_ahead();
-            if (tells && !refused) {
-                try {
-                    check(answer.empty() ? nullptr : answer.back().get(),
-                          owed.is_copy ? PGRES_COMMAND_OK : PGRES_TUPLES_OK);
-                } catch (const WaitGivenUp&) {
-                    throw;
-                } catch (const ConnectionLost&) {
-                    throw;
-                } catch (const Failure& failure) {
-                    refusal = failure.what();
-                    refused = std::move(owed);
-                }
+            if (PgStatement* const reader = owed.reader) {
+                reader->answered_ahead(std::move(answer));
+                answered_.push_back(reader);
+                if (tells && !refused) refusal = refusal_in(reader->answer_ahead(), PGRES_TUPLES_OK);
+            } else if (tells && !refused) {
+                refusal = refusal_in(answer, owed.is_copy ? PGRES_COMMAND_OK : PGRES_TUPLES_OK);
             }
-            if (owed.reader != nullptr) {
-                owed.reader->answered_ahead(std::move(answer));
-                answered_.push_back(owed.reader);
-            }
+            if (refusal && !refused) refused = std::move(owed);
         }
         if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
         if (!refused) return;
-        const Failure failure{refusal};
+        const Failure failure{*refusal};
         if (refused->refused) refused->refused(failure);
         throw failure;
+    }
+
+    // What the server said to refuse an answer, none when it did not; a cancel and a lost connection are thrown.
+    std::optional<std::string> refusal_in(const Answer& answer, ExecStatusType expected) const {
+        try {
+            check(answer.empty() ? nullptr : answer.back().get(), expected);
+            return std::nullopt;
+        } catch (const WaitGivenUp&) {
+            throw;
+        } catch (const ConnectionLost&) {
+            throw;
+        } catch (const Failure& failure) {
+            return failure.what();
+        }
     }
 
     Answer answer_to_copy() {
@@ -956,7 +972,7 @@ void append_copied(std::string& data, const SqlValue& value) {
 // The rows go in COPY's text form: a tab between values and a line for each row, written as they are read and sent a
 // chunk at a time. The server's answer is awaited by the next thing asked of it, and a refusal told to `refused`. A
 // text that the server would refuse is refused before the COPY starts.
-long PgStatement::copy(const CopiedRows& rows, OnRefused refused) {
+long PgStatement::copy(const CopiedRows& rows, const OnRefused& refused) {
     connection_.await_answers();
     connection_.start_statement();
     for (const KeptValue& value : rows.values) {
@@ -980,7 +996,7 @@ long PgStatement::copy(const CopiedRows& rows, OnRefused refused) {
     });
     if (!data.empty()) send();
     connection_.end_copy(sent);
-    connection_.copy_sent(std::move(refused));
+    connection_.copy_sent(refused);
     return static_cast<long>(rows.rows);
 }
 
