@@ -189,6 +189,13 @@ public:
     long copy(const CopiedRows& rows, const OnRefused& refused) override;
 
     const std::string& sql() const { return sql_; }
+
+    // Rows that come one at a time cost libpq more than a whole answer of a few, and hold only one: so the rows of a
+    // statement come so the first time, and afterwards where it has answered with many.
+    bool streams_rows() const { return !has_run_ || most_rows_ >= 1'000; }
+    // One sent ahead is kept whole until it is taken, which reads ahead at no cost, unless it has answered with more
+    // rows than a block keeps of a table.
+    bool answers_hugely() const { return most_rows_ >= 100'000; }
     // The server's answer to what was sent ahead, read off the connection before it is taken.
     void answered_ahead(Answer answer) { answer_ahead_ = std::move(answer); }
     const Answer& answer_ahead() const { return *answer_ahead_; }
@@ -199,12 +206,9 @@ private:
     void bind(std::span<const SqlValue> values, NoDay no_day);
     template <class NextPart>
     long receive_answer(const RowReceiver* receiver, NextPart next_part);
+    long stream_answer(const RowReceiver* receiver, bool learns_binary = false);
     void prepare_on_server();
     void receive(const RowReceiver& receiver);
-
-    // Rows that come one at a time cost libpq more than a whole answer of a few, and hold only one: so the rows of a
-    // statement come so the first time, and afterwards where it has answered with many.
-    bool streams_rows() const { return !has_run_ || most_rows_ >= 1000; }
 
     std::string_view text(int column) override;
     double number(int column) override;
@@ -315,11 +319,6 @@ public:
 
     void await_answers() override { read_owed(owed_.size(), true); }
 
-    void await_answers_until(const PgStatement& statement) {
-        const auto found = std::ranges::find(owed_, &statement, &Owed::reader);
-        read_owed(static_cast<std::size_t>(found - owed_.begin()) + 1, true);
-    }
-
     // A COPY that has sent its rows goes on while the run does.
     void copy_sent(OnRefused refused) { owed_.push_back({nullptr, true, std::move(refused)}); }
 
@@ -328,9 +327,13 @@ public:
                     const int* formats, bool binary) {
         if (!owed_.empty() && owed_.front().is_copy) await_answers();
         PGconn* const connection = handle();
+        const bool first = owed_.empty();
         const bool in_pipeline = PQpipelineStatus(connection) == PQ_PIPELINE_ON || PQenterPipelineMode(connection) == 1;
-        sent(in_pipeline && PQsendQueryPrepared(connection, name, count, pointers, sizes, formats, binary ? 1 : 0) == 1
-             && PQpipelineSync(connection) == 1);
+        const bool queued =
+            in_pipeline && PQsendQueryPrepared(connection, name, count, pointers, sizes, formats, binary ? 1 : 0) == 1;
+        // The first in the pipeline is the statement under way, whose mode is chosen now; the others' at their turn.
+        if (queued && first && statement.answers_hugely()) PQsetSingleRowMode(connection);
+        sent(queued && PQpipelineSync(connection) == 1);
         const std::string sql = statement.sql();
         owed_.push_back({&statement, false, [sql](const Failure& failure) { throw SqlFailure{failure.what(), sql}; }});
         flush();
@@ -435,11 +438,42 @@ public:
         return kept;
     }
 
-    // What is left of the answer under way, thrown away.
+    // What is left of the answer under way, thrown away; of one sent ahead, up to its mark.
     void discard_answer() noexcept try {
         while (next_result() != nullptr) {
         }
+        if (streaming_ahead_) end_answer_ahead();
     } catch (const Failure&) {
+    }
+
+    // Reads the answers owed before that of `statement`: true when its own is the next to come, and then its rows
+    // are read as they come, by `next_result` up to its end, and `end_answer_ahead` after them.
+    bool answers_next(const PgStatement& statement) {
+        const auto found = std::ranges::find(owed_, &statement, &Owed::reader);
+        if (found == owed_.end()) return false;
+        read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
+        owed_.pop_front();
+        streaming_ahead_ = true;
+        if (statement.answers_hugely()) PQsetSingleRowMode(handle());
+        return true;
+    }
+
+    // After the last result of the answer under way: one sent ahead ends at its mark.
+    void end_answer() {
+        if (streaming_ahead_) end_answer_ahead();
+    }
+
+    // Reads up to the mark that ends an answer sent ahead, and leaves the pipeline after the last.
+    void end_answer_ahead() {
+        streaming_ahead_ = false;
+        // Two ends in a row: nothing more is on its way.
+        for (bool ended = false; PQstatus(handle()) == CONNECTION_OK;) {
+            const Result next = next_result();
+            if (next == nullptr && ended) break;
+            if (next != nullptr && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) break;
+            ended = next == nullptr;
+        }
+        if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
     }
 
     // Sends a batch's rows, waiting while libpq's buffer is full. False when they could not be sent.
@@ -574,7 +608,13 @@ private:
         for (std::size_t read = 0; !owed_.empty() && (read < count || refused); ++read) {
             Owed owed = std::move(owed_.front());
             owed_.pop_front();
-            Answer answer = owed.is_copy ? answer_to_copy() : answer_ahead();
+            // A very large answer is not held beside the rows that the engine holds: it is let go, and asked again.
+            if (owed.reader != nullptr && owed.reader->answers_hugely()) {
+                PQsetSingleRowMode(handle());
+                owed.reader->let_go();
+                owed.reader = nullptr;
+            }
+            Answer answer = owed.is_copy ? answer_to_copy() : answer_ahead(owed.reader != nullptr);
             if (PgStatement* const reader = owed.reader) {
                 reader->answered_ahead(std::move(answer));
                 answered_.push_back(reader);
@@ -614,16 +654,15 @@ private:
 
     // A statement's results, the end of its results, and its mark. A lost connection gives nothing more. The rows of
     // the first in the pipeline may come one at a time, as libpq keeps the mode of the statement before.
-    Answer answer_ahead() {
+    // Without `keeps_rows` only the last result is kept, which says how it ended.
+    Answer answer_ahead(bool keeps_rows = true) {
         Answer answer;
         while (Result part = next_result()) {
             if (PQresultStatus(part.get()) == PGRES_PIPELINE_SYNC) return answer;  // an answer lost on the way
+            if (!keeps_rows) answer.clear();
             answer.push_back(std::move(part));
         }
-        while (PQstatus(handle()) == CONNECTION_OK) {
-            const Result next = next_result();
-            if (next != nullptr && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) break;
-        }
+        end_answer_ahead();
         return answer;
     }
 
@@ -663,6 +702,7 @@ private:
     bool in_transaction_ = false;
     std::deque<Owed> owed_;
     std::vector<PgStatement*> answered_;              // whose answer sent ahead has come, and waits to be taken
+    bool streaming_ahead_ = false;                    // whether an answer sent ahead is handed as it comes
     std::shared_ptr<std::atomic<bool>> cancel_sent_;  // whether the last cancel request has gone
 };
 
@@ -782,11 +822,16 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
     bool learns_binary = !has_run_;
     has_run_ = true;
     in_binary_ = prepared && binary_;
+    return stream_answer(receiver, learns_binary);
+}
+
+// Hands the rows as they come off the connection. Whether they can come in binary is learnt from the types of the
+// first result of a statement's first run.
+long PgStatement::stream_answer(const RowReceiver* receiver, bool learns_binary) {
     streams_ = true;
     try {
         const long changed_rows = receive_answer(receiver, [&] {
             Result part = connection_.next_result();
-            // Whether its rows can come in binary is learnt from the types of its first result.
             if (learns_binary && part != nullptr) {
                 learns_binary = false;
                 binary_ = true;
@@ -796,9 +841,14 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
             return part;
         });
         streams_ = false;
+        connection_.end_answer();
         return changed_rows;
     } catch (...) {
         streams_ = false;
+        try {
+            connection_.end_answer();  // after a refusal, which comes as its last result
+        } catch (const Failure&) {
+        }
         throw;
     }
 }
@@ -862,10 +912,16 @@ std::optional<long> PgStatement::take_ahead(std::span<const SqlValue> values, co
         return std::nullopt;
     }
     connection_.start_statement();
-    if (!answer_ahead_) connection_.await_answers_until(*this);
+    in_binary_ = binary_;
+    // An answer not yet read off the connection is handed as it comes.
+    if (!answer_ahead_) {
+        const bool owed = connection_.answers_next(*this);
+        sent_ahead_with_.reset();
+        if (!owed) return std::nullopt;
+        return stream_answer(receiver);
+    }
     connection_.forget_ahead(*this);
     sent_ahead_with_.reset();
-    in_binary_ = binary_;
     Answer answer = std::move(answer_ahead_).value_or(Answer{});
     answer_ahead_.reset();
     return receive_answer(receiver, [&answer] {
