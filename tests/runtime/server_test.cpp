@@ -305,26 +305,42 @@ long resident_bytes() {
 }
 
 // The rows of a large answer are handed as they come, so reading them holds no more than a few of them beside what
-// the receiver keeps: here nothing.
+// the receiver keeps: here nothing. So it is for one read ahead, whether it is taken as it comes, or something else
+// is asked first, which lets it go and has it asked again.
 TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
     const std::string server = server_address();
     if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
     Database db{connect(server, Opening::existing)};
+    long highest = 0;
     const auto count_rows = [&] {
         long rows = 0;
-        long highest = 0;
         db.for_each_row("SELECT N, REPEAT('x', 200), N * 1.5 FROM generate_series(1, ?) AS N",
                         SqlValues{SqlValue{300'000L}}, [&](ResultRow& row) {
                             if (++rows % 10'000 == 0) highest = std::max(highest, resident_bytes());
                             (void)row.text(1);
                         });
-        EXPECT_EQ(rows, 300'000);
-        return highest;
+        return rows;
+    };
+    const auto read_ahead = [&] {
+        const ReadingAhead ahead{db};
+        count_rows();
     };
     count_rows();  // the first run comes in text, and the second in binary; each must stream
     const long before = resident_bytes();
-    const long highest = std::max(count_rows(), count_rows());
-    EXPECT_LT(highest - before, 20L << 20);  // the whole answer is some 80 MB
+    highest = before;
+    EXPECT_EQ(count_rows(), 300'000);
+
+    read_ahead();
+    long trips = db.round_trips();
+    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(db.round_trips(), trips);
+
+    read_ahead();
+    EXPECT_EQ(db.value<int>("SELECT 1"), 1);
+    trips = db.round_trips();
+    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(db.round_trips(), trips + 1);
+    EXPECT_LT(std::max(highest, resident_bytes()) - before, 20L << 20);  // the whole answer is some 80 MB
 }
 
 }  // namespace

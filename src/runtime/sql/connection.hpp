@@ -69,7 +69,7 @@ public:
 
     // Sends a batch's rows to a `COPY ... FROM STDIN`, where the dialect `copies_batches`. Gives the number of rows.
     // The server may answer after it has returned: a refusal is told to `refused` then, and what that throws goes on.
-    virtual long copy(const CopiedRows& /*rows*/, OnRefused /*refused*/) {
+    virtual long copy(const CopiedRows& /*rows*/, const OnRefused& /*refused*/) {
         throw Failure{"this database takes no COPY"};
     }
 

@@ -186,11 +186,19 @@ public:
     long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override;
     bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override;
     std::optional<long> take_ahead(std::span<const SqlValue> values, const RowReceiver* receiver) override;
-    long copy(const CopiedRows& rows, OnRefused refused) override;
+    long copy(const CopiedRows& rows, const OnRefused& refused) override;
 
     const std::string& sql() const { return sql_; }
+
+    // Rows that come one at a time cost libpq more than a whole answer of a few, and hold only one: so the rows of a
+    // statement come so the first time, and afterwards where it has answered with many.
+    bool streams_rows() const { return !has_run_ || most_rows_ >= 1'000; }
+    // One sent ahead is kept whole until it is taken, which reads ahead at no cost, unless it has answered with more
+    // rows than a block keeps of a table.
+    bool answers_hugely() const { return most_rows_ >= 100'000; }
     // The server's answer to what was sent ahead, read off the connection before it is taken.
     void answered_ahead(Answer answer) { answer_ahead_ = std::move(answer); }
+    const Answer& answer_ahead() const { return *answer_ahead_; }
     // What was sent ahead is not wanted: its answer is thrown away when it comes.
     void let_go() noexcept;
 
@@ -198,12 +206,9 @@ private:
     void bind(std::span<const SqlValue> values, NoDay no_day);
     template <class NextPart>
     long receive_answer(const RowReceiver* receiver, NextPart next_part);
+    long stream_answer(const RowReceiver* receiver, bool learns_binary = false);
     void prepare_on_server();
     void receive(const RowReceiver& receiver);
-
-    // Rows that come one at a time cost libpq more than a whole answer of a few, and hold only one: so the rows of a
-    // statement come so the first time, and afterwards where it has answered with many.
-    bool streams_rows() const { return !has_run_ || most_rows_ >= 1000; }
 
     std::string_view text(int column) override;
     double number(int column) override;
@@ -314,11 +319,6 @@ public:
 
     void await_answers() override { read_owed(owed_.size(), true); }
 
-    void await_answers_until(const PgStatement& statement) {
-        const auto found = std::ranges::find(owed_, &statement, &Owed::reader);
-        read_owed(static_cast<std::size_t>(found - owed_.begin()) + 1, true);
-    }
-
     // A COPY that has sent its rows goes on while the run does.
     void copy_sent(OnRefused refused) { owed_.push_back({nullptr, true, std::move(refused)}); }
 
@@ -327,9 +327,13 @@ public:
                     const int* formats, bool binary) {
         if (!owed_.empty() && owed_.front().is_copy) await_answers();
         PGconn* const connection = handle();
+        const bool first = owed_.empty();
         const bool in_pipeline = PQpipelineStatus(connection) == PQ_PIPELINE_ON || PQenterPipelineMode(connection) == 1;
-        sent(in_pipeline && PQsendQueryPrepared(connection, name, count, pointers, sizes, formats, binary ? 1 : 0) == 1
-             && PQpipelineSync(connection) == 1);
+        const bool queued =
+            in_pipeline && PQsendQueryPrepared(connection, name, count, pointers, sizes, formats, binary ? 1 : 0) == 1;
+        // The first in the pipeline is the statement under way, whose mode is chosen now; the others' at their turn.
+        if (queued && first && statement.answers_hugely()) PQsetSingleRowMode(connection);
+        sent(queued && PQpipelineSync(connection) == 1);
         const std::string sql = statement.sql();
         owed_.push_back({&statement, false, [sql](const Failure& failure) { throw SqlFailure{failure.what(), sql}; }});
         flush();
@@ -434,11 +438,42 @@ public:
         return kept;
     }
 
-    // What is left of the answer under way, thrown away.
+    // What is left of the answer under way, thrown away; of one sent ahead, up to its mark.
     void discard_answer() noexcept try {
         while (next_result() != nullptr) {
         }
+        if (streaming_ahead_) end_answer_ahead();
     } catch (const Failure&) {
+    }
+
+    // Reads the answers owed before that of `statement`: true when its own is the next to come, and then its rows
+    // are read as they come, by `next_result` up to its end, and `end_answer_ahead` after them.
+    bool answers_next(const PgStatement& statement) {
+        const auto found = std::ranges::find(owed_, &statement, &Owed::reader);
+        if (found == owed_.end()) return false;
+        read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
+        owed_.pop_front();
+        streaming_ahead_ = true;
+        if (statement.answers_hugely()) PQsetSingleRowMode(handle());
+        return true;
+    }
+
+    // After the last result of the answer under way: one sent ahead ends at its mark.
+    void end_answer() {
+        if (streaming_ahead_) end_answer_ahead();
+    }
+
+    // Reads up to the mark that ends an answer sent ahead, and leaves the pipeline after the last.
+    void end_answer_ahead() {
+        streaming_ahead_ = false;
+        // Two ends in a row: nothing more is on its way.
+        for (bool ended = false; PQstatus(handle()) == CONNECTION_OK;) {
+            const Result next = next_result();
+            if (next == nullptr && ended) break;
+            if (next != nullptr && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) break;
+            ended = next == nullptr;
+        }
+        if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
     }
 
     // Sends a batch's rows, waiting while libpq's buffer is full. False when they could not be sent.
@@ -480,37 +515,47 @@ private:
     }
 
     // Waits until the socket is ready for `events`, a slice at a time, so that a cancel is seen at once. A cancel
-    // sends the server its request from a thread of its own, and a server that has not answered within the connect
-    // bound after it is left. Otherwise a connection that hears nothing for the quiet bound asks a new one whether the
+    // sends the server its request from a thread of its own, and a server that has not answered half a second after it
+    // (or within the connect bound, when that is shorter) is left. Otherwise a connection that hears nothing for the quiet bound asks a new one whether the
     // server still answers, and is left when it does not.
     void await_socket(short events) {
-        constexpr std::chrono::milliseconds after_cancel{500};  // a host that asks to stop is not held for longer
         if (!is_cancelled()) cancel_sent_.reset();
-        std::optional<Clock::time_point> given_up_at;
-        Clock::time_point quiet_until = Clock::now() + bounds_.quiet;
+        Silence silence{.quiet_until = Clock::now() + bounds_.quiet};
         for (;;) {
             pollfd socket{PQsocket(handle()), events, 0};
             const int ready = socket.fd < 0 ? -1 : poll(&socket, 1, 100);
             if (ready > 0 || (ready < 0 && errno != EINTR)) break;
-            const Clock::time_point now = Clock::now();
-            if (is_cancelled() && !given_up_at) {
-                if (cancel_sent_ == nullptr) send_cancel();
-                given_up_at = now + std::min<Clock::duration>(bounds_.connect, after_cancel);
-            }
-            if (given_up_at && now >= *given_up_at) {
-                abandon();
-                throw WaitGivenUp{};
-            }
-            if (!given_up_at && now >= quiet_until) {
-                if (!server_answers()) {
-                    abandon();
-                    if (is_cancelled()) throw WaitGivenUp{};
-                    throw lost(joined("the server has not answered for ", bounds_.quiet.count(), " s"));
-                }
-                quiet_until = Clock::now() + bounds_.quiet;
-            }
+            heard_nothing(silence);
         }
-        if (given_up_at) await_cancel_sent(*given_up_at);
+        if (silence.given_up_at) await_cancel_sent(*silence.given_up_at);
+    }
+
+    // How long a wait has heard nothing: until when a cancel is waited for, once it is seen, and when to ask whether
+    // the server is there.
+    struct Silence {
+        std::optional<Clock::time_point> given_up_at;
+        Clock::time_point quiet_until;
+    };
+
+    void heard_nothing(Silence& silence) {
+        constexpr std::chrono::milliseconds after_cancel{500};  // a host that asks to stop is not held for longer
+        const Clock::time_point now = Clock::now();
+        if (is_cancelled() && !silence.given_up_at) {
+            if (cancel_sent_ == nullptr) send_cancel();
+            silence.given_up_at = now + std::min<Clock::duration>(bounds_.connect, after_cancel);
+        }
+        if (silence.given_up_at) {
+            if (now < *silence.given_up_at) return;
+            abandon();
+            throw WaitGivenUp{};
+        }
+        if (now < silence.quiet_until) return;
+        if (!server_answers()) {
+            abandon();
+            if (is_cancelled()) throw WaitGivenUp{};
+            throw lost(joined("the server has not answered for ", bounds_.quiet.count(), " s"));
+        }
+        silence.quiet_until = Clock::now() + bounds_.quiet;
     }
 
     // The server's cancel request opens a connection of its own and waits for its end, which a server that does not
@@ -560,34 +605,45 @@ private:
     // before the first refusal is told, when `tells`, to the one who sent it, and thrown.
     void read_owed(std::size_t count, bool tells) {
         std::optional<Owed> refused;
-        std::string refusal;
+        std::optional<std::string> refusal;
         for (std::size_t read = 0; !owed_.empty() && (read < count || refused); ++read) {
             Owed owed = std::move(owed_.front());
             owed_.pop_front();
-            Answer answer = owed.is_copy ? answer_to_copy() : answer_ahead();
-            if (tells && !refused) {
-                try {
-                    check(answer.empty() ? nullptr : answer.back().get(),
-                          owed.is_copy ? PGRES_COMMAND_OK : PGRES_TUPLES_OK);
-                } catch (const WaitGivenUp&) {
-                    throw;
-                } catch (const ConnectionLost&) {
-                    throw;
-                } catch (const Failure& failure) {
-                    refusal = failure.what();
-                    refused = std::move(owed);
-                }
+            // A very large answer is not held beside the rows that the engine holds: it is let go, and asked again.
+            if (owed.reader != nullptr && owed.reader->answers_hugely()) {
+                PQsetSingleRowMode(handle());
+                owed.reader->let_go();
+                owed.reader = nullptr;
             }
-            if (owed.reader != nullptr) {
-                owed.reader->answered_ahead(std::move(answer));
-                answered_.push_back(owed.reader);
+            Answer answer = owed.is_copy ? answer_to_copy() : answer_ahead(owed.reader != nullptr);
+            if (PgStatement* const reader = owed.reader) {
+                reader->answered_ahead(std::move(answer));
+                answered_.push_back(reader);
+                if (tells && !refused) refusal = refusal_in(reader->answer_ahead(), PGRES_TUPLES_OK);
+            } else if (tells && !refused) {
+                refusal = refusal_in(answer, owed.is_copy ? PGRES_COMMAND_OK : PGRES_TUPLES_OK);
             }
+            if (refusal && !refused) refused = std::move(owed);
         }
         if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
         if (!refused) return;
-        const Failure failure{refusal};
+        const Failure failure{*refusal};
         if (refused->refused) refused->refused(failure);
         throw failure;
+    }
+
+    // What the server said to refuse an answer, none when it did not; a cancel and a lost connection are thrown.
+    std::optional<std::string> refusal_in(const Answer& answer, ExecStatusType expected) const {
+        try {
+            check(answer.empty() ? nullptr : answer.back().get(), expected);
+            return std::nullopt;
+        } catch (const WaitGivenUp&) {
+            throw;
+        } catch (const ConnectionLost&) {
+            throw;
+        } catch (const Failure& failure) {
+            return failure.what();
+        }
     }
 
     Answer answer_to_copy() {
@@ -599,16 +655,15 @@ private:
 
     // A statement's results, the end of its results, and its mark. A lost connection gives nothing more. The rows of
     // the first in the pipeline may come one at a time, as libpq keeps the mode of the statement before.
-    Answer answer_ahead() {
+    // Without `keeps_rows` only the last result is kept, which says how it ended.
+    Answer answer_ahead(bool keeps_rows = true) {
         Answer answer;
         while (Result part = next_result()) {
             if (PQresultStatus(part.get()) == PGRES_PIPELINE_SYNC) return answer;  // an answer lost on the way
+            if (!keeps_rows) answer.clear();
             answer.push_back(std::move(part));
         }
-        while (PQstatus(handle()) == CONNECTION_OK) {
-            const Result next = next_result();
-            if (next != nullptr && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) break;
-        }
+        end_answer_ahead();
         return answer;
     }
 
@@ -648,6 +703,7 @@ private:
     bool in_transaction_ = false;
     std::deque<Owed> owed_;
     std::vector<PgStatement*> answered_;              // whose answer sent ahead has come, and waits to be taken
+    bool streaming_ahead_ = false;                    // whether an answer sent ahead is handed as it comes
     std::shared_ptr<std::atomic<bool>> cancel_sent_;  // whether the last cancel request has gone
 };
 
@@ -767,11 +823,16 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
     bool learns_binary = !has_run_;
     has_run_ = true;
     in_binary_ = prepared && binary_;
+    return stream_answer(receiver, learns_binary);
+}
+
+// Hands the rows as they come off the connection. Whether they can come in binary is learnt from the types of the
+// first result of a statement's first run.
+long PgStatement::stream_answer(const RowReceiver* receiver, bool learns_binary) {
     streams_ = true;
     try {
         const long changed_rows = receive_answer(receiver, [&] {
             Result part = connection_.next_result();
-            // Whether its rows can come in binary is learnt from the types of its first result.
             if (learns_binary && part != nullptr) {
                 learns_binary = false;
                 binary_ = true;
@@ -781,9 +842,14 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
             return part;
         });
         streams_ = false;
+        connection_.end_answer();
         return changed_rows;
     } catch (...) {
         streams_ = false;
+        try {
+            connection_.end_answer();  // after a refusal, which comes as its last result
+        } catch (const Failure&) {
+        }
         throw;
     }
 }
@@ -847,10 +913,16 @@ std::optional<long> PgStatement::take_ahead(std::span<const SqlValue> values, co
         return std::nullopt;
     }
     connection_.start_statement();
-    if (!answer_ahead_) connection_.await_answers_until(*this);
+    in_binary_ = binary_;
+    // An answer not yet read off the connection is handed as it comes.
+    if (!answer_ahead_) {
+        const bool owed = connection_.answers_next(*this);
+        sent_ahead_with_.reset();
+        if (!owed) return std::nullopt;
+        return stream_answer(receiver);
+    }
     connection_.forget_ahead(*this);
     sent_ahead_with_.reset();
-    in_binary_ = binary_;
     Answer answer = std::move(answer_ahead_).value_or(Answer{});
     answer_ahead_.reset();
     return receive_answer(receiver, [&answer] {
@@ -957,7 +1029,7 @@ void append_copied(std::string& data, const SqlValue& value) {
 // The rows go in COPY's text form: a tab between values and a line for each row, written as they are read and sent a
 // chunk at a time. The server's answer is awaited by the next thing asked of it, and a refusal told to `refused`. A
 // text that the server would refuse is refused before the COPY starts.
-long PgStatement::copy(const CopiedRows& rows, OnRefused refused) {
+long PgStatement::copy(const CopiedRows& rows, const OnRefused& refused) {
     connection_.await_answers();
     connection_.start_statement();
     for (const KeptValue& value : rows.values) {
@@ -981,7 +1053,7 @@ long PgStatement::copy(const CopiedRows& rows, OnRefused refused) {
     });
     if (!data.empty()) send();
     connection_.end_copy(sent);
-    connection_.copy_sent(std::move(refused));
+    connection_.copy_sent(refused);
     return static_cast<long>(rows.rows);
 }
 
