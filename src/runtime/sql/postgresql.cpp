@@ -516,8 +516,8 @@ private:
 
     // Waits until the socket is ready for `events`, a slice at a time, so that a cancel is seen at once. A cancel
     // sends the server its request from a thread of its own, and a server that has not answered half a second after it
-    // (or within the connect bound, when that is shorter) is left. Otherwise a connection that hears nothing for the quiet bound asks a new one whether the
-    // server still answers, and is left when it does not.
+    // (or within the connect bound, when that is shorter) is left. Otherwise a connection that hears nothing for the
+    // quiet bound asks a new one whether the server still answers, and is left when it does not.
     void await_socket(short events) {
         if (!is_cancelled()) cancel_sent_.reset();
         Silence silence{.quiet_until = Clock::now() + bounds_.quiet};
