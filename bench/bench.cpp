@@ -1,5 +1,5 @@
 // Times a run of a large company against two floors: what it takes the database just to insert the run's movements,
-// and what it takes it to read the run's inputs whole and insert its result.
+// and what it takes it to read the run's inputs whole and insert all that the run writes.
 //
 //     kavro_bench EMPLOYEES...      on SQLite, or in a schema of its own on the PostgreSQL that KAVRO_DB names
 
@@ -128,14 +128,37 @@ double read_seconds(Database& db, const std::vector<Input>& inputs) {
     });
 }
 
-double floor_seconds(Database& db) {
-    const std::string columns = column_list(MlqRow::table());
-    db.execute_script("CREATE TEMPORARY TABLE MOVEMENTS AS SELECT * FROM MLQ ORDER BY CNSMLQ; DELETE FROM MLQ");
-    return seconds_for([&] {
+// The tables that hold no rows before the run, of which those that hold rows after it are the run's result: its
+// movements, and the withholding's workings and the trace that it writes beside them.
+std::vector<const Table*> empty_tables(Database& db) {
+    std::vector<const Table*> empty;
+    for (const Table* table : all_tables()) {
+        if (!db.has_rows(*table)) empty.push_back(table);
+    }
+    return empty;
+}
+
+// What the database takes to insert again what these tables hold, in one statement each and one transaction.
+double insert_seconds(Database& db, const std::vector<const Table*>& tables) {
+    std::vector<const Table*> written;
+    for (const Table* table : tables) {
+        if (!db.has_rows(*table)) continue;
+        const std::string order = table->serial() != nullptr ? joined(" ORDER BY ", table->serial()->name()) : "";
+        db.execute_script(joined("CREATE TEMPORARY TABLE WRITTEN_", table->name(), " AS SELECT * FROM ", table->name(),
+                                 order, "; DELETE FROM ", table->name()));
+        written.push_back(table);
+    }
+    const double seconds = seconds_for([&] {
         Transaction transaction{db};
-        db.execute("INSERT INTO MLQ (" + columns + ") SELECT " + columns + " FROM MOVEMENTS");
+        for (const Table* table : written) {
+            const std::string columns = column_list(*table);
+            db.execute(joined("INSERT INTO ", table->name(), " (", columns, ") SELECT ", columns, " FROM WRITTEN_",
+                              table->name()));
+        }
         transaction.commit();
     });
+    for (const Table* table : written) db.execute_script(joined("DROP TABLE WRITTEN_", table->name()));
+    return seconds;
 }
 
 void measure(int employees) {
@@ -143,6 +166,7 @@ void measure(int employees) {
     create_large_company(*scratch.open(), employees);
 
     const std::vector<Input> inputs = inputs_of(*scratch.open());
+    const std::vector<const Table*> results = empty_tables(*scratch.open());
     const auto db = scratch.open();
     // A company's history has long been vacuumed on its server, which lets the totals read it from the index alone.
     if (scratch.on_server()) db->execute_script("VACUUM ANALYZE");
@@ -155,8 +179,8 @@ void measure(int employees) {
     // After the run, so that what reading them holds is not in its peak; on a connection of its own, whose page cache
     // the run did not fill.
     const double reading = read_seconds(*scratch.open(), inputs);
-    const double floor = floor_seconds(*db);
-    const double whole_floor = reading + floor;
+    const double floor = insert_seconds(*db, {&MlqRow::table()});
+    const double whole_floor = reading + insert_seconds(*db, results);
 
     std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %15.2f %8.3f %10.1f %11.3f %12.2f\n", employees, movements, seconds,
                 employees / seconds, megabytes, statements, round_trips, floor, seconds / floor, whole_floor,
