@@ -92,6 +92,10 @@ void Parameters::load(Database& db) {
     }
     system_.index();
 
+    // Nothing points into the concepts' settings while they are read again, so a read that fails leaves none.
+    by_concept_.clear();
+    last_owner_.reset();
+    last_keys_ = nullptr;
     concepts_ = {};
     for (const auto& [code, kind, value, name, text] : db.query<Code<4>, Text<2>, Text<20>, Text<20>, Text<20>>(
              "SELECT CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO FROM CVR"
@@ -138,9 +142,6 @@ const Parameters::ConceptKeys* Parameters::keys_of(std::string_view owner) const
 }
 
 void Parameters::index_by_concept() {
-    by_concept_.clear();
-    last_owner_.reset();
-    last_keys_ = nullptr;
     std::vector<const Entry*> entries;
     for (const Entry& entry : concepts_.entries) entries.push_back(&entry);
     // The query gives them by concept already; a stable sort keeps the first of equal entries first.

@@ -55,6 +55,24 @@ TEST(Keys, EachConceptFindsItsOwnWhateverWasReadBefore) {
     EXPECT_EQ(keys.of("1500").by("no", "R1").number("Vlr_1") + keys.of("1500").by("aG", "").number("Vlr_1"), 20);
 }
 
+// The keys are read again for each run: a change between runs shows in the next, and a read that fails leaves no
+// setting of the run before behind it.
+TEST(Keys, AreReadAgainForEachRunAndNoneOutliveAFailedRead) {
+    auto payroll = monthly_payroll().concept_("1500", "LQ018");
+    payroll.keys("1500", {{"Vlr_1", 10}});
+    Context& ctx = payroll.context();
+    const Keys keys{ctx};
+    EXPECT_EQ(keys.of("1500").number("Vlr_1"), 10);
+
+    payroll.sql("UPDATE CVR SET DATO = '20' WHERE CONCEPTO = '1500'");
+    ctx.parameters.load(ctx.db);
+    EXPECT_EQ(keys.of("1500").number("Vlr_1"), 20);
+
+    payroll.sql("INSERT INTO CVR (CONCEPTO, VARIABLE_, DATO) VALUES ('15001', 'Vlr_1', '30')");
+    EXPECT_THROW(ctx.parameters.load(ctx.db), Failure);
+    EXPECT_EQ(keys.of("1500").raw("Vlr_1"), "");
+}
+
 // A number that cannot be read counts as 0, as the rules have it, and the run's report tells it: once for each key and
 // value, with the number of employees for whom it was read.
 TEST(Keys, ANumberThatCannotBeReadIsToldOnceForEachKey) {
