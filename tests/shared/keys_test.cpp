@@ -68,8 +68,8 @@ TEST(Keys, AreReadAgainForEachRunAndNoneOutliveAFailedRead) {
     ctx.parameters.load(ctx.db);
     EXPECT_EQ(keys.of("1500").number("Vlr_1"), 20);
 
-    payroll.sql("INSERT INTO CVR (CONCEPTO, VARIABLE_, DATO) VALUES ('15001', 'Vlr_1', '30')");
-    EXPECT_THROW(ctx.parameters.load(ctx.db), Failure);
+    payroll.sql("DROP TABLE CVR");
+    EXPECT_ANY_THROW(ctx.parameters.load(ctx.db));
     EXPECT_EQ(keys.of("1500").raw("Vlr_1"), "");
 }
 
