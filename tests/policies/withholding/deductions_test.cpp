@@ -83,7 +83,10 @@ TEST(OverallCap, LimitsDeductionsAndExemptIncomeTogether) {
                            {{{"TopDedF", 1000}}, 1'200'000},
                            {{{"ProcDed", 100}}, 855'000},
                            {{{"DepApliTopF", "N"}}, 1'081'667},
-                           {{{"TipDed", "A"}, {"Agrup_Cpt_DedF", "TOT"}}, 1'900'000}});
+                           {{{"TipDed", "A"}, {"Agrup_Cpt_DedF", "TOT"}}, 1'900'000},
+                           // By the rules of 2022 the dependent is 10 % of the income up to 32 UVT, and 40 % of the
+                           // income binds before 5,040 / 12 UVT does.
+                           {{{"AplicaResAnt", "S"}}, 1'200'000}});
 }
 
 TEST(Caps, ComeToAFortnightInOneStageOrTwo) {

@@ -73,4 +73,8 @@ bool Withholding::under_rules_of_2022() const {
     return !options.rules_of_2023 || glo.ano <= "2022" || keys.text<4>("AplicaResAnt") == "S";
 }
 
+Day Withholding::day_of_rules() const {
+    return under_rules_of_2022() ? std::min(glo.f_final, Day::of(2022, 12, 31)) : glo.f_final;
+}
+
 }  // namespace kavro::withholding
