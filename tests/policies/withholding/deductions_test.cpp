@@ -89,6 +89,16 @@ TEST(OverallCap, LimitsDeductionsAndExemptIncomeTogether) {
                            {{{"AplicaResAnt", "S"}}, 1'200'000}});
 }
 
+// The caps follow the year of the period, whatever days it pays: a period of 2023 that pays days of December 2022
+// has the caps of 2023, and so the withholding of 2024 above.
+TEST(OverallCap, IsThatOfTheYearOfThePeriod) {
+    auto payroll = at_ten_percent(20'000'000, monthly_payroll().period("2023", "01"));
+    payroll.set("EMP", {{"VAR_TRA_01", 6'000'000}, {"VAR_TRA_03", 1}})
+        .set("CPR", {{"F_INI", "2022-12-01"}, {"F_FIN", "2022-12-31"}});
+    exempt_25(payroll).row("ESSO", {{"ANO", "2023"}, {"CODIGO", "UVT"}, {"VALOR", 50'000}});
+    EXPECT_THAT(payroll.run(), Withholds(1'441'667));
+}
+
 TEST(Caps, ComeToAFortnightInOneStageOrTwo) {
     const auto payroll = [] {
         auto fortnight = at_ten_percent(20'000'000, fortnightly_payroll()).keys({{"TopeExc", 1000}, {"TopDedF", 40}});
