@@ -1,6 +1,7 @@
 // SQL Server is not at hand where the engine is tested. The statements that the engine builds for it, to create and
 // lock the tables and through runs of the sample company's payrolls, go through sqlfluff's parser of its SQL instead.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,12 +30,14 @@ namespace {
 
 // Runs on SQLite what the engine would send to the server, in the server's batches, and keeps each statement in the
 // engine's own words, so that the server's can be put in afterwards. Its own look-ups of the tables are SQLite's.
+// An insert of many rows repeats the row of an insert of two, which is all that a parser can tell of its form; inserts
+// of two rows at most spare it half its work.
 class Recorder : public Connection {
 public:
     Recorder(const Dialect& server, std::set<std::string>& statements)
         : statements_{statements}, dialect_{real_->dialect()} {
         dialect_.date_of = "DATE_OF(@)";
-        dialect_.rows_per_insert = server.rows_per_insert;
+        dialect_.rows_per_insert = std::min<std::size_t>(server.rows_per_insert, 2);
         dialect_.values_per_statement = server.values_per_statement;
         dialect_.employees_per_block = server.employees_per_block;
     }
@@ -113,7 +116,8 @@ std::string refused(const std::vector<std::string>& statements, std::string_view
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path settings = folder / "settings.cfg";
-    std::ofstream{settings} << "[sqlfluff]\nlarge_file_skip_byte_limit = 0\n";  // else it passes a long file over
+    // Else it passes a long file over, and takes a statement for a template.
+    std::ofstream{settings} << "[sqlfluff]\nlarge_file_skip_byte_limit = 0\ntemplater = raw\n";
     const std::size_t refusable = statements.size();
     for (std::size_t at = 0; at <= refusable; ++at) {
         std::ofstream{folder / joined(at, ".sql")} << (at < refusable ? statements[at] : "SELECT FROM WHERE") << ";\n";
