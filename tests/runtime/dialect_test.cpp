@@ -31,7 +31,7 @@ namespace {
 // Runs on SQLite what the engine would send to the server, in the server's batches, and keeps each statement in the
 // engine's own words, so that the server's can be put in afterwards. Its own look-ups of the tables are SQLite's.
 // An insert of many rows repeats the row of an insert of two, which is all that a parser can tell of its form; inserts
-// of two rows at most spare it half its work.
+// of two rows at most nearly halve its work.
 class Recorder : public Connection {
 public:
     Recorder(const Dialect& server, std::set<std::string>& statements)
