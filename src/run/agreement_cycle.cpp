@@ -3,6 +3,10 @@
 #include <set>
 
 #include "run/cycle.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

@@ -2,6 +2,10 @@
 // settlement (LQE) for that very retirement, in the state that the parameter liq:CtrolRet asks for.
 #include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 

@@ -3,6 +3,9 @@
 #include <span>
 
 #include "run/cycle.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/loans.hpp"
 #include "vosk/storing.hpp"
 

@@ -3,6 +3,8 @@
 #include <unordered_set>
 
 #include "run/cycle.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

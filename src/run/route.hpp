@@ -2,6 +2,7 @@
 #pragma once
 
 #include "run/state.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::run {
 

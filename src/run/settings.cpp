@@ -1,5 +1,7 @@
 #include "run/settings.hpp"
 
+#include "runtime/sql/database.hpp"
+
 #include <charconv>
 
 namespace kavro::run {

@@ -6,6 +6,7 @@
 #include "run/progress.hpp"
 #include "run/selection.hpp"
 #include "run/settings.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/routine.hpp"
 
 namespace kavro::run {

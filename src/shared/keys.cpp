@@ -1,10 +1,16 @@
 #include "shared/keys.hpp"
 
+#include "shared/tables/employees.hpp"
+
 namespace kavro {
 
 const Setting& Keys::setting(Key key) const {
     return ctx_->parameters.of_concept(concept_ ? *concept_ : ctx_->tbc.concepto, qualifier_, key);
 }
+
+Keys Keys::by_labour_relation() const { return by("RL", ctx_->emp.rel_laboral); }
+
+Keys Keys::by_union_relation() const { return by("RS", ctx_->emp.rel_sindical); }
 
 void Keys::tell_unreadable(Key key, const Setting& setting) const {
     ctx_->report.note_unreadable(trimmed(concept_ ? concept_->view() : ctx_->tbc.concepto.view()), key.name(),

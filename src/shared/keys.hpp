@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/number.hpp"
 #include "shared/context.hpp"
 
 namespace kavro {
@@ -44,8 +45,8 @@ public:
         other.qualifier_ = {kind, qualifier};
         return other;
     }
-    Keys by_labour_relation() const { return by("RL", ctx_->emp.rel_laboral); }
-    Keys by_union_relation() const { return by("RS", ctx_->emp.rel_sindical); }
+    Keys by_labour_relation() const;  // the employee's
+    Keys by_union_relation() const;
 
 private:
     const Setting& setting(Key key) const;

@@ -5,6 +5,7 @@
 
 #include "runtime/pictures.hpp"
 #include "runtime/text.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro {
 namespace {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shared/context.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::vosk {
 

@@ -1,5 +1,7 @@
 #include "run/run_fixture.hpp"
 #include "shared/tables/logs.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
 #include "support/test_database.hpp"
 
 namespace kavro::test {

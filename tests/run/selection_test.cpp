@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "run/run_fixture.hpp"
+#include "shared/tables/movements.hpp"
 #include "support/test_database.hpp"
 
 namespace kavro::test {

@@ -1,6 +1,8 @@
 #include <cstdlib>
 
+#include "runtime/sql/database.hpp"
 #include "shared/routine.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/logs.hpp"
 #include "support/payroll.hpp"
 

@@ -1,6 +1,8 @@
 // The checks that come before any method, the method of each vacation state, and what the methods share.
 
 #include "restriction/rtgen_general/general.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::restriction {

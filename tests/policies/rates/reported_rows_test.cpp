@@ -1,4 +1,5 @@
 #include "support/payroll.hpp"
+#include "runtime/sql/database.hpp"
 
 namespace kavro::test {
 namespace {

@@ -1,3 +1,5 @@
+#include "shared/tables/movements.hpp"
+#include "runtime/sql/database.hpp"
 #include "vacation_fixture.hpp"
 
 namespace kavro::test {
