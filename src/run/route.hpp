@@ -2,7 +2,7 @@
 #pragma once
 
 #include "run/state.hpp"
-#include "shared/tables/movements.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::run {
 

@@ -8,7 +8,7 @@
 
 #include "shared/blocks.hpp"
 #include "shared/context.hpp"
-#include "shared/tables/movements.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::vosk {
 
