@@ -169,7 +169,8 @@ std::vector<Group> read_declarations(const fs::path& source) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator{source / "src/shared/tables"}) {
         // Of the headers that declare no columns, tables.hpp lists the tables and declarations.hpp names their rows.
-        const bool lists_tables = entry.path().filename() == "tables.hpp" || entry.path().filename() == "declarations.hpp";
+        const bool lists_tables =
+            entry.path().filename() == "tables.hpp" || entry.path().filename() == "declarations.hpp";
         if (entry.path().extension() == ".hpp" && !lists_tables) files.push_back(entry);
     }
     std::ranges::sort(files);

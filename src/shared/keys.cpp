@@ -17,12 +17,12 @@ void Keys::tell_unreadable(Key key, const Setting& setting) const {
                                  trimmed(setting.text));
 }
 
-std::string_view leervsv(const Context& ctx, Key key, std::string_view fallback) {
+std::string_view leervsv(const Context& ctx, SystemKey key, std::string_view fallback) {
     const Setting* setting = ctx.parameters.of_system(key);
     return setting != nullptr ? setting->text : fallback;
 }
 
-double leervsv_number(Context& ctx, Key key, double fallback) {
+double leervsv_number(Context& ctx, SystemKey key, double fallback) {
     const Setting* setting = ctx.parameters.of_system(key);
     if (setting == nullptr) return fallback;
     if (!setting->is_number) [[unlikely]]

@@ -59,8 +59,8 @@ private:
 };
 
 // A system parameter, or the default when it has no row. The text holds for the run; assign it to a Text to cut it.
-std::string_view leervsv(const Context& ctx, Key key, std::string_view fallback = {});
+std::string_view leervsv(const Context& ctx, SystemKey key, std::string_view fallback = {});
 // A number that the parameter's text does not spell is 0, and the run's report tells it.
-double leervsv_number(Context& ctx, Key key, double fallback = 0);
+double leervsv_number(Context& ctx, SystemKey key, double fallback = 0);
 
 }  // namespace kavro

@@ -82,6 +82,16 @@ std::string RunReport::note_unread_key(std::string_view concept_code, std::strin
     return text;
 }
 
+std::string RunReport::note_key_of_other_kind(std::string_view concept_code, std::string_view policy,
+                                              std::string_view name) {
+    std::string text = concept_code.empty()
+                         ? joined("system parameter ", name, " is a concept's key: set it in CVR for the concept")
+                         : joined("concept ", concept_code, " (", trimmed(policy), "): key ", name,
+                                  " is a system parameter: set it in VSV");
+    add({Undone::unread_key, {}, std::string{concept_code}, text, 0});
+    return text;
+}
+
 void RunReport::note_left_out(std::string_view employee, std::string_view why) {
     add({Undone::left_out, std::string{trimmed(employee)}, {}, std::string{why}});
 }
