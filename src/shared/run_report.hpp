@@ -76,8 +76,9 @@ public:
     std::string note_key_of_other_kind(std::string_view concept_code, std::string_view policy, std::string_view name);
     void note_left_out(std::string_view employee, std::string_view why);
     void note_paid_from_hire(std::string_view employee, std::string_view why);
-    // An earlier period of the month, and how many of the run's employees have movements of it that ACU lacks.
-    void note_unclosed_period(std::string_view period, long employees, std::string_view why);
+    // A period, and how many of the run's employees it concerns: an earlier one of the month whose movements ACU lacks,
+    // one whose movements it holds already or twice.
+    void note_period(Undone kind, std::string_view period, long employees, std::string_view why);
 
     // Whether the run read the paid history of its month's days before its period, which the earlier periods hold.
     void read_month_history() { month_history_read_ = true; }
