@@ -6,6 +6,8 @@
 #include <span>
 
 #include "run/state.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::run {
 

@@ -8,6 +8,7 @@
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/loans.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

@@ -5,6 +5,7 @@
 #include "run/cycle.hpp"
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {
