@@ -1,5 +1,5 @@
-#include "support/payroll.hpp"
 #include "runtime/sql/database.hpp"
+#include "support/payroll.hpp"
 
 namespace kavro::test {
 namespace {

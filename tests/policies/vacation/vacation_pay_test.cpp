@@ -1,5 +1,5 @@
-#include "shared/tables/movements.hpp"
 #include "runtime/sql/database.hpp"
+#include "shared/tables/movements.hpp"
 #include "vacation_fixture.hpp"
 
 namespace kavro::test {

@@ -1,12 +1,12 @@
 // The totals, spans and salaries that bases are made of. Each total shows in the concept's trace.
 
+#include "vosk/totals.hpp"
 #include "policies/common/integral_salary.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
-#include "vosk/totals.hpp"
 
 namespace kavro::formula {
 namespace {

@@ -1,13 +1,13 @@
 // From the computed hours and value to movements. The basic pay has no restriction: it has allowed for vacations
 // itself.
 
+#include "vosk/storing.hpp"
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/proportional_pay.hpp"
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
-#include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::ordinary::basic_pay {

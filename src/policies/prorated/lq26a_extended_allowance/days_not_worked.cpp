@@ -1,5 +1,6 @@
 // The days that do not earn the allowance: absences, incapacities, vacations and lost Sundays.
 
+#include "vosk/days_not_worked.hpp"
 #include "policies/common/day31_control.hpp"
 #include "policies/common/novelty_absences.hpp"
 #include "policies/common/sunday_control.hpp"
@@ -9,7 +10,6 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/parameters.hpp"
-#include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::prorated {

@@ -1,8 +1,8 @@
 // Storing the extended allowance, its refund and a second allowance.
 
+#include "vosk/storing.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
 #include "shared/tables/calendar.hpp"
-#include "vosk/storing.hpp"
 
 namespace kavro::prorated {
 
