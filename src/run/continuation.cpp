@@ -8,6 +8,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 

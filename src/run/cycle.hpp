@@ -9,6 +9,7 @@
 #include "run/state.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
 #include "shared/tables/structure.hpp"
 
 namespace kavro::run {

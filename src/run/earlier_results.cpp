@@ -10,6 +10,8 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/loans.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
+#include "shared/tables/structure.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {
