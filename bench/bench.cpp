@@ -13,6 +13,8 @@
 #include "large_company.hpp"
 #include "run/run.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::bench {
 namespace {

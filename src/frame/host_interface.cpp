@@ -5,6 +5,7 @@
 
 #include "frame/library.hpp"
 #include "run/progress.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/tables/logs.hpp"
 
 namespace kavro::frame {

@@ -5,6 +5,7 @@
 #include "run/run.hpp"
 #include "runtime/lent.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/guards.hpp"
 #include "shared/schema.hpp"
 

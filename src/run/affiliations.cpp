@@ -1,5 +1,7 @@
 // The employee's social-security affiliations: one for each entity and service.
 #include "run/route.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/social_security.hpp"
 
 namespace kavro::run {

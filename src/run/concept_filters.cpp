@@ -1,5 +1,7 @@
 #include "run/concept_filters.hpp"
 
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

@@ -5,6 +5,9 @@
 #include "run/payroll_rows.hpp"
 #include "shared/dialogs.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 

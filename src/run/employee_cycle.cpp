@@ -4,6 +4,9 @@
 
 #include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

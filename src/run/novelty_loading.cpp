@@ -1,6 +1,13 @@
 // The employee's novelties of the period (NVN), less those that this run must not liquidate, become glo.tab_n.
 #include "run/route.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/paid_apart.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/parameters.hpp"
 
 namespace kavro::run {
 namespace {

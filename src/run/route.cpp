@@ -1,6 +1,12 @@
 #include "run/route.hpp"
 
 #include "run/cycle.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 #include "vosk/vacations.hpp"

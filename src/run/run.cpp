@@ -3,22 +3,30 @@
 #include "run/driver.hpp"
 #include "run/progress.hpp"
 #include "run/selection.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/current_rows.hpp"
 #include "shared/dialogs.hpp"
 #include "shared/guards.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::run {
 namespace {
 
-// A setting under a name that no rule reads is most often a misspelling, and pays as if it were not there.
-// The trace has each of them, the report the first few.
+// A setting under a name that no rule reads is most often a misspelling, or a value put in the other of the two
+// tables of settings, and pays as if it were not there. The trace has each of them, the report the first few.
 void report_unread_keys(Context& ctx) {
-    for (const std::string_view name : ctx.parameters.unread_system_keys())
-        ctx.trace.write({ctx.report.note_unread_key({}, {}, name, nearest_declared_key(name))});
+    for (const std::string_view name : ctx.parameters.unread_system_keys()) {
+        ctx.trace.write({is_declared_concept_key(name)
+                             ? ctx.report.note_key_of_other_kind({}, {}, name)
+                             : ctx.report.note_unread_key({}, {}, name, nearest_declared_system_key(name))});
+    }
     for (const ConceptRow& concept_row : ctx.glo.tab_c) {
         const std::string_view code = concept_row.concepto.view();
+        const std::string_view policy = concept_row.pol_period.view();
         for (const std::string_view name : ctx.parameters.unread_keys_of(code)) {
-            ctx.trace.write(
-                {ctx.report.note_unread_key(code, concept_row.pol_period.view(), name, nearest_declared_key(name))});
+            ctx.trace.write({is_declared_system_key(name)
+                                 ? ctx.report.note_key_of_other_kind(code, policy, name)
+                                 : ctx.report.note_unread_key(code, policy, name, nearest_declared_key(name))});
         }
     }
 }
@@ -27,7 +35,7 @@ void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilter
     // The host may run the same prepared period again, whatever this run does to its variables.
     const Restore<HostVariables> host_variables{ctx.glo};
     const MovedPeriod period{ctx};
-    const Restore<CurrentRows> rows{ctx};
+    const Restore<CurrentRows> rows{*ctx.current_rows};
 
     ctx.report.clear();
     // The host's condition chooses the employees before the run locks anything.

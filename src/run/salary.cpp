@@ -3,6 +3,10 @@
 #include "vosk/salary.hpp"
 
 #include "run/route.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

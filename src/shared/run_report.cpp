@@ -5,6 +5,7 @@
 
 #include "runtime/pictures.hpp"
 #include "runtime/text.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro {
 namespace {
@@ -77,6 +78,16 @@ std::string RunReport::note_unread_key(std::string_view concept_code, std::strin
                                             : joined("concept ", concept_code, " (", trimmed(policy), "): key ", name,
                                                      " is read by nothing");
     if (!nearest.empty()) text += joined("; did you mean ", nearest, '?');
+    add({Undone::unread_key, {}, std::string{concept_code}, text, 0});
+    return text;
+}
+
+std::string RunReport::note_key_of_other_kind(std::string_view concept_code, std::string_view policy,
+                                              std::string_view name) {
+    std::string text = concept_code.empty()
+                         ? joined("system parameter ", name, " is a concept's key: set it in CVR for the concept")
+                         : joined("concept ", concept_code, " (", trimmed(policy), "): key ", name,
+                                  " is a system parameter: set it in VSV");
     add({Undone::unread_key, {}, std::string{concept_code}, text, 0});
     return text;
 }

@@ -71,6 +71,9 @@ public:
     // It returns the line that tells it.
     std::string note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
                                 std::string_view nearest);
+    // A concept's setting of a name that the engine reads as a system parameter, or a system parameter of a name that
+    // it reads as a concept's key: the value is in the wrong table, and pays as if it were not there.
+    std::string note_key_of_other_kind(std::string_view concept_code, std::string_view policy, std::string_view name);
     void note_left_out(std::string_view employee, std::string_view why);
     void note_paid_from_hire(std::string_view employee, std::string_view why);
     // A period, and how many of the run's employees it concerns: an earlier one of the month whose movements ACU lacks,

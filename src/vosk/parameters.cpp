@@ -4,6 +4,10 @@
 
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "shared/tables/structure.hpp"
 #include "vosk/lookup.hpp"
 

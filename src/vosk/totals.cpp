@@ -4,7 +4,12 @@
 #include <list>
 #include <vector>
 
+#include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/lookup.hpp"
 #include "vosk/storing.hpp"

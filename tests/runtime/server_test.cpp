@@ -16,6 +16,7 @@
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
 #include "support/payroll.hpp"
 
 namespace kavro::test {

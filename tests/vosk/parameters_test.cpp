@@ -1,3 +1,4 @@
+#include "shared/tables/concepts.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
 

@@ -1,6 +1,7 @@
 #include "policies/common/statute.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "shared/guards.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::ordinary {

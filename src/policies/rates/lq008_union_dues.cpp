@@ -6,6 +6,11 @@
 #include "policies/common/statute.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

@@ -5,7 +5,11 @@
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
 #include "restriction/loan_movements.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/loans.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 

@@ -2,6 +2,10 @@
 
 #include "policies/common/job_salary.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::ordinary::hour_valuation {

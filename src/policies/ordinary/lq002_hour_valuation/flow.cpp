@@ -1,6 +1,9 @@
 // Whether the concept is paid, and at what base and factors.
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::ordinary::hour_valuation {

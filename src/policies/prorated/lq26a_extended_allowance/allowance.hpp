@@ -6,6 +6,7 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
+#include "shared/tables/calendar.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::prorated {

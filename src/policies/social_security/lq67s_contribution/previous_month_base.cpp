@@ -1,6 +1,9 @@
 // By law a vacation contributes on the base reported for the month before it began, whatever it is paid at.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/social_security.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::withholding {

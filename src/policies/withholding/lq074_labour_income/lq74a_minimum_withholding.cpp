@@ -2,6 +2,9 @@
 // that the concept's own table gives.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::withholding {

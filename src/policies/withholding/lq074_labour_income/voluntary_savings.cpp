@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/withholding.hpp"
 
 namespace kavro::withholding {
 namespace {

@@ -15,6 +15,8 @@
 #include "policies/withholding/lq074_labour_income/codes.hpp"
 #include "policies/withholding/tax_policy.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::withholding {

@@ -5,6 +5,7 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/withholding.hpp"
 
 namespace kavro::formula {
 namespace {

@@ -5,6 +5,9 @@
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/parameters.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/salary.hpp"
 
