@@ -151,7 +151,8 @@ typedef enum kavro_undone_kind {
     KAVRO_PAID_FROM_HIRE,     /* an employee paid from his hire date, though an earlier period paid him */
     KAVRO_UNREADABLE_VALUE,   /* a numeric key (CVR) or system parameter (VSV) whose value is no number, read as 0 */
     KAVRO_SETTLEMENT_NOVELTY, /* a settlement's novelty left out, as the settlement (LQD) has no line of it */
-    KAVRO_LEAVER_NOT_PAID     /* one who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out */
+    KAVRO_LEAVER_NOT_PAID,    /* one who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out */
+    KAVRO_SET_UP_SLIP /* a row that names what no table holds, contradicts another, or that a rule drops as written */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {

@@ -111,7 +111,8 @@ static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
               && static_cast<int>(Undone::paid_from_hire) == KAVRO_PAID_FROM_HIRE
               && static_cast<int>(Undone::unreadable_value) == KAVRO_UNREADABLE_VALUE
               && static_cast<int>(Undone::settlement_novelty) == KAVRO_SETTLEMENT_NOVELTY
-              && static_cast<int>(Undone::leaver_not_paid) == KAVRO_LEAVER_NOT_PAID);
+              && static_cast<int>(Undone::leaver_not_paid) == KAVRO_LEAVER_NOT_PAID
+              && static_cast<int>(Undone::set_up_slip) == KAVRO_SET_UP_SLIP);
 // A host built against an earlier header reads the kinds that it knows by the same numbers; newer ones come after.
 static_assert(KAVRO_MISSING_SETTING == 0 && KAVRO_CODE_NOT_FOUND == 1 && KAVRO_WITHOUT_SALARY == 2
               && KAVRO_MISSING_LEGAL_VALUE == 3 && KAVRO_NOBODY_SELECTED == 4);

@@ -19,7 +19,7 @@ struct Kind {
 };
 
 struct Undone {
-    Kind of[KAVRO_LEAVER_NOT_PAID + 1];
+    Kind of[KAVRO_SET_UP_SLIP + 1];
     std::map<std::string, std::vector<std::string>> concepts_without;  // by legal value
 };
 
@@ -61,7 +61,7 @@ void take(Undone& report, const kavro_undone& line) {
         report.concepts_without[escaped(line.text)].emplace_back(escaped(line.concept_));
         return;
     }
-    if (line.kind > KAVRO_LEAVER_NOT_PAID) return;  // a kind that this host does not know
+    if (line.kind > KAVRO_SET_UP_SLIP) return;  // a kind that this host does not know
     Kind& kind = report.of[line.kind];
     kind.count = line.of_kind;
     const std::string text = escaped(std::string_view{line.text}.substr(std::strspn(line.text, " ")));
@@ -74,6 +74,8 @@ void take(Undone& report, const kavro_undone& line) {
     if (line.kind == KAVRO_LEFT_OUT || line.kind == KAVRO_PAID_FROM_HIRE || line.kind == KAVRO_LEAVER_NOT_PAID)
         return kind.texts.push_back(employee + ": " + text);
     const std::string concept_code = escaped(line.concept_);
+    if (line.kind == KAVRO_SET_UP_SLIP && line.employees == 0)
+        return kind.texts.push_back((concept_code.empty() ? "" : "concept " + concept_code + ": ") + text);
     if (line.kind == KAVRO_UNREADABLE_VALUE)
         return kind.texts.push_back((concept_code.empty() ? "system parameter: " : "concept " + concept_code + ": ")
                                     + text);
@@ -101,9 +103,10 @@ bool report_undone(const Options& options) {
     const Kind& unreadable = undone.of[KAVRO_UNREADABLE_VALUE];
     const Kind& unlisted = undone.of[KAVRO_SETTLEMENT_NOVELTY];
     const Kind& leavers = undone.of[KAVRO_LEAVER_NOT_PAID];
+    const Kind& slips = undone.of[KAVRO_SET_UP_SLIP];
     const long causes = unset.count + not_found.count + without_salary.count + unusable.count + nobody.count
                       + unread.count + left_out.count + unclosed.count + from_hire.count + unreadable.count
-                      + unlisted.count + leavers.count;
+                      + unlisted.count + leavers.count + slips.count;
     if (causes + messages == 0 && undone.concepts_without.empty()) return false;
 
     std::cout << "Left undone by this run:\n";
@@ -144,6 +147,10 @@ bool report_undone(const Options& options) {
     print_kind(leavers,
                plural(leavers.count, "employee", "employees")
                    + " who retired in the period, not liquidated for how liq:CtrolRet and Liq:CicloxEstado combine:",
+               in_the_trace);
+    print_kind(slips,
+               plural(slips.count, "slip", "slips")
+                   + " in the set-up, paid as the rules pay them; mend " + them(slips) + " and run the period again:",
                in_the_trace);
     if (unreadable.count > 0) {
         std::cout << "  " << plural(unreadable.count, "value that is not a number", "values that are not numbers")

@@ -26,10 +26,11 @@ enum class Undone {
     paid_from_hire,       // an employee paid from his hire date, though an earlier period paid him
     unreadable_value,     // a numeric key or system parameter whose value is not a number, and was read as 0
     settlement_novelty,   // a novelty of a settlement that the run left out, as the settlement (LQD) has no line of it
-    leaver_not_paid  // an employee who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out
+    leaver_not_paid,  // an employee who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out
+    set_up_slip  // a row that names what no table holds, contradicts another, or that a rule drops for how it is written
 };
 
-inline constexpr std::size_t undone_kinds = 13;
+inline constexpr std::size_t undone_kinds = 14;
 
 struct UndoneLine {
     Undone kind;
@@ -61,6 +62,11 @@ public:
     std::string note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
                                 std::string_view nearest);
     void note_left_out(std::string_view employee, std::string_view why);
+    // A slip of the set-up found by a statement over the run's rows, with how many employees it touches (0: nobody's)
+    // and the first of them.
+    void note_slip(std::string_view concept_code, std::string_view text, long employees, std::string_view first);
+    // Without a withholding profile (PRF) the withholding has a blank table class, and is told that the row is missing.
+    void no_withholding_profile() { profile_missing_ = true; }
     void note_paid_from_hire(std::string_view employee, std::string_view why);
     // An earlier period of the month, and how many of the run's employees have movements of it that ACU lacks.
     void note_unclosed_period(std::string_view period, long employees, std::string_view why);
@@ -110,6 +116,7 @@ private:
     long movements_stored_ = 0;
     long results_replaced_ = 0;
     bool month_history_read_ = false;
+    bool profile_missing_ = false;
 };
 
 // Whether a trace line tells of a concept not liquidated for a missing setting.
