@@ -63,7 +63,7 @@ void RunReport::note_missing_table(std::string_view table_class) {
     const std::string_view named = trimmed(table_class);
     table_told_for_.clear();
     // The withholding's table class is the profile's.
-    const bool of_missing_profile = named.empty() && profile_missing_ && tbc_.pol_period.view().starts_with("LQ74");
+    const bool of_missing_profile = named.empty() && profile_missing_ && tbc_.pol_period.is("LQ074", "LQ74A", "LQ74P");
     note(Undone::missing_setting,
          of_missing_profile ? std::string{"PRF has no row, so there is no withholding table class; add the withholding "
                                           "profile's row to PRF, with its CLASE_TIMP"}

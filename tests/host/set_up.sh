@@ -1,0 +1,59 @@
+#!/bin/bash
+# Slips of a set-up, each made on the sample company: the run stores what the rules pay, tells the slip in words that
+# name it, and ends with 4 under --strict. The right sample ends with 0.
+source "$(dirname "$0")/support.sh"
+unset KAVRO_DB
+
+sample=$folder/sample.db
+"$kavro" init --db "$sample" --sample > /dev/null || fail "no sample"
+expect 0 "Done: 11 employees" run --db "$sample" "${april[@]}" --yes --strict
+
+# slip TEXT SQL: the sample with that change tells the text, and ends with 4 under --strict.
+slip() {
+    local text=$1 db=$folder/slip.db
+    cp "$sample" "$db"
+    sqlite3 -bail "$db" "$2" || fail "the slip does not load: $2"
+    expect 4 "$text" run --db "$db" "${april[@]}" --yes --strict
+}
+
+slip "grouping SAL in CAD names concept 1O01, which CPT lacks" \
+    "UPDATE CAD SET CONCEPTO = '1O01' WHERE AGRUPACION = 'SAL' AND CONCEPTO = '1001'"
+slip "concept 2001, 11 employees (first 011): grouping SALX has no rows in CAD" \
+    "UPDATE CVR SET DATO = 'SALX' WHERE CONCEPTO = '2001' AND VARIABLE_ = 'Agrup_Cpt_BA'"
+slip "novelties of the period name an employee whom payroll type 01, class 01 lacks in EMP" \
+    "UPDATE NVN SET EMPLEADO = '099' WHERE CNSNVN = 1"
+slip "novelties of the period name concept 1O11, which CPT lacks" "UPDATE NVN SET CONCEPTO = '1O11' WHERE CNSNVN = 1"
+slip "novelties are filed under period 2024-04-02, which the calendar (CPR) of payroll type 01, class 01 lacks" \
+    "UPDATE NVN SET PERIODO = '02' WHERE CNSNVN = 1"
+slip "concept 1011, employee 001: a novelty with a blank ENVIO" "UPDATE NVN SET ENVIO = '' WHERE CNSNVN = 1"
+slip "concept 1011, employee 001: a novelty with negative hours" "UPDATE NVN SET HORAS = -2 WHERE CNSNVN = 1"
+slip "concept 1011, employee 001: its factor is 0" "UPDATE CPT SET FACTOR = 0 WHERE CONCEPTO = '1011'"
+slip "employee 006: two salary rows (HSL) of one employee on one date" \
+    "INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES ('006', '2019-10-07', 2800000)"
+slip "employee 001: a retirement (EMP.F_RETIRO) dated before the hire" \
+    "UPDATE EMP SET F_RETIRO = '2020-12-31', ESTADO = 'R' WHERE EMPLEADO = '001'"
+slip "employee 002: an employee whose payroll type (EMP.TIPO_NOM) or class (CLASE_NOM) TNM or CNM lacks" \
+    "UPDATE EMP SET CLASE_NOM = '1' WHERE EMPLEADO = '002'"
+slip "concept 2201, employee 006: an instalment names a loan (N_PRESTAMO) that MSP lacks" \
+    "UPDATE NVN SET N_PRESTAMO = 'P-9999' WHERE CNSNVN = 4"
+slip "concept 2003, employee 002: TIM class FS has no row from 8 to 16" \
+    "UPDATE TIM SET LIMITE_SUP = 8 WHERE CLASE_TIMP = 'FS' AND LIMITE_INF = 4"
+slip "concept 2002, employee 003: no affiliation (ESE) to service PE, entity P1, which the concept needs" \
+    "DELETE FROM ESE WHERE EMPLEADO = '003' AND SERVICIO = 'PE'"
+slip "employee 003: hired within the period but marked as paid before (EMP.IND_P_LIQ" \
+    "UPDATE EMP SET IND_P_LIQ = '1' WHERE EMPLEADO = '003'"
+slip "concept 2101, 11 employees (first 011): it totals grouping RSAL, whose concept 2001 is liquidated after it" \
+    "UPDATE CPT SET PRIORIDAD = 290 WHERE CONCEPTO = '2101'"
+slip "employee 005: a vacation (VAC) whose return (F_REG_R) comes before its departure" \
+    "UPDATE VAC SET F_REG_R = '2024-04-05' WHERE EMPLEADO = '005'"
+slip "the minimum wage of 2024 is 1,300,000 in ESSO (SALARIOS) but 1,160,000 in VSY.SAL_MIN_LEGA" \
+    "UPDATE VSY SET SAL_MIN_LEGA = 1160000"
+slip "affiliations (ESE) to service SX, which SER lacks" "UPDATE ESE SET SERVICIO = 'SX' WHERE EMPLEADO = '004' AND SERVICIO = 'SA'"
+slip "PRF has no row, so there is no withholding table class" "DELETE FROM PRF"
+
+# A pensioner has no pension affiliation on purpose, and says so by the day his pension began.
+pensioner=$folder/pensioner.db
+cp "$sample" "$pensioner"
+sqlite3 -bail "$pensioner" "DELETE FROM ESE WHERE EMPLEADO = '011' AND SERVICIO = 'PE';
+    UPDATE EMP SET F_JUBILADO = '2023-06-01' WHERE EMPLEADO = '011'" || fail "no pensioner"
+expect 0 "Done: 11 employees" run --db "$pensioner" "${april[@]}" --yes --strict
