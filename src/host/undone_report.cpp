@@ -149,8 +149,8 @@ bool report_undone(const Options& options) {
                    + " who retired in the period, not liquidated for how liq:CtrolRet and Liq:CicloxEstado combine:",
                in_the_trace);
     print_kind(slips,
-               plural(slips.count, "slip", "slips")
-                   + " in the set-up, paid as the rules pay them; mend " + them(slips) + " and run the period again:",
+               plural(slips.count, "slip", "slips") + " in the set-up, paid as the rules pay them; mend " + them(slips)
+                   + " and run the period again:",
                in_the_trace);
     if (unreadable.count > 0) {
         std::cout << "  " << plural(unreadable.count, "value that is not a number", "values that are not numbers")

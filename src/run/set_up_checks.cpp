@@ -3,13 +3,13 @@
 // cause is told once, with how many employees it touches. What the rules pay for it stays as they pay it.
 #include "run/cycle.hpp"
 #include "run/selection.hpp"
+#include "runtime/number.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/social_security.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/lookup.hpp"
-#include "runtime/number.hpp"
 
 namespace kavro::run {
 namespace {
@@ -64,7 +64,8 @@ private:
         const auto& concepts = all_rows<CptRow>(ctx);
         std::vector<std::pair<std::string, std::string>> told;
         for (const CadRow& row : all_rows<CadRow>(ctx)) {
-            if (row.agrupacion.blank() || find_row(concepts, [&](const CptRow& cpt) { return cpt.concepto == row.concepto; }))
+            if (row.agrupacion.blank()
+                || find_row(concepts, [&](const CptRow& cpt) { return cpt.concepto == row.concepto; }))
                 continue;
             std::pair<std::string, std::string> named{trimmed(row.agrupacion.view()), trimmed(row.concepto.view())};
             if (std::ranges::find(told, named) != told.end()) continue;
@@ -95,10 +96,10 @@ private:
                          & of_selected_employees(run, "NVN"))
                       + " GROUP BY NVN.CONCEPTO ORDER BY NVN.CONCEPTO",
                   1, [&](ResultRow& row) {
-                      return std::pair{std::string{}, joined("novelties of the period name concept ",
-                                                             trimmed(row.text(0)),
-                                                             ", which CPT lacks, and are not paid; correct CONCEPTO "
-                                                             "in NVN")};
+                      return std::pair{std::string{},
+                                       joined("novelties of the period name concept ", trimmed(row.text(0)),
+                                              ", which CPT lacks, and are not paid; correct CONCEPTO "
+                                              "in NVN")};
                   });
         const Sql no_period =
             "NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM = NVN.CLASE_NOM"
@@ -110,8 +111,8 @@ private:
                       return std::pair{
                           std::string{},
                           joined("novelties are filed under period ", own.ano, '-', own.mes, '-', trimmed(row.text(0)),
-                                 ", which the calendar (CPR) of payroll type ", own.tipo_nom, ", class ",
-                                 own.clase_nom, " lacks, and are never paid; file them under one of its periods")};
+                                 ", which the calendar (CPR) of payroll type ", own.tipo_nom, ", class ", own.clase_nom,
+                                 " lacks, and are never paid; file them under one of its periods")};
                   });
     }
 
@@ -130,8 +131,8 @@ private:
 
     void retirements_after_hires() {
         tell_each(Sql{"SELECT COUNT(*), MIN(EMP.EMPLEADO) FROM EMP WHERE "}
-                      + (arma_filtroemp(run) & "EMP.F_RETIRO < EMP.F_INGRESO") + " HAVING COUNT(*) > 0", 0,
-                  [](ResultRow&) {
+                      + (arma_filtroemp(run) & "EMP.F_RETIRO < EMP.F_INGRESO") + " HAVING COUNT(*) > 0",
+                  0, [](ResultRow&) {
                       return std::pair{std::string{},
                                        std::string{"a retirement (EMP.F_RETIRO) dated before the hire (F_INGRESO), so "
                                                    "he is not paid; correct one of the two dates"}};

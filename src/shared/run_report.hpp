@@ -27,7 +27,8 @@ enum class Undone {
     unreadable_value,     // a numeric key or system parameter whose value is not a number, and was read as 0
     settlement_novelty,   // a novelty of a settlement that the run left out, as the settlement (LQD) has no line of it
     leaver_not_paid,  // an employee who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out
-    set_up_slip  // a row that names what no table holds, contradicts another, or that a rule drops for how it is written
+    set_up_slip       // a row that names what no table holds, contradicts another, or that a rule drops for how it is
+                      // written
 };
 
 inline constexpr std::size_t undone_kinds = 14;

@@ -40,7 +40,8 @@ void tell_hole(Context& ctx, const Rows& rows, const TimRow* below, double value
     }
     if (above == nullptr) return;
     ctx.trace.write_slip({"TIM class ", trimmed(below->clase_timp), " has no row from ", number_text(below->limite_sup),
-                          " to ", number_text(above->limite_inf), ", where a value of the run fell, so it took no "
+                          " to ", number_text(above->limite_inf),
+                          ", where a value of the run fell, so it took no "
                           "row; make the next row start where the one before ends"});
 }
 

@@ -50,7 +50,8 @@ struct Groupings {
 const Grouping* find_grouping(Context& ctx, std::string_view code) {
     const Grouping* found = ctx.per_run.get<Groupings>(ctx).by_code.find(code);
     if (found == nullptr && !is_blank(code)) [[unlikely]] {
-        ctx.trace.write_slip({"grouping ", trimmed(code), " has no rows in CAD, so its total is 0; add its concepts to "
+        ctx.trace.write_slip({"grouping ", trimmed(code),
+                              " has no rows in CAD, so its total is 0; add its concepts to "
                               "CAD, or correct the key that names it"});
     }
     return found;

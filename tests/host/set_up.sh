@@ -57,3 +57,21 @@ cp "$sample" "$pensioner"
 sqlite3 -bail "$pensioner" "DELETE FROM ESE WHERE EMPLEADO = '011' AND SERVICIO = 'PE';
     UPDATE EMP SET F_JUBILADO = '2023-06-01' WHERE EMPLEADO = '011'" || fail "no pensioner"
 expect 0 "Done: 11 employees" run --db "$pensioner" "${april[@]}" --yes --strict
+
+# A folder is no database, and a date that is not one is told for the employee whose row holds it.
+expect 1 "$folder is a folder, not a database file; name the file in it" run --db "$folder" "${april[@]}" --yes
+cp "$sample" "$folder/slip.db"
+sqlite3 -bail "$folder/slip.db" "UPDATE VAC SET F_SAL_R = '2024-04-31' WHERE EMPLEADO = '005'" || fail "no wrong date"
+expect 1 "VAC.F_SAL_R holds '2024-04-31', which is not a date (write it as YYYY-MM-DD), in the row with CNSVAC '1', EMPLEADO '005'" \
+    run --db "$folder/slip.db" "${april[@]}" --yes
+sqlite3 -bail "$folder/slip.db" "UPDATE VAC SET F_SAL_R = '2024-04-08' WHERE EMPLEADO = '005';
+    UPDATE HSL SET F_AUMENTO = '2019-10-7' WHERE EMPLEADO = '006'" || fail "no wrong date"
+expect 1 "HSL.F_AUMENTO holds '2019-10-7', which is not a date (write it as YYYY-MM-DD), in the row with CNSHSL '7', EMPLEADO '006', F_AUMENTO '2019-10-7'" \
+    run --db "$folder/slip.db" "${april[@]}" --yes
+
+# A leaver of the period without novelties, whom the default liq:CtrolRet does not pay up to his last day.
+cp "$sample" "$folder/slip.db"
+sqlite3 -bail "$folder/slip.db" "DELETE FROM VSV WHERE CLAVE IN ('liq:CtrolRet', 'Liq:CicloxEstado');
+    UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '004'" || fail "no leaver"
+expect 4 "employee 004: retired on 20.04.2024 with no novelty of the period; Liq:CicloxEstado S takes a retired employee only for his novelties; liq:CtrolRet N pays no leaver up to that day: set it to S, and Liq:CicloxEstado to N" \
+    run --db "$folder/slip.db" "${april[@]}" --yes --strict

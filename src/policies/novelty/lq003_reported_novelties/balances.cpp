@@ -46,8 +46,9 @@ private:
         const std::optional<MspRow> loan = restriction::current_loan(ctx);
         if (!loan) {
             if (!glo.tbw.n_prestamo.blank()) {
-                ctx.trace.write_slip({"an instalment names a loan (N_PRESTAMO) that MSP lacks, so no balance caps "
-                                      "it; correct the loan number in NVN, or add the loan to MSP"});
+                ctx.trace.write_slip(
+                    {"an instalment names a loan (N_PRESTAMO) that MSP lacks, so no balance caps "
+                     "it; correct the loan number in NVN, or add the loan to MSP"});
             }
             return 0;
         }
