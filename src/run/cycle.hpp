@@ -36,6 +36,12 @@ void watch_set_up(Run& run);
 // contradict each other. The rules pay them as they are.
 void report_set_up(Run& run);
 
+// A slip of the current employee's own rows, which the route meets as it reads them: of no concept.
+void tell_slip_of_employee(Context& ctx, std::string_view text);
+
+// Whether the concept master (CPT) holds the code.
+bool is_known_concept(Context& ctx, std::string_view code);
+
 // The current employee lacks the affiliation to a service (and entity, when it is named) that the current concept
 // needs. Silent for the pension service of one who draws his pension (EMP.F_JUBILADO).
 void tell_missing_affiliation(Context& ctx, std::string_view service, std::string_view entity);

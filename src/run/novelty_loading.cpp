@@ -1,4 +1,5 @@
 // The employee's novelties of the period (NVN), less those that this run must not liquidate, become glo.tab_n.
+#include "run/cycle.hpp"
 #include "run/route.hpp"
 #include "shared/paid_apart.hpp"
 
@@ -74,6 +75,7 @@ public:
         glo.tab_n.reserve(reported.size());
         NoveltySubtraction subtraction{run};
         for (NvnRow& nvn : reported) {
+            if (!is_known_concept(ctx, nvn.concepto)) tell_unknown_concept(nvn);
             if (!is_for_this_run(nvn)) continue;
             const double reported_hours = nvn.horas;
             if (subtraction.restar_(nvn, is_rotating_shift(nvn)) && writes_back()) {
@@ -170,6 +172,14 @@ private:
     bool is_from_excluded_module(const NvnRow& nvn) const {
         if (nvn.envio.is(vsy.envio_vacac) && !keys.of(nvn.concepto).text<4>("Vux:CptoPrimVac").is("S")) return true;
         return nvn.envio.is(settings.enviolqe, settings.enviopro);
+    }
+
+    // Its policy is no concept's, so the novelty is paid by none.
+    void tell_unknown_concept(const NvnRow& nvn) {
+        const std::string text = joined("novelties of the period name concept ", trimmed(nvn.concepto.view()),
+                                        ", which CPT lacks, and are not paid; correct CONCEPTO in NVN");
+        ctx.report.note(Undone::set_up_slip, emp.empleado.view(), {}, text);
+        trace_always(" set-up: ", text);
     }
 
     // Most often a novelty keyed in by hand, which no module sent.

@@ -1,6 +1,8 @@
 // The slips of a set-up that the rules pay through without a word: a code that names what no table holds, and rows
 // that contradict each other. Each check is one statement over the selection's rows, not one for each employee; each
 // cause is told once, with how many employees it touches. What the rules pay for it stays as they pay it.
+#include <unordered_set>
+
 #include "run/cycle.hpp"
 #include "run/selection.hpp"
 #include "runtime/number.hpp"
@@ -14,10 +16,6 @@
 namespace kavro::run {
 namespace {
 
-// The novelties of the month in the payroll of the run, those paid apart left out.
-constexpr std::string_view novelties_of_the_month =
-    "NVN.TIPO_NOM = ? AND NVN.CLASE_NOM = ? AND NVN.ANO = ? AND NVN.MES = ? AND TEXT_OF(NVN.OPERACION) <> '5'";
-
 class SetUpChecks : public Step {
 public:
     using Step::Step;
@@ -25,12 +23,9 @@ public:
     void report() {
         groupings_name_known_concepts();
         novelties_name_known_codes();
-        one_salary_a_date();
         retirements_after_hires();
         payrolls_exist();
-        vacations_return_after_leaving();
         hires_of_the_period_unpaid();
-        affiliations_name_known_services();
         one_minimum_wage();
     }
 
@@ -55,10 +50,6 @@ private:
         trace_always(" set-up: ", text);
     }
 
-    Sql of_the_month() const {
-        return Sql{std::string{novelties_of_the_month}, {own.tipo_nom, own.clase_nom, own.ano, own.mes}};
-    }
-
     // A total leaves out a member that no concept is: most often a code mistyped.
     void groupings_name_known_concepts() {
         const auto& concepts = all_rows<CptRow>(ctx);
@@ -75,57 +66,34 @@ private:
         }
     }
 
-    // A novelty whose employee, concept or period the payroll lacks is never paid.
+    // A novelty whose employee or period the payroll lacks is never paid. Both looks go by the index of the
+    // novelties, which starts with the employee, and read none of their rows.
     void novelties_name_known_codes() {
         if (!run.selection.rerun && !run.selection.restriction()) {
-            const Sql no_employee =
-                "NOT EXISTS (SELECT 1 FROM EMP WHERE EMP.EMPLEADO = NVN.EMPLEADO AND EMP.TIPO_NOM = NVN.TIPO_NOM"
-                " AND EMP.CLASE_NOM = NVN.CLASE_NOM)";
-            const Sql statement = "SELECT COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN WHERE "
-                                + (of_period("NVN", own) & "TEXT_OF(NVN.OPERACION) <> '5'" & no_employee)
-                                + " HAVING COUNT(*) > 0";
-            tell_each(statement, 0, [&](ResultRow&) {
-                return std::pair{std::string{}, joined("novelties of the period name an employee whom payroll type ",
-                                                       own.tipo_nom, ", class ", own.clase_nom,
-                                                       " lacks in EMP, and are not paid; correct EMPLEADO in NVN")};
+            const Sql unknown =
+                Sql{"SELECT COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN"
+                    " WHERE NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO = ?",
+                    {own.ano, own.mes, own.prd}}
+                + " AND NOT EXISTS (SELECT 1 FROM EMP WHERE EMP.EMPLEADO = NVN.EMPLEADO) HAVING COUNT(*) > 0";
+            tell_each(unknown, 0, [&](ResultRow&) {
+                return std::pair{std::string{},
+                                 std::string{"novelties of the period name an employee whom EMP lacks, and are not "
+                                             "paid; correct EMPLEADO in NVN"}};
             });
         }
-        const Sql no_concept = "NOT EXISTS (SELECT 1 FROM CPT WHERE CPT.CONCEPTO = NVN.CONCEPTO)";
-        tell_each(Sql{"SELECT NVN.CONCEPTO, COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN WHERE "}
-                      + (of_period("NVN", own) & "TEXT_OF(NVN.OPERACION) <> '5'" & no_concept
-                         & of_selected_employees(run, "NVN"))
-                      + " GROUP BY NVN.CONCEPTO ORDER BY NVN.CONCEPTO",
-                  1, [&](ResultRow& row) {
-                      return std::pair{std::string{},
-                                       joined("novelties of the period name concept ", trimmed(row.text(0)),
-                                              ", which CPT lacks, and are not paid; correct CONCEPTO "
-                                              "in NVN")};
-                  });
-        const Sql no_period =
-            "NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM = NVN.CLASE_NOM"
-            " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)";
-        tell_each(Sql{"SELECT NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN WHERE "}
-                      + (of_the_month() & no_period & of_selected_employees(run, "NVN"))
-                      + " GROUP BY NVN.PERIODO ORDER BY NVN.PERIODO",
+        const Sql no_period = Sql{"NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = ? AND CPR.CLASE_NOM = ?",
+                                  {own.tipo_nom, own.clase_nom}}
+                            + " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)";
+        const Sql month = Sql{"NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO <> ?", {own.ano, own.mes, own.prd}};
+        tell_each(Sql{"SELECT NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM EMP JOIN NVN ON "
+                      "NVN.EMPLEADO = EMP.EMPLEADO WHERE "}
+                      + (arma_filtroemp(run) & month & no_period) + " GROUP BY NVN.PERIODO ORDER BY NVN.PERIODO",
                   1, [&](ResultRow& row) {
                       return std::pair{
                           std::string{},
                           joined("novelties are filed under period ", own.ano, '-', own.mes, '-', trimmed(row.text(0)),
                                  ", which the calendar (CPR) of payroll type ", own.tipo_nom, ", class ", own.clase_nom,
                                  " lacks, and are never paid; file them under one of its periods")};
-                  });
-    }
-
-    // Of two salaries on one date the rules take one, and the other is never paid.
-    void one_salary_a_date() {
-        const Sql twice = Sql{"(SELECT HSL.EMPLEADO FROM HSL WHERE HSL.F_AUMENTO <= ? AND ", {own.f_final}}
-                        + of_selected_employees(run, "HSL")
-                        + " GROUP BY HSL.EMPLEADO, HSL.F_AUMENTO HAVING COUNT(*) > 1) D";
-        tell_each(Sql{"SELECT COUNT(DISTINCT D.EMPLEADO), MIN(D.EMPLEADO) FROM "} + twice + " HAVING COUNT(*) > 0", 0,
-                  [](ResultRow&) {
-                      return std::pair{std::string{},
-                                       std::string{"two salary rows (HSL) of one employee on one date: the rules take "
-                                                   "the one of the higher CNSHSL; keep one row a date"}};
                   });
     }
 
@@ -155,22 +123,6 @@ private:
         });
     }
 
-    // One that the run reads: pending, or leaving or back within the period.
-    void vacations_return_after_leaving() {
-        const Sql touches_period =
-            Sql{"(VAC.ESTADO = '1' OR VAC.F_SAL_R BETWEEN ? AND ? OR VAC.F_REG_R BETWEEN ? AND ?)",
-                {own.f_inicial, own.f_final, own.f_inicial, own.f_final}};
-        tell_each(Sql{"SELECT COUNT(DISTINCT VAC.EMPLEADO), MIN(VAC.EMPLEADO) FROM VAC WHERE "}
-                      + ("VAC.F_REG_R < VAC.F_SAL_R" & touches_period & of_selected_employees(run, "VAC"))
-                      + " HAVING COUNT(*) > 0",
-                  0, [](ResultRow&) {
-                      return std::pair{std::string{},
-                                       std::string{"a vacation (VAC) whose return (F_REG_R) comes before its "
-                                                   "departure (F_SAL_R), so no day of it is paid as vacation; "
-                                                   "correct the dates"}};
-                  });
-    }
-
     // IND_P_LIQ marks one whom a period has paid: a hire of the period is then paid the whole period.
     void hires_of_the_period_unpaid() {
         const Sql hired_in_period = Sql{"EMP.F_INGRESO > ? AND EMP.F_INGRESO <= ? AND NOT IS_BLANK(EMP.IND_P_LIQ)",
@@ -181,18 +133,6 @@ private:
                       return std::pair{std::string{},
                                        std::string{"hired within the period but marked as paid before (EMP.IND_P_LIQ "
                                                    "not blank), so he is paid the whole period; blank IND_P_LIQ"}};
-                  });
-    }
-
-    void affiliations_name_known_services() {
-        const Sql no_service = "NOT EXISTS (SELECT 1 FROM SER WHERE SER.SERVICIO = ESE.SERVICIO)";
-        tell_each(Sql{"SELECT ESE.SERVICIO, COUNT(DISTINCT ESE.EMPLEADO), MIN(ESE.EMPLEADO) FROM ESE WHERE "}
-                      + (no_service & of_selected_employees(run, "ESE"))
-                      + " GROUP BY ESE.SERVICIO ORDER BY ESE.SERVICIO",
-                  1, [](ResultRow& row) {
-                      return std::pair{std::string{},
-                                       joined("affiliations (ESE) to service ", trimmed(row.text(0)),
-                                              ", which SER lacks, have no type or rate; correct SERVICIO in ESE")};
                   });
     }
 
@@ -217,6 +157,22 @@ void watch_set_up(Run& run) {
 }
 
 void report_set_up(Run& run) { SetUpChecks{run}.report(); }
+
+void tell_slip_of_employee(Context& ctx, std::string_view text) {
+    ctx.report.note(Undone::set_up_slip, ctx.emp.empleado.view(), {}, text);
+    ctx.trace.write({" set-up: ", text});
+}
+
+bool is_known_concept(Context& ctx, std::string_view code) {
+    struct KnownConcepts {
+        explicit KnownConcepts(Context& ctx) {
+            for (const CptRow& row : all_rows<CptRow>(ctx)) codes.emplace(trimmed(row.concepto.view()));
+        }
+        std::unordered_set<std::string> codes;
+    };
+    const auto& known = ctx.per_run.get<KnownConcepts>(ctx).codes;
+    return known.contains(std::string{trimmed(code)});
+}
 
 void tell_missing_affiliation(Context& ctx, std::string_view service, std::string_view entity) {
     const auto& services = all_rows<SerRow>(ctx);

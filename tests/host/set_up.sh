@@ -20,7 +20,7 @@ slip "grouping SAL in CAD names concept 1O01, which CPT lacks" \
     "UPDATE CAD SET CONCEPTO = '1O01' WHERE AGRUPACION = 'SAL' AND CONCEPTO = '1001'"
 slip "concept 2001, 11 employees (first 011): grouping SALX has no rows in CAD" \
     "UPDATE CVR SET DATO = 'SALX' WHERE CONCEPTO = '2001' AND VARIABLE_ = 'Agrup_Cpt_BA'"
-slip "novelties of the period name an employee whom payroll type 01, class 01 lacks in EMP" \
+slip "employee 099: novelties of the period name an employee whom EMP lacks" \
     "UPDATE NVN SET EMPLEADO = '099' WHERE CNSNVN = 1"
 slip "novelties of the period name concept 1O11, which CPT lacks" "UPDATE NVN SET CONCEPTO = '1O11' WHERE CNSNVN = 1"
 slip "novelties are filed under period 2024-04-02, which the calendar (CPR) of payroll type 01, class 01 lacks" \
