@@ -28,7 +28,7 @@ slip "novelties are filed under period 2024-04-02, which the calendar (CPR) of p
 slip "concept 1011, employee 001: a novelty with a blank ENVIO" "UPDATE NVN SET ENVIO = '' WHERE CNSNVN = 1"
 slip "concept 1011, employee 001: a novelty with negative hours" "UPDATE NVN SET HORAS = -2 WHERE CNSNVN = 1"
 slip "concept 1011, employee 001: its factor is 0" "UPDATE CPT SET FACTOR = 0 WHERE CONCEPTO = '1011'"
-slip "employee 006: two salary rows (HSL) of one employee on one date" \
+slip "employee 006: two salary rows (HSL) on the date of the salary that he is paid by" \
     "INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES ('006', '2019-10-07', 2800000)"
 slip "employee 001: a retirement (EMP.F_RETIRO) dated before the hire" \
     "UPDATE EMP SET F_RETIRO = '2020-12-31', ESTADO = 'R' WHERE EMPLEADO = '001'"
