@@ -136,23 +136,13 @@ KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
  * kind takes him up. */
 KAVRO_API kavro_status kavro_count_replaced(int* employees);
 
-/* The kinds keep their numbers: a new one comes after the last, so a host should pass over one that it does not know.
- */
+/* The kinds of what a run left undone, listed with what each means in kavro/undone_kinds.h. They keep their numbers: a
+ * new one comes after the last, so a host should pass over one that it does not know. */
 typedef enum kavro_undone_kind {
-    KAVRO_MISSING_SETTING,     /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
-    KAVRO_CODE_NOT_FOUND,      /* a concept's policy or restriction code that names no procedure */
-    KAVRO_WITHOUT_SALARY,      /* an employee who has no salary, and was not liquidated */
-    KAVRO_MISSING_LEGAL_VALUE, /* a value of the year that ESSO lacks, and that a concept went without */
-    KAVRO_NOBODY_SELECTED,     /* a range or a condition that takes none of the payroll's employees or agreements */
-    KAVRO_UNUSABLE_SETTING,    /* a system parameter whose value it cannot hold: the run went by its default */
-    KAVRO_UNREAD_KEY,         /* a key of a concept of the run (CVR), or a system parameter (VSV), that no rule reads */
-    KAVRO_LEFT_OUT,           /* an employee of the payroll whom the run passed over for a reason easily missed */
-    KAVRO_UNCLOSED_PERIOD,    /* an earlier period of the month whose movements the paid history (ACU) lacks */
-    KAVRO_PAID_FROM_HIRE,     /* an employee paid from his hire date, though an earlier period paid him */
-    KAVRO_UNREADABLE_VALUE,   /* a numeric key (CVR) or system parameter (VSV) whose value is no number, read as 0 */
-    KAVRO_SETTLEMENT_NOVELTY, /* a settlement's novelty left out, as the settlement (LQD) has no line of it */
-    KAVRO_LEAVER_NOT_PAID,    /* one who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out */
-    KAVRO_SET_UP_SLIP /* a row that names what no table holds, contradicts another, or that a rule drops as written */
+#define KAVRO_UNDONE_KIND(name, engine_name, whose, where_the_rest_are, heading) name,
+#include "undone_kinds.h"
+#undef KAVRO_UNDONE_KIND
+    KAVRO_UNDONE_KINDS /* how many kinds this header knows */
 } kavro_undone_kind;
 
 typedef struct kavro_undone {

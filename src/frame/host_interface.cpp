@@ -99,23 +99,13 @@ struct MovementsOf {
     SqlValues values;
 };
 
-static_assert(static_cast<int>(Undone::missing_setting) == KAVRO_MISSING_SETTING
-              && static_cast<int>(Undone::code_not_found) == KAVRO_CODE_NOT_FOUND
-              && static_cast<int>(Undone::without_salary) == KAVRO_WITHOUT_SALARY
-              && static_cast<int>(Undone::missing_legal_value) == KAVRO_MISSING_LEGAL_VALUE
-              && static_cast<int>(Undone::nobody_selected) == KAVRO_NOBODY_SELECTED
-              && static_cast<int>(Undone::unusable_setting) == KAVRO_UNUSABLE_SETTING
-              && static_cast<int>(Undone::unread_key) == KAVRO_UNREAD_KEY
-              && static_cast<int>(Undone::left_out) == KAVRO_LEFT_OUT
-              && static_cast<int>(Undone::unclosed_period) == KAVRO_UNCLOSED_PERIOD
-              && static_cast<int>(Undone::paid_from_hire) == KAVRO_PAID_FROM_HIRE
-              && static_cast<int>(Undone::unreadable_value) == KAVRO_UNREADABLE_VALUE
-              && static_cast<int>(Undone::settlement_novelty) == KAVRO_SETTLEMENT_NOVELTY
-              && static_cast<int>(Undone::leaver_not_paid) == KAVRO_LEAVER_NOT_PAID
-              && static_cast<int>(Undone::set_up_slip) == KAVRO_SET_UP_SLIP);
-// A host built against an earlier header reads the kinds that it knows by the same numbers; newer ones come after.
+// The engine's kinds and the header's come from one list, kavro/undone_kinds.h. A host built against an earlier header
+// reads the kinds that it knows by the same numbers: a new kind is added at the end of the list.
+static_assert(undone_kinds == KAVRO_UNDONE_KINDS);
 static_assert(KAVRO_MISSING_SETTING == 0 && KAVRO_CODE_NOT_FOUND == 1 && KAVRO_WITHOUT_SALARY == 2
-              && KAVRO_MISSING_LEGAL_VALUE == 3 && KAVRO_NOBODY_SELECTED == 4);
+              && KAVRO_MISSING_LEGAL_VALUE == 3 && KAVRO_NOBODY_SELECTED == 4 && KAVRO_UNUSABLE_SETTING == 5
+              && KAVRO_UNREAD_KEY == 6 && KAVRO_LEFT_OUT == 7 && KAVRO_UNCLOSED_PERIOD == 8 && KAVRO_PAID_FROM_HIRE == 9
+              && KAVRO_UNREADABLE_VALUE == 10 && KAVRO_SETTLEMENT_NOVELTY == 11 && KAVRO_LEAVER_NOT_PAID == 12);
 static_assert(run::question_names::pending_sendings == KAVRO_ASKS_PENDING_SENDINGS
               && run::question_names::replace_results == KAVRO_ASKS_REPLACE_RESULTS
               && run::question_names::rerun_without_results == KAVRO_ASKS_RERUN_WITHOUT_RESULTS);

@@ -15,13 +15,18 @@ constexpr std::string_view unliquidated = "No liquidado por ";
 
 // Kinds whose cause is the employee himself, so that each of his is a line of its own.
 bool is_of_one_employee(Undone kind) {
-    return kind == Undone::without_salary || kind == Undone::left_out || kind == Undone::paid_from_hire
-        || kind == Undone::leaver_not_paid;
+    return whose(kind) == Whose::of_an_employee || whose(kind) == Whose::an_employee;
 }
 
 // Kinds that are no employee's, each of whose causes the report keeps: there are few of them.
 bool is_of_nobody(Undone kind) {
-    return kind == Undone::missing_legal_value || kind == Undone::unusable_setting || kind == Undone::nobody_selected;
+    return whose(kind) == Whose::of_a_legal_value || whose(kind) == Whose::of_the_system
+        || whose(kind) == Whose::of_the_selection;
+}
+
+// Kinds that are no concept's either.
+bool is_of_no_concept(Undone kind) {
+    return whose(kind) == Whose::of_the_system || whose(kind) == Whose::of_the_selection;
 }
 
 std::uint64_t cause_of(const UndoneLine& line) {
@@ -55,7 +60,7 @@ void RunReport::note(Undone kind, std::string_view employee_code, std::string_vi
     if (kind == Undone::missing_setting && table_told_for_ == joined(employee, '\0', concept_code)) return;
     const bool of_nobody = is_of_nobody(kind);
     if (of_nobody) employee.clear();
-    if (kind == Undone::unusable_setting || kind == Undone::nobody_selected) concept_code.clear();
+    if (is_of_no_concept(kind)) concept_code.clear();
     add({kind, std::move(employee), std::move(concept_code), std::string{trimmed(text)}, of_nobody ? 0 : 1});
 }
 

@@ -13,25 +13,34 @@
 
 namespace kavro {
 
+// The kinds, with what each means, are listed once, in kavro/undone_kinds.h, which the C interface shares.
 enum class Undone {
-    missing_setting,      // a concept not liquidated for a setting that it lacks: " No liquidado por ", written always
-    code_not_found,       // a concept's policy or restriction code that names no procedure
-    without_salary,       // an employee who has no salary, and was not liquidated
-    missing_legal_value,  // a value of the year that ESSO lacks, and that a concept went without
-    nobody_selected,      // a range or a condition of the host that takes none of the payroll's employees or agreements
-    unusable_setting,     // a system parameter that holds what it cannot, so that the run took its default
-    unread_key,           // a setting of a concept of the run, or of the system, that no rule reads
-    left_out,             // an employee of the payroll whom the run passed over for a reason easily missed
-    unclosed_period,      // an earlier period of the month whose movements the paid history (ACU) lacks
-    paid_from_hire,       // an employee paid from his hire date, though an earlier period paid him
-    unreadable_value,     // a numeric key or system parameter whose value is not a number, and was read as 0
-    settlement_novelty,   // a novelty of a settlement that the run left out, as the settlement (LQD) has no line of it
-    leaver_not_paid,  // an employee who retired in the period, whom liq:CtrolRet pays but Liq:CicloxEstado keeps out
-    set_up_slip       // a row that names what no table holds, contradicts another, or that a rule drops for how it is
-                      // written
+#define KAVRO_UNDONE_KIND(name, engine_name, whose, where_the_rest_are, heading) engine_name,
+#include "kavro/undone_kinds.h"
+#undef KAVRO_UNDONE_KIND
 };
 
-inline constexpr std::size_t undone_kinds = 14;
+// What one cause of a kind belongs to: see kavro/undone_kinds.h.
+enum class Whose {
+    of_a_concept,
+    of_an_employee,
+    an_employee,
+    told_by_its_text,
+    of_the_system,
+    of_the_selection,
+    of_a_legal_value,
+    of_a_setting
+};
+
+inline constexpr Whose whose_of[] = {
+#define KAVRO_UNDONE_KIND(name, engine_name, whose, where_the_rest_are, heading) Whose::whose,
+#include "kavro/undone_kinds.h"
+#undef KAVRO_UNDONE_KIND
+};
+
+inline constexpr std::size_t undone_kinds = std::size(whose_of);
+
+constexpr Whose whose(Undone kind) { return whose_of[static_cast<std::size_t>(kind)]; }
 
 struct UndoneLine {
     Undone kind;
