@@ -1,5 +1,6 @@
 // The slips of a set-up that the rules pay through without a word: a code that names what no table holds, and rows
-// that contradict each other. Each check is one statement over the selection's rows, not one for each employee; each
+// that contradict each other. What the run holds anyway (the groupings, an employee's own rows as his route reads
+// them) is looked at in memory; the rest is a few statements a run over the selection, not one for each employee. Each
 // cause is told once, with how many employees it touches. What the rules pay for it stays as they pay it.
 #include <unordered_set>
 
@@ -38,10 +39,10 @@ private:
     void tell_each(const Sql& statement, int naming_columns, Words words) {
         for_each_row(statement, [&](ResultRow& row) {
             const auto [concept_code, text] = words(row);
-            const int employees = naming_columns;
-            const std::string first{trimmed(row.text(employees + 1))};
-            ctx.report.note_slip(concept_code, text, whole(row.number(employees)), first);
-            trace_always(" set-up: ", text, " (", whole(row.number(employees)), " employees, first ", first, ')');
+            const long employees = whole(row.number(naming_columns));
+            const std::string first{trimmed(row.text(naming_columns + 1))};
+            ctx.report.note_slip(concept_code, text, employees, first);
+            trace_always(" set-up: ", text, " (employees: ", employees, ", the first ", first, ')');
         });
     }
 
