@@ -29,10 +29,12 @@ INSERT INTO VAC (EMPLEADO, ANO, CNS, ESTADO, INDPER, ANOP, MESP, PRDP, DIAS_P, I
 VALUES ('011', 2023, 1, '1', '1', '2024', '04', '01', 15, '1', 7);
 
 -- The service bonus is half a month's pay for each semester, in the periods that carry conditioner 1. It is valued at
--- the basic salary or the semester's average, whichever is higher. 003, hired on 16 April, gets 75 days of 180 in June:
--- 416,667. An integral salary, which is 13 minimum wages or more, already includes it.
+-- the basic salary or the semester's average, whichever is higher, and to those who earn the transport allowance, a
+-- basic salary of up to two minimum wages (system variable 1), the law adds the allowance's 162,000 a month. 003,
+-- hired on 16 April, gets 75 days of 180 in June: (2,000,000 + 162,000) / 30 x 15 x 75 / 180 = 450,417. An integral
+-- salary, which is 13 minimum wages or more, already includes it.
 UPDATE CPR SET CON_PER_01 = 'S' WHERE MES IN ('06', '12');
-UPDATE VSY SET D_CON_PER_01 = 'Prima';
+UPDATE VSY SET D_CON_PER_01 = 'Prima', DESC_01 = 'Tope aux transp', VAR_SYS_01 = 2600000;
 INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES
     ('1110', 'No', 'No', 'N_Con_Per', '1'),
     ('1110', 'No', 'No', 'MnjFechasInf', 'Semestre'),
@@ -41,4 +43,6 @@ INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES
     ('1110', 'No', 'No', 'Dias_Pag', '15'),
     ('1110', 'No', 'No', 'Tipo_Sal', 'M'),
     ('1110', 'Ag', 'Ag', 'Agrup_Cpt_AC', 'SAL'),
+    ('1110', 'No', 'No', 'VlrSub', '162000'),
+    ('1110', 'No', 'No', 'Var_TopSub', '1'),
     ('1110', 'No', 'No', 'TopeSalarial', '16899999');

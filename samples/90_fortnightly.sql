@@ -74,6 +74,10 @@ INSERT INTO ESE (EMPLEADO, EMP_SS, SERVICIO, F_VIGENCIA)
 SELECT EMPLEADO, 'E1', 'SA', F_INGRESO FROM EMP WHERE TIPO_NOM = '02'
 UNION ALL SELECT EMPLEADO, 'P1', 'PE', F_INGRESO FROM EMP WHERE TIPO_NOM = '02';
 
+-- The service bonus goes with the fortnight that ends June's semester, and with the first of December, so that it is
+-- paid by the 20th, as the law wants.
+UPDATE CPR SET CON_PER_01 = 'S' WHERE TIPO_NOM = '02' AND (MES = '06' AND PERIODO = '02' OR MES = '12' AND PERIODO = '01');
+
 -- A leaver without a settlement is paid in full up to his last day.
 INSERT INTO VSV (CLAVE, VALOR) VALUES ('liq:CtrolRet', 'S'), ('Liq:CicloxEstado', 'N');
 

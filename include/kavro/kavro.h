@@ -131,9 +131,9 @@ typedef struct kavro_summary {
 
 KAVRO_API kavro_status kavro_summarise(kavro_summary* summary);
 
-/* How many employees had earlier results of the period that the last run deleted and liquidated again: those of its
- * selection in a normal run, those that it took up in a run of kind P, V or D, the one employee of a re-run when its
- * kind takes him up. */
+/* How many employees had earlier results of the period that the last run deleted and liquidated again. A run deletes
+ * those of the employees that it pays again; a normal run clears its whole selection's, and names in what it left
+ * undone each employee that it cleared and did not pay again, who is not counted here. */
 KAVRO_API kavro_status kavro_count_replaced(int* employees);
 
 /* The kinds of what a run left undone, listed with what each means in kavro/undone_kinds.h. They keep their numbers: a

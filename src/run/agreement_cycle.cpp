@@ -1,5 +1,6 @@
 // The cycle by collective agreement. It liquidates each row of EMPV (an employee under an agreement) and then each of
 // EMPZ (a further, numbered spell of his), with the structure and the seniority that the row carries.
+#include <map>
 #include <set>
 
 #include "run/cycle.hpp"
@@ -55,23 +56,49 @@ void take_structure(EmpRow& emp, const Row& row) {
     emp.subdivision = row.subdivision;
 }
 
+// The movements of some agreement rows, a statement's worth of codes at a time: an EMPV row's carry its agreement and
+// no number, an EMPZ row's its number. The statements bind the codes that it holds, so it stays where it is made.
+struct RowMovements {
+    RowMovements(const Sql& movements, const std::vector<Membership>& empv, const std::vector<Membership>& empz) {
+        for (const Membership& member : empv) by_agreement[member.convenio].push_back(member.empleado);
+        for (const auto& [agreement, employees] : by_agreement) {
+            by_statements(employees, [&](std::span<const std::string> few) {
+                statements.push_back(
+                    movements & Sql{"TEXT_OF(MLQ.CONVENIO) = TEXT_OF(?) AND COALESCE(MLQ.CNSEMPZ, 0) = 0", {agreement}}
+                    & of_employees("MLQ", few));
+            });
+        }
+        for (std::size_t from = 0; from < empz.size(); from += codes_a_statement) {
+            Sql numbers{"MLQ.CNSEMPZ IN (?", {empz[from].cnsempz}};
+            for (std::size_t at = from + 1; at < std::min(empz.size(), from + codes_a_statement); ++at)
+                numbers = numbers + Sql{", ?", {empz[at].cnsempz}};
+            statements.push_back(movements & (numbers + ")"));
+        }
+    }
+    RowMovements(const RowMovements&) = delete;
+    RowMovements& operator=(const RowMovements&) = delete;
+
+    std::map<std::string, std::vector<std::string>> by_agreement;  // the EMPV rows' employees, by agreement
+    std::vector<Sql> statements;
+};
+
 class AgreementCycle : public Step {
 public:
     using Step::Step;
 
     void liquidate() {
         cargar_cnv();
-        cicloempv();
         const std::vector<Membership> qempv = select_rows(empv_rows);
         const std::vector<Membership> qempz = select_rows(empz_rows);
         trace(" RECORDS QEMPV ", qempv.size(), " QEMZ ", qempz.size());
         if (qempv.empty() && qempz.empty() && !has_rows_in_range()) tell_nobody_selected(run, "agreement row");
 
-        show_stage(ctx, "Creando Filtros ..... un momento ");
-        expect_employees(ctx, qempv.size() + qempz.size());
         run.delmlq = Clearing::none;
         const Restore retired{run.retempv, settles()};
+        cicloempv(qempv, qempz);
 
+        show_stage(ctx, "Creando Filtros ..... un momento ");
+        expect_employees(ctx, qempv.size() + qempz.size());
         trace("-------INICIANDO LECTURA DEL QEMPV RECORDS(QEMPV) ", qempv.size(), " GLO:E_D ", glo.e_d);
         for (const Membership& member : qempv) liquidate_empv(member);
         trace("-------FINALIZA LECTURA DEL QEMPV RECORDS(QEMPV) ", qempv.size());
@@ -104,48 +131,60 @@ private:
         return !agreements_have_periods() || (open_.contains(convenio) && !closed_.contains(convenio));
     }
 
-    // Pending movements do not count as earlier results, but go with them.
-    void cicloempv() {
-        Sql movements = of_period("MLQ", glo) & run.selection.in_range("MLQ.CONVENIO") & not_passed_to_accounting()
-                      & of_employees_paid_here();
-        for (const std::string& convenio : closed_)
-            movements = movements & Sql{"TEXT_OF(MLQ.CONVENIO) <> TEXT_OF(?)", {convenio}};
+    // The earlier movements of exactly the rows that the cycle pays again: a row that it skips, for its period, its
+    // state, its settlement or its employee's, keeps its own. Pending movements do not count as earlier results, but
+    // go with them.
+    void cicloempv(const std::vector<Membership>& qempv, const std::vector<Membership>& qempz) {
+        const Records records = records_of(qempv, qempz);
+        const RowMovements rows{of_period("MLQ", glo) & not_passed_to_accounting(), paid_again(qempv, records),
+                                paid_again(qempz, records)};
+        std::set<std::string> holders;
+        for (const Sql& some : rows.statements) {
+            const Sql search = "SELECT DISTINCT MLQ.EMPLEADO FROM MLQ WHERE IS_BLANK(MLQ.ESTADO)" & some;
+            trace(" BuscarMLQEMPV FILTRADO MLQ ", search.shown());
+            for_each_row(search, [&](ResultRow& row) { holders.emplace(row.code(0, employee_width)); });
+        }
+        trace(" HayMLQ# ", !holders.empty());
+        if (holders.empty()) return;
 
-        const Sql search = "SELECT COUNT(*) FROM MLQ WHERE IS_BLANK(MLQ.ESTADO)" & movements;
-        trace(" BuscarMLQEMPV FILTRADO MLQ ", search.shown());
-        const bool haymlq = count(search) > 0;
-        trace(" HayMLQ# ", haymlq);
-        if (!haymlq) return;
-
-        const std::vector<std::string> replaced = taken_up(movements);
-        if (replaced.empty()) return;
-        confirm_replacing(ctx, trace, delete_results, static_cast<long>(replaced.size()));
-        by_statements(replaced,
-                      [&](std::span<const std::string> few) { limpiarmlqempv(movements & of_employees("MLQ", few)); });
+        confirm_replacing(ctx, trace, delete_results, static_cast<long>(holders.size()));
+        show_stage(ctx, "Borrando Liquidacion Anterior LimpiarMLQEMPV");
+        for (const Sql& some : rows.statements) limpiarmlqempv(some);
         vosk::forget_run_movements(ctx);
     }
 
-    // The employees of those movements whom the run's kind takes up. It will not liquidate the others again, so
-    // their results stay.
-    std::vector<std::string> taken_up(const Sql& movements) {
-        const Sql statement =
-            "SELECT DISTINCT MLQ.EMPLEADO, HOLDER.ESTADO FROM MLQ"
-            " LEFT JOIN EMP HOLDER ON HOLDER.EMPLEADO = MLQ.EMPLEADO WHERE "
-            + movements;
-        std::vector<std::string> employees;
-        for_each_row(statement, [&](ResultRow& row) {
-            if (run.takes_up(Text<1>{row.text(1)})) employees.emplace_back(row.code(0, employee_width));
+    // What the rule reads of the employees' own records, by their codes as stored.
+    using Records = std::map<std::string, Standing, std::less<>>;
+    Records records_of(const std::vector<Membership>& qempv, const std::vector<Membership>& qempz) {
+        std::set<std::string> codes;
+        for (const auto* queue : {&qempv, &qempz}) {
+            for (const Membership& member : *queue) codes.insert(member.empleado);
+        }
+        const std::vector<std::string> employees{codes.begin(), codes.end()};
+        Records records;
+        by_statements(employees, [&](std::span<const std::string> few) {
+            const Sql statement =
+                Sql{joined("SELECT ", Standing::columns, " FROM EMP WHERE ")} + of_employees("EMP", few);
+            for_each_row(statement, [&](ResultRow& row) {
+                Standing employee = Standing::read(row);
+                std::string code = employee.empleado;
+                records.emplace(std::move(code), std::move(employee));
+            });
         });
-        return employees;
+        return records;
     }
 
-    // An agreement row may pay in this payroll an employee whom the filter leaves out, as his own record is in another.
-    Sql of_employees_paid_here() const {
-        Sql employees = "(" + of_selected_employees(run, "MLQ");
-        for (const Source& source : {empv_rows, empz_rows}) {
-            employees = employees + " OR MLQ.EMPLEADO IN " + subquery("SELECT EMPLEADO" + from_rows_in_range(source));
+    // The rows whose employee the continuation lets through, as it will when each row's turn comes.
+    std::vector<Membership> paid_again(const std::vector<Membership>& members, const Records& records) {
+        std::vector<Membership> paid;
+        for (const Membership& member : members) {
+            const auto record = records.find(member.empleado);
+            if (record == records.end()) continue;  // a row whose employee is missing is not paid
+            const Admission admission =
+                admit(run, record->second, {}, Span{run.period.f_inicial, run.period.f_final}, Admitting::quiet);
+            if (admission.liquidates()) paid.push_back(member);
         }
-        return employees + ")";
+        return paid;
     }
 
     bool has_rows_in_range() {
@@ -163,7 +202,6 @@ private:
 
     // A withholding record names no agreement, so it is found through its employee's movements while they last.
     void limpiarmlqempv(const Sql& movements) {
-        show_stage(ctx, "Borrando Liquidacion Anterior LimpiarMLQEMPV");
         borra_meft(run, "MEFT.EMPLEADO IN " + subquery("SELECT MLQ.EMPLEADO FROM MLQ WHERE " + movements));
         const Sql deletion = "DELETE FROM MLQ WHERE " + movements;
         trace("BORRADO MLQ ", deletion.shown());

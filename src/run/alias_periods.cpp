@@ -125,6 +125,7 @@ private:
 
         // The mark stays for the rest of the cycle: a record paid here may yet come up in the queue.
         run.delmlq = Clearing::each_employee;
+        const Restore own_clearing{run.clearing_due};  // that of the employee whose part this is
         check_and_liquidate(run, Segment::first);
     }
 

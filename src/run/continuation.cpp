@@ -1,5 +1,7 @@
 // Whether an employee is paid in the period at all. One in service is, once he has started. A retired one needs a final
-// settlement (LQE) for that very retirement, in the state that the parameter liq:CtrolRet asks for.
+// settlement (LQE) for that very retirement, in the state that the parameter liq:CtrolRet asks for. The same rule
+// tells the clearing of earlier results whose results a run deletes, so that it deletes those of exactly the employees
+// whom it pays again.
 #include "run/cycle.hpp"
 #include "run/route.hpp"
 #include "vosk/days_not_worked.hpp"
@@ -7,6 +9,130 @@
 
 namespace kavro::run {
 namespace {
+
+// CONTINUAEMP and VERIFICARLQE, of one employee record in the period's days. It changes nothing: what it finds is the
+// continuation's to apply.
+class AdmissionRule : public Step {
+public:
+    AdmissionRule(Run& state, const Standing& employee, std::span<const LqeRow> settlements, Span days, bool traced)
+        : Step{state}, employee_{employee}, settlements_{settlements}, days_{days} {
+        if (!traced) trace.turn(false);
+    }
+
+    Admission decide() {
+        trace(" INICIO CONTINUAEMP EMP:Ind_P_Liq ", employee_.ind_p_liq, " EMP:Estado ", employee_.estado,
+              " Glo:TipNmn ", glo.tipnmn, " SEGUIR# ", 1, " LOC:LIQCONV ", run.liqconv, " EMP:F_Antiguedad ",
+              employee_.f_antiguedad, " GLO:F_Final ", days_.to, " FechaCarge$ ", glo.f_i);
+        const bool in_service = employee_.estado.blank();
+        const bool not_started = !run.liqconv && employee_.f_antiguedad > days_.to && employee_.ind_p_liq.number() == 0;
+        const Day fctrolret = days_.from - settings.limiteretiro;
+        const bool long_retired = !in_service && employee_.f_retiro && employee_.f_retiro < fctrolret;
+        seguir_ = !not_started && !long_retired;
+        if (not_started) {
+            because(joined("hired on ", date_text(employee_.f_antiguedad), ", after the period, and never paid"));
+        } else if (long_retired) {
+            because(joined("retired on ", date_text(employee_.f_retiro), ", more than ", settings.limiteretiro,
+                           " days (KEPU:limiteRetiro) before the period"));
+        }
+        trace(" VALIDE RETIRO SEGUIR# ", seguir_, " EMP:ESTADO ", employee_.estado, " EMP:IND_P_LIQ ",
+              employee_.ind_p_liq, " EMP:F_RETIRO ", employee_.f_retiro, " FCTROLRET ", fctrolret, " RETEMPV# ",
+              run.retempv);
+
+        if (!run.takes_up(employee_.estado)) {
+            seguir_ = false;
+            because(run.kind == RunKind::vacations
+                        ? joined("state ", employee_.estado, "; a run of kind P pays only those in service")
+                        : std::string{"in service; a run of kind D pays only the retired, unless "
+                                      "Pask:ManjCambioReg is S"});
+        } else if (!in_service && ind_convenio() == 0) {
+            verificarlqe();
+            // One who retired before the period was paid up to then by the periods before, as a leaver is.
+            const bool lately_retired = !(employee_.f_retiro && employee_.f_retiro < days_.from);
+            if (!seguir_ && !not_started) {
+                found_.unsettled = lately_retired;
+                because(joined(employee_.f_retiro ? joined("retired on ", date_text(employee_.f_retiro))
+                                                  : joined("state ", employee_.estado),
+                               " without a settlement in LQE that liq:CtrolRet ", settings.ctrolret, " takes"));
+            }
+        } else if (run.kind != RunKind::vacations) {
+            // Under an agreement it is the agreement's row that retires, whatever the employee's own state.
+            if (!in_service) trace(" RETEMPV# ", run.retempv);
+            if (run.retempv) found_.ret = Retirement::settled;
+        }
+        trace(" FIN CONTINUAEMP SEGUIR# ", seguir_, " Pask:ManjCambioReg ", settings.manjcambioreg, " Glo:TipNmn ",
+              glo.tipnmn);
+
+        found_.continues = seguir_;
+        if (seguir_ && settings.restinc == "S" && vosk::o_listarst(ctx, "RI", employee_.docto_ident)) {
+            found_.restricted = true;
+            because("on the restriction list RI, which Liq:RestInc S leaves out");
+        }
+        return found_;
+    }
+
+private:
+    void because(std::string why) {
+        if (found_.why_not.empty()) found_.why_not = std::move(why);
+    }
+
+    void verificarlqe() {
+        if (!verlqe_estado("1")) seguir_ = false;
+        found_.ret = Retirement::settled;
+        found_.settlement_sought = true;
+        trace(" verificarlqe liq:CtrolRet ", settings.ctrolret, " SEGUIR# ", seguir_, " Ret# ", found_.ret,
+              " LQE:F_Retiro ", found_.settlement.f_retiro);
+        apply_retirement_rule();
+        trace(" liq:CtrolRet ", settings.ctrolret, " LQE:Estado ", found_.settlement.estado, " LQE:Empleado ",
+              found_.settlement.empleado, " LQE:F_Retiro ", found_.settlement.f_retiro, " Ret# ", found_.ret,
+              " LOC:LQEESTADO ", lqeestado_);
+    }
+
+    // A settlement that one of these rules finds also lifts the limit on how long ago he retired.
+    void apply_retirement_rule() {
+        const Text<4>& rule = settings.ctrolret;
+        const bool retired_in_period = days_.holds(employee_.f_retiro);
+        if (rule.is("A")) {
+            seguir_ = seguir_ || verlqe_estado("2");
+        } else if (rule.is("S")) {
+            const bool already_settled = verlqe_estado("2");
+            if (!already_settled && retired_in_period && !seguir_) pay_up_to_retirement();
+        } else if (rule.is("H", "X")) {
+            if (rule.is("X")) seguir_ = seguir_ || verlqe_estado("X");
+            if (seguir_ && retired_in_period) pay_up_to_retirement();
+        } else if (rule.is("U")) {
+            seguir_ = seguir_ || verlqe_estado("1");
+        } else if (rule.is("P")) {
+            seguir_ = verlqe_estado("1") && found_.settlement.per_pro_acum == joined(glo.ano, glo.mes, glo.prd);
+        }
+    }
+
+    void pay_up_to_retirement() {
+        seguir_ = true;
+        found_.ret = Retirement::in_period;
+        found_.up_to_retirement = true;
+    }
+
+    // Whether the settlement of the employee's retirement is in that state; it becomes the one last looked up.
+    bool verlqe_estado(std::string_view state) {
+        lqeestado_ = state;
+        trace("FILTRADO verificarlqe ", "EMPLEADO ", employee_.empleado, " ESTADO ", state);
+        const LqeRow* found = find_row(
+            settlements_, [&](const LqeRow& row) { return row.estado == state && row.f_retiro == employee_.f_retiro; });
+        found_.settlement = found != nullptr ? *found : LqeRow{};
+        if (found != nullptr) found_.cnslqe = found->cns;
+        trace(" ENCONTRADOLQE_ESTADO# ", found != nullptr, " GLO:CNSLQE ", found_.cnslqe.value_or(glo.cnslqe),
+              " liq:CtrolRet ", settings.ctrolret, " LOC:LQEESTADO ", state, " LOC:PERACUM ",
+              found_.settlement.per_pro_acum);
+        return found != nullptr;
+    }
+
+    const Standing& employee_;
+    std::span<const LqeRow> settlements_;
+    const Span days_;
+    Admission found_;
+    bool seguir_ = true;          // the employee is to be liquidated
+    std::string_view lqeestado_;  // the state of settlement last searched for
+};
 
 class Continuation : public Step {
 public:
@@ -36,118 +162,52 @@ public:
     bool check_and_liquidate(Segment segment) {
         reset_for_employee(ctx);
         // An order's balance counts what the earlier segments took for it, since ACU holds only earlier periods.
-        if (segment == Segment::first) ctx.garnished.clear();
+        if (segment == Segment::first) {
+            ctx.garnished.clear();
+            run.clearing_due = run.delmlq == Clearing::each_employee;
+        }
         glo.e_d = emp.empleado;
-        const bool clears = run.delmlq == Clearing::each_employee && segment == Segment::first;
-        if (clears && run.takes_up(emp.estado)) limpiarmlq(run);
         if (settings.cargarape == "S") vosk::o_cargarape(ctx);
         if (settings.cargarine == "S") vosk::o_cargarine(ctx);
 
-        continuaemp();
-        trace(" DESPUES DE CONTINUAEMP EMP:ESTADO ", emp.estado, " SEGUIR# ", seguir_, " EMP:IND_P_LIQ ", emp.ind_p_liq,
-              " EMP:CCOSTO ", emp.ccosto, " EMP:DPTO ", emp.dpto, " EMP:AREA ", emp.area);
-        if (seguir_) proceso_();
-        return seguir_;
+        const Admission admission = continuaemp();
+        trace(" DESPUES DE CONTINUAEMP EMP:ESTADO ", emp.estado, " SEGUIR# ", admission.continues, " EMP:IND_P_LIQ ",
+              emp.ind_p_liq, " EMP:CCOSTO ", emp.ccosto, " EMP:DPTO ", emp.dpto, " EMP:AREA ", emp.area);
+        const std::string code{emp.empleado.stored()};
+        if (!admission.liquidates()) {
+            run.not_paid_because[code] = admission.why_not;
+        } else {
+            // His earlier results go just before his first part that is paid again, and only then.
+            if (std::exchange(run.clearing_due, false)) limpiarmlq(run);
+            run.liquidated.insert(code);
+        }
+        if (admission.continues) proceso_(admission);
+        return admission.continues;
     }
 
 private:
-    void continuaemp() {
-        trace(" INICIO CONTINUAEMP EMP:Ind_P_Liq ", emp.ind_p_liq, " EMP:Estado ", emp.estado, " Glo:TipNmn ",
-              glo.tipnmn, " SEGUIR# ", seguir_, " LOC:LIQCONV ", run.liqconv, " EMP:F_Antiguedad ", emp.f_antiguedad,
-              " GLO:F_Final ", glo.f_final, " FechaCarge$ ", glo.f_i);
-        const bool in_service = emp.estado.blank();
-        const bool not_started = !run.liqconv && emp.f_antiguedad > glo.f_final && emp.ind_p_liq.number() == 0;
-        const Day fctrolret = glo.f_inicial - settings.limiteretiro;
-        const bool long_retired = !in_service && emp.f_retiro && emp.f_retiro < fctrolret;
-        seguir_ = !not_started && !long_retired;
-        trace(" VALIDE RETIRO SEGUIR# ", seguir_, " EMP:ESTADO ", emp.estado, " EMP:IND_P_LIQ ", emp.ind_p_liq,
-              " EMP:F_RETIRO ", emp.f_retiro, " FCTROLRET ", fctrolret, " RETEMPV# ", run.retempv);
-
-        run.ret = Retirement::none;
-        if (!run.takes_up(emp.estado)) {
-            seguir_ = false;
-        } else if (!in_service && ind_convenio() == 0) {
-            verificarlqe();
-            if (!seguir_ && !not_started && !(emp.f_retiro && emp.f_retiro < glo.f_inicial))
-                report_unsettled_retirement();
-        } else if (run.kind != RunKind::vacations) {
-            // Under an agreement it is the agreement's row that retires, whatever the employee's own state.
-            if (!in_service) trace(" RETEMPV# ", run.retempv);
-            if (run.retempv) run.ret = Retirement::settled;
+    Admission continuaemp() {
+        const Admission admission =
+            admit(run, Standing::of(emp), rows_of<LqeRow>(ctx), Span{glo.f_inicial, glo.f_final}, Admitting::traced);
+        run.ret = admission.ret;
+        if (admission.settlement_sought) glo.indret = 1;
+        if (admission.up_to_retirement) glo.ctrolret = 1;
+        ctx.lqe = admission.settlement;
+        if (admission.cnslqe) glo.cnslqe = *admission.cnslqe;
+        if (admission.unsettled) {
+            ctx.report.note_left_out(emp.empleado.view(), admission.why_not);
+            trace_always(" employee ", emp.empleado, " not liquidated: ", admission.why_not);
         }
-        trace(" FIN CONTINUAEMP SEGUIR# ", seguir_, " Pask:ManjCambioReg ", settings.manjcambioreg, " Glo:TipNmn ",
-              glo.tipnmn);
         count_checked(ctx);
+        return admission;
     }
 
-    void verificarlqe() {
-        if (!verlqe_estado("1")) seguir_ = false;
-        run.ret = Retirement::settled;
-        glo.indret = 1;
-        trace(" verificarlqe liq:CtrolRet ", settings.ctrolret, " SEGUIR# ", seguir_, " Ret# ", run.ret,
-              " LQE:F_Retiro ", ctx.lqe.f_retiro);
-        apply_retirement_rule();
-        trace(" liq:CtrolRet ", settings.ctrolret, " LQE:Estado ", ctx.lqe.estado, " LQE:Empleado ", ctx.lqe.empleado,
-              " LQE:F_Retiro ", ctx.lqe.f_retiro, " Ret# ", run.ret, " LOC:LQEESTADO ", lqeestado_);
-    }
-
-    // One who retires in the period, or later, or on no day, and has no settlement that the rule takes. One who retired
-    // before the period was paid up to then by the periods before, as a leaver is.
-    void report_unsettled_retirement() {
-        const std::string state =
-            emp.f_retiro ? joined("retired on ", date_text(emp.f_retiro)) : joined("state ", emp.estado);
-        const std::string why =
-            joined(state, " without a settlement in LQE that liq:CtrolRet ", settings.ctrolret, " takes");
-        ctx.report.note_left_out(emp.empleado.view(), why);
-        trace_always(" employee ", emp.empleado, " not liquidated: ", why);
-    }
-
-    // A settlement that one of these rules finds also lifts the limit on how long ago he retired.
-    void apply_retirement_rule() {
-        const Text<4>& rule = settings.ctrolret;
-        const bool retired_in_period = Span{glo.f_inicial, glo.f_final}.holds(emp.f_retiro);
-        if (rule.is("A")) {
-            seguir_ = seguir_ || verlqe_estado("2");
-        } else if (rule.is("S")) {
-            const bool already_settled = verlqe_estado("2");
-            if (!already_settled && retired_in_period && !seguir_) pay_up_to_retirement();
-        } else if (rule.is("H", "X")) {
-            if (rule.is("X")) seguir_ = seguir_ || verlqe_estado("X");
-            if (seguir_ && retired_in_period) pay_up_to_retirement();
-        } else if (rule.is("U")) {
-            seguir_ = seguir_ || verlqe_estado("1");
-        } else if (rule.is("P")) {
-            seguir_ = verlqe_estado("1") && ctx.lqe.per_pro_acum == joined(glo.ano, glo.mes, glo.prd);
-        }
-    }
-
-    void pay_up_to_retirement() {
-        seguir_ = true;
-        run.ret = Retirement::in_period;
-        glo.ctrolret = 1;
-    }
-
-    // Makes the settlement of the employee's retirement current, if it is in that state.
-    bool verlqe_estado(std::string_view state) {
-        lqeestado_ = state;
-        trace("FILTRADO verificarlqe ", "EMPLEADO ", emp.empleado, " ESTADO ", state);
-        const LqeRow* found = find_row(rows_of<LqeRow>(ctx), [&](const LqeRow& row) {
-            return row.estado == state && row.f_retiro == emp.f_retiro;
-        });
-        ctx.lqe = found != nullptr ? *found : LqeRow{};
-        if (found != nullptr) glo.cnslqe = found->cns;
-        trace(" ENCONTRADOLQE_ESTADO# ", found != nullptr, " GLO:CNSLQE ", glo.cnslqe, " liq:CtrolRet ",
-              settings.ctrolret, " LOC:LQEESTADO ", state, " LOC:PERACUM ", ctx.lqe.per_pro_acum);
-        return found != nullptr;
-    }
-
-    void proceso_() {
+    void proceso_(const Admission& admission) {
         trace(" en proceso_ Liq:RestInc ", settings.restinc, " EMPLEADO ", emp.empleado, " EMP:IND_P_LIQ ",
               emp.ind_p_liq);
         if (settings.restinc == "S") {
-            const bool restringido = vosk::o_listarst(ctx, "RI", emp.docto_ident);
-            trace(" LOC:RESTRINGIDO ", restringido);
-            if (restringido) return;
+            trace(" LOC:RESTRINGIDO ", admission.restricted);
+            if (admission.restricted) return;
         }
         trace_payroll(" en proceso_ TIPO_NOM ");
         ruta_liq(run);
@@ -159,12 +219,33 @@ private:
               tnm.hrs_dia, " Diasperido$ ", tnm.dias_p, " Glo:TipNmn ", glo.tipnmn, " EMP:IND_P_LIQ ", emp.ind_p_liq,
               " GLO:INDRET ", glo.indret);
     }
-
-    bool seguir_ = true;          // the employee is to be liquidated
-    std::string_view lqeestado_;  // the state of settlement last searched for
 };
 
 }  // namespace
+
+Standing Standing::of(const EmpRow& employee) {
+    return {std::string{employee.empleado.stored()},
+            employee.estado,
+            employee.f_retiro,
+            employee.f_antiguedad,
+            employee.ind_p_liq,
+            employee.docto_ident};
+}
+
+Standing Standing::read(ResultRow& row) {
+    Standing employee{std::string{row.code(0, decltype(EmpRow::empleado)::width)}};
+    row.read(1, employee.estado);
+    row.read(2, employee.f_retiro);
+    row.read(3, employee.f_antiguedad);
+    row.read(4, employee.ind_p_liq);
+    row.read(5, employee.docto_ident);
+    return employee;
+}
+
+Admission admit(Run& run, const Standing& employee, std::span<const LqeRow> settlements, Span days,
+                Admitting admitting) {
+    return AdmissionRule{run, employee, settlements, days, admitting == Admitting::traced}.decide();
+}
 
 void valiemp_(Run& run, Segment segment) { Continuation{run}.valiemp_(segment); }
 

@@ -1,11 +1,15 @@
 // The steps that lead from a prepared run to each employee's route, roughly in the order in which they are taken.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
 
 #include "run/state.hpp"
 
 namespace kavro::run {
+
+struct Standing;
 
 // VERIFICA_ENVIOS: asks whether to go on when some module has sent nothing to the period.
 void verifica_envios(Run& run);
@@ -50,23 +54,18 @@ void tell_missing_affiliation(Context& ctx, std::string_view service, std::strin
 void manejopromarit(Run& run);
 
 // Earlier results. Messages go at the start of every cycle.
-int buscarmlq(Run& run);    // how many employees of the selection have movements in the period
 void limpiarmlq(Run& run);  // clears its results; the current employee's alone when the mark says so
 void limpiarmlq(Run& run, std::span<const std::string> employees);  // clears those employees' results
-
-// An employee's code and state (EMP.ESTADO).
-struct EmployeeState {
-    std::string code;
-    Text<1> estado;
-};
-std::vector<EmployeeState> holders_of_results(Run& run);  // those of the selection that have movements in the period
-void borra_mgl(Run& run);                                 // clears all messages
-void borra_meft(Run& run, const Sql& of_employees);       // clears those employees' withholding records
+// Those of the selection who have movements in the period, each in turn, with their settlements when retired.
+void for_each_holder(Run& run, const std::function<void(const Standing&, std::span<const LqeRow>)>& each);
+void borra_mgl(Run& run);                            // clears all messages
+void borra_meft(Run& run, const Sql& of_employees);  // clears those employees' withholding records
 
 // Liquidates the current employee: whole, or once for each structure that he had in the period.
 void liquidate_in_segments(Run& run);
 
-// Earlier results are cleared before an employee's first segment only. An employee who is not split has just that one.
+// An employee who is not split has just the first segment. One cleared alone as his turn comes is cleared before the
+// first of his segments that is paid, and only then.
 enum class Segment { first, later };
 
 // VALIEMP_: liquidates the person's alias periods and then the current employee, segment or agreement row.
@@ -77,6 +76,45 @@ void alias_(Run& run, Segment segment);
 
 // Liquidates the current record from a clean state, if it is to be paid in the period. False when it is not.
 bool check_and_liquidate(Run& run, Segment segment);
+
+// Whether the run pays an employee in the period, and how: what the continuation finds of him. The clearing of earlier
+// results asks the same of the stored records, so that a run deletes the results of those whom it pays again.
+struct Admission {
+    bool continues = true;              // SEGUIR#: he passes the continuation
+    bool restricted = false;            // but is on the restriction list that Liq:RestInc leaves out
+    Retirement ret = Retirement::none;  // under which retirement he is paid
+    bool settlement_sought = false;     // GLO:INDRET: his final settlement was looked up
+    bool up_to_retirement = false;      // GLO:CTROLRET: he is paid up to a retirement in the period
+    LqeRow settlement{};                // the settlement last looked up; empty when it was not found
+    std::optional<int> cnslqe;          // the number of the last one found
+    bool unsettled = false;  // he retired in the period, or later, without a settlement that liq:CtrolRet takes
+    std::string why_not;     // why he is not paid, in the report's words
+
+    bool liquidates() const { return continues && !restricted; }
+};
+
+// What the rule reads of an employee's record.
+struct Standing {
+    std::string empleado;  // as stored
+    Text<1> estado;
+    Day f_retiro;
+    Day f_antiguedad;
+    Text<1> ind_p_liq;
+    Text<20> docto_ident;
+
+    static Standing of(const EmpRow& employee);
+    // Those columns of EMP, in that order, and a row of them.
+    static constexpr std::string_view columns =
+        "EMP.EMPLEADO, EMP.ESTADO, EMP.F_RETIRO, EMP.F_ANTIGUEDAD, EMP.IND_P_LIQ, EMP.DOCTO_IDENT";
+    static Standing read(ResultRow& row);
+};
+
+// Whether the trace follows the rule: the continuation's does, the clearing's look ahead does not.
+enum class Admitting { traced, quiet };
+
+// The rule, of an employee in those days, with his final settlements (LQE).
+Admission admit(Run& run, const Standing& employee, std::span<const LqeRow> settlements, Span days,
+                Admitting admitting);
 
 // DISTRIBUIRHSL: reports how the employee's pay by production compares with the minimum wage.
 void distribuirhsl(Run& run);

@@ -1,5 +1,6 @@
-// What the payroll's earlier periods left open, which this run's figures depend on: the movements of the month's
-// earlier periods that the paid history (ACU) lacks, and employees who are paid as if for the first time again.
+// What the payroll's closings left wrong, which this run's figures depend on: the movements of the month's earlier
+// periods that the paid history (ACU) lacks or holds twice, those of this very period that it holds already, and
+// employees who are paid as if for the first time again.
 #include "run/cycle.hpp"
 #include "run/selection.hpp"
 
@@ -16,7 +17,11 @@ public:
     using Step::Step;
 
     void report() {
-        if (ctx.report.month_history_read()) report_unclosed_periods();
+        report_period_closed_already();
+        if (ctx.report.month_history_read()) {
+            report_unclosed_periods();
+            report_periods_closed_twice();
+        }
         report_paid_from_hire();
     }
 
@@ -39,12 +44,59 @@ private:
                             + (ended_before_this_run() & of_selected_employees(run, "M") & not_in_acu)
                             + " GROUP BY M.ANO, M.MES, M.PERIODO ORDER BY M.ANO, M.MES, M.PERIODO";
         for_each_row(statement, [&](ResultRow& row) {
-            std::string period{row.text(0)};
-            period += joined('-', row.text(1));
-            period += joined('-', row.text(2));
-            ctx.report.note_unclosed_period(
-                period, whole(row.number(3)),
-                "MLQ holds movements that ACU lacks, and this run's month figures leave them out");
+            ctx.report.note_period(Undone::unclosed_period, joined(row.text(0), '-', row.text(1), '-', row.text(2)),
+                                   whole(row.number(3)),
+                                   "MLQ holds movements that ACU lacks, and this run's month figures leave them out");
+        });
+    }
+
+    // A closing dates its movements in the month of their period or later; a total of the month's days counts those
+    // dated in it.
+    Sql of_month_on() const { return Sql{"A.F_P >= ?", {own.f_i}}; }
+
+    // A period that is run again after its closing finds its own movements in ACU, and every figure of the month that
+    // ACU feeds counts them beside those that the run pays again: the closing must be undone first. Told of those whom
+    // the run paid.
+    void report_period_closed_already() {
+        const Sql in_acu = Sql{"EXISTS (SELECT 1 FROM ACU A WHERE A.EMPLEADO = EMP.EMPLEADO AND "}
+                         + (of_month_on()
+                            & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND A.PERIODO = ?",
+                                  {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}})
+                         + ")";
+        long employees = 0;
+        for_each_row("SELECT EMP.EMPLEADO FROM EMP WHERE " + (arma_filtroemp(run) & in_acu), [&](ResultRow& row) {
+            if (run.liquidated.contains(std::string{row.text(0)})) ++employees;
+        });
+        if (employees == 0) return;
+        ctx.report.note_period(Undone::paid_twice, joined(own.ano, '-', own.mes, '-', own.prd), employees,
+                               "ACU holds its movements already, so this run's month figures count them twice; undo "
+                               "its closing (its movements out of ACU) and run it again");
+    }
+
+    // A period closed twice has each movement in ACU twice, where MLQ holds it once.
+    void report_periods_closed_twice() {
+        const Sql copies =
+            Sql{joined("SELECT A.EMPLEADO, A.ANO, A.MES, A.PERIODO, A.CONCEPTO, A.VALOR, A.HORAS, COUNT(*) AS HELD"
+                       " FROM ACU A JOIN CPR C ON C.TIPO_NOM = A.TIPO_NOM AND C.CLASE_NOM = A.CLASE_NOM"
+                       " AND C.ANO = A.ANO AND C.MES = A.MES AND C.PERIODO = A.PERIODO WHERE "),
+                {}}
+            + (of_selected_employees(run, "A") & of_month_on()
+               & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND C.F_FIN < ?",
+                     {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.f_inicial}})
+            + " GROUP BY A.EMPLEADO, A.ANO, A.MES, A.PERIODO, A.CONCEPTO, A.VALOR, A.HORAS HAVING COUNT(*) > 1";
+        const std::string made_once =
+            "(SELECT COUNT(*) FROM MLQ M WHERE M.EMPLEADO = D.EMPLEADO AND M.TIPO_NOM = ? AND M.CLASE_NOM = ?"
+            " AND M.ANO = D.ANO AND M.MES = D.MES AND M.PERIODO = D.PERIODO AND M.CONCEPTO = D.CONCEPTO"
+            " AND M.VALOR = D.VALOR AND M.HORAS = D.HORAS AND IS_BLANK(M.ESTADO))";
+        const Sql statement =
+            Sql{"SELECT D.ANO, D.MES, D.PERIODO, COUNT(DISTINCT D.EMPLEADO) FROM "} + subquery(copies)
+            + Sql{joined(" D WHERE ", made_once, " BETWEEN 1 AND D.HELD - 1"), {own.tipo_nom, own.clase_nom}}
+            + " GROUP BY D.ANO, D.MES, D.PERIODO ORDER BY D.ANO, D.MES, D.PERIODO";
+        for_each_row(statement, [&](ResultRow& row) {
+            ctx.report.note_period(Undone::paid_twice, joined(row.text(0), '-', row.text(1), '-', row.text(2)),
+                                   whole(row.number(3)),
+                                   "ACU holds its movements twice, so this run's month figures count them twice; "
+                                   "take the second copy out of ACU and run this period again");
         });
     }
 

@@ -1,6 +1,7 @@
 // What an earlier run of the period left must go before it is liquidated again: movements, the loans opened for
 // negative balances, messages and withholding records.
 #include <span>
+#include <unordered_map>
 
 #include "run/cycle.hpp"
 #include "shared/tables/loans.hpp"
@@ -15,23 +16,20 @@ public:
     explicit EarlierResults(Run& state, std::span<const std::string> employees = {})
         : Step{state}, employees_{employees} {}
 
-    int exist() {
+    void each_holder(const std::function<void(const Standing&, std::span<const LqeRow>)>& each) {
         trace_time(" ANTES BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
-        const Sql statement = "SELECT COUNT(*) FROM EMP WHERE " + holders();
-        const int holding = count(statement);
-        trace("FILTRADO MLQ ", statement.shown(), " HayMLQ# ", holding > 0);
+        const Sql condition = holders();
+        std::vector<Standing> found;
+        for_each_row(Sql{joined("SELECT ", Standing::columns, " FROM EMP WHERE ")} + condition,
+                     [&](ResultRow& row) { found.push_back(Standing::read(row)); });
+        trace("FILTRADO MLQ ", condition.shown(), " HayMLQ# ", !found.empty());
         trace_time(" despues BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
-        return holding;
-    }
 
-    std::vector<EmployeeState> who() {
-        const Sql statement = "SELECT EMP.EMPLEADO, EMP.ESTADO FROM EMP WHERE " + holders();
-        trace("FILTRADO MLQ ", statement.shown());
-        std::vector<EmployeeState> found;
-        for_each_row(statement, [&](ResultRow& row) {
-            found.push_back({std::string{row.text(0)}, Text<1>{row.text(1)}});
-        });
-        return found;
+        const auto settlements = settlements_of_retired(condition);
+        for (const Standing& holder : found) {
+            const auto own = settlements.find(std::string{trimmed(holder.empleado)});
+            each(holder, own != settlements.end() ? std::span<const LqeRow>{own->second} : std::span<const LqeRow>{});
+        }
     }
 
     void clear() {
@@ -64,6 +62,18 @@ private:
         const Sql his_movements =
             subquery("SELECT 1 FROM MLQ WHERE MLQ.EMPLEADO = EMP.EMPLEADO" & of_period("MLQ", glo));
         return ("EXISTS " + his_movements) & arma_filtroemp(run);
+    }
+
+    // Whether a retired employee is paid depends on his final settlement, unless the agreement's row settles him.
+    std::unordered_map<std::string, std::vector<LqeRow>> settlements_of_retired(const Sql& of_holders) {
+        std::unordered_map<std::string, std::vector<LqeRow>> settlements;
+        if (ind_convenio() != 0) return settlements;
+        const Sql retired =
+            "LQE.EMPLEADO IN "
+            + subquery(Sql{"SELECT EMP.EMPLEADO FROM EMP WHERE NOT IS_BLANK(EMP.ESTADO) AND "} + of_holders);
+        db.each<LqeRow>("WHERE " + retired.text, retired.values,
+                        [&](LqeRow& row) { settlements[std::string{row.empleado.view()}].push_back(std::move(row)); });
+        return settlements;
     }
 
     // Agreement movements outlive a clearing with the agreement switch on.
@@ -114,9 +124,9 @@ private:
 
 }  // namespace
 
-int buscarmlq(Run& run) { return EarlierResults{run}.exist(); }
-
-std::vector<EmployeeState> holders_of_results(Run& run) { return EarlierResults{run}.who(); }
+void for_each_holder(Run& run, const std::function<void(const Standing&, std::span<const LqeRow>)>& each) {
+    EarlierResults{run}.each_holder(each);
+}
 
 void limpiarmlq(Run& run) { EarlierResults{run}.clear(); }
 

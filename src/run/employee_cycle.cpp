@@ -1,5 +1,5 @@
 // One cycle: deal with the period's earlier results, select the employees of the run's kind, and liquidate each.
-#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "run/cycle.hpp"
@@ -22,6 +22,12 @@ constexpr Question delete_results{
     .web_line = "NORMALCICLOEMPLEADOS Existe Mvto liquidado - Borrar y Continuar !! POR WEB",
     .refusal = "Proceso no Continuado EN NORMALCICLOEMPLEADOS"};
 
+// An employee whose earlier results the cycle cleared, and why it will not pay him again, if it foresaw it.
+struct ClearedHolder {
+    std::string code;
+    std::string why;
+};
+
 class EmployeeCycle : public Step {
 public:
     using Step::Step;
@@ -40,6 +46,8 @@ public:
 private:
     void start_afresh() {
         run.delmlq = Clearing::none;
+        run.liquidated.clear();
+        run.not_paid_because.clear();
         borra_mgl(run);
         restart_count(ctx);
         reset<AssignmentVariables>(glo);
@@ -49,27 +57,26 @@ private:
     }
 
     bool normalcicloempleados() {
-        const bool by_kind = run.replaces_only_those_taken_up();
-        if (!by_kind) settle_earlier_results();
-        // A re-run clears its employee's results as his turn comes, but whether it replaces them waits for the queue.
-        const bool by_queue = by_kind || run.delmlq == Clearing::each_employee;
         switch (run.kind) {
             case RunKind::vacations: {
                 const EmployeeQueue queue = por_vac(run);
-                if (by_queue) replace_results_of({&queue});
-                if (pass(queue, "PERSONAL A VACACIONES NO Existen empleado para hacer la Liquidacion ")) return true;
+                settle_earlier_results({&queue});
+                if (pass(queue, "PERSONAL A VACACIONES NO Existen empleado para hacer la Liquidacion ")) {
+                    report_cleared_not_paid();
+                    return true;
+                }
                 tell_if_nobody_selected();
                 return false;
             }
             case RunKind::reported_values: {
                 const EmployeeQueue queue = porvalores_reportados(run);
-                if (by_queue) replace_results_of({&queue});
+                settle_earlier_results({&queue});
                 pass(queue, "POR VALORES REPORTADO NO Existen empleadoS CON NOVEDADE para hacer la Liquidacion ");
                 break;
             }
             case RunKind::first_liquidation: {
                 const EmployeeQueue queue = select_emp(run);
-                if (by_queue) replace_results_of({&queue});
+                settle_earlier_results({&queue});
                 timed_pass(queue, " POR POR_PRIMERA_LIQUIDACION NO EXISTEN EMPLEADOS PARA HACER LA LIQUIDACION ");
                 break;
             }
@@ -78,20 +85,20 @@ private:
                 const EmployeeQueue queue = select_emp(run);
                 const bool retired_pass = settings.cicloxestado.is("S");
                 // Those whose results are replaced must be known before the first is liquidated.
-                std::optional<EmployeeQueue> retired;
-                if (by_queue && retired_pass) retired = select_retired(run);
-                if (by_queue) replace_results_of({&queue, retired ? &*retired : nullptr});
+                const EmployeeQueue retired = retired_pass ? select_retired(run) : EmployeeQueue{};
+                settle_earlier_results({&queue, &retired});
 
                 timed_pass(queue, "NORMALCICLOEMPLEADOS NO Existen empleado para hacer la Liquidacion ");
                 trace_time(" *****FINALIZA TIEMPO DE LIQUIDACION Glo:HraIni ", ctx.progress.hraini,
                            " Liq:CicloxEstado ", settings.cicloxestado);
                 if (retired_pass) {
-                    liquidate_retired(retired ? *retired : select_retired(run));
+                    liquidate_retired(retired);
                     report_passed_over();
                 }
                 break;
             }
         }
+        report_cleared_not_paid();
         tell_if_nobody_selected();
         return true;
     }
@@ -105,42 +112,81 @@ private:
             tell_nobody_selected(run, "employee");
     }
 
-    void settle_earlier_results() {
-        const int holding = buscarmlq(run);
-        // Then MLQ holds no movement of the selection in the period that the run does not store itself.
-        nothing_stored_before = holding == 0 || (!run.selection.rerun && ind_convenio() != 1);
-        if (run.selection.rerun && holding > 0) {
+    // The period's earlier results of the selection. A normal run clears them all, a run of kind P, V or D those of
+    // the employees that it pays again, and a re-run its employee's as his turn comes, when he is paid again.
+    void settle_earlier_results(std::initializer_list<const EmployeeQueue*> queues) {
+        Foresight foreseen = foresee(queues);
+        const long replaced = static_cast<long>(foreseen.paid_again.size());
+        if (run.selection.rerun) {
+            nothing_stored_before = !foreseen.any_holder;
+            if (!foreseen.any_holder) return confirm(ctx, trace, rerun_without_results);
             run.delmlq = Clearing::each_employee;
-        } else if (run.selection.rerun) {
-            confirm(ctx, trace, rerun_without_results);
-        } else if (holding > 0) {
-            confirm_replacing(ctx, trace, delete_results, holding);
-            run.delmlq = Clearing::whole_selection;
+            return ctx.report.replaced_results(replaced);
+        }
+        // Those that a run of kind P, V or D does not pay again keep theirs, so their movements are not asked for.
+        const bool by_kind = run.replaces_only_those_taken_up();
+        if (by_kind) foreseen.not_paid_again.clear();
+        const bool clears = by_kind ? replaced > 0 : foreseen.any_holder;
+        nothing_stored_before = !clears || ind_convenio() != 1;
+        if (!clears) return;
+
+        confirm_replacing(ctx, trace, delete_results, replaced, static_cast<long>(foreseen.not_paid_again.size()));
+        run.delmlq = Clearing::whole_selection;
+        if (by_kind) {
+            limpiarmlq(run, foreseen.paid_again);
+        } else {
             limpiarmlq(run);
         }
+        cleared_ = std::move(foreseen.not_paid_again);
+        for (std::string& code : foreseen.paid_again) cleared_.push_back({std::move(code), {}});
     }
 
-    // The earlier results of the queued employees whom the run's kind takes up, and of nobody else. A re-run's are
-    // cleared as his turn comes, so here they are only counted.
-    void replace_results_of(std::initializer_list<const EmployeeQueue*> queues) {
+    // Whom of the selection's holders of earlier results the run will pay again: those queued whom the continuation's
+    // own rule lets through.
+    struct Foresight {
+        bool any_holder = false;
+        std::vector<std::string> paid_again;
+        std::vector<ClearedHolder> not_paid_again;
+    };
+    Foresight foresee(std::initializer_list<const EmployeeQueue*> queues) {
         std::unordered_set<std::string_view> queued;
-        for (const EmployeeQueue* queue : queues) {
-            if (queue != nullptr) queued.insert(queue->begin(), queue->end());
-        }
-        std::vector<std::string> replaced;
-        for (EmployeeState& holder : holders_of_results(run)) {
-            if (queued.contains(holder.code) && run.takes_up(holder.estado)) replaced.push_back(std::move(holder.code));
-        }
-        if (run.delmlq == Clearing::each_employee)
-            return ctx.report.replaced_results(static_cast<long>(replaced.size()));
+        for (const EmployeeQueue* queue : queues) queued.insert(queue->begin(), queue->end());
+        const Span days{run.period.f_inicial, run.period.f_final};
+        Foresight foreseen;
+        for_each_holder(run, [&](const Standing& holder, std::span<const LqeRow> settlements) {
+            foreseen.any_holder = true;
+            if (!queued.contains(holder.empleado))
+                return foreseen.not_paid_again.push_back({holder.empleado, not_queued_because(holder)});
+            const Admission admission = admit(run, holder, settlements, days, Admitting::quiet);
+            if (admission.liquidates()) return foreseen.paid_again.push_back(holder.empleado);
+            foreseen.not_paid_again.push_back({holder.empleado, admission.why_not});
+        });
+        return foreseen;
+    }
 
-        // Those that it does not take up are never liquidated, so their movements are not asked for.
-        nothing_stored_before = replaced.empty() || ind_convenio() != 1;
-        if (replaced.empty()) return;
+    // Why the selection did not queue an employee of the filter: by his state.
+    std::string not_queued_because(const Standing& holder) const {
+        if (holder.estado == "R" && run.kind != RunKind::first_liquidation)
+            return "retired with no novelty of the period; Liq:CicloxEstado S takes a retired employee only for his "
+                   "novelties";
+        return joined("state ", holder.estado, "; Liq:CicloxEstado S takes only those whose state is blank");
+    }
 
-        confirm_replacing(ctx, trace, delete_results, static_cast<long>(replaced.size()));
-        run.delmlq = Clearing::whole_selection;
-        limpiarmlq(run, replaced);
+    // Each employee whose earlier results the run cleared and did not pay again, and why: the Part's clearing of a
+    // normal run takes the whole selection's.
+    void report_cleared_not_paid() {
+        for (const ClearedHolder& holder : cleared_) {
+            if (run.liquidated.contains(holder.code)) continue;
+            const auto reason = run.not_paid_because.find(holder.code);
+            std::string why = reason != run.not_paid_because.end() ? reason->second : holder.why;
+            if (why.empty()) why = "none of his parts of the period was paid";
+            why = joined("his earlier results of the period were cleared and not paid again: ", why);
+            const std::string employee{trimmed(holder.code)};
+            const Restore about{ctx.trace.employee(), employee};
+            ctx.report.note(Undone::cleared_not_paid, employee, {}, why);
+            trace_always(" employee ", employee, ": ", why);
+        }
+        cleared_.clear();
     }
 
     void timed_pass(const EmployeeQueue& queue, std::string_view nobody_line) {
@@ -223,7 +269,8 @@ private:
     }
 
     bool nothing_stored_before = false;
-    bool anyone_taken = false;  // by any pass of the cycle
+    bool anyone_taken = false;            // by any pass of the cycle
+    std::vector<ClearedHolder> cleared_;  // by the whole selection's clearing
 };
 
 }  // namespace

@@ -67,8 +67,13 @@ void confirm(Context& ctx, const Tracer& trace, const Question& question) {
     throw Declined{};
 }
 
-void confirm_replacing(Context& ctx, const Tracer& trace, Question question, long employees) {
-    const std::string text = joined(question.text, " (", employees, employees == 1 ? " empleado)" : " empleados)");
+void confirm_replacing(Context& ctx, const Tracer& trace, Question question, long employees, long not_paid_again) {
+    const std::string others = not_paid_again == 0 ? ""
+                                                   : joined(", y ", not_paid_again,
+                                                            not_paid_again == 1 ? " que no se liquida de nuevo"
+                                                                                : " que no se liquidan de nuevo");
+    const std::string text =
+        joined(question.text, " (", employees, employees == 1 ? " empleado" : " empleados", others, ")");
     question.text = text;
     confirm(ctx, trace, question);
     ctx.report.replaced_results(employees);

@@ -1,6 +1,10 @@
 // The working state of one run, which no policy sees, and the base of the run's steps.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "run/conditions.hpp"
 #include "run/driver.hpp"
 #include "run/progress.hpp"
@@ -49,6 +53,9 @@ struct Run {
     // Of the cycle.
     bool liqconv = false;              // it goes by collective agreement
     Clearing delmlq = Clearing::none;  // the deletion mark
+    bool clearing_due = false;         // the current record's results go before his first part that is paid again
+    std::unordered_set<std::string> liquidated;                     // the codes of those paid, as stored
+    std::unordered_map<std::string, std::string> not_paid_because;  // of those checked and not paid
 
     // Of the employee.
     Retirement ret = Retirement::none;  // the retirement mark
@@ -57,7 +64,7 @@ struct Run {
     int lochraini = 0;                  // when his liquidation began; read only for timing lines
 
     // Whether a run of its kind pays an employee in that state at all: a vacation run only those in service, the run
-    // of final settlements only the retired, unless a change of regime is settled too.
+    // of final settlements only the retired, unless a change of regime is settled too. The continuation's first test.
     bool takes_up(const Text<1>& estado) const {
         if (kind == RunKind::vacations) return estado.blank();
         if (kind == RunKind::additional) return !estado.blank() || settings.manjcambioreg.is("S");

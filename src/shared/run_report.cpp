@@ -101,8 +101,8 @@ void RunReport::note_paid_from_hire(std::string_view employee, std::string_view 
     add({Undone::paid_from_hire, std::string{trimmed(employee)}, {}, std::string{why}});
 }
 
-void RunReport::note_unclosed_period(std::string_view period, long employees, std::string_view why) {
-    add({Undone::unclosed_period,
+void RunReport::note_period(Undone kind, std::string_view period, long employees, std::string_view why) {
+    add({kind,
          {},
          {},
          joined("period ", period, ", ", employees, " employee", employees == 1 ? "" : "s", ": ", why),

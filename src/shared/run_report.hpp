@@ -78,8 +78,9 @@ public:
     // Without a withholding profile (PRF) the withholding has a blank table class, and is told that the row is missing.
     void no_withholding_profile() { profile_missing_ = true; }
     void note_paid_from_hire(std::string_view employee, std::string_view why);
-    // An earlier period of the month, and how many of the run's employees have movements of it that ACU lacks.
-    void note_unclosed_period(std::string_view period, long employees, std::string_view why);
+    // A period, and how many of the run's employees it concerns: an earlier one of the month whose movements ACU lacks,
+    // one whose movements it holds already or twice.
+    void note_period(Undone kind, std::string_view period, long employees, std::string_view why);
 
     // Whether the run read the paid history of its month's days before its period, which the earlier periods hold.
     void read_month_history() { month_history_read_ = true; }

@@ -11,6 +11,14 @@ paid() {
     [[ $payslip =~ $pattern ]] || fail "the payslips of ${*:2:$#-2} do not hold /$pattern/: $payslip"
 }
 
+# reopen_period TYPE MONTH PERIOD: the reopening of docs/company.md, for that period of class 01 in 2024, on db.
+reopen_period() {
+    local april="'01' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '04' AS MES, '01' AS PERIODO"
+    local period="'$1' AS TIPO_NOM, '01' AS CLASE_NOM, '2024' AS ANO, '$2' AS MES, '$3' AS PERIODO"
+    recipe 3 | sed "s/SELECT $april/SELECT $period/" | sqlite3 -bail "$db" > /dev/null ||
+        fail "the reopening of $1 $2 $3 does not load"
+}
+
 # company NAME RECIPE...: db is the first company with those recipes loaded on top.
 company() {
     local number
@@ -31,21 +39,83 @@ paid "$db" "${april[@]}" '1001 Sueldo básico +240.00 +1,800,000.00'
 db=$folder/sample.db
 expect 0 "" init --db "$db" --sample
 expect 0 "Done: 11 employees" run --db "$db" "${april[@]}" --yes
+state() {
+    sqlite3 "$db" "SELECT COUNT(*), SUM(VALOR), MIN(F_P), MAX(F_P) FROM ACU;
+        SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1';
+        SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003';
+        SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001';
+        SELECT GROUP_CONCAT(STATE) FROM (SELECT EMPLEADO || ESTADO AS STATE FROM VAC ORDER BY EMPLEADO)"
+}
+# fails_halfway RECIPE: that recipe, stopped at its vacations, leaves April as it was, to be run again whole.
+fails_halfway() {
+    local before
+    before=$(state)
+    sqlite3 "$db" "CREATE TRIGGER HALT BEFORE UPDATE ON VAC BEGIN SELECT RAISE(ABORT, 'held'); END" || fail "no trigger"
+    recipe "$1" | sqlite3 -bail "$db" > /dev/null 2>&1 && fail "recipe $1 went on past a failure"
+    sqlite3 "$db" "DROP TRIGGER HALT" || fail "no trigger to drop"
+    [ "$(state)" = "$before" ] || fail "recipe $1, failed half-way, left: $(state)"
+}
+fails_halfway 2
 close_period 01 04 01 sqlite3 -bail "$db"
-closed=$(sqlite3 "$db" "SELECT COUNT(*), SUM(VALOR), MIN(F_P), MAX(F_P) FROM ACU;
-    SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1';
-    SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003';
-    SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001';
-    SELECT GROUP_CONCAT(STATE) FROM (SELECT EMPLEADO || ESTADO AS STATE FROM VAC ORDER BY EMPLEADO)")
+closed=$(state)
 moved=$(sed -n 2p <<< "$closed")
 [[ $closed == "${moved%%|*}|${moved#*|}|2024-04-30|2024-04-30"$'\n'"$moved"$'\n1\n2400000.0\n0053,0113,1051' ]] ||
     fail "closing April left: $closed"
+close_period 01 04 01 sqlite3 -bail "$db"
+[ "$(state)" = "$closed" ] || fail "closing April again changed it: $(state)"
+
+# Reopened, April is as its first run found it: nothing in the history, 006 owing 150,000, 003 not yet paid once, the
+# vacations to be paid. Run again, it pays its 59 movements, and closed again, it is as it was closed.
+fails_halfway 3
+reopen_period 01 04 01
+[ "$(state)" = "0|||"$'\n'"$moved"$'\n\n2250000.0\n0051,0111,1051' ] || fail "reopening April left: $(state)"
+[ "$(sqlite3 "$db" "SELECT COUNT(*) FROM CIERRE")" = 0 ] || fail "reopening April kept its record"
+expect 0 "Done: 11 employees, 59 movements" run --db "$db" "${april[@]}" --yes
+close_period 01 04 01 sqlite3 -bail "$db"
+[ "$(state)" = "$closed" ] || fail "closing April once more left: $(state)"
+# A fortnight's late correction. 108 owes 600,000 of a loan at 250,000 a fortnight. Closing the first fortnight twice
+# by mistake changes nothing, so the second pays the solidarity fund and the withholding of the month less the first
+# fortnight's (60,000 and 787,120, as the quarter test works them out) and a whole instalment of the 350,000 left. The
+# second, closed and reopened, pays the same again; closed again, 750,000 of the loan is paid.
+quincena=$folder/quincena.db
+expect 0 "" init --db "$quincena" --sample
+sqlite3 -bail "$quincena" "INSERT INTO MSP (EMPLEADO, N_PRESTAMO, DESCRIPCION, F_PRESTAMO, MONTO_T, ACUM_PAG, CUOTA)
+        VALUES ('108', 'P-0108', 'Préstamo', '2024-03-20', 850000, 250000, 250000);
+    INSERT INTO NVN (TIPO_NOM, CLASE_NOM, ANO, MES, PERIODO, ENVIO, EMPLEADO, CONCEPTO, VALOR, N_PRESTAMO, F_NOVEDAD,
+                     F_P_LIQ) VALUES
+        ('02', '01', '2024', '04', '01', '01', '108', '2201', 250000, 'P-0108', '2024-04-15', '2024-04-15'),
+        ('02', '01', '2024', '04', '02', '01', '108', '2201', 250000, 'P-0108', '2024-04-30', '2024-04-30')" ||
+    fail "no loan"
+second=("${fortnight[@]}" --period 2)
+second_fortnight_pays() {
+    paid "$quincena" "${second[@]}" --employee 108 \
+        '2003 Fondo de solidaridad +60,000.00.*2101 Retención en la fuente +787,120.00.*'\
+'2201 Cuota de préstamo +250,000.00'
+}
+expect 0 "Done" run --db "$quincena" "${fortnight[@]}" --period 1 --yes
+close_period 02 04 01 sqlite3 -bail "$quincena"
+close_period 02 04 01 sqlite3 -bail "$quincena"
+expect 0 "Done" run --db "$quincena" "${second[@]}" --yes
+second_fortnight_pays
+close_period 02 04 02 sqlite3 -bail "$quincena"
+history() {
+    sqlite3 "$quincena" "SELECT COUNT(*), SUM(VALOR) FROM ACU; SELECT ACUM_PAG FROM MSP WHERE EMPLEADO = '108'"
+}
+first_closing=$(history)
+db=$quincena reopen_period 02 04 02
+expect 0 "Done" run --db "$quincena" "${second[@]}" --yes
+second_fortnight_pays
+close_period 02 04 02 sqlite3 -bail "$quincena"
+closed=$(history)
+[ "$closed" = "$first_closing" ] && [ "${closed##*$'\n'}" = 750000.0 ] ||
+    fail "closed again: $closed, once: $first_closing"
+
 may=(--type 01 --class 01 --year 2024 --month 5 --period 1)
 expect 0 "Done" run --db "$db" "${may[@]}" --yes
 paid "$db" "${may[@]}" --employee 005 '1001 Sueldo básico +240.00 +3,600,000.00'
 
 # A fortnightly payroll beside the monthly one, with one transport allowance for both.
-company fortnightly 3
+company fortnightly 4
 expect 0 "Done" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1201 Auxilio de transporte +240.00 +162,000.00'
 expect 0 "Done: 2 employees, 4 movements" run --db "$db" "${fortnight[@]}" --period 1 --yes
@@ -59,18 +129,25 @@ paid "$db" "${fortnight[@]}" --period 2 --employee 102 \
     '1001 Sueldo básico +120.00 +650,000.00.*1201 Auxilio de transporte +120.00 +81,000.00'
 
 # A leaver paid up to his last day, and the same leaver settled.
-company leaver 4
+company leaver 5
 expect 0 "Done: 1 employee, 1 movement" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00'
-company settled 5
+company settled 6
 expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00.*1301 Cesantías +599,500.00'
+# His contributions of those days, and without liq:CtrolRet H none.
+company settled-contributions 6 7
+expect 0 "Done: 1 employee, 4 movements" run --db "$db" "${april[@]}" --yes
+paid "$db" "${april[@]}" '1001 Sueldo básico +160.00 +1,200,000.00.*1301 Cesantías +599,500.00.*'\
+'2001 Aporte a salud +48,000.00.*2002 Aporte a pensión +48,000.00'
+sqlite3 "$db" "DELETE FROM VSV WHERE CLAVE = 'liq:CtrolRet'" || fail "no change"
+expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
 
 # A sick leave.
-company sick 6
+company sick 8
 expect 0 "Done: 1 employee, 2 movements" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1001 Sueldo básico +216.00 +1,620,000.00.*1401 Incapacidad por enfermedad general +24.00 +130,000.00'
-company sick-with-allowance 3 6
+company sick-with-allowance 4 8
 expect 0 "Done" run --db "$db" "${april[@]}" --yes
 paid "$db" "${april[@]}" '1201 Auxilio de transporte +216.00 +145,800.00'
 

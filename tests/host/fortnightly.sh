@@ -1,6 +1,6 @@
 #!/bin/bash
-# The sample's fortnightly payroll, January to March 2024, each fortnight closed by the SQL of docs/company.md, against
-# amounts worked by hand.
+# The sample's fortnightly payroll, January to March 2024, each fortnight closed by the SQL of docs/company.md, and the
+# service bonus of both payrolls in June, against amounts worked by hand.
 source "$(dirname "$0")/support.sh"
 unset KAVRO_DB
 db=$folder/sample.db
@@ -225,3 +225,36 @@ AMOUNTS
 done
 expected=$(sort <<< "$expected")
 [ "$paid" = "$expected" ] || fail "the quarter paid otherwise: $(diff <(echo "$expected") <(echo "$paid"))"
+
+# The service bonus. The fortnightly payroll carries its conditioner in the second fortnight of June; April to June are
+# paid and closed as the quarter was. The bonus is 15 days of 180 for each semester: (the greater of the basic salary
+# and the semester's average of SAL, both a month's, plus the transport allowance's 162,000 to a basic salary of up to
+# 2,600,000) / 30 x 15 x the days of the semester from the hire date / 180.
+#
+# 101: SAL is 12 x 650,000 + 13,542 of overtime, 7,813,542, a month's 1,302,257 over 180 days, above the basic
+#      1,300,000: (1,302,257 + 162,000) / 2 = 732,128.5, 732,129.
+# 102: hired on 22 January, 159 days of the semester (the 30-day calendar): SAL 600,000 + 10 x 1,000,000 over those 159
+#      days is a month's 2,000,000: 2,162,000 / 30 x 15 x 159 / 180 = 954,883, for 106 hours of 120.
+# 103: left in March, and is not paid. 104: the basic 3,600,000 from the raise is above the average of 20,620,000 over
+#      180 days (3,436,667): 1,800,000. 105 (vacation pay counts as salary), 107 and 108: half a month's salary. 106:
+#      (1,800,000 + 162,000) / 2. 109: above the ceiling of 16,899,999 a month.
+for period in 04-01 04-02 05-01 05-02 06-01 06-02; do
+    expect 0 "Done" run --db "$db" --type 02 --class 01 --year 2024 --month "${period%-*}" --period "${period#*-}" --yes
+    close_period 02 "${period%-*}" "${period#*-}" sqlite3 -bail "$db"
+done
+bonus=$(sqlite3 "$db" "SELECT MES || '-' || PERIODO || ' ' || EMPLEADO || ' ' || CAST(HORAS AS INTEGER) || ' ' ||
+    CAST(VALOR AS INTEGER) FROM ACU WHERE TIPO_NOM = '02' AND CONCEPTO = '1110' ORDER BY EMPLEADO")
+[ "$bonus" = "06-02 101 120 732129
+06-02 102 106 954883
+06-02 104 120 1800000
+06-02 105 120 1500000
+06-02 106 120 981000
+06-02 107 120 3000000
+06-02 108 120 6000000" ] || fail "the fortnightly payroll's service bonus: $bonus"
+
+# The monthly payroll's June, on the salary alone: 001, at the minimum wage, gets (1,300,000 + 162,000) / 2; 003,
+# hired on 16 April, 75 days of 180 at 2,162,000, 450,417; 006, at 2,800,000, no allowance.
+expect 0 "Done" run --db "$db" --type 01 --class 01 --year 2024 --month 6 --period 1 --yes
+bonus=$(sqlite3 "$db" "SELECT EMPLEADO || ' ' || CAST(HORAS AS INTEGER) || ' ' || CAST(VALOR AS INTEGER) FROM MLQ
+    WHERE TIPO_NOM = '01' AND CONCEPTO = '1110' AND EMPLEADO IN ('001', '003', '006') ORDER BY EMPLEADO")
+[ "$bonus" = $'001 120 731000\n003 50 450417\n006 120 1400000' ] || fail "the monthly payroll's service bonus: $bonus"

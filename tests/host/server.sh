@@ -40,6 +40,15 @@ closed=$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR), MAX(F_P) FROM ACU; S
     SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")
 [ "$closed" = "$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR) FROM MLQ WHERE ESTADO <> '1'")|2024-04-30 00:00:00"$'\n2400000\n1' ] ||
     fail "closing April on the server left: $closed"
+# So does the reopening: April reopened is as its first run found it, and closed again as it was closed.
+recipe 3 | psql -q -v ON_ERROR_STOP=1 -d closing > /dev/null || fail "the reopening does not load on the server"
+reopened=$(psql -d closing -Atc "SELECT COUNT(*) FROM ACU; SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001';
+    SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")
+[ "$reopened" = $'0\n2250000' ] || fail "reopening April on the server left: $reopened"
+close_period 01 04 01 psql -q -v ON_ERROR_STOP=1 -d closing
+again=$(psql -d closing -Atc "SELECT COUNT(*), SUM(VALOR), MAX(F_P) FROM ACU;
+    SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'P-0001'; SELECT IND_P_LIQ FROM EMP WHERE EMPLEADO = '003'")
+[ "$again" = "$closed" ] || fail "closing April again on the server left: $again"
 # And the sample's fortnightly quarter pays the same on both.
 new_database quarter
 quarter=$location

@@ -120,6 +120,27 @@ TEST(AgreementCycle, APeriodOfSettlementsTakesOnlyRetiredRowsThatHaveOne) {
     EXPECT_THAT(column(payroll.run(), &MlqRow::convenio), ElementsAre("1"));
 }
 
+// The agreement "3" of the range has no period of its own, and E1's row under "2" is retired: their movements stay,
+// and only those of the row that is paid again go.
+TEST(AgreementCycle, DeletesTheMovementsOfTheRowsThatItPaysAgainAlone) {
+    auto payroll = agreement_payroll().row("EMPV", under("1")).row("EMPV", under("2", {{"ESTADO", "R"}}));
+    payroll.row("EMPV", under("3"));
+    const auto earlier = [&](const char* agreement, const char* concept_code, double value) {
+        payroll.row("MLQ", in_april({{"CONVENIO", agreement}, {"CONCEPTO", concept_code}, {"VALOR", value}}));
+    };
+    earlier("1", "1100", 50);
+    earlier("3", "1095", 7'000);
+    earlier("3", "1098", 22'000);
+    earlier("2", "1098", 22'000);
+
+    const Result result = payroll.run();
+    EXPECT_THAT(result.values("1100"), ElementsAre(100));
+    EXPECT_THAT(result.values("1095"), ElementsAre(7'000));
+    EXPECT_THAT(result.values("1098"), ElementsAre(22'000, 22'000));
+    EXPECT_THAT(result.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (1 empleado)"));
+    EXPECT_EQ(payroll.context().report.results_replaced(), 1);
+}
+
 // After a normal run, a vacation run takes up only those in service, and a run of settlements only the retired: each
 // replaces the agreement movements and withholding records of those alone.
 TEST(AgreementCycle, ARunOfAnotherKindReplacesOnlyThoseThatItTakesUp) {

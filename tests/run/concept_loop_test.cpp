@@ -96,6 +96,14 @@ TEST(ConceptLoop, AContributionNeedsItsAffiliation) {
     EXPECT_THAT(paid(payroll.parameter("Liq:CajaCFF0101", "S").run()), ElementsAre("E3"));
 }
 
+// A key longer than ESE's entity column names another entity, not the one that it begins with.
+TEST(ConceptLoop, MatchesTheAffiliationsEntityWhole) {
+    auto payroll = flat_payroll().parameter("Liq:ValidaCpTSS", "LQ018").keys({{"EssSrv", "SA"}, {"EssEpr", "EPS001"}});
+    payroll.row("ESE", {{"EMP_SS", "EPS001"}, {"SERVICIO", "SA"}});
+    EXPECT_THAT(paid(payroll.run()), ElementsAre("E1"));
+    EXPECT_THAT(paid(payroll.key("EssEpr", "EPS0012").run()), IsEmpty());
+}
+
 TEST(ConceptLoop, AValidationGroupingStopsAConceptAlreadyPaid) {
     auto payroll = flat_payroll().grouping("NOW", {"1100"}).grouping("PAST", {"1900"}).paid("1900", "2024-04-01", 5);
     payroll.fixed("1200", 200).key("ValidaCptos", "NOW");

@@ -1,4 +1,6 @@
 #include <chrono>
+#include <functional>
+#include <map>
 
 #include "run/run_fixture.hpp"
 #include "support/test_database.hpp"
@@ -240,6 +242,56 @@ TEST(EarlierResults, ARunOfAnotherKindReplacesOnlyThoseThatItTakesUp) {
     const Result normal = payroll.kind("N").run();
     EXPECT_THAT(normal.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (2 empleados)"));
     EXPECT_EQ(replaced(), 2);
+}
+
+// After a normal run, A1 retires with a novelty and no settlement, and R1 is on the restriction list: a run that stops
+// an employee after selecting him keeps his results, and a normal run names him as cleared and not paid again.
+TEST(EarlierResults, ARunDeletesTheResultsOfThoseThatItPaysAgainAlone) {
+    auto payroll = flat_payroll().key("Politica", "lq018").key("ForzaNormal", "S");
+    payroll.employee("A1").novelty("1200", 0, 1);
+    payroll.employee("V1").vacation("2024-04-10", "2024-04-20");
+    payroll.employee("R1", {{"DOCTO_IDENT", "R1DOC"}}).vacation("2024-04-10", "2024-04-20");
+    payroll.row("LST", {{"LISTA", "RI"}, {"DOCTO_IDENT", "R1DOC"}});
+    const struct {
+        const char* kind;
+        std::function<void(Globals&)> host;
+        Codes kept;
+        Codes replaced;
+        Codes cleared_not_paid;
+    } cases[] = {
+        {"D", {}, {"A1", "E1", "R1", "V1"}, {}, {}},
+        {"V", {}, {"A1", "E1", "R1", "V1"}, {}, {}},
+        {"P", {}, {"A1", "E1", "R1"}, {"V1"}, {}},
+        {"N", {}, {}, {"E1", "V1"}, {"A1", "R1"}},
+        {"N", rerun_of("A1"), {"A1", "E1", "R1", "V1"}, {}, {}},
+    };
+    for (const auto& [kind, host, kept, replaced, cleared_not_paid] : cases) {
+        payroll.parameter("Liq:RestInc", "N").kind("N");
+        payroll.sql("UPDATE EMP SET ESTADO = '', F_RETIRO = NULL; UPDATE CPT SET VALOR = 100").run();
+        payroll.sql("UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-10' WHERE EMPLEADO = 'A1'")
+            .sql("UPDATE CPT SET VALOR = 200")
+            .parameter("Liq:RestInc", "S")
+            .kind(kind);
+        if (host) payroll.host_sets(host);
+
+        const Result result = payroll.run();
+        std::map<double, Codes> paid_at;
+        for (const MlqRow& row : result.rows("1100")) paid_at[row.valor].push_back(joined(row.empleado));
+        EXPECT_THAT(paid_at[100], UnorderedElementsAreArray(kept)) << kind;
+        EXPECT_THAT(paid_at[200], UnorderedElementsAreArray(replaced)) << kind;
+        EXPECT_EQ(payroll.context().report.results_replaced(), static_cast<long>(replaced.size())) << kind;
+        EXPECT_THAT(told(result, Undone::cleared_not_paid), UnorderedElementsAreArray(cleared_not_paid)) << kind;
+        if (replaced.empty()) {
+            EXPECT_THAT(result.boxes, Not(Contains(HasSubstr("Borrar")))) << kind;
+        }
+    }
+    const Result normal = payroll.host_sets([](Globals& glo) { glo.tipprc = ""; }).run();
+    EXPECT_THAT(normal.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (2 empleados, y 2 que no se "
+                                       "liquidan de nuevo)"));
+    EXPECT_THAT(normal, Traces(" employee A1: his earlier results of the period were cleared and not paid again: "
+                               "retired on 10.04.2024 without a settlement in LQE that liq:CtrolRet N takes"));
+    EXPECT_THAT(normal, Traces(" employee R1: his earlier results of the period were cleared and not paid again: on "
+                               "the restriction list RI, which Liq:RestInc S leaves out"));
 }
 
 TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {

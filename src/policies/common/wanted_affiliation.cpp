@@ -1,6 +1,7 @@
 #include "policies/common/wanted_affiliation.hpp"
 
 #include "shared/rows.hpp"
+#include "shared/tables/social_security.hpp"
 
 namespace kavro {
 

@@ -4,16 +4,16 @@
 
 #include "shared/context.hpp"
 #include "shared/keys.hpp"
-#include "shared/tables/social_security.hpp"
+#include "shared/queues.hpp"
 
 namespace kavro {
 
 class WantedAffiliation {
 public:
-    // The entity and the service are what ESE holds, so they are read at the width of its columns: an entity code of
-    // six characters is matched whole.
-    using Entity = decltype(EseRow::emp_ss);
-    using Service = decltype(EseRow::servicio);
+    // The keys are read as wide as the affiliations that they are matched against, and wider than ESE's columns, so
+    // that a key is matched whole: "EPS0012" names no entity "EPS001", which a cut to ESE's six characters would.
+    using Entity = decltype(AffiliationRow::emp_ss);
+    using Service = decltype(AffiliationRow::servicio);
 
     // Reads EssEpr, EssSrv and TpPlt.
     explicit WantedAffiliation(const Keys& keys);

@@ -80,11 +80,14 @@ private:
 
     double of_salary(double percent) const { return glo.w_salh_act * (tnm.hrs_dia * tnm.dias_p) * percent / 100; }
 
-    // The percentage of his salary that the employee saves in the row's account; 0 without one.
+    // The percentage of his salary that the employee saves in the row's account; 0 without one. Two employees' banks
+    // may number their accounts alike, so his own account of that number comes first.
     double account_percentage() const {
         if (tbn.n_prestamo.blank()) return 0;
-        return db.value<double>("SELECT VR_CUOTA FROM AHE WHERE N_AHORRO = ? ORDER BY EMPLEADO, F_DEPOSITO",
-                                tbn.n_prestamo)
+        return db.value<double>(
+                   "SELECT VR_CUOTA FROM AHE WHERE N_AHORRO = ?"
+                   " ORDER BY CASE WHEN EMPLEADO = ? THEN 0 ELSE 1 END, EMPLEADO, F_DEPOSITO",
+                   tbn.n_prestamo, emp.empleado)
              / 100;
     }
 

@@ -61,6 +61,16 @@ TEST(Benefit, PaysNeitherTheDaysBeforeTheEntryNorThoseFromTheRetirement) {
     }
 }
 
+// A day of a fortnight's 150,000 is 10,000: a leaver on 25 April is paid the 9 days from the 16th to the 24th. A month
+// of 230 hours of 8 still has 30 days: a leaver on 30 April is paid 29 of them, not more than the whole month.
+TEST(Benefit, PricesADayOfTheEntryControlAsADayOfThePeriod) {
+    auto payroll =
+        benefit(second_fortnight()).set("EMPC", {{"VALOR", 150'000}}).set("EMP", {{"F_RETIRO", "2024-04-25"}});
+    EXPECT_THAT(payroll.key("Ctl_Ing", "S").run(), Pays(tested, 90'000));
+    auto shorter_month = benefit().set("TNM", {{"HORS_POR_MES", 230}}).set("EMP", {{"F_RETIRO", "2024-04-30"}});
+    EXPECT_THAT(shorter_month.key("Ctl_Ing", "S").run(), Pays(tested, 290'000));
+}
+
 TEST(Benefit, SplitsAMonthlyAmountInTwoFortnightsInFebruaryToo) {
     EXPECT_THAT(benefit(fortnightly_payroll().period("2023", "02")).key("TpVlrFijo", "M").run(), Pays(tested, 150'000));
 }
@@ -148,6 +158,13 @@ TEST(Benefit, AddsThe31stForWhoLeavesOnVacation) {
     EXPECT_THAT(leaving("07", "2024-07-20").run(), AllOf(Pays(tested, 300'000), Pays("1231", 10'000)));
     EXPECT_THAT(leaving("07", "2024-07-20").key("MnjDia31", "A").run(), Pays(tested, 320'000));
     EXPECT_THAT(leaving("06", "2024-06-20").run(), PaysNothing("1231"));
+
+    // A day of a fortnight's 300,000 and of its basic pay of 300,000 is a fifteenth of each.
+    auto fortnight = benefit(with_basic_pay(fortnightly_payroll().period("2024", "07", "02"), 300'000, 0))
+                         .vacation("2024-07-20", "2024-08-10")
+                         .keys({{"MnjDia31", "C"}, {"CptDia31", "1231"}, {"AgrDia31", "BAS"}});
+    EXPECT_THAT(fortnight.run(), AllOf(Pays(tested, 300'000), Pays("1231", 20'000)));
+    EXPECT_THAT(fortnight.key("MnjDia31", "A").run(), Pays(tested, 320'000));
 }
 
 TEST(Benefit, WhoseRowConditionerFailsIsPaidOnlyAroundAVacation) {

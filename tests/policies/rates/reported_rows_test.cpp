@@ -138,6 +138,18 @@ TEST(ExtraSavings, AddHalfTheAccountsPercentageUpToAMaximum) {
                 AllOf(Pays("2240", 51'000), Pays("2241", 120'000)));
 }
 
+// Two banks number an account A1: each employee's percentage is that of his own, 6 % and 2 %, of which the company adds
+// half, 3 % and 1 % of 2,400,000.
+TEST(ExtraSavings, TakeTheEmployeesOwnAccountOfTheNumber) {
+    auto payroll = savings({}).set("AHE", {{"VR_CUOTA", 600}});
+    payroll.employee("E2")
+        .row("AHE", {{"N_AHORRO", "A1"}, {"VR_CUOTA", 200}})
+        .novelty("2240", 0, 50'000, {{"N_PRESTAMO", "A1"}});
+    const auto result = payroll.run();
+    EXPECT_THAT(result.of("E1"), Pays("2241", 72'000));
+    EXPECT_THAT(result.of("E2"), Pays("2241", 24'000));
+}
+
 TEST(ExtraSavings, LeaveWhatTheTableDoesNotUseToALaterConcept) {
     auto payroll =
         savings({{"TipCalcAbono", "T"}, {"TablaImp", "A"}}).novelty("2240", 0, 1'000, {{"N_PRESTAMO", "A2"}});

@@ -27,7 +27,7 @@ TEST(Eligibility, NeedsTheAffiliationAndNothingThatExcludesTheEmployee) {
         {{{}, 0}, {{{"PagSalTip7", "S"}}, 2'000'000}, {{{"RevSalTip7", "N"}}, 2'000'000}});
 }
 
-// The concept loop and the policy read the entity and the service as wide as ESE holds them.
+// The concept loop and the policy match the entity and the service whole, even a key longer than ESE's column.
 TEST(Eligibility, MatchesAnEntityCodeWhole) {
     expect_bases(
         [] {
@@ -36,7 +36,9 @@ TEST(Eligibility, MatchesAnEntityCodeWhole) {
         {{{{"EssEpr", "EPS037"}}, 2'000'000},
          {{{"EssEpr", "eps037"}, {"EssSrv", "sa"}}, 2'000'000},
          {{{"EssEpr", "EPS038"}}, 0},
-         {{{"EssEpr", "EP"}}, 0}});
+         {{{"EssEpr", "EP"}}, 0},
+         {{{"EssEpr", "EPS0371"}}, 0},
+         {{{"EssEpr", "EPS037"}, {"EssSrv", "SAL"}}, 0}});
 }
 
 TEST(Eligibility, LetsRestVacOverruleTheConditionerOnlyWhenForced) {

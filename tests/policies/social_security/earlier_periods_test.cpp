@@ -19,6 +19,24 @@ TEST(EarlierPeriods, AFortnightThatACULacksIsToldWhenTheMonthIsSettled) {
     EXPECT_THAT(told(payroll, Undone::unclosed_period), IsEmpty());
 }
 
+// A period run again after its closing, and a first fortnight closed twice, count the month twice.
+TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyOrTwiceIsTold) {
+    auto payroll = fortnight("02", 1'000'000).paid("1010", "2024-04-15", 1'000'000);
+    payroll.row("MLQ", {{"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}, {"CONCEPTO", "1010"}, {"VALOR", 1'000'000}});
+    payroll.run();
+    EXPECT_THAT(told(payroll, Undone::paid_twice), IsEmpty());
+
+    payroll.paid("1010", "2024-04-30", 1'000'000).run();
+    EXPECT_THAT(told(payroll, Undone::paid_twice),
+                ElementsAre("period 2024-04-02, 1 employee: ACU holds its movements already, so this run's month "
+                            "figures count them twice; undo its closing (its movements out of ACU) and run it again"));
+
+    payroll.sql("DELETE FROM ACU WHERE PERIODO = '02'").paid("1010", "2024-04-15", 1'000'000).run();
+    EXPECT_THAT(told(payroll, Undone::paid_twice),
+                ElementsAre("period 2024-04-01, 1 employee: ACU holds its movements twice, so this run's month "
+                            "figures count them twice; take the second copy out of ACU and run this period again"));
+}
+
 TEST(EarlierPeriods, AnEmployeeWithoutMarkThoughPaidBeforeIsPaidFromHisHireAgain) {
     auto payroll = fortnight("02", 1'000'000).paid("1010", "2024-04-15", 1'000'000);
     payroll.row("MLQ", {{"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}, {"CONCEPTO", "1010"}, {"VALOR", 1'000'000}});

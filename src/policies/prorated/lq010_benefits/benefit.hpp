@@ -49,6 +49,9 @@ private:
 
     double period_salary() const { return tnm.dias_p * tnm.hrs_dia * hourly_salary_; }
 
+    // A day of an amount of the period: a fortnight's amount has fifteen days, a month's thirty.
+    double one_day_of(double amount) const { return divide(amount, tnm.dias_p); }
+
     double hourly_salary_ = 0;         // a flexible salary at 100 %
     double reported_value_ = 0;        // held aside to combine with the benefit; for an indicator, what was achieved
     double days_to_pay_ = tnm.dias_p;  // what the entry control starts from

@@ -76,7 +76,6 @@ void Benefit::manejodia31(double before_restriction) {
     const auto method = keys.text<4>("MnjDia31");
     const auto receiver = keys.text<4>("CptDia31");
     const auto grouping = keys.grouping("AgrDia31");
-    const auto one_day_of = [&](double monthly) { return divide(monthly, tnm.hors_por_mes) * tnm.hrs_dia; };
 
     double day = 0;
     if (method.is("C") && !receiver.blank()) {

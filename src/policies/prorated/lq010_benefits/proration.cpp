@@ -39,14 +39,13 @@ Benefit::EntryDays Benefit::veringreso() const {
     return days;
 }
 
-// The amount is taken as a monthly one here, whatever the period.
 void Benefit::controlingreso() {
     if (!ctl_ing_.is("S")) return;
     const EntryDays entry = veringreso();
     if (!entry.apply) return;
 
     const double days = std::max(0.0, days_to_pay_ - entry.not_worked);
-    const double day_value = divide(glo.w_vlr_liq, tnm.hors_por_mes) * tnm.hrs_dia;
+    const double day_value = one_day_of(glo.w_vlr_liq);
     trace(" ValorLiq$ ANTES ", glo.w_vlr_liq, " Valordia$ ", day_value, " DIAST$ ", days, " ValorSUMING$ ",
           day_value * days);
     glo.w_vlr_liq = day_value * days;
