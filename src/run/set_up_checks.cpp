@@ -22,7 +22,6 @@ public:
     using Step::Step;
 
     void report() {
-        groupings_name_known_concepts();
         novelties_name_known_codes();
         retirements_after_hires();
         payrolls_exist();
@@ -49,22 +48,6 @@ private:
     void tell(std::string_view text) {
         ctx.report.note_slip({}, text, 0, {});
         trace_always(" set-up: ", text);
-    }
-
-    // A total leaves out a member that no concept is: most often a code mistyped.
-    void groupings_name_known_concepts() {
-        const auto& concepts = all_rows<CptRow>(ctx);
-        std::vector<std::pair<std::string, std::string>> told;
-        for (const CadRow& row : all_rows<CadRow>(ctx)) {
-            if (row.agrupacion.blank()
-                || find_row(concepts, [&](const CptRow& cpt) { return cpt.concepto == row.concepto; }))
-                continue;
-            std::pair<std::string, std::string> named{trimmed(row.agrupacion.view()), trimmed(row.concepto.view())};
-            if (std::ranges::find(told, named) != told.end()) continue;
-            told.push_back(named);
-            tell(joined("grouping ", named.first, " in CAD names concept ", named.second,
-                        ", which CPT lacks, so its totals leave it out; correct the code in CAD"));
-        }
     }
 
     // A novelty whose employee or period the payroll lacks is never paid. Both looks go by the index of the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/lookup.hpp"
 #include "vosk/storing.hpp"
@@ -23,17 +24,22 @@ struct Grouping {
     CodeMap<4, double> percents;
     std::size_t last_place = 0;  // in the run's queue of concepts, of the member liquidated last, from 1
     const ConceptRow* last_member = nullptr;
+    std::string unknown_member;  // the first that CPT lacks, which no movement of a run can be
 };
 
 struct Groupings {
     explicit Groupings(Context& ctx) {
         const std::vector<ConceptRow>& queue = ctx.glo.tab_c;
         for (std::size_t place = 0; place < queue.size(); ++place) places[queue[place].concepto] = place + 1;
+        CodeMap<4, bool> concepts;
+        for (const CptRow& row : all_rows<CptRow>(ctx)) concepts[row.concepto] = true;
         for (const CadRow& row : all_rows<CadRow>(ctx)) {
             if (row.agrupacion.blank()) continue;
             Grouping& grouping = by_code[row.agrupacion];
             grouping.members.push_back(row);
             grouping.percents[row.concepto] += row.signo == "+" ? row.porcent : -row.porcent;
+            if (grouping.unknown_member.empty() && concepts.find(row.concepto) == nullptr)
+                grouping.unknown_member = trimmed(row.concepto.view());
             const std::size_t* place = places.find(row.concepto);
             if (place != nullptr && *place > grouping.last_place) {
                 grouping.last_place = *place;
@@ -57,8 +63,13 @@ const Grouping* find_grouping(Context& ctx, std::string_view code) {
     return found;
 }
 
-// A concept that totals what this employee has been paid so far sees only the concepts liquidated before it.
-void check_order(Context& ctx, const Grouping& grouping, std::string_view code) {
+// A concept that totals what this employee has been paid so far sees only the concepts liquidated before it, and never
+// one that CPT lacks. A total of the paid history may hold a concept that is no longer in CPT, and is not told.
+void check_members(Context& ctx, const Grouping& grouping, std::string_view code) {
+    if (!grouping.unknown_member.empty()) [[unlikely]] {
+        ctx.trace.write_slip({"it totals grouping ", trimmed(code), ", whose concept ", grouping.unknown_member,
+                              " CPT lacks, so the total leaves it out; correct the code in CAD"});
+    }
     const std::size_t* place = ctx.per_run.get<Groupings>(ctx).places.find(ctx.tbc.concepto);
     if (place == nullptr || grouping.last_place <= *place) return;
     const ConceptRow& later = *grouping.last_member;
@@ -183,7 +194,7 @@ double o_baselq(Context& ctx, std::string_view grouping, std::string_view employ
     const Grouping* members = find_grouping(ctx, grouping);
     if (members == nullptr) return 0;
     if (is_current_pass(ctx, employee)) {
-        check_order(ctx, *members, grouping);
+        check_members(ctx, *members, grouping);
         return total(*members, pass_movements(ctx), mode);
     }
     if (const auto* stored = run_movements(ctx, employee)) {

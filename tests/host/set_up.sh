@@ -16,7 +16,7 @@ slip() {
     expect 4 "$text" run --db "$db" "${april[@]}" --yes --strict
 }
 
-slip "grouping SAL in CAD names concept 1O01, which CPT lacks" \
+slip "concept 2001, 11 employees (first 011): it totals grouping SAL, whose concept 1O01 CPT lacks" \
     "UPDATE CAD SET CONCEPTO = '1O01' WHERE AGRUPACION = 'SAL' AND CONCEPTO = '1001'"
 slip "concept 2001, 11 employees (first 011): grouping SALX has no rows in CAD" \
     "UPDATE CVR SET DATO = 'SALX' WHERE CONCEPTO = '2001' AND VARIABLE_ = 'Agrup_Cpt_BA'"
