@@ -1,7 +1,8 @@
 // The slips of a set-up that the rules pay through without a word: a code that names what no table holds, and rows
-// that contradict each other. What the run holds anyway (the groupings, an employee's own rows as his route reads
-// them) is looked at in memory; the rest is a few statements a run over the selection, not one for each employee. Each
-// cause is told once, with how many employees it touches. What the rules pay for it stays as they pay it.
+// that contradict each other. What the rules meet as they go (a grouping, a range table, an employee's own rows as his
+// route reads them) is told where they meet it, from memory; here is the rest, a few statements a run over the
+// selection, not one for each employee. Each cause is told once, with how many employees it touches. What the rules
+// pay for it stays as they pay it.
 #include <unordered_set>
 
 #include "run/cycle.hpp"
