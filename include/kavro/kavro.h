@@ -6,10 +6,19 @@
  *     KAVRO_KILL();
  *
  * There is one engine in a process, and it takes no lock: call it from one thread at a time. Calls from different
- * threads one after another are fine; only kavro_interrupt may be called while another call is in progress.
+ * threads one after another are fine; only kavro_interrupt may be called while another call is in progress, from any
+ * thread or from a signal handler.
  * Texts are UTF-8, and NULL counts as blank; a NULL in place of any other pointer that a call needs fails it.
- * A text that the engine hands to a callback holds until that returns; that of kavro_error, until the next call that
- * can fail.
+ * A text that the engine hands to a callback holds until that returns; that of kavro_error, until the next call of the
+ * engine other than kavro_outcome, kavro_error, kavro_question and kavro_interrupt.
+ *
+ * Every call that returns a kavro_status can fail, and so can O_LQD, KAVRO_INIT, KAVRO_KILL, kavro_set_host and the
+ * policies below, which tell it through kavro_outcome; a refused call changes nothing. Only O_LQD can end declined
+ * (KAVRO_DECLINED) or untold (KAVRO_UNTOLD).
+ *
+ * A code that a host gives (of the period, an employee, a concept) has its trailing blanks set aside, in every call
+ * and listing: "001   " is "001". Leading blanks and case count. A code longer than its field once its trailing blanks
+ * are set aside is refused, not cut: it would name another period or employee.
  *
  * From inside a callback (of a run, a listing, kavro_open or kavro_create) every function of the engine is refused, as
  * a failure that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT
@@ -34,20 +43,38 @@ typedef enum kavro_status {
                            period before running it again; kavro_error says why */
 } kavro_status;
 
-/* Start-up and shut-down, each effective once in a process. The two handles are the host's own, and may be NULL.
- * KAVRO_KILL before KAVRO_INIT does nothing; while a run or a listing is in progress, or from a callback, it does
- * nothing but fail. Once it has shut the library down, kavro_outcome is KAVRO_DONE. */
+/* Start-up and shut-down, each effective once in a process. The two handles stand for a host's own error handler and
+ * settings; the engine keeps no reference to them and reads no settings file, so they may be NULL, and change nothing.
+ * KAVRO_INIT again does nothing, and after KAVRO_KILL every call that needs the database fails. KAVRO_KILL closes the
+ * database and forgets its location. Before KAVRO_INIT it does nothing; while a run or a listing is in progress, or
+ * from a callback, it does nothing but fail. Once it has shut the library down, kavro_outcome is KAVRO_DONE. */
 KAVRO_API void KAVRO_INIT(void* error_handler, void* ini_manager);
 KAVRO_API void KAVRO_KILL(void);
 
-/* How the last call that can fail ended, O_LQD included, and one line that says what was wrong. */
+/* How the last call that can fail ended, O_LQD included, and one line that says what was wrong; blank when nothing
+ * was, but after a run that ended done or declined and whose trace could not be stored in RRU, which it says. */
 KAVRO_API kavro_status kavro_outcome(void);
 KAVRO_API const char* kavro_error(void);
 
-/* The database is an SQLite file, or "odbc:" and a connection string. One that was open is closed. While another
- * program holds the file locked it waits, calling the progress callback now and then (is_waiting set), and a request
- * to stop ends the wait: it fails with "interrupted: nothing was changed". A request made before the call is
- * dropped. */
+/* Opens the payroll database at a location:
+ *
+ *     payroll.db                                 an SQLite file (":memory:", a database in memory); a "file:" address
+ *                                                is refused, since its options could open it without its locks
+ *     postgresql://kavro@host/payroll            PostgreSQL through libpq, a connection URI (also postgres://); the
+ *                                                password comes from PGPASSWORD or the password file when it has none
+ *     odbc:Driver=...;Server=...;Database=...    a server through ODBC, "odbc:" in any case and a connection string
+ *
+ * Once the new one is open, the one that was open is closed, and its prepared period with it. An opening that fails,
+ * or is stopped, changes nothing: the database that was open stays open, with its period and its location.
+ *
+ * It waits for no longer than these bounds, and a request to stop (kavro_interrupt) ends the waits marked so at once,
+ * failing with "interrupted: nothing was changed":
+ * - SQLite: while another program holds the file locked, for as long as it does, calling the progress callback now
+ *   and then (is_waiting set); stopped at once.
+ * - libpq: the connection, within the address's connect_timeout (10 s when it has none); stopped at once.
+ * - ODBC: the login, within 10 s, or the bound that the location gives its driver (PostgreSQL's driver takes
+ *   pqopt={connect_timeout=N}); not stopped before its bound, as the driver allows no other end.
+ * A request made before the call is dropped. */
 KAVRO_API kavro_status kavro_open(const char* database);
 
 /* Opens a database that has no payroll tables yet, creates them and runs an SQL script on them, all or nothing. */
@@ -63,26 +90,36 @@ typedef struct kavro_period {
 
 /* Reads a period of the calendar, its payroll and the concepts. The variables below go back to their defaults, and
  * a request to stop made before the call is dropped. It waits for another program's lock as kavro_open does. When
- * the connection to a server has been lost since the last call, the database is opened again first. */
+ * the connection to a server has been lost since the last call, or in the last run, the database is opened again
+ * first, within kavro_open's bounds; when that fails, the lost database and its location are kept, and the next
+ * kavro_prepare tries again. The location is forgotten only when kavro_open or kavro_create opens another, and by
+ * KAVRO_KILL.
+ *
+ * A kavro_prepare that fails on the database (the calendar lacks the period, a statement fails, it is stopped) leaves
+ * no period prepared, and so does opening a database; one refused for its period (NULL, a code too long) changes
+ * nothing. Without a period, kavro_set, O_LQD, kavro_summarise, kavro_count_replaced and the listings of the period
+ * fail. A run that fails leaves its period prepared. */
 KAVRO_API kavro_status kavro_prepare(const kavro_period* period);
 
 typedef enum kavro_variable {
     KAVRO_TIPNMN,       /* kind of run: "N" (or blank) normal, the default; "P" vacations, "V" reported values,
-                           "D" additional, "I" first; any other fails */
-    KAVRO_TIPPRC,       /* "R": a re-run of one employee; blank, the default, a run of the selection; any other fails */
-    KAVRO_E_D,          /* that employee */
-    KAVRO_IND_CONVENIO, /* "1": the agreement cycle; "0" by default */
+                           "D" additional, "I" first; in either case; any other fails */
+    KAVRO_TIPPRC,       /* "R" (or "r"): a re-run of one employee; blank, the default, a run of the selection; any
+                           other fails */
+    KAVRO_E_D,          /* that employee: a code of up to 20 characters */
+    KAVRO_IND_CONVENIO, /* "1": the agreement cycle, with the classification CONVENIO; "0" or blank, the default,
+                           none; any other fails */
     KAVRO_FILTRADO,     /* the SQL condition on EMP of the classification "WEB" */
     KAVRO_PROCESO_WEB,  /* "Kelbix.exe": the web host, which is shown no box */
     KAVRO_USUARIO,      /* the user, stored with the movements */
     KAVRO_CIAUSR,       /* the user's company */
     KAVRO_CNFOPCION,    /* the host's version, for the trace */
-    KAVRO_ASKS_NOTHING  /* "1": a host that shows no box, as the web host; "0" by default. Either this or the name
-                           "Kelbix.exe" in KAVRO_PROCESO_WEB makes it so */
+    KAVRO_ASKS_NOTHING  /* "1": a host that shows no box, as the web host; "0" or blank, the default, one that does;
+                           any other fails. Either this or the name "Kelbix.exe" in KAVRO_PROCESO_WEB makes it so */
 } kavro_variable;
 
-/* A value that the variable cannot hold (a code that is too long, a kind that the run does not know) fails, and the
- * variable keeps what it held. */
+/* A value that the variable cannot hold (a code that is too long, a kind or a switch that the run does not know)
+ * fails, and the variable keeps what it held. Trailing blanks are set aside. */
 KAVRO_API kavro_status kavro_set(kavro_variable variable, const char* value);
 
 typedef struct kavro_progress {
@@ -114,16 +151,31 @@ KAVRO_API const char* kavro_question(void);
 /* Refused from a callback, as a failure that kavro_outcome tells; accepted, it leaves kavro_outcome as it was. */
 KAVRO_API void kavro_set_host(const kavro_host* host);
 
-/* Liquidates the prepared period, all or nothing; kavro_outcome tells how it ended. The selection is three fields of 20
- * characters, padded with blanks: a classification (blank for everyone) and the two ends of its range. */
+/* Liquidates the prepared period, all or nothing; kavro_outcome tells how it ended: done and stored, declined or failed
+ * with nothing changed, or untold when its commit failed so that whether it was stored cannot be known (the disk
+ * keeps failing, or a server's answer was lost and the server could not be asked again). The selection
+ * is three fields of 20 characters, padded with blanks: a classification (blank for everyone) and the two ends of its
+ * range.
+ *
+ * On a server, a run that waits for another program's lock waits for as long as it is held. Through libpq a
+ * connection that hears nothing from the server for the address's keep-alive time (keepalives_idle, then
+ * keepalives_count probes keepalives_interval apart: 40 s by default) asks a new connection whether the server still
+ * answers, and fails with "nothing was changed" when it does not; a commit whose answer is lost is asked about in the
+ * same way before it is told untold. Through ODBC a server that stops answering in the middle of a statement holds
+ * the run: keep-alives that the location gives the driver find a server that is gone, not one that is there and never
+ * answers. */
 KAVRO_API void O_LQD(const char* selection);
 
 /* Asks the run, kavro_open or kavro_prepare in progress to stop: it fails with "interrupted: nothing was changed" at
- * its next step, or at once when it waits for another program's lock, and the request is spent. A request made while
- * none is in progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets a
- * flag and cancels the statement that waits, so a signal handler or another thread may call it. */
+ * its next step, or at once when it waits for another program's lock or, through libpq, for the server's answer
+ * (kavro_open's waits say which are stopped at once), and the request is spent. A request made while none is in
+ * progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets a flag and
+ * cancels the statement that waits, so a signal handler or another thread may call it, and it returns at once,
+ * whatever the network does. */
 KAVRO_API void kavro_interrupt(void);
 
+/* After a run that did not end done (declined, failed or untold), the summary and the count of replaced results are 0,
+ * and kavro_list_undone tells what the run met before it ended. */
 typedef struct kavro_summary {
     int employees;  /* liquidated by the last run; 0 when it did not end done */
     long movements; /* that the last run stored in the period; 0 when it did not end done */
@@ -181,7 +233,7 @@ typedef struct kavro_movement {
 } kavro_movement;
 
 /* The prepared period's movements by employee and priority, and the last run's messages; with a blank employee,
- * everyone's. The callback must not call the engine: see the top of this header. */
+ * everyone's. "001   " lists what "001" does. The callback must not call the engine: see the top of this header. */
 KAVRO_API kavro_status kavro_list_movements(const char* employee, void (*each)(void* user, const kavro_movement*),
                                             void* user);
 KAVRO_API kavro_status kavro_list_messages(const char* employee,

@@ -68,7 +68,7 @@ void set(Globals& glo, int variable, const char* value) {
         case KAVRO_TIPNMN: return assign_kind(glo.tipnmn, value);
         case KAVRO_TIPPRC: return assign_process(glo.tipprc, value);
         case KAVRO_E_D: return assign(glo.e_d, value);
-        case KAVRO_IND_CONVENIO: return assign(glo.ind_convenio, value);
+        case KAVRO_IND_CONVENIO: return assign_switch(glo.ind_convenio, value);
         case KAVRO_FILTRADO: glo.filtrado = text_of(value); return;
         case KAVRO_PROCESO_WEB: return assign(glo.proceso_web, value);
         case KAVRO_USUARIO: return assign(glo.usuario, value);
@@ -86,12 +86,13 @@ Pointer& given(Pointer& pointer, std::string_view what) {
     return pointer;
 }
 
-// The condition on M that finds the period's movements, and only one employee's when he is named.
+// The condition on M that finds the period's movements, and only one employee's when he is named. His code is matched
+// as the run matches it, trailing blanks set aside.
 struct MovementsOf {
     MovementsOf(const Globals& glo, std::string_view employee)
         : values{glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd} {
         if (is_blank(employee)) return;
-        condition += " AND M.EMPLEADO = ?";
+        condition += " AND TEXT_OF(M.EMPLEADO) = TEXT_OF(?)";
         values.emplace_back(employee);
     }
 
@@ -276,7 +277,7 @@ kavro_status kavro_list_messages(const char* employee, void (*each)(void*, const
         library().list([&](Context& ctx) {
             for (const auto& [code, text] :
                  ctx.db.query<std::string, std::string>("SELECT EMPLEADO, MENSAJE FROM MGL ORDER BY EMPLEADO")) {
-                if (wanted.empty() || wanted == code) each(user, code.c_str(), text.c_str());
+                if (is_blank(wanted) || trimmed(wanted) == trimmed(code)) each(user, code.c_str(), text.c_str());
             }
         });
     });

@@ -91,8 +91,13 @@ void CallbackHost::display(const Progress& progress) {
     stop_if_interrupted();
 }
 
+// A request to stop ends the wait for a server to answer the connecting.
 Library::Engine::Engine(const std::string& location, Opening opening, Host& host)
-    : db{connect(location, opening)}, ctx{db, host} {}
+    : db{connect(location, opening,
+                 [] {
+                     if (is_interrupted()) throw Failure{std::string{interrupted}};
+                 })},
+      ctx{db, host} {}
 
 Library::Engine::~Engine() = default;
 
@@ -120,6 +125,7 @@ void Library::kill() {
     attempt([&] {
         life_ = Life::killed;
         engine_.reset();
+        location_.clear();
     });
 }
 
@@ -140,11 +146,11 @@ void Library::create(const std::string& location, std::string_view script) {
     open_engine(location, Opening::create_if_missing, [&](Engine& opened) { create_tables(opened.db, script); });
 }
 
+// The database that was open stays open until the new one is: a location that fails, or an opening that is stopped,
+// changes nothing.
 void Library::open_engine(const std::string& location, Opening opening, const std::function<void(Engine&)>& check) {
     require_idle();
     interruption = false;  // a request made before is not for this database
-    engine_.reset();
-    location_.clear();
     auto opened = std::make_unique<Engine>(location, opening, host);
     stoppable(*opened, [&] { check(*opened); });
     engine_ = std::move(opened);
@@ -165,7 +171,8 @@ void Library::stoppable(Engine& opened, const std::function<void()>& work) {
     opened.ctx.progress = {};
 }
 
-// A server's connection that was lost since the last call is opened again, as the host would have to do itself.
+// A server's connection that was lost since the last call is opened again, as the host would have to do itself. One
+// that cannot be opened again leaves the lost one, and its location, for the next call to try again.
 void Library::prepare(const PeriodKey& period) {
     Engine& opened = engine();
     interruption = false;  // a request made before is not for the run of this period
@@ -207,6 +214,16 @@ void Library::liquidate(std::string_view selection) noexcept {
     });
     if (outcome.ending == run::Ending::declined) outcome_ = KAVRO_DECLINED;
     if (outcome.ending == run::Ending::untold) outcome_ = KAVRO_UNTOLD;
+    if (outcome_ == KAVRO_DONE || outcome_ == KAVRO_DECLINED) note_trace_not_stored(outcome.trace_not_stored);
+}
+
+// The trace never changes how the run ended, but a host that looks for it in RRU after a run that ended well is told
+// why it is not there. After one that failed, kavro_error keeps its one reason. A request to stop that ends the wait
+// to write the trace changed nothing of the run, which is stored.
+void Library::note_trace_not_stored(std::string_view reason) {
+    if (reason.empty()) return;
+    error_ = joined("the run's trace could not be stored in RRU: ",
+                    reason == interrupted ? "the request to stop came while it waited to be written" : reason);
 }
 
 void Library::call(std::string_view name) noexcept {

@@ -100,6 +100,7 @@ private:
     // Work for the host outside a run, whose waits for another program's lock are told and a request to stop ends.
     void stoppable(Engine& opened, const std::function<void()>& work);
     void prepare_on(Engine& opened, const PeriodKey& period);
+    void note_trace_not_stored(std::string_view reason);
 
     Life life_ = Life::loaded;
     std::string location_;  // of the database open, to open it again when its connection is lost

@@ -131,20 +131,27 @@ void report_success(std::chrono::duration<double> elapsed) {
 int run(const Options& options) {
     const auto start = Clock::now();
     const StopOnSignal stopping;
-    if (!open_period(options) || !set_variables(options)) return report_failure();
+    bool prepared = false;
     {
+        // Opening the database and preparing the period wait for another program's lock as the run does, and say so.
         const Dialogue dialogue{options.yes};
-        O_LQD(selection_of(options).c_str());
+        prepared = open_period(options) && set_variables(options);
+        if (prepared) O_LQD(selection_of(options).c_str());
     }
+    if (!prepared) return report_failure();
     const kavro_status outcome = kavro_outcome();
     if (outcome == KAVRO_FAILED) return report_failure();
     if (outcome == KAVRO_UNTOLD) {
         report_failure();
         return KAVRO_UNTOLD;
     }
+    // A run that ended well says nothing in kavro_error, unless its trace could not be stored, which the calls below
+    // would let go.
+    const std::string trace_not_stored = kavro_error();
     if (outcome == KAVRO_DECLINED) std::cerr << "Declined: nothing was changed.\n";
+    if (outcome == KAVRO_DONE) report_success(Clock::now() - start);
+    if (!trace_not_stored.empty()) std::cerr << "kavro: " << escaped(trace_not_stored) << '\n';
     if (outcome != KAVRO_DONE) return outcome;
-    report_success(Clock::now() - start);
     // The run is stored either way; a script that asks for it learns that the report has something to say.
     if (!report_undone(options) || !options.strict) return KAVRO_DONE;
     std::cerr << "kavro: the run is stored, but left undone what is listed above\n";

@@ -68,6 +68,12 @@ Outcome outcome_of_run(Context& ctx, std::string_view selection) {
     } catch (const UntoldCommit& failure) {
         failed(ctx, failure.what(), failure.what());
         return {Ending::untold, failure.what()};
+    } catch (const ConnectionLost& failure) {
+        // What the run reads before its transaction begins changes nothing either.
+        constexpr std::string_view unchanged = "; nothing was changed";
+        const std::string_view reason = failure.what();
+        const std::string told = reason.ends_with(unchanged) ? std::string{reason} : joined(reason, unchanged);
+        return failed(ctx, told, told);
     } catch (const SqlFailure& failure) {
         return error_sql(ctx, failure, filters);
     } catch (const std::exception& failure) {
@@ -84,10 +90,17 @@ Outcome o_lqd(Context& ctx, std::string_view selection) {
                               const Restore shown{ctx.progress.waiting, true};
                               show_stage(ctx, "Waiting for another run to end");
                           }};
-    Outcome outcome = outcome_of_run(ctx, selection);
+    Outcome outcome;
+    {
+        // What the server warns of in the run is the run's to tell.
+        const Restore told{ctx.db.noticed(), [&ctx](std::string_view notice) {
+                               ctx.trace.write({" SERVIDOR ", notice});
+                           }};
+        outcome = outcome_of_run(ctx, selection);
+    }
     if (outcome.ending != Ending::done) ctx.report.roll_back();
     ctx.db.resume();  // a cancel was meant for the run's own statements, not for the writing of its trace
-    ctx.trace.flush(ctx.db);
+    outcome.trace_not_stored = ctx.trace.flush(ctx.db);
     return outcome;
 }
 

@@ -17,7 +17,8 @@ enum class Ending { done, declined, failed, untold };
 
 struct Outcome {
     Ending ending = Ending::done;
-    std::string error{};  // one line, when it failed or its outcome is untold
+    std::string error{};             // one line, when it failed or its outcome is untold
+    std::string trace_not_stored{};  // why the run's trace could not be written, however the run ended
 };
 
 // O_LQD: liquidates the prepared period, all or nothing. The selection is three fields of 20 characters: a

@@ -11,6 +11,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A server's connection lost in the middle of the work, or that stopped answering. Its text says what the loss did.
+class ConnectionLost : public Failure {
+public:
+    using Failure::Failure;
+};
+
 // A commit that failed in a way that leaves unknown whether the database stored it.
 class UntoldCommit : public Failure {
 public:

@@ -98,11 +98,11 @@ bool Trace::numbers_lines(Database& db) {
     return *numbered_;
 }
 
-void Trace::flush(Database& db) noexcept try {
+std::string Trace::flush(Database& db) noexcept try {
     // The report stays with the run that it tells of.
     const std::string lines = std::exchange(lines_, {});
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> earlier{earlier_lines_.release(), std::fclose};
-    if (lines.empty() && !earlier) return;
+    if (lines.empty() && !earlier) return {};
 
     const bool numbered = numbers_lines(db);
     Transaction transaction{db};
@@ -126,8 +126,9 @@ void Trace::flush(Database& db) noexcept try {
     }
     for (std::string_view rest = lines; take(rest, line);) insert();
     transaction.commit();
-} catch (const std::exception&) {
-    return;
+    return {};
+} catch (const std::exception& failure) {
+    return failure.what();
 }
 
 }  // namespace kavro

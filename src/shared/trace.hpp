@@ -42,8 +42,8 @@ public:
     void about_concept(std::string_view concepto) { concept_ = concepto; }
 
     // Moves the spooled lines to RRU, under the next run number. A trace that cannot be written is dropped: it never
-    // changes how a run ended.
-    void flush(Database& db) noexcept;
+    // changes how a run ended. Gives why it could not be written; blank when it was, or there was nothing to write.
+    std::string flush(Database& db) noexcept;
 
 private:
     void spool(std::string_view line);

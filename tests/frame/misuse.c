@@ -20,6 +20,10 @@ typedef struct {
 } Inside;
 
 static void ignore_movement(void* user, const kavro_movement* movement) { (void)user, (void)movement; }
+static void count_movement(void* count, const kavro_movement* movement) { (void)movement, ++*(int*)count; }
+static void count_message(void* count, const char* employee, const char* text) {
+    (void)employee, (void)text, ++*(int*)count;
+}
 static void ignore_trace_line(void* user, const kavro_trace_line* line) { (void)user, (void)line; }
 
 static void misbehave(Inside* inside) {
@@ -70,10 +74,14 @@ int main(void) {
     const kavro_period blank = {NULL, NULL, NULL, NULL, NULL};
     kavro_summary summary;
     Inside inside = {0};
+    int counted = 0;
 
     KAVRO_INIT(NULL, NULL);
     kavro_set_host(&host);
     CHECK(kavro_create(":memory:", company) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
+
+    CHECK(kavro_list_messages("7 ", count_message, &counted) == KAVRO_DONE && counted == 2)
+    counted = 0;
 
     /* From inside a listing: the engine stays as it was, and the listing ends. A run empties the messages. */
     CHECK(kavro_list_messages(NULL, on_message, &inside) == KAVRO_DONE)
@@ -100,6 +108,8 @@ int main(void) {
     FAILS(kavro_set((kavro_variable)-1, "N"), "no variable")
     FAILS(kavro_set(KAVRO_TIPNMN, "X"), "no kind of run \"X\"")
     FAILS(kavro_set(KAVRO_TIPNMN, "PX"), "no kind of run \"PX\"")
+    FAILS(kavro_set(KAVRO_IND_CONVENIO, "7"), "\"7\" is neither 1 nor 0")
+    FAILS(kavro_set(KAVRO_ASKS_NOTHING, "2"), "\"2\" is neither 1 nor 0")
     CHECK(kavro_set(KAVRO_TIPNMN, "p ") == KAVRO_DONE)
     CHECK(kavro_set(KAVRO_TIPNMN, NULL) == KAVRO_DONE) /* blank: a normal run, as the runs below */
 
@@ -119,8 +129,27 @@ int main(void) {
     CHECK(kavro_outcome() == KAVRO_DONE)
     CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.employees == 1)
 
-    CHECK(kavro_prepare(&blank) == KAVRO_FAILED && strstr(kavro_error(), "has no period"))
+    /* A code is matched with its trailing blanks set aside, in the listings as in the run. */
+    CHECK(kavro_list_movements("7   ", count_movement, &counted) == KAVRO_DONE && counted == 1)
+
+    /* A trace that cannot be stored leaves the run done, and kavro_error says why it is missing. */
+    CHECK(kavro_create(":memory:", ONE_EMPLOYEE_COMPANY "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500)"
+                                                        " NOT NULL DEFAULT '' CHECK (NOMBRE = 'full'))")
+          == KAVRO_DONE)
+    CHECK(kavro_prepare(&april) == KAVRO_DONE)
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_DONE && strstr(kavro_error(), "trace could not be stored in RRU: CHECK constraint"))
+    CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.employees == 1 && strcmp(kavro_error(), "") == 0)
+
+    /* An opening that fails leaves the database that was open, and its prepared period. */
+    CHECK(kavro_open(NULL) == KAVRO_FAILED && strstr(kavro_error(), "no database was named"))
+    CHECK(kavro_open("file:payroll.db?nolock=1") == KAVRO_FAILED && strstr(kavro_error(), "without file:"))
+    CHECK(kavro_open("/nowhere/payroll.db") == KAVRO_FAILED && strstr(kavro_error(), "there is no database"))
     CHECK(kavro_create(NULL, NULL) == KAVRO_FAILED && strstr(kavro_error(), "no database was named"))
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_DONE)
+
+    CHECK(kavro_prepare(&blank) == KAVRO_FAILED && strstr(kavro_error(), "has no period"))
     KAVRO_KILL();
     CHECK(kavro_prepare(&april) == KAVRO_FAILED && strstr(kavro_error(), "shut down"))
     return 0;

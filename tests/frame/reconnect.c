@@ -21,7 +21,7 @@ int main(void) {
     const char* const named = server != NULL ? strstr(server, "Database=postgres") : NULL;
     char database[1024];
     pthread_t stopper;
-    long pause_ms = 500;
+    Request request = {500, 0};
     struct timespec start;
 
     if (named == NULL) return 77; /* no server to run on */
@@ -49,7 +49,7 @@ int main(void) {
                  " WHERE C.relname = 'mlq' AND L.granted AND L.mode = 'ExclusiveLock'\")\" = 1 ]; do sleep 0.1; done")
           == 0)
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pthread_create(&stopper, NULL, interrupt_after, &pause_ms);
+    pthread_create(&stopper, NULL, interrupt_after, &request);
     O_LQD(NULL);
     pthread_join(stopper, NULL);
     CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)

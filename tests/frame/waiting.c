@@ -52,7 +52,7 @@ int main(void) {
     const kavro_host host = {.user = &waiting, .ask = always_ok, .progress = on_progress};
     sqlite3* other = NULL;
     pthread_t stopper;
-    long pause_ms = 300;
+    Request request = {300, 0};
     struct timespec start;
 
     close(mkstemp(file));
@@ -81,7 +81,7 @@ int main(void) {
     CHECK(kavro_open(file) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
     CHECK(sqlite3_exec(other, "BEGIN IMMEDIATE", NULL, NULL, NULL) == SQLITE_OK)
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pthread_create(&stopper, NULL, interrupt_after, &pause_ms);
+    pthread_create(&stopper, NULL, interrupt_after, &request);
     O_LQD(NULL);
     pthread_join(stopper, NULL);
     CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)

@@ -60,6 +60,12 @@ expect 1 "HSL.SALARIO holds '1,300,000'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = '1' || char(27) || '[2J' WHERE EMPLEADO = '001'"
 expect 1 "HSL.SALARIO holds '1\x1B[2J'" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE HSL SET SALARIO = 1300000 WHERE EMPLEADO = '001'"
+# A whole number wider than the engine's is refused, as a code is: brought into its range it would order the concepts
+# otherwise.
+priority=$(sqlite3 "$db" "SELECT PRIORIDAD FROM CPT WHERE CONCEPTO = '1001'")
+sqlite3 "$db" "UPDATE CPT SET PRIORIDAD = 3000000000 WHERE CONCEPTO = '1001'"
+expect 1 "CPT.PRIORIDAD holds '3000000000', which is not a whole number from -2147483647 to 2147483647" "${run[@]}" --yes
+sqlite3 "$db" "UPDATE CPT SET PRIORIDAD = $priority WHERE CONCEPTO = '1001'"
 
 # awaited PID FILE CONDITION...: waits, for a minute at most, until the condition holds while the run of that process,
 # which writes FILE, goes on. A loaded machine may take long to start a sanitized program, and a signal that comes
@@ -123,31 +129,40 @@ waited=$(script -qec "$kavro ${run[*]} --yes" /dev/null)
 exec 3>&-
 wait
 
-# Without a terminal a wait is told in one line, and a signal stops the run that waits at once.
-coproc holder { sqlite3 "$db"; }
-exec 3>&"${holder[1]}"
-echo "BEGIN IMMEDIATE; SELECT 'locked';" >&3
-read -r <&"${holder[0]}"
-"$kavro" "${run[@]}" --yes > "$folder/stopped" 2>&1 &
-waiting=$!
-awaited $waiting "$folder/stopped" grep -q "^Waiting" "$folder/stopped"
-kill -TERM $waiting
-started=$SECONDS
-wait $waiting
-[ $? = 1 ] || fail "a run stopped while it waited did not fail: $(cat "$folder/stopped")"
-[ $((SECONDS - started)) -le 2 ] || fail "a run that waited for the lock did not stop at once"
-[ "$(grep -c "^Waiting for another run on the database to end.$" "$folder/stopped")" = 1 ] ||
-    fail "a wait without a terminal was told as: $(cat "$folder/stopped")"
-grep -q "^kavro: interrupted: nothing was changed$" "$folder/stopped" || fail "$(cat "$folder/stopped")"
-printf 'COMMIT;\n.quit\n' >&3
-exec 3>&-
-wait
+# Without a terminal a wait is told in one line, and a signal stops the run that waits at once: a wait to write, and
+# one to read the database at all, which opening it and preparing the period wait for.
+for lock in IMMEDIATE EXCLUSIVE; do
+    coproc holder { sqlite3 "$db"; }
+    exec 3>&"${holder[1]}"
+    echo "BEGIN $lock; SELECT 'locked';" >&3
+    read -r <&"${holder[0]}"
+    "$kavro" "${run[@]}" --yes > "$folder/stopped" 2>&1 &
+    waiting=$!
+    awaited $waiting "$folder/stopped" grep -q "^Waiting" "$folder/stopped"
+    kill -TERM $waiting
+    started=$SECONDS
+    wait $waiting
+    [ $? = 1 ] || fail "a run stopped while it waited did not fail: $(cat "$folder/stopped")"
+    [ $((SECONDS - started)) -le 2 ] || fail "a run that waited for the lock did not stop at once"
+    [ "$(grep -c "^Waiting for another run on the database to end.$" "$folder/stopped")" = 1 ] ||
+        fail "a wait without a terminal was told as: $(cat "$folder/stopped")"
+    grep -q "^kavro: interrupted: nothing was changed$" "$folder/stopped" || fail "$(cat "$folder/stopped")"
+    printf 'COMMIT;\n.quit\n' >&3
+    exec 3>&-
+    wait
+done
 
 # What a run leaves undone is told after "Done", and nothing when there is nothing to say.
 copy=$folder/copy.db
 cp "$db" "$copy"
 copied=(run --db "$copy" "${april[@]}" --yes)
 [[ $("$kavro" "${copied[@]}" 2>&1) != *"Left undone"* ]] || fail "a complete run reported something left undone"
+# A trace that cannot be stored is told after "Done", and the run is stored all the same.
+sqlite3 "$copy" "CREATE TRIGGER FULL BEFORE INSERT ON RRU BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"
+told=$("$kavro" "${copied[@]}" 2>&1)
+[[ $? = 0 && $told == *"Done: 11 employees"*$'\n'"kavro: the run's trace could not be stored in RRU: the disk is full"* ]] ||
+    fail "a run without its trace printed: $told"
+sqlite3 "$copy" "DROP TRIGGER FULL"
 expect 0 "Done: 11 employees" "${copied[@]}" --strict
 sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
     INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');

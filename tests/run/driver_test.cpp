@@ -1,4 +1,7 @@
+#include <cstdlib>
+
 #include "run/run_fixture.hpp"
+#include "runtime/sql/connection.hpp"
 #include "shared/tables/logs.hpp"
 #include "support/test_database.hpp"
 
@@ -43,6 +46,19 @@ TEST(Driver, AFailedStatementLeavesTheEarlierResults) {
         EXPECT_THAT(result.trace, Contains(StartsWith(" FILTRO EMP  EMP.TIPO_NOM = '01'"))) << table;
         payroll.sql("ALTER TABLE HIDDEN RENAME TO " + table);
     }
+}
+
+// What the server warns of while it runs is in the run's trace, and changes nothing else.
+TEST(Driver, TracesWhatTheServerWarnsOf) {
+    const char* const server = std::getenv("KAVRO_TEST_SERVER");
+    if (server == nullptr || !is_postgresql_address(server)) GTEST_SKIP() << "for PostgreSQL through libpq";
+    auto payroll = flat_payroll().sql(
+        "CREATE FUNCTION warn() RETURNS trigger LANGUAGE plpgsql AS "
+        "'BEGIN RAISE WARNING ''movements stored''; RETURN NULL; END'; "
+        "CREATE TRIGGER warn AFTER INSERT ON MLQ FOR EACH STATEMENT EXECUTE FUNCTION warn()");
+    const Result result = payroll.run();
+    EXPECT_THAT(result, Pays("1100", 100));
+    EXPECT_THAT(result.trace, Contains(HasSubstr("SERVIDOR WARNING: movements stored")));
 }
 
 // A trace table that refuses the columns that number a run's lines (here it holds one that it does not list, which the

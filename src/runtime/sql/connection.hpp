@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,17 @@ using KeptValue = std::variant<std::string, long, double, DateTime>;
 
 inline SqlValue to_bind(const KeptValue& value) {
     return std::visit([](const auto& held) { return SqlValue{held}; }, value);
+}
+
+inline KeptValue kept(const SqlValue& value) {
+    return std::visit(
+        [](const auto& held) -> KeptValue {
+            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::string_view>)
+                return std::string{held};
+            else
+                return held;
+        },
+        value.value);
 }
 
 // The rows of a batch as a COPY takes them, read where they wait: each column that an insert names takes, in order,
@@ -56,15 +68,20 @@ public:
     virtual long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) = 0;
 
     // Sends a batch's rows to a `COPY ... FROM STDIN`, where the dialect `copies_batches`. Gives the number of rows.
-    virtual long copy(const CopiedRows& /*rows*/) { throw Failure{"this database takes no COPY"}; }
+    // The server may answer after it has returned: a refusal is told to `refused` then, and what that throws goes on.
+    virtual long copy(const CopiedRows& /*rows*/, const OnRefused& /*refused*/) {
+        throw Failure{"this database takes no COPY"};
+    }
 
-    // Sends a select without waiting for its answer, which the server gives while the run goes on: `take_ahead` hands
-    // its rows as `run` would. False where the back end cannot, or not yet for this statement. A statement has one
-    // sent ahead at a time; sending another lets the earlier one go.
+    // Sends a select without waiting for its answer, which the server gives while the run goes on. False where the
+    // back end cannot, or not yet for this statement. A statement has one sent ahead at a time; sending another lets
+    // the earlier one go.
     virtual bool send_ahead(std::span<const SqlValue> /*values*/, NoDay /*no_day*/) { return false; }
-    virtual long take_ahead(const RowReceiver* /*receiver*/) { return 0; }
-    // What was sent ahead is not wanted: the run wrote to what it reads, or asks for something else.
-    virtual void forget_ahead() noexcept {}
+    // Hands the rows of what was sent ahead with the same values as `run` would, and gives what `run` gives; nothing
+    // when none was sent, or with other values, which it lets go.
+    virtual std::optional<long> take_ahead(std::span<const SqlValue> /*values*/, const RowReceiver* /*receiver*/) {
+        return std::nullopt;
+    }
 };
 
 // A back end reports with `Failure`; the driver adds the statement.
@@ -86,18 +103,26 @@ public:
     virtual void begin_reading(std::chrono::seconds limit) = 0;
     virtual void end_reading() noexcept = 0;
 
-    // A batch's COPY may return once its rows are sent, and the server take them while the run goes on. This waits
-    // for its answer, and for those of the selects sent ahead, and fails as the first of them that failed. The driver
-    // calls it before anything else that it asks.
+    // The connection holds every answer that the server still owes: a batch's COPY, which returns once its rows are
+    // sent, and the selects sent ahead. This waits for them all, and fails as the first of them that failed, as the
+    // one who sent it says. The driver calls it before it sends rows, and each statement before it is sent.
     virtual void await_answers() {}
+
+    // What was sent ahead is not wanted: the run wrote to a table that it names, or to the database otherwise than by
+    // inserting rows. Its answer is thrown away when it comes.
+    virtual void forget_ahead_naming(std::string_view /*table*/) noexcept {}
+    virtual void forget_all_ahead() noexcept {}
+
+    // Called with each notice or warning of the server, as one line. A run sets it, so that its trace has them.
+    std::function<void(std::string_view)> noticed;
 
     // Called when a statement starts to wait for another program's lock, and where the back end can, now and then
     // while it waits. A run sets it, to say that it waits. What it throws gives the wait up, and fails the statement.
     std::function<void()> waiting;
 
-    // Gives up the statement that waits for another program's lock, and any wait that starts until `resume`: the
-    // statement fails with `WaitGivenUp`. It sets a flag and tells the back end, so a signal handler or another thread
-    // may call it.
+    // Gives up the statement that waits for another program's lock or for a server's answer, and any wait that starts
+    // until `resume`: the statement fails with `WaitGivenUp`. It sets a flag and tells the back end, and returns at
+    // once whatever the network does, so a signal handler or another thread may call it.
     void cancel() noexcept {
         cancelled_ = true;
         cancel_statement();
@@ -110,8 +135,9 @@ public:
 
 private:
     // Stops the statement that runs on the connection now, if any, as only the back end can. It is called from a
-    // signal handler or another thread, while the connection's own thread may be inside any other call. A back end
-    // fails with `WaitGivenUp` a statement that this stopped, and one that starts while `is_cancelled`.
+    // signal handler or another thread, while the connection's own thread may be inside any other call, and must not
+    // wait for the network. A back end fails with `WaitGivenUp` a statement that this stopped, and one that starts
+    // while `is_cancelled`.
     virtual void cancel_statement() noexcept = 0;
 
     std::atomic<bool> cancelled_{false};
@@ -181,6 +207,9 @@ std::unique_ptr<Connection> connect_odbc(const std::string& settings);
 
 // Whether the location is a libpq connection URI, which opens PostgreSQL through its own client library.
 bool is_postgresql_address(std::string_view location);
-std::unique_ptr<Connection> connect_postgresql(const std::string& address);
+// Connecting waits for the server within the address's `connect_timeout`, and calls `while_connecting` now and then:
+// what it throws gives the connecting up.
+std::unique_ptr<Connection> connect_postgresql(const std::string& address,
+                                               const std::function<void()>& while_connecting = {});
 
 }  // namespace kavro

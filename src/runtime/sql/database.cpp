@@ -44,6 +44,10 @@ long run_cached(Connection& connection, Statements& statements, std::string_view
         return run(prepared);
     } catch (const WaitGivenUp& given_up) {
         fail_for_wait(connection, given_up);
+    } catch (const SqlFailure&) {
+        throw;  // an earlier statement's, whose answer came late
+    } catch (const ConnectionLost&) {
+        throw;  // no statement's own
     } catch (const Failure& failure) {
         throw SqlFailure{failure.what(), prepared.sql};
     }
@@ -109,17 +113,6 @@ std::vector<std::optional<SqlValue>> copied_columns(const Table& table, std::str
     return columns;
 }
 
-KeptValue kept(const SqlValue& value) {
-    return std::visit(
-        [](const auto& held) -> KeptValue {
-            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::string_view>)
-                return std::string{held};
-            else
-                return held;
-        },
-        value.value);
-}
-
 // The rows of a table that are inserted but not yet sent, in the order of their inserts. They share the columns that
 // they bind, so that one statement takes them all.
 struct Batch {
@@ -129,23 +122,19 @@ struct Batch {
     std::vector<std::pair<std::size_t, OnRefused>> on_refused;  // by the row's place in the batch
 };
 
-// Tells the callers of the rows from `first` to before `end` that the database refused them.
-void tell_refused(const Batch& batch, std::size_t first, std::size_t end, const Failure& failure) {
+// The rows from `first` to before `end` that the database refused: each caller that asked is told, and the failure is
+// reported with the insert of one row, as it is written when the rows go one at a time.
+[[noreturn]] void fail_rows(const Table& table, const Batch& batch, std::size_t first, std::size_t end,
+                            const Failure& failure) {
     for (const auto& [row, on_refused] : batch.on_refused) {
         if (row >= first && row < end) on_refused(failure);
     }
+    throw SqlFailure{failure.what(), insert_sql(table, batch.bound)};
 }
 
 }  // namespace
 
 struct Database::Prepared {
-    // A batch that went by COPY, whose answer the server has not yet given.
-    struct Unanswered {
-        const Table* table = nullptr;
-        std::string bound;
-        std::vector<std::pair<std::size_t, OnRefused>> on_refused;
-    };
-
     struct OfTable {
         Statements selects;  // by their clauses
         Statements inserts;  // by the columns that they bind
@@ -153,20 +142,11 @@ struct Database::Prepared {
         Batch batch;
     };
 
-    // A select sent ahead, with the values that it was sent with.
-    struct SentAhead {
-        Statement* statement = nullptr;
-        std::string_view sql;  // as the engine wrote it, kept with the statement
-        std::vector<KeptValue> values;
-    };
-
     Statements by_text;
     std::unordered_map<const Table*, OfTable> by_table;
     std::vector<const Table*> batched;  // the tables whose batch has rows
-    std::optional<Unanswered> unanswered;
     SqlValues row_values;
     bool in_transaction = false;
-    std::vector<SentAhead> sent_ahead;
     bool reading_ahead = false;
 };
 
@@ -176,18 +156,16 @@ Database::Database(std::unique_ptr<Connection> connection)
 Database::~Database() = default;
 
 // Whatever writes otherwise than by inserting rows may change what a select sent ahead reads.
-long Database::run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver) {
-    const bool selects = sql.starts_with("SELECT");
-    if (prepared_->reading_ahead && !selects) return 0;
+long Database::run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver, Asks asks) {
+    if (prepared_->reading_ahead && asks == Asks::writes) return 0;
     if (!prepared_->reading_ahead) ++statements_run_;
-    if (!selects) forget_all_ahead();
+    if (asks == Asks::writes) connection_->forget_all_ahead();
     if (!std::ranges::all_of(values, is_finite)) throw SqlFailure{"a value is not a finite number", sql};
     send_batches_named_in(sql);
-    await_answers();
     const NoDay no_day = sql.starts_with("INSERT") ? NoDay::null : NoDay::earliest;
     return run_cached(
         *connection_, prepared_->by_text, sql, [&] { return std::string{sql}; },
-        [&](PreparedStatement& prepared) { return ask(*prepared.statement, prepared.sql, values, no_day, receiver); });
+        [&](PreparedStatement& prepared) { return ask(*prepared.statement, values, no_day, receiver); });
 }
 
 void Database::select_rows(const Table& table, std::string_view clauses, std::span<const SqlValue> values,
@@ -195,50 +173,21 @@ void Database::select_rows(const Table& table, std::string_view clauses, std::sp
     if (!prepared_->reading_ahead) ++statements_run_;
     send_batch(table);
     send_batches_named_in(clauses);
-    await_answers();
     run_cached(
         *connection_, prepared_->by_table[&table].selects, clauses,
         [&] { return joined(table.select_all(), ' ', clauses); },
-        [&](PreparedStatement& prepared) {
-            return ask(*prepared.statement, prepared.sql, values, NoDay::earliest, &receiver);
-        });
+        [&](PreparedStatement& prepared) { return ask(*prepared.statement, values, NoDay::earliest, &receiver); });
 }
 
 // Runs the statement, or takes what was sent ahead for the same values; while reading ahead, sends it ahead.
-long Database::ask(Statement& statement, std::string_view sql, std::span<const SqlValue> values, NoDay no_day,
-                   const RowReceiver* receiver) {
-    auto& sent = prepared_->sent_ahead;
-    const auto ahead = std::ranges::find(sent, &statement, &Prepared::SentAhead::statement);
-    const bool same_values = ahead != sent.end() && std::ranges::equal(ahead->values, values, {}, {}, kept);
-    if (ahead != sent.end()) {
-        sent.erase(ahead);
-        if (same_values && !prepared_->reading_ahead) return statement.take_ahead(receiver);
-        statement.forget_ahead();
+long Database::ask(Statement& statement, std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) {
+    if (prepared_->reading_ahead) {
+        if (statement.send_ahead(values, no_day)) ++round_trips_;
+        return 0;
     }
-    if (!prepared_->reading_ahead) {
-        ++round_trips_;
-        return statement.run(values, no_day, receiver);
-    }
-    if (statement.send_ahead(values, no_day)) {
-        ++round_trips_;
-        std::vector<KeptValue> kept_values;
-        std::ranges::transform(values, std::back_inserter(kept_values), kept);
-        sent.push_back({&statement, sql, std::move(kept_values)});
-    }
-    return 0;
-}
-
-void Database::forget_ahead_naming(std::string_view table) noexcept {
-    std::erase_if(prepared_->sent_ahead, [&](const Prepared::SentAhead& ahead) {
-        if (!names_table(ahead.sql, table)) return false;
-        ahead.statement->forget_ahead();
-        return true;
-    });
-}
-
-void Database::forget_all_ahead() noexcept {
-    for (const Prepared::SentAhead& ahead : prepared_->sent_ahead) ahead.statement->forget_ahead();
-    prepared_->sent_ahead.clear();
+    if (const std::optional<long> taken = statement.take_ahead(values, receiver)) return *taken;
+    ++round_trips_;
+    return statement.run(values, no_day, receiver);
 }
 
 bool Database::reads_ahead() const { return connection_->sends_ahead(); }
@@ -274,12 +223,13 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     const std::size_t rows_per_batch = rows_per_insert(bound);
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
-        await_answers_before_rows(table, bound);  // another's refusal is not this row's
+        await_answers();  // another's refusal is not this row's
+        Batch alone{.bound = bound, .rows = 1};
+        if (on_refused != nullptr) alone.on_refused.emplace_back(0, std::move(*on_refused));
         try {
             return send_rows(table, bound, values, 1);
         } catch (const SqlFailure& failure) {
-            if (on_refused != nullptr) (*on_refused)(failure);
-            throw;
+            fail_rows(table, alone, 0, 1, failure);
         }
     }
 
@@ -310,56 +260,34 @@ void Database::send_batch(const Table& table) {
     if (found == batched.end()) return;
     batched.erase(found);
 
-    Batch batch = std::exchange(prepared_->by_table[&table].batch, {});
-    await_answers_before_rows(table, batch.bound);  // another's refusal is not this batch's
-    if (batch.rows > 1 && connection_->dialect().copies_batches) {
-        try {
-            copy_rows(table, batch.bound, {batch.rows, batch.values, copied_columns(table, batch.bound)});
-        } catch (const SqlFailure& failure) {
-            tell_refused(batch, 0, batch.rows, failure);
-            throw;
-        }
-        prepared_->unanswered = {&table, batch.bound, std::move(batch.on_refused)};
+    auto batch = std::make_shared<Batch>(std::exchange(prepared_->by_table[&table].batch, {}));
+    await_answers();  // another's refusal is not this batch's
+    if (batch->rows > 1 && connection_->dialect().copies_batches) {
+        // The server may refuse the rows after this has returned, and then they are told.
+        copy_rows(table, batch->bound, {batch->rows, batch->values, copied_columns(table, batch->bound)},
+                  [&table, batch](const Failure& failure) { fail_rows(table, *batch, 0, batch->rows, failure); });
         return;
     }
-    SqlValues values(batch.values.size(), SqlValue{0L});
-    std::ranges::transform(batch.values, values.begin(), to_bind);
-    const std::size_t width = values.size() / batch.rows;
-    for (std::size_t sent = 0; sent < batch.rows;) {
-        const std::size_t rows = std::bit_floor(batch.rows - sent);
+    SqlValues values(batch->values.size(), SqlValue{0L});
+    std::ranges::transform(batch->values, values.begin(), to_bind);
+    const std::size_t width = values.size() / batch->rows;
+    for (std::size_t sent = 0; sent < batch->rows;) {
+        const std::size_t rows = std::bit_floor(batch->rows - sent);
         try {
-            send_rows(table, batch.bound, std::span{values}.subspan(sent * width, rows * width), rows);
+            send_rows(table, batch->bound, std::span{values}.subspan(sent * width, rows * width), rows);
         } catch (const SqlFailure& failure) {
-            tell_refused(batch, sent, sent + rows, failure);
-            throw;
+            fail_rows(table, *batch, sent, sent + rows, failure);
         }
         sent += rows;
     }
 }
 
-// The rows of a COPY that the server refuses are told so, and the failure is reported as the batch's would have been.
+// Whatever the server still owes is awaited; a refusal is reported by the one who sent it.
 void Database::await_answers() {
-    if (!prepared_->unanswered) return;
-    const Prepared::Unanswered sent = std::move(*std::exchange(prepared_->unanswered, std::nullopt));
     try {
         connection_->await_answers();
     } catch (const WaitGivenUp& given_up) {
         fail_for_wait(*connection_, given_up);
-    } catch (const Failure& failure) {
-        for (const auto& [row, on_refused] : sent.on_refused) on_refused(failure);
-        throw SqlFailure{failure.what(), insert_sql(*sent.table, sent.bound)};
-    }
-}
-
-// A select sent ahead that the server refused fails the rows that are sent after it, but is not theirs to be told.
-void Database::await_answers_before_rows(const Table& table, std::string_view bound) {
-    await_answers();
-    try {
-        connection_->await_answers();
-    } catch (const WaitGivenUp& given_up) {
-        fail_for_wait(*connection_, given_up);
-    } catch (const Failure& failure) {
-        throw SqlFailure{failure.what(), insert_sql(table, bound)};
     }
 }
 
@@ -378,11 +306,13 @@ void Database::send_all_batches() {
 template <class WriteSql, class Send>
 void Database::send_inserts(const Table& table, std::string_view bound, std::string_view key, WriteSql write_sql,
                             Send send) {
-    forget_ahead_naming(table.name());
+    connection_->forget_ahead_naming(table.name());
     ++round_trips_;
     try {
         run_cached(*connection_, prepared_->by_table[&table].inserts, key, write_sql,
                    [&](PreparedStatement& prepared) { return send(*prepared.statement); });
+    } catch (const ConnectionLost&) {
+        throw;
     } catch (const SqlFailure& failure) {
         throw SqlFailure{failure.what(), insert_sql(table, bound)};
     }
@@ -396,14 +326,21 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
         [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
 }
 
-// A table has one COPY, whatever columns its batches bind.
-void Database::copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows) {
-    send_inserts(
-        table, bound, "copied", [&] { return copy_sql(table); },
-        [&](Statement& statement) { return statement.copy(rows); });
+// A table has one COPY, whatever columns its batches bind. A refusal before its rows are sent is told as one after.
+void Database::copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows, const OnRefused& refused) {
+    try {
+        send_inserts(
+            table, bound, "copied", [&] { return copy_sql(table); },
+            [&](Statement& statement) { return statement.copy(rows, refused); });
+    } catch (const SqlFailure& failure) {
+        refused(failure);
+        throw;
+    }
 }
 
 std::function<void()>& Database::waiting() { return connection_->waiting; }
+
+std::function<void(std::string_view)>& Database::noticed() { return connection_->noticed; }
 
 void Database::cancel() noexcept { connection_->cancel(); }
 
@@ -451,7 +388,7 @@ bool Database::has_rows(const Table& table) {
 }
 
 void Database::execute_script(std::string_view script) {
-    forget_all_ahead();
+    connection_->forget_all_ahead();
     for (const std::string& sql : split_script(script)) {
         send_batches_named_in(sql);
         await_answers();
@@ -464,7 +401,7 @@ void Database::execute_script(std::string_view script) {
 }
 
 void Database::begin() {
-    forget_all_ahead();
+    connection_->forget_all_ahead();
     await_answers();
     ++round_trips_;
     try {
@@ -477,27 +414,30 @@ void Database::begin() {
 
 // Whatever waits in a batch is sent before the transaction ends, and fails it as any other statement would.
 void Database::commit() {
-    forget_all_ahead();
+    connection_->forget_all_ahead();
     send_all_batches();
     await_answers();
     ++round_trips_;
-    connection_->commit();
+    try {
+        connection_->commit();
+    } catch (const WaitGivenUp& given_up) {
+        fail_for_wait(*connection_, given_up);  // the server stopped the commit at a cancel, so nothing was changed
+    }
     prepared_->in_transaction = false;
 }
 
 // What waits in a batch is rolled back with the rest: it is never sent.
 void Database::rollback() noexcept {
-    forget_all_ahead();
+    connection_->forget_all_ahead();
     for (const Table* table : prepared_->batched) prepared_->by_table.find(table)->second.batch = {};
     prepared_->batched.clear();
-    prepared_->unanswered.reset();
     prepared_->in_transaction = false;
     connection_->rollback();
 }
 
 // Nothing waits in a batch outside a transaction, so the reading starts from what the database holds.
 void Database::begin_reading(std::chrono::seconds limit) {
-    forget_all_ahead();
+    connection_->forget_all_ahead();
     send_all_batches();
     await_answers();
     ++round_trips_;
@@ -505,7 +445,7 @@ void Database::begin_reading(std::chrono::seconds limit) {
 }
 
 void Database::end_reading() noexcept {
-    forget_all_ahead();
+    connection_->forget_all_ahead();
     connection_->end_reading();
 }
 
@@ -573,10 +513,11 @@ void Transaction::commit() {
     committed_ = true;
 }
 
-std::unique_ptr<Connection> connect(const std::string& location, Opening opening) {
+std::unique_ptr<Connection> connect(const std::string& location, Opening opening,
+                                    const std::function<void()>& while_connecting) {
     constexpr std::string_view odbc = "odbc:";
     if (equal_ignoring_case(left(location, odbc.size()), odbc)) return connect_odbc(location.substr(odbc.size()));
-    if (is_postgresql_address(location)) return connect_postgresql(location);
+    if (is_postgresql_address(location)) return connect_postgresql(location, while_connecting);
     if (!passwords_in(location).empty() || contains(location, "://")) {
         throw Failure{
             "that is not a file; for a server, give a postgresql:// address, or odbc: and a connection string"};

@@ -132,7 +132,7 @@ public:
     // A statement without a result. Gives the number of rows that it changed.
     template <class... Values>
     long execute(std::string_view sql, const Values&... values) {
-        return run(sql, bound(values...), nullptr);
+        return run(sql, bound(values...), nullptr, Asks::writes);
     }
 
     // Adds a row, whose consecutive key the database assigns. A number that is not finite is refused.
@@ -153,7 +153,7 @@ public:
 
     // Streams a result. The receiver runs no statement of its own.
     void for_each_row(std::string_view sql, std::span<const SqlValue> values, RowReceiver receiver) {
-        run(sql, values, &receiver);
+        run(sql, values, &receiver, Asks::reads);
     }
 
     // Waits for other writers of a table, and keeps them off it until the transaction ends.
@@ -174,6 +174,9 @@ public:
     // Called when a statement starts to wait for another program's lock, and on SQLite now and then while it waits.
     // A run sets it, to say that it waits; what it throws gives the wait up, and fails the statement with it.
     std::function<void()>& waiting();
+
+    // Called with each notice or warning of a server, as one line. A run sets it, to trace them.
+    std::function<void(std::string_view)>& noticed();
 
     // Gives up a statement that waits for another program's lock, and any wait that starts until `resume`; the
     // statement fails as `waiting` says, or else that its wait was given up. A signal handler or another thread may
@@ -201,11 +204,11 @@ private:
     }
     static std::span<const SqlValue> bound(const SqlValues& values) { return values; }
 
-    long run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver);
-    long ask(Statement& statement, std::string_view sql, std::span<const SqlValue> values, NoDay no_day,
-             const RowReceiver* receiver);
-    void forget_ahead_naming(std::string_view table) noexcept;
-    void forget_all_ahead() noexcept;
+    // What a statement does, as its caller says: a statement that writes lets go what was read ahead.
+    enum class Asks { reads, writes };
+
+    long run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver, Asks asks);
+    long ask(Statement& statement, std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver);
     void select_rows(const Table& table, std::string_view clauses, std::span<const SqlValue> values,
                      RowReceiver receiver);
     void insert_row(const Table& table, const void* row, OnRefused* on_refused);
@@ -215,11 +218,10 @@ private:
     void send_batches_named_in(std::string_view sql);
     void send_all_batches();
     void send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows);
-    void copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows);
+    void copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows, const OnRefused& refused);
     template <class WriteSql, class Send>
     void send_inserts(const Table& table, std::string_view bound, std::string_view key, WriteSql write_sql, Send send);
     void await_answers();
-    void await_answers_before_rows(const Table& table, std::string_view bound);
 
     friend class Transaction;
     void begin();
@@ -284,7 +286,10 @@ private:
 
 enum class Opening { existing, create_if_missing };
 
-// Opens an SQLite file, or a database in memory for ":memory:".
-std::unique_ptr<Connection> connect(const std::string& location, Opening opening);
+// Opens an SQLite file, or a database in memory for ":memory:", or a server. A server is waited for within the bound
+// that its location sets, and `while_connecting` is called now and then as it is: what it throws gives the connecting
+// up.
+std::unique_ptr<Connection> connect(const std::string& location, Opening opening,
+                                    const std::function<void()>& while_connecting = {});
 
 }  // namespace kavro

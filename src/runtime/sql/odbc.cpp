@@ -1,12 +1,15 @@
 // The back end for database servers, through ODBC. Dates and numbers are of the server's own types.
 
+#include <semaphore.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -18,6 +21,8 @@ namespace kavro {
 namespace {
 
 SQLCHAR* sql_text(const char* text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)); }
+
+constexpr std::chrono::seconds login_bound{10};
 
 // What a handle's failures are told with: the passwords never to show, and the server's dialect once it is known.
 struct Login {
@@ -85,7 +90,51 @@ private:
 struct Running {
     const Connection& connection;
     Lent<SQLHANDLE> statement;
+    bool in_transaction = false;  // which the server rolls back when the connection is lost
 };
+
+// Sends the driver's cancel from a thread of its own, which a request to stop wakes: the driver's cancel waits for the
+// server to answer it, and takes locks that a signal handler must not. A request that the run has put behind it, as
+// it goes on to write its trace, cancels nothing.
+class Canceller {
+public:
+    explicit Canceller(Running& running) : running_{running}, thread_{[this] { serve(); }} {}
+    ~Canceller() {
+        closing_ = true;
+        wake();
+        thread_.join();
+    }
+    Canceller(const Canceller&) = delete;
+    Canceller& operator=(const Canceller&) = delete;
+
+    // Only posts a semaphore, which a signal handler may.
+    void wake() noexcept { sem_post(&wake_.semaphore); }
+
+private:
+    struct Semaphore {
+        Semaphore() { sem_init(&semaphore, 0, 0); }
+        ~Semaphore() { sem_destroy(&semaphore); }
+        sem_t semaphore{};
+    };
+
+    void serve() noexcept {
+        for (;;) {
+            while (sem_wait(&wake_.semaphore) != 0) {
+            }
+            if (closing_) return;
+            if (running_.connection.is_cancelled())
+                running_.statement.use([](SQLHANDLE statement) { SQLCancel(statement); });
+        }
+    }
+
+    Running& running_;
+    Semaphore wake_;
+    std::atomic<bool> closing_{false};
+    std::thread thread_;  // last, so that it starts once the rest is ready
+};
+
+// A connection exception, in the standard's states.
+bool is_connection_lost(std::string_view state) { return state.starts_with("08"); }
 
 class OdbcStatement final : public Statement, ResultRow {
 public:
@@ -116,6 +165,10 @@ private:
         const SQLRETURN status = cancelled_before ? SQL_ERROR : SQLExecute(statement_);
         running_.statement.take_back();
         if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.connection.is_cancelled()) throw WaitGivenUp{};
+        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && is_connection_lost(statement_.state())) {
+            throw ConnectionLost{joined("the connection to the server was lost (", statement_.diagnosis(), ")",
+                                        running_.in_transaction ? "; nothing was changed" : "")};
+        }
         return statement_.check(status);
     }
 
@@ -450,11 +503,13 @@ public:
     void begin() override {
         connection_->check(set_autocommit(SQL_AUTOCOMMIT_OFF));
         connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK));
+        running_.in_transaction = true;
     }
 
     void commit() override {
         const std::string_view numbering = dialect_->transaction_number;
         const std::string transaction = numbering.empty() ? "" : first_text(std::string{numbering}, {});
+        running_.in_transaction = false;  // its outcome is settled here
         if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT))) {
             set_autocommit(SQL_AUTOCOMMIT_ON);
             return;
@@ -466,6 +521,7 @@ public:
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
     void rollback() noexcept override {
+        running_.in_transaction = false;
         if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK))) set_autocommit(SQL_AUTOCOMMIT_ON);
     }
 
@@ -488,11 +544,16 @@ public:
 
 private:
     // The server stops the statement, which fails; psqlODBC sends the request on a connection of its own.
-    void cancel_statement() noexcept override {
-        running_.statement.use([](SQLHANDLE statement) { SQLCancel(statement); });
-    }
+    void cancel_statement() noexcept override { canceller_.wake(); }
 
+    // A server that takes the connection but never answers is given up after the login's bound, unless the location
+    // gives the driver a bound of its own (PostgreSQL's driver takes `pqopt={connect_timeout=N}`, and refuses both).
+    // There is no bound on a statement: one may wait for another run's lock for as long as it is held.
     void connect(const std::string& settings) {
+        if (!contains(upper(settings), "CONNECT_TIMEOUT")) {
+            SQLSetConnectAttr(*connection_, SQL_ATTR_LOGIN_TIMEOUT,
+                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login_bound.count())), 0);
+        }
         connection_->check(SQLDriverConnect(*connection_, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0,
                                             nullptr, SQL_DRIVER_NOPROMPT),
                            "cannot connect to the database; check the ODBC driver, the server and the login: ");
@@ -533,6 +594,7 @@ private:
     std::optional<Handle> connection_;
     const Dialect* dialect_ = nullptr;
     Running running_{*this};
+    Canceller canceller_{running_};
 };
 
 }  // namespace

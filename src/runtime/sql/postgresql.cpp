@@ -7,19 +7,28 @@
 // its own, so that the server answers it while the run goes on and a failure stops nothing else in the pipeline.
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
-#include "runtime/lent.hpp"
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
 
@@ -29,6 +38,10 @@ namespace {
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 Result result_of(PGresult* result) { return {result, PQclear}; }
+
+// The results of one statement: its rows one to a result where they come one at a time, then the last, which says
+// how it ended.
+using Answer = std::deque<Result>;
 
 // The types of the server whose binary form is read here, by their fixed numbers.
 enum class Type : Oid {
@@ -118,6 +131,48 @@ std::string reason_of(const PGconn* connection, const PGresult* result, const st
     return state == nullptr ? line : joined(line, " (SQLSTATE ", state, ")");
 }
 
+using Clock = std::chrono::steady_clock;
+
+// How long the connection waits, from libpq's own settings in the address, with these where it has none. Keep-alives
+// find a server that is gone; `quiet` is how long they take to, after which a connection that has heard nothing asks
+// a new one whether the server still answers. A setting that is not a number keeps its default here.
+struct Bounds {
+    std::chrono::seconds connect{10};
+    std::chrono::seconds quiet{40};
+};
+
+constexpr std::array<std::pair<const char*, const char*>, 6> default_settings{{
+    {"connect_timeout", "10"},
+    {"keepalives", "1"},
+    {"keepalives_idle", "20"},
+    {"keepalives_interval", "5"},
+    {"keepalives_count", "4"},
+    {"tcp_user_timeout", "40000"},
+}};
+
+Bounds bounds_of(PGconn* connection) {
+    std::map<std::string, long, std::less<>> settings;
+    for (const auto& [keyword, value] : default_settings) settings[keyword] = std::atol(value);
+    if (PQconninfoOption* options = PQconninfo(connection)) {
+        for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+            const auto found = settings.find(std::string_view{option->keyword});
+            long number = 0;
+            if (found == settings.end() || option->val == nullptr) continue;
+            const std::string_view written = trimmed(option->val);
+            const auto [end, error] = std::from_chars(written.data(), written.data() + written.size(), number);
+            if (error == std::errc{} && end == written.data() + written.size() && number >= 0) found->second = number;
+        }
+        PQconninfoFree(options);
+    }
+    // As libpq itself: no bound is shorter than 2 seconds, and 0 is none, which here is the default.
+    const auto at_least_2 = [](long seconds, long otherwise) {
+        return std::chrono::seconds{seconds == 0 ? otherwise : std::max(seconds, 2L)};
+    };
+    return {
+        at_least_2(settings["connect_timeout"], 10),
+        at_least_2(settings["keepalives_idle"] + settings["keepalives_interval"] * settings["keepalives_count"], 40)};
+}
+
 class PgConnection;
 
 // A statement's result in text or in binary, read row by row.
@@ -130,26 +185,28 @@ public:
 
     long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override;
     bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override;
-    long take_ahead(const RowReceiver* receiver) override;
-    void forget_ahead() noexcept override;
-    long copy(const CopiedRows& rows) override;
+    std::optional<long> take_ahead(std::span<const SqlValue> values, const RowReceiver* receiver) override;
+    long copy(const CopiedRows& rows, const OnRefused& refused) override;
 
-    // A prepared statement's values, as libpq sends them.
-    struct Sending {
-        const char* name;
-        int count;
-        const char* const* pointers;
-        const int* sizes;
-        const int* formats;
-        bool binary;
-    };
+    const std::string& sql() const { return sql_; }
 
+    // Rows that come one at a time cost libpq more than a whole answer of a few, and hold only one: so the rows of a
+    // statement come so the first time, and afterwards where it has answered with many.
+    bool streams_rows() const { return !has_run_ || most_rows_ >= 1'000; }
+    // One sent ahead is kept whole until it is taken, which reads ahead at no cost, unless it has answered with more
+    // rows than a block keeps of a table.
+    bool answers_hugely() const { return most_rows_ >= 100'000; }
     // The server's answer to what was sent ahead, read off the connection before it is taken.
-    void answered_ahead(Result answer) { answer_ahead_ = std::move(answer); }
+    void answered_ahead(Answer answer) { answer_ahead_ = std::move(answer); }
+    const Answer& answer_ahead() const { return *answer_ahead_; }
+    // What was sent ahead is not wanted: its answer is thrown away when it comes.
+    void let_go() noexcept;
 
 private:
     void bind(std::span<const SqlValue> values, NoDay no_day);
-    long hand_rows(const RowReceiver* receiver);
+    template <class NextPart>
+    long receive_answer(const RowReceiver* receiver, NextPart next_part);
+    long stream_answer(const RowReceiver* receiver, bool learns_binary = false);
     void prepare_on_server();
     void receive(const RowReceiver& receiver);
 
@@ -172,12 +229,13 @@ private:
 
     PgConnection& connection_;
     std::string sql_;
-    bool is_copy_;
     std::string name_;       // on the server, once prepared
     std::string signature_;  // of the values that it was prepared for: t, r or d for each
     bool has_run_ = false;
     bool binary_ = false;     // whether its rows are asked for in binary once it is prepared
     bool in_binary_ = false;  // whether those of the run under way are
+    bool streams_ = false;    // whether they come off the connection as they are handed
+    long most_rows_ = 0;      // of any of its answers
 
     // The values of the run under way. A text goes as a literal that ends in a NUL, so it is copied.
     std::string signature_of_run_;
@@ -190,15 +248,24 @@ private:
     std::vector<char> binaries_;
 
     Result result_{nullptr, PQclear};
-    Result answer_ahead_{nullptr, PQclear};
+    // What it was last sent ahead with, while its answer is wanted; the answer, once read off the connection.
+    std::optional<std::vector<KeptValue>> sent_ahead_with_;
+    std::optional<Answer> answer_ahead_;
     int row_ = 0;
     std::string words_;
 };
 
+// An answer that the server still owes, in the order that they come: a batch's COPY, or a select sent ahead.
+struct Owed {
+    PgStatement* reader = nullptr;  // of a select sent ahead, while its answer is wanted
+    bool is_copy = false;
+    // Told of a refusal; it reports it, and what it throws goes on.
+    OnRefused refused;
+};
+
 class PgConnection final : public Connection {
 public:
-    explicit PgConnection(const std::string& address);
-    ~PgConnection() override { PQfreeCancel(cancel_.take_back()); }
+    PgConnection(const std::string& address, const std::function<void()>& while_connecting);
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
 
@@ -214,91 +281,78 @@ public:
         await_answers();
         if (PQtransactionStatus(handle()) != PQTRANS_IDLE) rollback();
         execute("BEGIN");
+        in_transaction_ = true;
     }
 
+    // A commit whose answer does not come, within the bounds or at a cancel, is settled as one whose answer was lost.
+    // One that the server stopped at a cancel was not made.
     void commit() override {
         await_answers();
         const std::string transaction = first_text(std::string{dialect().transaction_number}, {});
-        const Result result = result_of(PQexec(handle(), "COMMIT"));
-        const bool answered = PQstatus(handle()) == CONNECTION_OK;
+        in_transaction_ = false;
+        Result result{nullptr, PQclear};
+        try {
+            sent(PQsendQuery(handle(), "COMMIT"));
+            result = last_result();
+        } catch (const Failure&) {
+        }
+        const bool answered = result != nullptr && PQstatus(handle()) == CONNECTION_OK;
         // A transaction that the server had given up is ended by a COMMIT that answers ROLLBACK.
         if (PQresultStatus(result.get()) == PGRES_COMMAND_OK) {
             if (std::string_view{PQcmdStatus(result.get())} == "COMMIT") return;
             throw unchanged_after("the server had rolled the transaction back");
         }
+        if (answered && is_cancelled()) throw WaitGivenUp{};
         settle_failed_commit(reason(result.get()), answered,
                              transaction.empty() ? std::nullopt : std::optional{outcome_of(transaction)});
     }
 
-    // What the server refused is undone with the rest.
+    // What the server refused is undone with the rest, and told to no one.
     void rollback() noexcept override {
+        in_transaction_ = false;
         try {
-            await_answers();
+            read_owed(owed_.size(), false);
+            if (PQtransactionStatus(handle()) != PQTRANS_IDLE) execute("ROLLBACK");
         } catch (const Failure&) {
         }
-        PQclear(PQexec(handle(), "ROLLBACK"));
     }
 
-    void await_answers() override {
-        read_all_answers_ahead();
-        await_copy();
-    }
-
-    void await_copy() {
-        if (!copy_unanswered_) return;
-        copy_unanswered_ = false;
-        const Result ended = result_of(PQgetResult(handle()));
-        while (PGresult* more = PQgetResult(handle())) PQclear(more);
-        check(ended.get(), PGRES_COMMAND_OK);
-    }
+    void await_answers() override { read_owed(owed_.size(), true); }
 
     // A COPY that has sent its rows goes on while the run does.
-    void copy_sent() { copy_unanswered_ = true; }
+    void copy_sent(OnRefused refused) { owed_.push_back({nullptr, true, std::move(refused)}); }
 
     // A prepared select goes in the pipeline, which a COPY cannot share, with a mark of its own.
-    void send_ahead(PgStatement& statement, const PgStatement::Sending& sending) {
-        await_copy();
+    void send_ahead(PgStatement& statement, const char* name, int count, const char* const* pointers, const int* sizes,
+                    const int* formats, bool binary) {
+        if (!owed_.empty() && owed_.front().is_copy) await_answers();
         PGconn* const connection = handle();
-        const bool sent = (PQpipelineStatus(connection) == PQ_PIPELINE_ON || PQenterPipelineMode(connection) == 1)
-                       && PQsendQueryPrepared(connection, sending.name, sending.count, sending.pointers, sending.sizes,
-                                              sending.formats, sending.binary ? 1 : 0)
-                              == 1
-                       && PQpipelineSync(connection) == 1;
-        if (!sent) throw Failure{reason(nullptr)};
-        unread_ahead_.push_back(&statement);
+        const bool first = owed_.empty();
+        const bool in_pipeline = PQpipelineStatus(connection) == PQ_PIPELINE_ON || PQenterPipelineMode(connection) == 1;
+        const bool queued =
+            in_pipeline && PQsendQueryPrepared(connection, name, count, pointers, sizes, formats, binary ? 1 : 0) == 1;
+        // The first in the pipeline is the statement under way, whose mode is chosen now; the others' at their turn.
+        if (queued && first && statement.answers_hugely()) PQsetSingleRowMode(connection);
+        sent(queued && PQpipelineSync(connection) == 1);
+        const std::string sql = statement.sql();
+        owed_.push_back({&statement, false, [sql](const Failure& failure) { throw SqlFailure{failure.what(), sql}; }});
+        flush();
     }
 
-    // Reads the first answers to what was sent ahead, in the order sent, handing each to its statement. A failure
-    // stops the transaction on the server, so then every answer is read, which leaves the connection out of the
-    // pipeline, before the first failure is thrown.
-    void read_answers_ahead(std::size_t count) {
-        std::exception_ptr failure;
-        for (std::size_t read = 0; !unread_ahead_.empty() && (read < count || failure); ++read) {
-            PgStatement* const statement = unread_ahead_.front();
-            unread_ahead_.pop_front();
-            Result answer = next_answer_ahead();
-            if (!failure) {
-                try {
-                    check(answer.get(), PGRES_TUPLES_OK);
-                } catch (const Failure&) {
-                    failure = std::current_exception();
-                }
-            }
-            if (statement != nullptr) statement->answered_ahead(std::move(answer));
-        }
-        if (unread_ahead_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
-        if (failure) std::rethrow_exception(failure);
-    }
-
-    void read_answers_ahead_until(const PgStatement& statement) {
-        read_answers_ahead(
-            static_cast<std::size_t>(std::ranges::find(unread_ahead_, &statement) - unread_ahead_.begin()) + 1);
-    }
-    void read_all_answers_ahead() { read_answers_ahead(unread_ahead_.size()); }
-
-    // The answer of a statement that is let go is read and thrown away.
+    // Its answer is no longer wanted, whether it has come or not.
     void forget_ahead(const PgStatement& statement) noexcept {
-        std::ranges::replace(unread_ahead_, &statement, nullptr);
+        for (Owed& owed : owed_) {
+            if (owed.reader == &statement) owed.reader = nullptr;
+        }
+        std::erase(answered_, &statement);
+    }
+
+    void forget_ahead_naming(std::string_view table) noexcept override {
+        forget_ahead_if([&](const PgStatement& reader) { return names_table(reader.sql(), table); });
+    }
+
+    void forget_all_ahead() noexcept override {
+        forget_ahead_if([](const PgStatement&) { return true; });
     }
 
     // A transaction of its own that the server keeps from writing, with the server's own limit on each statement. The
@@ -320,14 +374,15 @@ public:
     PGconn* handle() const { return connection_.get(); }
     std::string next_name() { return joined("kavro_", ++statements_named_); }
 
-    // A result that is not `expected` fails, in the server's words; a missing table or column as the others do, and
-    // a statement that a cancel stopped as a wait given up.
+    // A result that is not `expected` fails, in the server's words; a missing table or column as the others do, a
+    // statement that a cancel stopped as a wait given up, and a lost connection as such.
     void check(const PGresult* result, ExecStatusType expected) const {
         const ExecStatusType status = PQresultStatus(result);
         if (result != nullptr && (status == expected || (expected == PGRES_COMMAND_OK && status == PGRES_TUPLES_OK)))
             return;
         if (is_cancelled()) throw WaitGivenUp{};
         const std::string line = reason(result);
+        if (PQstatus(handle()) == CONNECTION_BAD) throw lost(line);
         const char* const state = result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const std::string_view code = state == nullptr ? "" : state;
         if (code == dialect().missing_table_state) fail_for_missing_table(line);
@@ -342,8 +397,9 @@ public:
         await_answers();
         std::vector<const char*> pointers;
         for (const std::string& value : values) pointers.push_back(value.c_str());
-        const Result result = result_of(PQexecParams(handle(), sql.c_str(), static_cast<int>(pointers.size()), nullptr,
-                                                     pointers.data(), nullptr, nullptr, 0));
+        sent(PQsendQueryParams(handle(), sql.c_str(), static_cast<int>(pointers.size()), nullptr, pointers.data(),
+                               nullptr, nullptr, 0));
+        const Result result = last_result();
         check(result.get(), PGRES_TUPLES_OK);
         return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
     }
@@ -353,51 +409,302 @@ public:
         if (is_cancelled()) throw WaitGivenUp{};
     }
 
-private:
-    // The server stops the statement that runs, which fails; PQcancel sends the request on a connection of its own,
-    // and may be called from a signal handler. A server that runs nothing takes no notice.
-    void cancel_statement() noexcept override {
-        cancel_.use([](PGcancel* cancel) {
-            char error[256];
-            PQcancel(cancel, error, sizeof error);
-        });
+    // What libpq could not send fails as the connection says.
+    void sent(int sent) {
+        if (sent != 1) check(nullptr, PGRES_COMMAND_OK);
+        flush();
     }
 
-    // A statement's result, the end of its results, and its mark. A lost connection gives nothing more.
-    Result next_answer_ahead() {
-        Result answer = result_of(PQgetResult(handle()));
+    // The next result of what was sent, once it has come; none at the end of the answer.
+    Result next_result() {
+        flush();
+        while (PQisBusy(handle()) == 1) {
+            await_socket(POLLIN);
+            if (PQconsumeInput(handle()) == 0) break;
+        }
+        return result_of(PQgetResult(handle()));
+    }
+
+    // The answer to one statement, as PQexec gives it: the first result that failed, else the last. A COPY's start
+    // is the end of what comes before its rows.
+    Result last_result() {
+        Result kept{nullptr, PQclear};
+        while (Result next = next_result()) {
+            const ExecStatusType status = PQresultStatus(next.get());
+            const bool ends = status == PGRES_COPY_IN || status == PGRES_COPY_OUT;
+            if (kept == nullptr || !is_failure(kept.get())) kept = std::move(next);
+            if (ends) break;
+        }
+        return kept;
+    }
+
+    // What is left of the answer under way, thrown away; of one sent ahead, up to its mark.
+    void discard_answer() noexcept try {
+        while (next_result() != nullptr) {
+        }
+        if (streaming_ahead_) end_answer_ahead();
+    } catch (const Failure&) {
+    }
+
+    // Reads the answers owed before that of `statement`: true when its own is the next to come, and then its rows
+    // are read as they come, by `next_result` up to its end, and `end_answer_ahead` after them.
+    bool answers_next(const PgStatement& statement) {
+        const auto found = std::ranges::find(owed_, &statement, &Owed::reader);
+        if (found == owed_.end()) return false;
+        read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
+        owed_.pop_front();
+        streaming_ahead_ = true;
+        if (statement.answers_hugely()) PQsetSingleRowMode(handle());
+        return true;
+    }
+
+    // After the last result of the answer under way: one sent ahead ends at its mark.
+    void end_answer() {
+        if (streaming_ahead_) end_answer_ahead();
+    }
+
+    // Reads up to the mark that ends an answer sent ahead, and leaves the pipeline after the last.
+    void end_answer_ahead() {
+        streaming_ahead_ = false;
         // Two ends in a row: nothing more is on its way.
         for (bool ended = false; PQstatus(handle()) == CONNECTION_OK;) {
-            const Result next = result_of(PQgetResult(handle()));
+            const Result next = next_result();
             if (next == nullptr && ended) break;
             if (next != nullptr && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) break;
             ended = next == nullptr;
         }
+        if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
+    }
+
+    // Sends a batch's rows, waiting while libpq's buffer is full. False when they could not be sent.
+    bool put_copy_data(std::string_view data) {
+        for (;;) {
+            const int put = PQputCopyData(handle(), data.data(), static_cast<int>(data.size()));
+            if (put != 0) return put == 1;
+            await_socket(POLLOUT);
+        }
+    }
+
+    void end_copy(bool sent_whole) {
+        while (PQputCopyEnd(handle(), sent_whole ? nullptr : "the rows could not be sent") == 0) await_socket(POLLOUT);
+        flush();
+    }
+
+private:
+    // The flag that `cancel` sets is all: the wait for an answer sees it within a slice, and sends the server its
+    // cancel request from there.
+    void cancel_statement() noexcept override {}
+
+    static bool is_failure(const PGresult* result) {
+        const ExecStatusType status = PQresultStatus(result);
+        return status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
+    }
+
+    // A connection lost in a transaction has changed nothing: the server rolls back what it had not committed.
+    ConnectionLost lost(std::string_view reason) const {
+        return ConnectionLost{joined("the connection to the server was lost (", reason, ")",
+                                     in_transaction_ ? "; nothing was changed" : "")};
+    }
+
+    // Sends what libpq still holds, waiting while the network takes no more.
+    void flush() {
+        while (PQflush(handle()) == 1) {
+            await_socket(POLLIN | POLLOUT);
+            if (PQconsumeInput(handle()) == 0) return;
+        }
+    }
+
+    // Waits until the socket is ready for `events`, a slice at a time, so that a cancel is seen at once. A cancel
+    // sends the server its request from a thread of its own, and a server that has not answered half a second after it
+    // (or within the connect bound, when that is shorter) is left. Otherwise a connection that hears nothing for the
+    // quiet bound asks a new one whether the server still answers, and is left when it does not.
+    void await_socket(short events) {
+        if (!is_cancelled()) cancel_sent_.reset();
+        Silence silence{.quiet_until = Clock::now() + bounds_.quiet};
+        for (;;) {
+            pollfd socket{PQsocket(handle()), events, 0};
+            const int ready = socket.fd < 0 ? -1 : poll(&socket, 1, 100);
+            if (ready > 0 || (ready < 0 && errno != EINTR)) break;
+            heard_nothing(silence);
+        }
+        if (silence.given_up_at) await_cancel_sent(*silence.given_up_at);
+    }
+
+    // How long a wait has heard nothing: until when a cancel is waited for, once it is seen, and when to ask whether
+    // the server is there.
+    struct Silence {
+        std::optional<Clock::time_point> given_up_at;
+        Clock::time_point quiet_until;
+    };
+
+    void heard_nothing(Silence& silence) {
+        constexpr std::chrono::milliseconds after_cancel{500};  // a host that asks to stop is not held for longer
+        const Clock::time_point now = Clock::now();
+        if (is_cancelled() && !silence.given_up_at) {
+            if (cancel_sent_ == nullptr) send_cancel();
+            silence.given_up_at = now + std::min<Clock::duration>(bounds_.connect, after_cancel);
+        }
+        if (silence.given_up_at) {
+            if (now < *silence.given_up_at) return;
+            abandon();
+            throw WaitGivenUp{};
+        }
+        if (now < silence.quiet_until) return;
+        if (!server_answers()) {
+            abandon();
+            if (is_cancelled()) throw WaitGivenUp{};
+            throw lost(joined("the server has not answered for ", bounds_.quiet.count(), " s"));
+        }
+        silence.quiet_until = Clock::now() + bounds_.quiet;
+    }
+
+    // The server's cancel request opens a connection of its own and waits for its end, which a server that does not
+    // answer never gives: so it goes from a thread that owns its request, and the wait or the run go on without it.
+    // A signal handler's call must not start it, so the wait does, once for each cancel, when the answer does not come
+    // at once.
+    void send_cancel() noexcept {
+        PGcancel* const cancel = PQgetCancel(handle());
+        if (cancel == nullptr) return;
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        try {
+            std::thread{[cancel, done] {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+                done->store(true);
+            }}.detach();
+            cancel_sent_ = std::move(done);
+        } catch (const std::system_error&) {
+            PQfreeCancel(cancel);
+        }
+    }
+
+    // A cancel that reached the server after the answer came would stop the next statement instead.
+    void await_cancel_sent(Clock::time_point until) const {
+        while (cancel_sent_ != nullptr && !cancel_sent_->load() && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    // The connection is closed under libpq, which then finds it lost; the server rolls back what it had not
+    // committed, whenever it learns.
+    void abandon() noexcept {
+        if (PQsocket(handle()) >= 0) shutdown(PQsocket(handle()), SHUT_RDWR);
+        PQconsumeInput(handle());
+    }
+
+    // Whether a new connection is made and answers, within its bounds.
+    bool server_answers() noexcept try {
+        const PgConnection probe{address_, [this] { start_statement(); }};
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+
+    // Reads the first `count` answers owed, in the order sent, handing an answer ahead to its reader. A failure stops
+    // the transaction on the server, so then every answer is read, which leaves the connection out of the pipeline,
+    // before the first refusal is told, when `tells`, to the one who sent it, and thrown.
+    void read_owed(std::size_t count, bool tells) {
+        std::optional<Owed> refused;
+        std::optional<std::string> refusal;
+        for (std::size_t read = 0; !owed_.empty() && (read < count || refused); ++read) {
+            Owed owed = std::move(owed_.front());
+            owed_.pop_front();
+            // A very large answer is not held beside the rows that the engine holds: it is let go, and asked again.
+            if (owed.reader != nullptr && owed.reader->answers_hugely()) {
+                PQsetSingleRowMode(handle());
+                owed.reader->let_go();
+                owed.reader = nullptr;
+            }
+            Answer answer = owed.is_copy ? answer_to_copy() : answer_ahead(owed.reader != nullptr);
+            if (PgStatement* const reader = owed.reader) {
+                reader->answered_ahead(std::move(answer));
+                answered_.push_back(reader);
+                if (tells && !refused) refusal = refusal_in(reader->answer_ahead(), PGRES_TUPLES_OK);
+            } else if (tells && !refused) {
+                refusal = refusal_in(answer, owed.is_copy ? PGRES_COMMAND_OK : PGRES_TUPLES_OK);
+            }
+            if (refusal && !refused) refused = std::move(owed);
+        }
+        if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
+        if (!refused) return;
+        const Failure failure{*refusal};
+        if (refused->refused) refused->refused(failure);
+        throw failure;
+    }
+
+    // What the server said to refuse an answer, none when it did not; a cancel and a lost connection are thrown.
+    std::optional<std::string> refusal_in(const Answer& answer, ExecStatusType expected) const {
+        try {
+            check(answer.empty() ? nullptr : answer.back().get(), expected);
+            return std::nullopt;
+        } catch (const WaitGivenUp&) {
+            throw;
+        } catch (const ConnectionLost&) {
+            throw;
+        } catch (const Failure& failure) {
+            return failure.what();
+        }
+    }
+
+    Answer answer_to_copy() {
+        Answer answer;
+        answer.push_back(next_result());
+        discard_answer();
+        return answer;
+    }
+
+    // A statement's results, the end of its results, and its mark. A lost connection gives nothing more. The rows of
+    // the first in the pipeline may come one at a time, as libpq keeps the mode of the statement before.
+    // Without `keeps_rows` only the last result is kept, which says how it ended.
+    Answer answer_ahead(bool keeps_rows = true) {
+        Answer answer;
+        while (Result part = next_result()) {
+            if (PQresultStatus(part.get()) == PGRES_PIPELINE_SYNC) return answer;  // an answer lost on the way
+            if (!keeps_rows) answer.clear();
+            answer.push_back(std::move(part));
+        }
+        end_answer_ahead();
         return answer;
     }
 
     void execute(const char* sql) {
         await_answers();
-        const Result result = result_of(PQexec(handle(), sql));
+        sent(PQsendQuery(handle(), sql));
+        const Result result = last_result();
         check(result.get(), PGRES_COMMAND_OK);
     }
 
-    // "committed", "aborted", or blank when it cannot be told.
+    // "committed", "aborted", or blank when it cannot be told: a new connection asks, which a cancel stops.
     std::string outcome_of(const std::string& transaction) noexcept try {
         const std::string sql = translate(dialect().transaction_outcome, dialect());
-        return PgConnection{address_}.first_text(sql, {&transaction, 1});
-    } catch (const Failure&) {
+        return PgConnection{address_, [this] { start_statement(); }}.first_text(sql, {&transaction, 1});
+    } catch (const std::exception&) {
         return {};
+    }
+
+    void connect(const std::function<void()>& while_connecting);
+
+    template <class Which>
+    void forget_ahead_if(Which which) noexcept {
+        std::vector<PgStatement*> readers = answered_;
+        for (const Owed& owed : owed_) {
+            if (owed.reader != nullptr) readers.push_back(owed.reader);
+        }
+        for (PgStatement* reader : readers) {
+            if (which(*reader)) reader->let_go();
+        }
     }
 
     std::string address_;
     std::vector<std::string> passwords_;
     std::unique_ptr<PGconn, decltype(&PQfinish)> connection_;
-    // What asks the server to give up the statement under way, lent to a cancel until the connection is closed.
-    Lent<PGcancel*> cancel_;
+    Bounds bounds_;
     long statements_named_ = 0;
-    bool copy_unanswered_ = false;
-    std::deque<PgStatement*> unread_ahead_;  // a null one is no longer wanted
+    bool in_transaction_ = false;
+    std::deque<Owed> owed_;
+    std::vector<PgStatement*> answered_;              // whose answer sent ahead has come, and waits to be taken
+    bool streaming_ahead_ = false;                    // whether an answer sent ahead is handed as it comes
+    std::shared_ptr<std::atomic<bool>> cancel_sent_;  // whether the last cancel request has gone
 };
 
 // The passwords that an address holds: after the user and a colon, and as a parameter, both as they are written and
@@ -428,39 +735,78 @@ std::vector<std::string> passwords_in_address(const std::string& address) {
     return passwords;
 }
 
-void ignore_notice(void* /*unused*/, const char* /*message*/) {}
-
-PgConnection::PgConnection(const std::string& address)
-    : address_{address},
-      passwords_{passwords_in_address(address)},
-      connection_{PQconnectdb(address.c_str()), PQfinish} {
-    if (PQstatus(handle()) != CONNECTION_OK) {
-        throw Failure{
-            joined("cannot connect to the database; check the address, the server and the login: ", reason(nullptr))};
+// A notice or warning of the server, as one line for whoever listens.
+void tell_notice(void* listener, const PGresult* notice) {
+    const auto& connection = *static_cast<const PgConnection*>(listener);
+    if (!connection.noticed) return;
+    const char* const severity = PQresultErrorField(notice, PG_DIAG_SEVERITY);
+    try {
+        connection.noticed(joined(severity != nullptr ? severity : "NOTICE", ": ", connection.reason(notice)));
+    } catch (...) {
     }
-    PQsetNoticeProcessor(handle(), ignore_notice, nullptr);
-    cancel_.lend(PQgetCancel(handle()));
+}
+
+// The address's own settings come after the defaults, so they hold.
+PgConnection::PgConnection(const std::string& address, const std::function<void()>& while_connecting)
+    : address_{address}, passwords_{passwords_in_address(address)}, connection_{nullptr, PQfinish} {
+    connect(while_connecting);
+    PQsetNoticeReceiver(handle(), tell_notice, this);
     // Texts are UTF-8, dates ISO, and a real comes in words that read back as the same number.
     execute("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3");
 }
 
-PgStatement::PgStatement(PgConnection& connection, std::string sql)
-    : connection_{connection}, sql_{std::move(sql)}, is_copy_{sql_.starts_with("COPY ")} {}
+// Connects a step at a time, so that the bound and a request to stop are seen at once.
+void PgConnection::connect(const std::function<void()>& while_connecting) {
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [keyword, value] : default_settings) {
+        keywords.push_back(keyword);
+        values.push_back(value);
+    }
+    keywords.insert(keywords.end(), {"dbname", nullptr});
+    values.insert(values.end(), {address_.c_str(), nullptr});
+    connection_.reset(PQconnectStartParams(keywords.data(), values.data(), 1));
+    const auto cannot = [&](std::string_view why) {
+        return Failure{joined("cannot connect to the database; check the address, the server and the login: ", why)};
+    };
+    if (handle() == nullptr) throw cannot("out of memory");
+    bounds_ = bounds_of(handle());
+    const Clock::time_point until = Clock::now() + bounds_.connect;
+    for (PostgresPollingStatusType status = PGRES_POLLING_WRITING; status != PGRES_POLLING_OK;) {
+        if (status == PGRES_POLLING_FAILED || PQstatus(handle()) == CONNECTION_BAD) throw cannot(reason(nullptr));
+        pollfd socket{PQsocket(handle()), static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        for (int ready = 0; ready == 0;) {
+            if (while_connecting) while_connecting();
+            if (Clock::now() >= until)
+                throw cannot(joined("the server did not answer within ", bounds_.connect.count(), " s"));
+            ready = poll(&socket, 1, 100);
+            if (ready < 0 && errno == EINTR) ready = 0;
+        }
+        status = PQconnectPoll(handle());
+    }
+    if (PQsetnonblocking(handle(), 1) != 0) throw cannot(reason(nullptr));
+}
+
+PgStatement::PgStatement(PgConnection& connection, std::string sql) : connection_{connection}, sql_{std::move(sql)} {}
 
 // A statement that the server keeps is let go; not in a transaction that has failed, which refuses even that, nor
 // after the connection is lost.
 PgStatement::~PgStatement() {
-    forget_ahead();
+    let_go();
     PGconn* const connection = connection_.handle();
     if (name_.empty() || PQstatus(connection) != CONNECTION_OK) return;
     try {
-        connection_.read_all_answers_ahead();
+        connection_.await_answers();
     } catch (const Failure&) {
     }
     if (PQtransactionStatus(connection) == PQTRANS_INERROR) return;
-    PQclear(PQexec(connection, joined("DEALLOCATE ", name_).c_str()));
+    try {
+        if (PQsendQuery(connection, joined("DEALLOCATE ", name_).c_str()) == 1) connection_.discard_answer();
+    } catch (const Failure&) {
+    }
 }
 
+// Its rows are handed as they come, one at a time, so that only the engine holds them.
 long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) {
     connection_.await_answers();
     connection_.start_statement();
@@ -469,66 +815,143 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
     PGconn* const connection = connection_.handle();
     if (has_run_ && (name_.empty() || signature_ != signature_of_run_)) prepare_on_server();
     const bool prepared = !name_.empty();
-    result_ = prepared ? result_of(PQexecPrepared(connection, name_.c_str(), count, pointers_.data(), sizes_.data(),
-                                                  formats_.data(), binary_ ? 1 : 0))
-                       : result_of(PQexecParams(connection, sql_.c_str(), count, types_.data(), pointers_.data(),
-                                                sizes_.data(), formats_.data(), 0));
+    connection_.sent(prepared ? PQsendQueryPrepared(connection, name_.c_str(), count, pointers_.data(), sizes_.data(),
+                                                    formats_.data(), binary_ ? 1 : 0)
+                              : PQsendQueryParams(connection, sql_.c_str(), count, types_.data(), pointers_.data(),
+                                                  sizes_.data(), formats_.data(), 0));
+    if (streams_rows()) PQsetSingleRowMode(connection);
+    bool learns_binary = !has_run_;
     has_run_ = true;
-    connection_.check(result_.get(), PGRES_COMMAND_OK);
     in_binary_ = prepared && binary_;
-    // Whether its rows can come in binary is learnt from the types of its first result.
-    if (!prepared) {
-        binary_ = true;
-        for (int column = 0; column < PQnfields(result_.get()); ++column)
-            binary_ = binary_ && is_read_in_binary(PQftype(result_.get(), column));
+    return stream_answer(receiver, learns_binary);
+}
+
+// Hands the rows as they come off the connection. Whether they can come in binary is learnt from the types of the
+// first result of a statement's first run.
+long PgStatement::stream_answer(const RowReceiver* receiver, bool learns_binary) {
+    streams_ = true;
+    try {
+        const long changed_rows = receive_answer(receiver, [&] {
+            Result part = connection_.next_result();
+            if (learns_binary && part != nullptr) {
+                learns_binary = false;
+                binary_ = true;
+                for (int column = 0; column < PQnfields(part.get()); ++column)
+                    binary_ = binary_ && is_read_in_binary(PQftype(part.get(), column));
+            }
+            return part;
+        });
+        streams_ = false;
+        connection_.end_answer();
+        return changed_rows;
+    } catch (...) {
+        streams_ = false;
+        try {
+            connection_.end_answer();  // after a refusal, which comes as its last result
+        } catch (const Failure&) {
+        }
+        throw;
     }
-    return hand_rows(receiver);
+}
+
+// Hands the rows of each part of an answer, and gives the number of rows changed. A refusal is thrown once the answer
+// has been read to its end, and so is what the receiver throws, so that the connection is ready for what comes next.
+template <class NextPart>
+long PgStatement::receive_answer(const RowReceiver* receiver, NextPart next_part) {
+    long changed_rows = 0;
+    long rows = 0;
+    Result refused{nullptr, PQclear};
+    bool answered = false;
+    try {
+        while (Result part = next_part()) {
+            const ExecStatusType status = PQresultStatus(part.get());
+            answered = true;
+            if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+                if (refused == nullptr) refused = std::move(part);
+                continue;
+            }
+            if (refused != nullptr) continue;
+            result_ = std::move(part);
+            rows += PQntuples(result_.get());
+            if (receiver != nullptr) receive(*receiver);
+            const char* const changed = PQcmdTuples(result_.get());
+            if (*changed != '\0') changed_rows = std::atol(changed);
+        }
+    } catch (...) {
+        connection_.discard_answer();
+        result_.reset();
+        throw;
+    }
+    result_.reset();
+    most_rows_ = std::max(most_rows_, rows);
+    if (refused != nullptr || !answered) connection_.check(refused.get(), PGRES_COMMAND_OK);
+    return changed_rows;
 }
 
 // Only a select that has run before is sent ahead: it is prepared, and how its rows come is known.
 bool PgStatement::send_ahead(std::span<const SqlValue> values, NoDay no_day) {
-    if (is_copy_ || !has_run_) return false;
-    forget_ahead();
+    if (!has_run_) return false;
+    let_go();
     connection_.start_statement();
     bind(values, no_day);
     if (name_.empty() || signature_ != signature_of_run_) {
         connection_.await_answers();
         prepare_on_server();
     }
-    connection_.send_ahead(*this, {name_.c_str(), static_cast<int>(values.size()), pointers_.data(), sizes_.data(),
-                                   formats_.data(), binary_});
+    connection_.send_ahead(*this, name_.c_str(), static_cast<int>(values.size()), pointers_.data(), sizes_.data(),
+                           formats_.data(), binary_);
+    sent_ahead_with_.emplace();
+    std::ranges::transform(values, std::back_inserter(*sent_ahead_with_), kept);
     return true;
 }
 
-long PgStatement::take_ahead(const RowReceiver* receiver) {
+// What was sent ahead with other values is let go.
+std::optional<long> PgStatement::take_ahead(std::span<const SqlValue> values, const RowReceiver* receiver) {
+    if (!sent_ahead_with_) return std::nullopt;
+    if (!std::ranges::equal(*sent_ahead_with_, values, {}, {}, kept)) {
+        let_go();
+        return std::nullopt;
+    }
     connection_.start_statement();
-    if (answer_ahead_ == nullptr) connection_.read_answers_ahead_until(*this);
-    result_ = std::move(answer_ahead_);
-    connection_.check(result_.get(), PGRES_TUPLES_OK);
     in_binary_ = binary_;
-    return hand_rows(receiver);
-}
-
-void PgStatement::forget_ahead() noexcept {
+    // An answer not yet read off the connection is handed as it comes.
+    if (!answer_ahead_) {
+        const bool owed = connection_.answers_next(*this);
+        sent_ahead_with_.reset();
+        if (!owed) return std::nullopt;
+        return stream_answer(receiver);
+    }
     connection_.forget_ahead(*this);
+    sent_ahead_with_.reset();
+    Answer answer = std::move(answer_ahead_).value_or(Answer{});
     answer_ahead_.reset();
+    return receive_answer(receiver, [&answer] {
+        Result part{nullptr, PQclear};
+        if (!answer.empty()) {
+            part = std::move(answer.front());
+            answer.pop_front();
+        }
+        return part;
+    });
 }
 
-long PgStatement::hand_rows(const RowReceiver* receiver) {
-    if (receiver != nullptr) receive(*receiver);
-    const char* const changed = PQcmdTuples(result_.get());
-    const long changed_rows = *changed == '\0' ? 0 : std::atol(changed);
-    result_.reset();
-    return changed_rows;
+void PgStatement::let_go() noexcept {
+    connection_.forget_ahead(*this);
+    sent_ahead_with_.reset();
+    answer_ahead_.reset();
 }
 
 void PgStatement::prepare_on_server() {
     PGconn* const connection = connection_.handle();
-    if (!name_.empty()) PQclear(PQexec(connection, joined("DEALLOCATE ", name_).c_str()));
+    if (!name_.empty()) {
+        connection_.sent(PQsendQuery(connection, joined("DEALLOCATE ", name_).c_str()));
+        connection_.discard_answer();
+    }
     name_.clear();
     const std::string name = connection_.next_name();
-    const Result prepared =
-        result_of(PQprepare(connection, name.c_str(), sql_.c_str(), static_cast<int>(types_.size()), types_.data()));
+    connection_.sent(
+        PQsendPrepare(connection, name.c_str(), sql_.c_str(), static_cast<int>(types_.size()), types_.data()));
+    const Result prepared = connection_.last_result();
     connection_.check(prepared.get(), PGRES_COMMAND_OK);
     name_ = name;
     signature_ = signature_of_run_;
@@ -604,22 +1027,22 @@ void append_copied(std::string& data, const SqlValue& value) {
 }
 
 // The rows go in COPY's text form: a tab between values and a line for each row, written as they are read and sent a
-// chunk at a time. The server's answer is awaited by the next thing asked of it. A text that the server would refuse
-// is refused before the COPY starts.
-long PgStatement::copy(const CopiedRows& rows) {
+// chunk at a time. The server's answer is awaited by the next thing asked of it, and a refusal told to `refused`. A
+// text that the server would refuse is refused before the COPY starts.
+long PgStatement::copy(const CopiedRows& rows, const OnRefused& refused) {
     connection_.await_answers();
     connection_.start_statement();
     for (const KeptValue& value : rows.values) {
         if (const auto* text = std::get_if<std::string>(&value)) refuse_nul(*text);
     }
-    PGconn* const connection = connection_.handle();
-    const Result started = result_of(PQexec(connection, sql_.c_str()));
+    connection_.sent(PQsendQuery(connection_.handle(), sql_.c_str()));
+    const Result started = connection_.last_result();
     connection_.check(started.get(), PGRES_COPY_IN);
 
     std::string data;
     bool sent = true;
     const auto send = [&] {
-        sent = sent && PQputCopyData(connection, data.data(), static_cast<int>(data.size())) == 1;
+        sent = sent && connection_.put_copy_data(data);
         data.clear();
     };
     constexpr std::size_t chunk = 1 << 18;
@@ -629,8 +1052,8 @@ long PgStatement::copy(const CopiedRows& rows) {
         if (data.size() >= chunk) send();
     });
     if (!data.empty()) send();
-    PQputCopyEnd(connection, sent ? nullptr : "the rows could not be sent");
-    connection_.copy_sent();
+    connection_.end_copy(sent);
+    connection_.copy_sent(refused);
     return static_cast<long>(rows.rows);
 }
 
@@ -716,6 +1139,7 @@ void PgStatement::refuse(int column, std::string_view expected) {
 std::string PgStatement::table_of(int column) try {
     const Oid table = PQftable(result_.get(), column);
     if (table == InvalidOid) return {};
+    if (streams_) connection_.discard_answer();  // the rows that come after this one make way for the question
     const std::string number = std::to_string(table);
     return upper(connection_.first_text("SELECT relname FROM pg_class WHERE oid = CAST($1 AS OID)", {&number, 1}));
 } catch (const Failure&) {
@@ -728,8 +1152,9 @@ bool is_postgresql_address(std::string_view location) {
     return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-std::unique_ptr<Connection> connect_postgresql(const std::string& address) {
-    return std::make_unique<PgConnection>(address);
+std::unique_ptr<Connection> connect_postgresql(const std::string& address,
+                                               const std::function<void()>& while_connecting) {
+    return std::make_unique<PgConnection>(address, while_connecting);
 }
 
 }  // namespace kavro

@@ -1,6 +1,7 @@
 #include "runtime/sql/table.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/number.hpp"
 #include "runtime/pictures.hpp"
@@ -46,9 +47,14 @@ std::string_view ResultRow::code(int column, std::size_t width) {
     return stored;
 }
 
+// Consecutive keys use the whole range of an int, which `whole` does not. A wider number, which a widened column may
+// hold, is refused as a code is: brought into the range it would be another key, priority or count.
 void ResultRow::read(int column, int& field) {
-    // Consecutive keys use the whole range of an int, which `whole` does not.
-    field = static_cast<int>(std::clamp(truncated(number(column)), -2147483647.0, 2147483647.0));
+    constexpr long widest = 2147483647;
+    const double whole = truncated(number(column));
+    if (std::abs(whole) > static_cast<double>(widest))
+        refuse(column, joined("a whole number from -", widest, " to ", widest));
+    field = static_cast<int>(whole);
 }
 
 Table::Table(std::string_view name, std::initializer_list<Index> indexes, std::initializer_list<Column> columns)

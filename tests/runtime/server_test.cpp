@@ -1,0 +1,347 @@
+// A server that stops answering: every wait ends within its bound or at a cancel, and says what it left.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/pictures.hpp"
+#include "runtime/sql/connection.hpp"
+#include "support/payroll.hpp"
+
+namespace kavro::test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using Clock = std::chrono::steady_clock;
+using std::chrono::seconds;
+
+// A socket on loopback that takes connections and says nothing: the system accepts them, and no one reads.
+class MuteServer {
+public:
+    MuteServer() : socket_{::socket(AF_INET, SOCK_STREAM, 0)} {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(socket_, 16);
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~MuteServer() { close(socket_); }
+    MuteServer(const MuteServer&) = delete;
+    MuteServer& operator=(const MuteServer&) = delete;
+
+    int socket() const { return socket_; }
+    int port() const { return port_; }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
+// Forwards connections on loopback to the test server, until it is told to go mute: then it still takes what each
+// side sends, and passes on nothing, and a new connection is taken and never answered.
+class MutingProxy {
+public:
+    MutingProxy(std::string host, int port) : host_{std::move(host)}, port_{port} {
+        accepting_ = std::thread{[this] { accept_all(); }};
+    }
+    ~MutingProxy() {
+        stopped_ = true;
+        shutdown(listener_.socket(), SHUT_RDWR);
+        accepting_.join();
+        for (const int socket : sockets_) shutdown(socket, SHUT_RDWR);
+        for (std::thread& pump : pumps_) pump.join();
+        for (const int socket : sockets_) close(socket);
+    }
+    MutingProxy(const MutingProxy&) = delete;
+    MutingProxy& operator=(const MutingProxy&) = delete;
+
+    int port() const { return listener_.port(); }
+    void go_mute() { mute_ = true; }
+
+private:
+    void accept_all() {
+        for (;;) {
+            const int client = accept(listener_.socket(), nullptr, nullptr);
+            if (client < 0 || stopped_) return;
+            sockets_.push_back(client);
+            if (mute_) continue;
+            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port_));
+            inet_pton(AF_INET, host_.c_str(), &address.sin_addr);
+            connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            sockets_.push_back(server);
+            pumps_.emplace_back([this, client, server] { pump(client, server); });
+            pumps_.emplace_back([this, server, client] { pump(server, client); });
+        }
+    }
+
+    void pump(int from, int to) const {
+        char bytes[1 << 16];
+        for (ssize_t read; (read = recv(from, bytes, sizeof bytes, 0)) > 0;) {
+            if (!mute_) send(to, bytes, static_cast<std::size_t>(read), MSG_NOSIGNAL);
+        }
+    }
+
+    std::string host_;
+    int port_;
+    MuteServer listener_;
+    std::atomic<bool> mute_{false};
+    std::atomic<bool> stopped_{false};
+    std::thread accepting_;
+    std::vector<int> sockets_;
+    std::vector<std::thread> pumps_;
+};
+
+// The libpq address of the test server, or blank when the tests run elsewhere.
+std::string server_address() {
+    const char* const server = std::getenv("KAVRO_TEST_SERVER");
+    return server != nullptr && is_postgresql_address(server) ? server : "";
+}
+
+// Short bounds: 2 s to connect, and keep-alives that give up after 2 s.
+constexpr std::string_view short_bounds =
+    "connect_timeout=2&keepalives_idle=1&keepalives_interval=1&keepalives_count=1";
+
+// The test server's address, through a proxy of this test's.
+class ThroughProxy {
+public:
+    explicit ThroughProxy(const std::string& server) {
+        const std::string_view rest = std::string_view{server}.substr(server.find("://") + 3);
+        const std::string_view authority = rest.substr(0, rest.find('/'));
+        const std::size_t at = authority.rfind('@');
+        const std::string_view host_port = authority.substr(at == std::string_view::npos ? 0 : at + 1);
+        const std::size_t colon = host_port.rfind(':');
+        proxy_.emplace(
+            std::string{host_port.substr(0, colon)},
+            colon == std::string_view::npos ? 5432 : std::atoi(std::string{host_port.substr(colon + 1)}.c_str()));
+        const std::string_view user = at == std::string_view::npos ? "" : authority.substr(0, at + 1);
+        std::string_view path = rest.substr(authority.size());
+        address_ = joined("postgresql://", user, "127.0.0.1:", proxy_->port(), path, contains(path, "?") ? "&" : "?",
+                          short_bounds);
+    }
+
+    const std::string& address() const { return address_; }
+    MutingProxy& proxy() { return *proxy_; }
+
+private:
+    std::optional<MutingProxy> proxy_;
+    std::string address_;
+};
+
+// How long the work took, and what it failed with.
+struct Ending {
+    Clock::duration took;
+    std::string error;
+    bool untold = false;
+    bool given_up = false;
+};
+
+template <class Work>
+Ending ending_of(Work work) {
+    const Clock::time_point started = Clock::now();
+    Ending ending;
+    try {
+        work();
+    } catch (const WaitGivenUp& given_up) {
+        ending.given_up = true;
+        ending.error = given_up.what();
+    } catch (const UntoldCommit& failure) {
+        ending.untold = true;
+        ending.error = failure.what();
+    } catch (const Failure& failure) {
+        ending.error = failure.what();
+    }
+    ending.took = Clock::now() - started;
+    return ending;
+}
+
+// Connecting to a server that never answers ends by itself at the address's bound, and at once when the one who
+// waits says to stop.
+TEST(Server, ConnectingEndsAtItsBoundOrWhenToldToStop) {
+    const MuteServer mute;
+    const std::string address = joined("postgresql://kavro@127.0.0.1:", mute.port(), "/payroll");
+
+    const Ending bounded = ending_of([&] { connect(joined(address, "?connect_timeout=2"), Opening::existing); });
+    EXPECT_THAT(bounded.error, AllOf(HasSubstr("cannot connect"), HasSubstr("did not answer within 2 s")));
+    EXPECT_GE(bounded.took, seconds(2));
+    EXPECT_LT(bounded.took, seconds(4));
+
+    const Clock::time_point started = Clock::now();
+    const Ending stopped = ending_of([&] {
+        connect(address, Opening::existing, [&] {
+            if (Clock::now() - started > std::chrono::milliseconds(300)) throw Failure{"stopped"};
+        });
+    });
+    EXPECT_EQ(stopped.error, "stopped");
+    EXPECT_LT(stopped.took, seconds(1));
+}
+
+// A cancel returns at once, whatever the server does; the statement that waits for a server that has stopped
+// answering gives up within the connect bound, and leaves the connection lost.
+TEST(Server, GivesUpAStatementAtACancelThoughTheServerIsMute) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    ThroughProxy through{server};
+    Database db{connect(through.address(), Opening::existing)};
+    const Transaction transaction{db};
+    EXPECT_EQ(db.value<int>("SELECT 1"), 1);
+    through.proxy().go_mute();
+
+    auto waiting = std::async(std::launch::async, [&] { return ending_of([&] { db.value<int>("SELECT 2"); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Ending cancel = ending_of([&] { db.cancel(); });
+    EXPECT_LT(cancel.took, std::chrono::milliseconds(100));
+    const Ending statement = waiting.get();
+    EXPECT_TRUE(statement.given_up) << statement.error;
+    EXPECT_LT(statement.took, seconds(4));
+    EXPECT_TRUE(db.is_lost());
+}
+
+// The statements of a trigger that takes its time at the commit.
+constexpr std::string_view slow_commit =
+    "CREATE TEMPORARY TABLE SLOW (N INTEGER); "
+    "CREATE FUNCTION pg_temp.slowly() RETURNS trigger LANGUAGE plpgsql AS "
+    "'BEGIN PERFORM pg_sleep(3); RETURN NULL; END'; "
+    "CREATE CONSTRAINT TRIGGER slowly AFTER INSERT ON SLOW DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+    "EXECUTE FUNCTION pg_temp.slowly()";
+
+// A connection that goes mute in a transaction is found lost once it has heard nothing for as long as its keep-alives
+// take, and a new connection cannot be made: what it says is that nothing was changed. A commit that goes mute so
+// cannot be told, for its outcome cannot be asked.
+TEST(Server, FindsAMuteConnectionLostWithinItsBound) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    for (const bool commits : {false, true}) {
+        ThroughProxy through{server};
+        Database db{connect(through.address(), Opening::existing)};
+        db.execute_script(slow_commit);
+        Transaction transaction{db};
+        db.execute("INSERT INTO SLOW (N) VALUES (1)");
+        std::thread muting{[&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(commits ? 500 : 0));
+            through.proxy().go_mute();
+        }};
+        if (!commits) muting.join();
+        const Ending ending = ending_of([&] {
+            if (commits) {
+                transaction.commit();
+            } else {
+                db.value<int>("SELECT COUNT(*) FROM SLOW");
+            }
+        });
+        if (commits) muting.join();
+        // The quiet bound, a new connection's bound, and for the commit the asking of its outcome.
+        EXPECT_LT(ending.took, seconds(commits ? 9 : 6)) << commits;
+        EXPECT_TRUE(db.is_lost()) << commits;
+        if (commits) {
+            EXPECT_TRUE(ending.untold) << ending.error;
+        } else {
+            EXPECT_THAT(ending.error,
+                        AllOf(HasSubstr("the connection to the server was lost"), HasSubstr("; nothing was changed")));
+        }
+    }
+}
+
+// A cancel that lands in the commit, while the server checks a deferred constraint, stops it: the commit fails as a
+// wait given up, and nothing is stored.
+TEST(Server, StopsACommitAtACancel) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database db{connect(server, Opening::existing)};
+    db.execute_script(slow_commit);
+    const Ending ending = ending_of([&] {
+        Transaction transaction{db};
+        db.execute("INSERT INTO SLOW (N) VALUES (1)");
+        std::thread cancel{[&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db.cancel();
+        }};
+        try {
+            transaction.commit();
+        } catch (...) {
+            cancel.join();
+            throw;
+        }
+        cancel.join();
+    });
+    EXPECT_TRUE(ending.given_up) << ending.error;
+    EXPECT_LT(ending.took, seconds(5));
+    db.resume();
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM SLOW"), 0);
+}
+
+// The server's notices and warnings are told, each as one line with its severity.
+TEST(Server, TellsWhatTheServerWarnsOf) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database db{connect(server, Opening::existing)};
+    std::vector<std::string> told;
+    db.noticed() = [&](std::string_view notice) { told.emplace_back(notice); };
+    db.execute_script("DO 'BEGIN RAISE WARNING ''no rate for %'', 2024; RAISE NOTICE ''read''; END'");
+    EXPECT_THAT(told, ::testing::ElementsAre(HasSubstr("WARNING: no rate for 2024"), HasSubstr("NOTICE: read")));
+}
+
+long resident_bytes() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream{"/proc/self/statm"} >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The rows of a large answer are handed as they come, so reading them holds no more than a few of them beside what
+// the receiver keeps: here nothing. So it is for one read ahead, whether it is taken as it comes, or something else
+// is asked first, which lets it go and has it asked again.
+TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database db{connect(server, Opening::existing)};
+    long highest = 0;
+    const auto count_rows = [&] {
+        long rows = 0;
+        db.for_each_row("SELECT N, REPEAT('x', 200), N * 1.5 FROM generate_series(1, ?) AS N",
+                        SqlValues{SqlValue{300'000L}}, [&](ResultRow& row) {
+                            if (++rows % 10'000 == 0) highest = std::max(highest, resident_bytes());
+                            (void)row.text(1);
+                        });
+        return rows;
+    };
+    const auto read_ahead = [&] {
+        const ReadingAhead ahead{db};
+        count_rows();
+    };
+    count_rows();  // the first run comes in text, and the second in binary; each must stream
+    const long before = resident_bytes();
+    highest = before;
+    EXPECT_EQ(count_rows(), 300'000);
+
+    read_ahead();
+    long trips = db.round_trips();
+    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(db.round_trips(), trips);
+
+    read_ahead();
+    EXPECT_EQ(db.value<int>("SELECT 1"), 1);
+    trips = db.round_trips();
+    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(db.round_trips(), trips + 1);
+    EXPECT_LT(std::max(highest, resident_bytes()) - before, 20L << 20);  // the whole answer is some 80 MB
+}
+
+}  // namespace
+}  // namespace kavro::test
