@@ -24,8 +24,17 @@ struct Grouping {
     CodeMap<4, double> percents;
     std::size_t last_place = 0;  // in the run's queue of concepts, of the member liquidated last, from 1
     const ConceptRow* last_member = nullptr;
-    std::string unknown_member;  // the first that CPT lacks, which no movement of a run can be
+    std::string unknown_member;  // the first that CPT and the paid history lack, which no movement of a run can be
 };
+
+// A concept that CPT no longer holds may stay in a grouping for the totals of what was paid with it. Asked only of a
+// code that CPT lacks.
+bool is_in_paid_history(Context& ctx, std::string_view code) {
+    return ctx.db.value<int>("SELECT COUNT(*) FROM CAD WHERE CAD.CONCEPTO = ?"
+                             " AND EXISTS (SELECT 1 FROM ACU WHERE ACU.CONCEPTO = CAD.CONCEPTO)",
+                             std::string{code})
+         > 0;
+}
 
 struct Groupings {
     explicit Groupings(Context& ctx) {
@@ -38,7 +47,8 @@ struct Groupings {
             Grouping& grouping = by_code[row.agrupacion];
             grouping.members.push_back(row);
             grouping.percents[row.concepto] += row.signo == "+" ? row.porcent : -row.porcent;
-            if (grouping.unknown_member.empty() && concepts.find(row.concepto) == nullptr)
+            if (grouping.unknown_member.empty() && concepts.find(row.concepto) == nullptr
+                && !is_in_paid_history(ctx, row.concepto.view()))
                 grouping.unknown_member = trimmed(row.concepto.view());
             const std::size_t* place = places.find(row.concepto);
             if (place != nullptr && *place > grouping.last_place) {
@@ -64,7 +74,8 @@ const Grouping* find_grouping(Context& ctx, std::string_view code) {
 }
 
 // A concept that totals what this employee has been paid so far sees only the concepts liquidated before it, and never
-// one that CPT lacks. A total of the paid history may hold a concept that is no longer in CPT, and is not told.
+// one that CPT lacks. A concept no longer in CPT that the paid history (ACU) holds is a grouping's on purpose, for the
+// totals of the history, and is not told.
 void check_members(Context& ctx, const Grouping& grouping, std::string_view code) {
     if (!grouping.unknown_member.empty()) [[unlikely]] {
         ctx.trace.write_slip({"it totals grouping ", trimmed(code), ", whose concept ", grouping.unknown_member,

@@ -58,6 +58,15 @@ sqlite3 -bail "$pensioner" "DELETE FROM ESE WHERE EMPLEADO = '011' AND SERVICIO 
     UPDATE EMP SET F_JUBILADO = '2023-06-01' WHERE EMPLEADO = '011'" || fail "no pensioner"
 expect 0 "Done: 11 employees" run --db "$pensioner" "${april[@]}" --yes --strict
 
+# A concept no longer in CPT stays in its grouping for the totals of what was paid with it (the service bonus's
+# average of SAL); the paid history holds it, so it is no slip.
+history=$folder/history.db
+cp "$sample" "$history"
+sqlite3 -bail "$history" "INSERT INTO CAD (AGRUPACION, CONCEPTO, SIGNO, PORCENT) VALUES ('SAL', '1099', '+', 100);
+    INSERT INTO ACU (EMPLEADO, CONCEPTO, ANO, MES, PERIODO, TIPO_NOM, CLASE_NOM, F_P, VALOR)
+    VALUES ('001', '1099', '2023', '12', '01', '01', '01', '2023-12-31', 50000)" || fail "no concept of the history"
+expect 0 "Done: 11 employees" run --db "$history" "${april[@]}" --yes --strict
+
 # A folder is no database, and a date that is not one is told for the employee whose row holds it.
 expect 1 "$folder is a folder, not a database file; name the file in it" run --db "$folder" "${april[@]}" --yes
 cp "$sample" "$folder/slip.db"
