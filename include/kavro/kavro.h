@@ -252,7 +252,8 @@ typedef struct kavro_trace_line {
 KAVRO_API kavro_status kavro_list_trace(const char* employee, const char* concept_,
                                         void (*each)(void* user, const kavro_trace_line*), void* user);
 
-/* The same, of the run numbered `run`; 0 is the last. Neither changes the database. */
+/* The same, of the run numbered `run`; 0 is the last, a run that wrote no trace lists nothing, and a negative number
+ * fails. Neither changes the database. */
 KAVRO_API kavro_status kavro_list_run_trace(long run, const char* employee, const char* concept_,
                                             void (*each)(void* user, const kavro_trace_line*), void* user);
 
@@ -264,6 +265,8 @@ typedef struct kavro_trace_runs {
     int concept_traced;    /* whether the concept named has the key Debug, set to a number other than 0 */
 } kavro_trace_runs;
 
+/* Fills `runs` for an employee (his code is required), and for one of his concepts unless `concept_` is blank. It
+ * needs an open database, not a prepared period, and changes nothing; it calls back nobody. */
 KAVRO_API kavro_status kavro_find_trace(const char* employee, const char* concept_, kavro_trace_runs* runs);
 
 /* The policies (LQ001 to LQ74P), RCALL, the restriction procedures, PROPORC, VLR_NETO and TOTAL are exported too, each

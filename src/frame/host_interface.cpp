@@ -167,7 +167,7 @@ void list_trace(Database& db, long run, std::string_view employee, std::string_v
     SqlValues values;
     if (run > 0) {
         sql += "?";
-        values.emplace_back(static_cast<int>(run));
+        values.emplace_back(run);  // whole: a number beyond the column's is no run, not another
     } else {
         sql += "(SELECT MAX(L.CORRIDA) FROM RRU L)";
     }
@@ -196,6 +196,7 @@ bool is_traced(Database& db, std::string_view concept_code) {
 }
 
 kavro_trace_runs find_trace(Database& db, std::string_view employee, std::string_view concept_code) {
+    if (is_blank(employee)) throw Failure{"no employee was given; name the one whose trace to look for"};
     kavro_trace_runs runs{};
     const std::string code{trimmed(employee)};
     runs.employee_exists = db.value<int>("SELECT COUNT(*) FROM EMP WHERE RTRIM(EMPLEADO) = ?", code) > 0;
