@@ -58,6 +58,11 @@ sqlite3 -bail "$pensioner" "DELETE FROM ESE WHERE EMPLEADO = '011' AND SERVICIO 
     UPDATE EMP SET F_JUBILADO = '2023-06-01' WHERE EMPLEADO = '011'" || fail "no pensioner"
 expect 0 "Done: 11 employees" run --db "$pensioner" "${april[@]}" --yes --strict
 
+# One rehired keeps the date of his last retirement, which stops nothing while his state is blank.
+cp "$sample" "$folder/slip.db"
+sqlite3 -bail "$folder/slip.db" "UPDATE EMP SET F_RETIRO = '2020-12-31' WHERE EMPLEADO = '001'" || fail "no rehire"
+expect 0 "Done: 11 employees" run --db "$folder/slip.db" "${april[@]}" --yes --strict
+
 # A concept no longer in CPT stays in its grouping for the totals of what was paid with it (the service bonus's
 # average of SAL); the paid history holds it, so it is no slip.
 history=$folder/history.db
