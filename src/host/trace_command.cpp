@@ -59,7 +59,10 @@ int trace(const Options& options) {
     if (kavro_find_trace(options.employee.c_str(), options.concept_code.c_str(), &runs) != KAVRO_DONE)
         return report_failure();
     if (options.trace_run > runs.last) {
-        std::cerr << "kavro: there is no run " << options.trace_run << "; the last is " << runs.last << '\n';
+        std::cerr << "kavro: there is no run " << options.trace_run
+                  << (runs.last == 0 ? std::string{"; the trace holds none yet"}
+                                     : "; the last is " + std::to_string(runs.last))
+                  << '\n';
         return usage_error;
     }
     const long run = options.trace_run > 0 ? options.trace_run : runs.last;

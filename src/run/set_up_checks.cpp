@@ -85,9 +85,10 @@ private:
     // One rehired in his own row may keep the date of his last retirement: it stops nothing while his state is blank
     // and the date lies before the period.
     void retirements_after_hires() {
-        const Sql retired_before_hire = Sql{"EMP.F_RETIRO < EMP.F_INGRESO AND (NOT IS_BLANK(EMP.ESTADO) OR "
-                                            "EMP.F_RETIRO >= ?)",
-                                            {own.f_inicial}};
+        const Sql retired_before_hire =
+            Sql{"EMP.F_RETIRO < EMP.F_INGRESO AND (NOT IS_BLANK(EMP.ESTADO) OR "
+                "EMP.F_RETIRO >= ?)",
+                {own.f_inicial}};
         tell_each(Sql{"SELECT COUNT(*), MIN(EMP.EMPLEADO) FROM EMP WHERE "}
                       + (arma_filtroemp(run) & retired_before_hire) + " HAVING COUNT(*) > 0",
                   0, [](ResultRow&) {

@@ -30,9 +30,10 @@ struct Grouping {
 // A concept that CPT no longer holds may stay in a grouping for the totals of what was paid with it. Asked only of a
 // code that CPT lacks.
 bool is_in_paid_history(Context& ctx, std::string_view code) {
-    return ctx.db.value<int>("SELECT COUNT(*) FROM CAD WHERE CAD.CONCEPTO = ?"
-                             " AND EXISTS (SELECT 1 FROM ACU WHERE ACU.CONCEPTO = CAD.CONCEPTO)",
-                             std::string{code})
+    return ctx.db.value<int>(
+               "SELECT COUNT(*) FROM CAD WHERE CAD.CONCEPTO = ?"
+               " AND EXISTS (SELECT 1 FROM ACU WHERE ACU.CONCEPTO = CAD.CONCEPTO)",
+               std::string{code})
          > 0;
 }
 

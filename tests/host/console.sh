@@ -288,6 +288,7 @@ sqlite3 "$copy" "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500) NOT NULL
     INSERT INTO RRU VALUES ('an earlier line')"
 # Listing it changes nothing of it.
 expect 0 "The trace table holds no numbered run yet." trace --db "$copy" --employee 002
+expect 2 "there is no run 1; the trace holds none yet" trace --db "$copy" --employee 002 --run 1
 [ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM pragma_table_info('RRU')")" = 1 ] || fail "listing the trace changed RRU"
 "$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null
 expect 0 "No liquidado por SoloNVN" trace --db "$copy" --employee 002 --concept 1201
