@@ -252,6 +252,23 @@ typedef struct kavro_trace_line {
 KAVRO_API kavro_status kavro_list_trace(const char* employee, const char* concept_,
                                         void (*each)(void* user, const kavro_trace_line*), void* user);
 
+/* The same, of the run numbered `run`; 0 is the last, a run that wrote no trace lists nothing, and a negative number
+ * fails. Neither changes the database. */
+KAVRO_API kavro_status kavro_list_run_trace(long run, const char* employee, const char* concept_,
+                                            void (*each)(void* user, const kavro_trace_line*), void* user);
+
+/* Where to look for an employee's trace. */
+typedef struct kavro_trace_runs {
+    long last;             /* the number of the last run that wrote the trace; 0 when none has */
+    long last_of_employee; /* of the last that wrote a line of the employee (of the concept, when one is named) */
+    int employee_exists;   /* whether EMP holds the employee */
+    int concept_traced;    /* whether the concept named has the key Debug, set to a number other than 0 */
+} kavro_trace_runs;
+
+/* Fills `runs` for an employee (his code is required), and for one of his concepts unless `concept_` is blank. It
+ * needs an open database, not a prepared period, and changes nothing; it calls back nobody. */
+KAVRO_API kavro_status kavro_find_trace(const char* employee, const char* concept_, kavro_trace_runs* runs);
+
 /* The policies (LQ001 to LQ74P), RCALL, the restriction procedures, PROPORC, VLR_NETO and TOTAL are exported too, each
  * as `void NAME(void)`. The run calls them itself for its concepts; called by the host, outside a run or from one of
  * its callbacks, they store nothing, and fail. */

@@ -48,6 +48,7 @@ void RunReport::clear() {
     movements_stored_ = 0;
     results_replaced_ = 0;
     month_history_read_ = false;
+    profile_missing_ = false;
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
@@ -67,8 +68,13 @@ void RunReport::note(Undone kind, std::string_view employee_code, std::string_vi
 void RunReport::note_missing_table(std::string_view table_class) {
     const std::string_view named = trimmed(table_class);
     table_told_for_.clear();
+    // The withholding's table class is the profile's.
+    const bool of_missing_profile = named.empty() && profile_missing_ && tbc_.pol_period.is("LQ074", "LQ74A", "LQ74P");
     note(Undone::missing_setting,
-         named.empty() ? std::string{"its table class is blank"} : joined("TIM has no row of table class ", named));
+         of_missing_profile ? std::string{"PRF has no row, so there is no withholding table class; add the withholding "
+                                          "profile's row to PRF, with its CLASE_TIMP"}
+         : named.empty()    ? std::string{"its table class is blank"}
+                            : joined("TIM has no row of table class ", named));
     table_told_for_ = joined(trimmed(emp_.empleado.view()), '\0', trimmed(tbc_.concepto.view()));
 }
 
@@ -94,6 +100,12 @@ std::string RunReport::note_key_of_other_kind(std::string_view concept_code, std
 
 void RunReport::note_left_out(std::string_view employee, std::string_view why) {
     add({Undone::left_out, std::string{trimmed(employee)}, {}, std::string{why}});
+}
+
+void RunReport::note_slip(std::string_view concept_code, std::string_view text, long employees,
+                          std::string_view first) {
+    add({Undone::set_up_slip, std::string{trimmed(first)}, std::string{trimmed(concept_code)}, std::string{text},
+         employees});
 }
 
 void RunReport::note_paid_from_hire(std::string_view employee, std::string_view why) {

@@ -263,7 +263,7 @@ leaver=$("$kavro" run --db "$copy" "${april[@]}" --yes)
 # The last run's trace of an employee, in the order written; of one concept when asked. Here the transport allowance
 # is traced, and paid only when reported, which it is for nobody.
 cp "$db" "$copy"
-expect 0 "The last run wrote no trace line of employee 002, concept 1201. To trace a concept, give it the key Debug" \
+expect 0 ", the last, wrote no trace line of employee 002, concept 1201. To trace a concept, give it the key Debug" \
     trace --db "$copy" --employee 002 --concept 1201
 expect 2 "--employee is required" trace --db "$copy"
 sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES
@@ -273,9 +273,23 @@ traced=$("$kavro" trace --db "$copy" --employee 002 --concept 1201)
 [[ $traced == "Run "*", employee 002:"$'\n'"1201   ------------INICIA CONCEPTO 1201 EMPLEADO 002 "*$'\n'*"1201   Concepto 1201 No liquidado por SoloNVN S sin novedades w_Rep# 0" ]] \
     || fail "the trace of a concept passed over: $traced"
 [ "$(grep -c 'INICIA CONCEPTO' <<< "$traced")" = 1 ] || fail "the trace of the last run holds an earlier one's: $traced"
+# A re-run of one employee hides no other's trace: it points to the run that has it, which --run lists.
+"$kavro" run --db "$copy" "${april[@]}" --yes --employee 001 > /dev/null
+last=$(sqlite3 "$copy" "SELECT MAX(CORRIDA) FROM RRU")
+expect 0 "Run $last, the last, wrote no trace line of employee 002, concept 1201. Run $((last - 1)) did: kavro trace --run $((last - 1)) --employee 002 --concept 1201. The concept has the key Debug, so run $last did not reach his concepts" \
+    trace --db "$copy" --employee 002 --concept 1201
+expect 0 "Run $((last - 1)), employee 002:"$'\n'"1201   ------------INICIA CONCEPTO 1201 EMPLEADO 002" \
+    trace --db "$copy" --employee 002 --concept 1201 --run $((last - 1))
+expect 0 "Run $last (the last), employee 001:" trace --db "$copy" --employee 001 --concept 1201
+expect 2 "there is no run $((last + 1)); the last is $last" trace --db "$copy" --employee 001 --run $((last + 1))
+expect 0 "No employee has the code 10, and no run traced one." trace --db "$copy" --employee 10
 # A trace table that an earlier version created, with another program's line, gets its columns from the next run.
 sqlite3 "$copy" "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500) NOT NULL DEFAULT '');
     INSERT INTO RRU VALUES ('an earlier line')"
+# Listing it changes nothing of it.
+expect 0 "The trace table holds no numbered run yet." trace --db "$copy" --employee 002
+expect 2 "there is no run 1; the trace holds none yet" trace --db "$copy" --employee 002 --run 1
+[ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM pragma_table_info('RRU')")" = 1 ] || fail "listing the trace changed RRU"
 "$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null
 expect 0 "No liquidado por SoloNVN" trace --db "$copy" --employee 002 --concept 1201
 [ "$(sqlite3 "$copy" "SELECT CORRIDA FROM RRU WHERE NOMBRE = 'an earlier line'")" = 0 ] || fail "an earlier line was lost"

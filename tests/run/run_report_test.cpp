@@ -50,7 +50,8 @@ TEST(RunReport, NamesTheEmployeesThatTheRunPassedOverForAReasonEasilyMissed) {
     EXPECT_THAT(told(payroll, Undone::left_out),
                 ElementsAre("R2: retired on 10.04.2024 without a settlement in LQE that liq:CtrolRet N takes",
                             joined("R1: retired on 20.04.2024 with no novelty of the period; ", by_state,
-                                   " a retired employee only for his novelties"),
+                                   " a retired employee only for his novelties; liq:CtrolRet N pays no leaver up to "
+                                   "that day: set it to S, and Liq:CicloxEstado to N"),
                             joined("S1: state S; ", by_state, " only those whose state is blank")));
     EXPECT_THAT(result.trace, Contains(" employee S1 not liquidated: state S; Liq:CicloxEstado S takes only those "
                                        "whose state is blank"));
