@@ -4,6 +4,7 @@
 #include <set>
 
 #include "run/cycle.hpp"
+#include "run/route.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {
@@ -148,13 +149,18 @@ private:
         if (holders.empty()) return;
 
         confirm_replacing(ctx, trace, delete_results, static_cast<long>(holders.size()));
+        if (ctx.report.replaces_earlier_results()) ctx.report.replaced_results(static_cast<long>(holders.size()));
         show_stage(ctx, "Borrando Liquidacion Anterior LimpiarMLQEMPV");
         for (const Sql& some : rows.statements) limpiarmlqempv(some);
         vosk::forget_run_movements(ctx);
     }
 
-    // What the rule reads of the employees' own records, by their codes as stored.
-    using Records = std::map<std::string, Standing, std::less<>>;
+    // What the rule reads of the employees' own records, and their salaries, by their codes as stored.
+    struct Record {
+        Standing standing;
+        std::vector<HslRow> salaries;
+    };
+    using Records = std::map<std::string, Record, std::less<>>;
     Records records_of(const std::vector<Membership>& qempv, const std::vector<Membership>& qempz) {
         std::set<std::string> codes;
         for (const auto* queue : {&qempv, &qempz}) {
@@ -168,21 +174,28 @@ private:
             for_each_row(statement, [&](ResultRow& row) {
                 Standing employee = Standing::read(row);
                 std::string code = employee.empleado;
-                records.emplace(std::move(code), std::move(employee));
+                records.emplace(std::move(code), Record{std::move(employee), {}});
             });
+            SalaryRows salaries = salaries_to_period_end(run, of_employees("HSL", few));
+            for (auto& [code, record] : records) {
+                const auto own = salaries.find(std::string{trimmed(code)});
+                if (own != salaries.end()) record.salaries = std::move(own->second);
+            }
         });
         return records;
     }
 
-    // The rows whose employee the continuation lets through, as it will when each row's turn comes.
+    // The rows whose employee the continuation lets through, and the route for his salary, as they will when each
+    // row's turn comes.
     std::vector<Membership> paid_again(const std::vector<Membership>& members, const Records& records) {
+        const Span days{run.period.f_inicial, run.period.f_final};
         std::vector<Membership> paid;
         for (const Membership& member : members) {
             const auto record = records.find(member.empleado);
             if (record == records.end()) continue;  // a row whose employee is missing is not paid
-            const Admission admission =
-                admit(run, record->second, {}, Span{run.period.f_inicial, run.period.f_final}, Admitting::quiet);
-            if (admission.liquidates()) paid.push_back(member);
+            const Record& employee = record->second;
+            const Admission admission = admit(run, employee.standing, {}, days, Admitting::quiet);
+            if (admission.liquidates() && has_salary(run, employee.salaries, days.to)) paid.push_back(member);
         }
         return paid;
     }

@@ -162,9 +162,10 @@ public:
     bool check_and_liquidate(Segment segment) {
         reset_for_employee(ctx);
         // An order's balance counts what the earlier segments took for it, since ACU holds only earlier periods.
+        const std::string code{emp.empleado.stored()};
         if (segment == Segment::first) {
             ctx.garnished.clear();
-            run.clearing_due = run.delmlq == Clearing::each_employee;
+            run.clearing_due = run.delmlq == Clearing::each_employee || run.cleared_at_turn.contains(code);
         }
         glo.e_d = emp.empleado;
         if (settings.cargarape == "S") vosk::o_cargarape(ctx);
@@ -173,12 +174,13 @@ public:
         const Admission admission = continuaemp();
         trace(" DESPUES DE CONTINUAEMP EMP:ESTADO ", emp.estado, " SEGUIR# ", admission.continues, " EMP:IND_P_LIQ ",
               emp.ind_p_liq, " EMP:CCOSTO ", emp.ccosto, " EMP:DPTO ", emp.dpto, " EMP:AREA ", emp.area);
-        const std::string code{emp.empleado.stored()};
-        if (!admission.liquidates()) {
-            run.not_paid_because[code] = admission.why_not;
+        // The route stops one without a salary before it pays him anything.
+        const bool salaried = has_salary(run, rows_of<HslRow>(ctx), glo.f_final);
+        if (!admission.liquidates() || !salaried) {
+            run.not_paid_because[code] = admission.liquidates() ? std::string{without_salary} : admission.why_not;
         } else {
             // His earlier results go just before his first part that is paid again, and only then.
-            if (std::exchange(run.clearing_due, false)) limpiarmlq(run);
+            if (std::exchange(run.clearing_due, false)) clear_own_results(code);
             run.liquidated.insert(code);
         }
         if (admission.continues) proceso_(admission);
@@ -186,6 +188,13 @@ public:
     }
 
 private:
+    // As a re-run clears its employee's: one whom a run of kind P, V or D could only judge as his turn came.
+    void clear_own_results(const std::string& code) {
+        run.cleared_at_turn.erase(code);
+        const Restore alone{run.delmlq, Clearing::each_employee};
+        limpiarmlq(run);
+    }
+
     Admission continuaemp() {
         const Admission admission =
             admit(run, Standing::of(emp), rows_of<LqeRow>(ctx), Span{glo.f_inicial, glo.f_final}, Admitting::traced);

@@ -4,12 +4,15 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "run/state.hpp"
+#include "shared/tables/structure.hpp"
 
 namespace kavro::run {
 
 struct Standing;
+struct Holder;
 
 // VERIFICA_ENVIOS: asks whether to go on when some module has sent nothing to the period.
 void verifica_envios(Run& run);
@@ -39,13 +42,27 @@ void manejopromarit(Run& run);
 // Earlier results. Messages go at the start of every cycle.
 void limpiarmlq(Run& run);  // clears its results; the current employee's alone when the mark says so
 void limpiarmlq(Run& run, std::span<const std::string> employees);  // clears those employees' results
-// Those of the selection who have movements in the period, each in turn, with their settlements when retired.
-void for_each_holder(Run& run, const std::function<void(const Standing&, std::span<const LqeRow>)>& each);
+// Those of the selection who have movements in the period, each in turn.
+void for_each_holder(Run& run, const std::function<void(const Holder&)>& each);
+
+// Rows of a table by their employee's code, in the table's order, and those of one employee.
+template <class Row>
+using Owned = std::unordered_map<std::string, std::vector<Row>>;
+template <class Row>
+std::span<const Row> rows_in(const Owned<Row>& rows, std::string_view employee) {
+    const auto own = rows.find(std::string{trimmed(employee)});
+    return own != rows.end() ? std::span<const Row>{own->second} : std::span<const Row>{};
+}
+// The salary rows up to the period's last day of the employees whom the condition on HSL.EMPLEADO names.
+using SalaryRows = Owned<HslRow>;
+SalaryRows salaries_to_period_end(Run& run, const Sql& of_employees);
 void borra_mgl(Run& run);                            // clears all messages
 void borra_meft(Run& run, const Sql& of_employees);  // clears those employees' withholding records
 
 // Liquidates the current employee: whole, or once for each structure that he had in the period.
 void liquidate_in_segments(Run& run);
+// Whether a structure change (DTRV) gives an employee a segment of the period, with Liq:RevDTRV S.
+bool makes_segment(const Run& run, const DtrvRow& change);
 
 // An employee who is not split has just the first segment. One cleared alone as his turn comes is cleared before the
 // first of his segments that is paid, and only then.
@@ -76,6 +93,9 @@ struct Admission {
     bool liquidates() const { return continues && !restricted; }
 };
 
+// Why the run does not pay an employee whom the continuation lets through, in the report's words.
+constexpr std::string_view without_salary = "no salary in HSL for the period (Empleado sin salario definido)";
+
 // What the rule reads of an employee's record.
 struct Standing {
     std::string empleado;  // as stored
@@ -90,6 +110,14 @@ struct Standing {
     static constexpr std::string_view columns =
         "EMP.EMPLEADO, EMP.ESTADO, EMP.F_RETIRO, EMP.F_ANTIGUEDAD, EMP.IND_P_LIQ, EMP.DOCTO_IDENT";
     static Standing read(ResultRow& row);
+};
+
+// An employee of the selection who holds earlier results of the period, with what decides whether he is paid again.
+struct Holder {
+    Standing standing;
+    std::span<const LqeRow> settlements;  // his final settlements, when he is retired
+    std::span<const HslRow> salaries;     // his salary rows up to the period's last day
+    bool split = false;                   // he is liquidated in structure segments, each judged as it comes
 };
 
 // Whether the trace follows the rule: the continuation's does, the clearing's look ahead does not.

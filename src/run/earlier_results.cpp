@@ -1,5 +1,6 @@
 // What an earlier run of the period left must go before it is liquidated again: movements, the loans opened for
 // negative balances, messages and withholding records.
+#include <algorithm>
 #include <span>
 #include <unordered_map>
 
@@ -16,7 +17,8 @@ public:
     explicit EarlierResults(Run& state, std::span<const std::string> employees = {})
         : Step{state}, employees_{employees} {}
 
-    void each_holder(const std::function<void(const Standing&, std::span<const LqeRow>)>& each) {
+    // A statement for each table that the rules read, for all the holders at once.
+    void each_holder(const std::function<void(const Holder&)>& each) {
         trace_time(" ANTES BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
         const Sql condition = holders();
         std::vector<Standing> found;
@@ -24,12 +26,32 @@ public:
                      [&](ResultRow& row) { found.push_back(Standing::read(row)); });
         trace("FILTRADO MLQ ", condition.shown(), " HayMLQ# ", !found.empty());
         trace_time(" despues BuscarMLQ Glo:HraIni ", ctx.progress.hraini);
+        if (found.empty()) return;
 
-        const auto settlements = settlements_of_retired(condition);
-        for (const Standing& holder : found) {
-            const auto own = settlements.find(std::string{trimmed(holder.empleado)});
-            each(holder, own != settlements.end() ? std::span<const LqeRow>{own->second} : std::span<const LqeRow>{});
+        const Sql of_holders = " IN " + subquery(Sql{"SELECT EMP.EMPLEADO FROM EMP WHERE "} + condition);
+        // Whether a retired employee is paid depends on his final settlement, unless the agreement's row settles him.
+        const auto settlements =
+            ind_convenio() != 0
+                ? Owned<LqeRow>{}
+                : owned<LqeRow>(&LqeRow::empleado,
+                                "LQE.EMPLEADO IN "
+                                    + subquery(Sql{"SELECT EMP.EMPLEADO FROM EMP WHERE NOT IS_BLANK(EMP.ESTADO) AND "}
+                                               + condition));
+        const auto salaries = salaries_to_period_end("HSL.EMPLEADO" + of_holders);
+        const auto changes = settings.revdrtv.is("S")
+                               ? owned<DtrvRow>(&DtrvRow::codigoentidad, "DTRV.CODIGOENTIDAD" + of_holders)
+                               : Owned<DtrvRow>{};
+        for (Standing& standing : found) {
+            const std::string code{trimmed(standing.empleado)};
+            const auto own_changes = rows_in(changes, code);
+            const bool split =
+                std::ranges::any_of(own_changes, [&](const DtrvRow& row) { return makes_segment(run, row); });
+            each(Holder{std::move(standing), rows_in(settlements, code), rows_in(salaries, code), split});
         }
+    }
+
+    SalaryRows salaries_to_period_end(const Sql& of_employees) {
+        return owned<HslRow>(&HslRow::empleado, Sql{"HSL.F_AUMENTO <= ?", {run.period.f_final}} & of_employees);
     }
 
     void clear() {
@@ -64,16 +86,12 @@ private:
         return ("EXISTS " + his_movements) & arma_filtroemp(run);
     }
 
-    // Whether a retired employee is paid depends on his final settlement, unless the agreement's row settles him.
-    std::unordered_map<std::string, std::vector<LqeRow>> settlements_of_retired(const Sql& of_holders) {
-        std::unordered_map<std::string, std::vector<LqeRow>> settlements;
-        if (ind_convenio() != 0) return settlements;
-        const Sql retired =
-            "LQE.EMPLEADO IN "
-            + subquery(Sql{"SELECT EMP.EMPLEADO FROM EMP WHERE NOT IS_BLANK(EMP.ESTADO) AND "} + of_holders);
-        db.each<LqeRow>("WHERE " + retired.text, retired.values,
-                        [&](LqeRow& row) { settlements[std::string{row.empleado.view()}].push_back(std::move(row)); });
-        return settlements;
+    template <class Row>
+    Owned<Row> owned(Text<20> Row::*employee, const Sql& which) {
+        Owned<Row> rows;
+        db.each<Row>("WHERE " + which.text + Row::table().order_by(), which.values,
+                     [&](Row& row) { rows[std::string{(row.*employee).view()}].push_back(std::move(row)); });
+        return rows;
     }
 
     // Agreement movements outlive a clearing with the agreement switch on.
@@ -124,8 +142,12 @@ private:
 
 }  // namespace
 
-void for_each_holder(Run& run, const std::function<void(const Standing&, std::span<const LqeRow>)>& each) {
+void for_each_holder(Run& run, const std::function<void(const Holder&)>& each) {
     EarlierResults{run}.each_holder(each);
+}
+
+SalaryRows salaries_to_period_end(Run& run, const Sql& of_employees) {
+    return EarlierResults{run}.salaries_to_period_end(of_employees);
 }
 
 void limpiarmlq(Run& run) { EarlierResults{run}.clear(); }

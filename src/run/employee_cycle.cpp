@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "run/cycle.hpp"
+#include "run/route.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {
@@ -48,6 +49,7 @@ private:
         run.delmlq = Clearing::none;
         run.liquidated.clear();
         run.not_paid_because.clear();
+        run.cleared_at_turn.clear();
         borra_mgl(run);
         restart_count(ctx);
         reset<AssignmentVariables>(glo);
@@ -62,7 +64,7 @@ private:
                 const EmployeeQueue queue = por_vac(run);
                 settle_earlier_results({&queue});
                 if (pass(queue, "PERSONAL A VACACIONES NO Existen empleado para hacer la Liquidacion ")) {
-                    report_cleared_not_paid();
+                    count_replaced();
                     return true;
                 }
                 tell_if_nobody_selected();
@@ -98,7 +100,7 @@ private:
                 break;
             }
         }
-        report_cleared_not_paid();
+        count_replaced();
         tell_if_nobody_selected();
         return true;
     }
@@ -116,77 +118,101 @@ private:
     // the employees that it pays again, and a re-run its employee's as his turn comes, when he is paid again.
     void settle_earlier_results(std::initializer_list<const EmployeeQueue*> queues) {
         Foresight foreseen = foresee(queues);
-        const long replaced = static_cast<long>(foreseen.paid_again.size());
+        holders_ = std::move(foreseen.holders);
+        counts_replaced_ = ctx.report.replaces_earlier_results();
         if (run.selection.rerun) {
-            nothing_stored_before = !foreseen.any_holder;
-            if (!foreseen.any_holder) return confirm(ctx, trace, rerun_without_results);
+            nothing_stored_before = holders_.empty();
+            if (holders_.empty()) return confirm(ctx, trace, rerun_without_results);
             run.delmlq = Clearing::each_employee;
-            return ctx.report.replaced_results(replaced);
+            return;
         }
         // Those that a run of kind P, V or D does not pay again keep theirs, so their movements are not asked for.
         const bool by_kind = run.replaces_only_those_taken_up();
-        if (by_kind) foreseen.not_paid_again.clear();
-        const bool clears = by_kind ? replaced > 0 : foreseen.any_holder;
+        const long not_paid_again = static_cast<long>(holders_.size()) - foreseen.expected;
+        const bool clears = by_kind ? foreseen.expected > 0 : !holders_.empty();
         nothing_stored_before = !clears || ind_convenio() != 1;
         if (!clears) return;
 
-        confirm_replacing(ctx, trace, delete_results, replaced, static_cast<long>(foreseen.not_paid_again.size()));
+        confirm_replacing(ctx, trace, delete_results, foreseen.expected, by_kind ? 0 : not_paid_again);
         run.delmlq = Clearing::whole_selection;
-        if (by_kind) {
-            limpiarmlq(run, foreseen.paid_again);
-        } else {
-            limpiarmlq(run);
+        if (!by_kind) {
+            reports_cleared_ = true;
+            return limpiarmlq(run);
         }
-        cleared_ = std::move(foreseen.not_paid_again);
-        for (std::string& code : foreseen.paid_again) cleared_.push_back({std::move(code), {}});
+        // One whom it could not judge before his turn keeps his until a part of his is paid.
+        const std::unordered_set<std::string_view> cleared{foreseen.paid_again.begin(), foreseen.paid_again.end()};
+        for (const ClearedHolder& holder : holders_) {
+            if (!cleared.contains(holder.code)) run.cleared_at_turn.insert(holder.code);
+        }
+        if (!foreseen.paid_again.empty()) limpiarmlq(run, foreseen.paid_again);
     }
 
     // Whom of the selection's holders of earlier results the run will pay again: those queued whom the continuation's
-    // own rule lets through.
+    // own rule lets through and who have a salary. One split into structure segments is judged part by part.
     struct Foresight {
-        bool any_holder = false;
-        std::vector<std::string> paid_again;
-        std::vector<ClearedHolder> not_paid_again;
+        std::vector<ClearedHolder> holders;   // each, with why the run will not pay him again
+        std::vector<std::string> paid_again;  // those known before the loop
+        long expected = 0;                    // those, and the split ones that it is to judge as they come
     };
     Foresight foresee(std::initializer_list<const EmployeeQueue*> queues) {
         std::unordered_set<std::string_view> queued;
         for (const EmployeeQueue* queue : queues) queued.insert(queue->begin(), queue->end());
         const Span days{run.period.f_inicial, run.period.f_final};
         Foresight foreseen;
-        for_each_holder(run, [&](const Standing& holder, std::span<const LqeRow> settlements) {
-            foreseen.any_holder = true;
-            if (!queued.contains(holder.empleado))
-                return foreseen.not_paid_again.push_back({holder.empleado, not_queued_because(holder)});
-            const Admission admission = admit(run, holder, settlements, days, Admitting::quiet);
-            if (admission.liquidates()) return foreseen.paid_again.push_back(holder.empleado);
-            foreseen.not_paid_again.push_back({holder.empleado, admission.why_not});
+        for_each_holder(run, [&](const Holder& holder) {
+            const std::string& code = holder.standing.empleado;
+            std::string why = queued.contains(code) ? why_not_paid_again(holder, days) : not_queued_because(holder);
+            if (why.empty()) ++foreseen.expected;
+            if (why.empty() && !holder.split) foreseen.paid_again.push_back(code);
+            foreseen.holders.push_back({code, std::move(why)});
         });
         return foreseen;
     }
 
-    // Why the selection did not queue an employee of the filter: by his state.
-    std::string not_queued_because(const Standing& holder) const {
-        if (holder.estado == "R" && run.kind != RunKind::first_liquidation)
-            return "retired with no novelty of the period; Liq:CicloxEstado S takes a retired employee only for his "
-                   "novelties";
-        return joined("state ", holder.estado, "; Liq:CicloxEstado S takes only those whose state is blank");
+    // Empty when he is paid again, or is split and judged part by part: a part's days change what the rule finds, but
+    // not his salary, which goes by the period's last day in each.
+    std::string why_not_paid_again(const Holder& holder, Span days) {
+        if (!holder.split) {
+            const Admission admission = admit(run, holder.standing, holder.settlements, days, Admitting::quiet);
+            if (!admission.liquidates()) return admission.why_not;
+        }
+        if (!has_salary(run, holder.salaries, days.to)) return std::string{without_salary};
+        return {};
     }
 
-    // Each employee whose earlier results the run cleared and did not pay again, and why: the Part's clearing of a
-    // normal run takes the whole selection's.
-    void report_cleared_not_paid() {
-        for (const ClearedHolder& holder : cleared_) {
-            if (run.liquidated.contains(holder.code)) continue;
-            const auto reason = run.not_paid_because.find(holder.code);
-            std::string why = reason != run.not_paid_because.end() ? reason->second : holder.why;
-            if (why.empty()) why = "none of his parts of the period was paid";
-            why = joined("his earlier results of the period were cleared and not paid again: ", why);
-            const std::string employee{trimmed(holder.code)};
-            const Restore about{ctx.trace.employee(), employee};
-            ctx.report.note(Undone::cleared_not_paid, employee, {}, why);
-            trace_always(" employee ", employee, ": ", why);
+    // Why the selection did not queue an employee of the filter: by his state.
+    std::string not_queued_because(const Holder& holder) const {
+        const Text<1>& estado = holder.standing.estado;
+        if (estado == "R" && run.kind != RunKind::first_liquidation)
+            return "retired with no novelty of the period; Liq:CicloxEstado S takes a retired employee only for his "
+                   "novelties";
+        return joined("state ", estado, "; Liq:CicloxEstado S takes only those whose state is blank");
+    }
+
+    // The count of those whose earlier results the cycle replaced, and, after a normal run's clearing of the whole
+    // selection, each employee whose results it cleared and did not pay again, and why.
+    void count_replaced() {
+        long replaced = 0;
+        for (const ClearedHolder& holder : holders_) {
+            if (run.liquidated.contains(holder.code)) {
+                ++replaced;
+            } else if (reports_cleared_) {
+                report_cleared_not_paid(holder);
+            }
         }
-        cleared_.clear();
+        if (counts_replaced_) ctx.report.replaced_results(replaced);
+        holders_.clear();
+    }
+
+    void report_cleared_not_paid(const ClearedHolder& holder) {
+        const auto reason = run.not_paid_because.find(holder.code);
+        std::string why = reason != run.not_paid_because.end() ? reason->second : holder.why;
+        if (why.empty()) why = "none of his parts of the period was paid";
+        why = joined("his earlier results of the period were cleared and not paid again: ", why);
+        const std::string employee{trimmed(holder.code)};
+        const Restore about{ctx.trace.employee(), employee};
+        ctx.report.note(Undone::cleared_not_paid, employee, {}, why);
+        trace_always(" employee ", employee, ": ", why);
     }
 
     void timed_pass(const EmployeeQueue& queue, std::string_view nobody_line) {
@@ -263,7 +289,9 @@ private:
 
     bool nothing_stored_before = false;
     bool anyone_taken = false;            // by any pass of the cycle
-    std::vector<ClearedHolder> cleared_;  // by the whole selection's clearing
+    std::vector<ClearedHolder> holders_;  // of earlier results of the period
+    bool counts_replaced_ = false;        // they are earlier runs' results, not this run's own
+    bool reports_cleared_ = false;        // the whole selection's were cleared, also of those not paid again
 };
 
 }  // namespace

@@ -68,15 +68,15 @@ void confirm(Context& ctx, const Tracer& trace, const Question& question) {
 }
 
 void confirm_replacing(Context& ctx, const Tracer& trace, Question question, long employees, long not_paid_again) {
-    const std::string others = not_paid_again == 0 ? ""
-                                                   : joined(", y ", not_paid_again,
-                                                            not_paid_again == 1 ? " que no se liquida de nuevo"
-                                                                                : " que no se liquidan de nuevo");
-    const std::string text =
-        joined(question.text, " (", employees, employees == 1 ? " empleado" : " empleados", others, ")");
+    const auto employees_of = [](long count) { return joined(count, count == 1 ? " empleado" : " empleados"); };
+    const std::string_view not_again =
+        not_paid_again == 1 ? " que no se vuelve a liquidar" : " que no se vuelven a liquidar";
+    std::string whom = employees_of(employees);
+    if (not_paid_again > 0 && employees == 0) whom = joined(employees_of(not_paid_again), not_again);
+    if (not_paid_again > 0 && employees > 0) whom = joined(whom, " y ", not_paid_again, " más", not_again);
+    const std::string text = joined(question.text, " (", whom, ")");
     question.text = text;
     confirm(ctx, trace, question);
-    ctx.report.replaced_results(employees);
 }
 
 void trace_return(const Context& ctx, const Tracer& trace) { trace(" Glo:DscCPT ", ctx.progress.dsccpt, " RETURN"); }

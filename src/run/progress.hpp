@@ -41,7 +41,7 @@ struct Question {
 void confirm(Context& ctx, const Tracer& trace, const Question& question);
 
 // The same, of replacing the earlier results of so many employees, whom the run pays again: the question names how
-// many, and how many more it clears and does not pay again, and the run's report counts those replaced.
+// many, and how many more it clears and does not pay again.
 void confirm_replacing(Context& ctx, const Tracer& trace, Question question, long employees, long not_paid_again = 0);
 
 // PROCEDURERETURN's line: the last of a run that did not fail.

@@ -1,6 +1,8 @@
 // The route that prepares one employee for the concept loop, and its steps.
 #pragma once
 
+#include <span>
+
 #include "run/state.hpp"
 
 namespace kavro::run {
@@ -16,6 +18,8 @@ void matriculaese(Run& run);
 
 // Sets the salary variables. False, with a message, when the employee has no salary.
 bool establish_salary(Run& run);
+// Whether an employee with those salary rows has a salary in a period that ends on that day, as the route finds it.
+bool has_salary(Run& run, std::span<const HslRow> salaries, Day last_day);
 
 // CARGA_NOV: loads the employee's novelties that this run liquidates.
 void carga_nov(Run& run);

@@ -36,6 +36,13 @@ public:
         return true;
     }
 
+    // What a salary row pays in a period, in its own currency: a rate of exchange never turns it to nothing.
+    double pay_of(const HslRow& row) const {
+        const bool by_subjects = (row.tpsalario.is("D") && !settings.agrupempmd.blank())
+                              || (row.tpsalario.is("M") && !settings.agrupempmm.blank());
+        return by_subjects ? hours_of_period() * vosk::o_salempm(ctx, row.cnsemd) : row.salario;
+    }
+
 private:
     double hours_of_period() const { return tnm.dias_p * tnm.hrs_dia; }
 
@@ -64,7 +71,7 @@ private:
     // A teacher's salary is the hourly amount of the subjects that he teaches.
     void asignaturas(const Text<20>& agrupa) {
         if (agrupa.blank()) return;
-        hsl.salario = hours_of_period() * vosk::o_salempm(ctx, hsl.cnsemd);
+        hsl.salario = pay_of(hsl);
         trace(" En Asiganturas HSL:Salario ", hsl.salario, " HSL:CNSEMD ", hsl.cnsemd, " HSL:TPSALARIO ", hsl.tpsalario,
               " AGRUPACION ", agrupa);
     }
@@ -144,5 +151,10 @@ private:
 }  // namespace
 
 bool establish_salary(Run& run) { return Salary{run}.establish(); }
+
+bool has_salary(Run& run, std::span<const HslRow> salaries, Day last_day) {
+    const HslRow* in_force = vosk::salary_row_on(salaries, last_day);
+    return in_force != nullptr && Salary{run}.pay_of(*in_force) > 0;
+}
 
 }  // namespace kavro::run

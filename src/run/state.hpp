@@ -54,6 +54,7 @@ struct Run {
     bool liqconv = false;              // it goes by collective agreement
     Clearing delmlq = Clearing::none;  // the deletion mark
     bool clearing_due = false;         // the current record's results go before his first part that is paid again
+    std::unordered_set<std::string> cleared_at_turn;                // holders whose results go so, if he is paid
     std::unordered_set<std::string> liquidated;                     // the codes of those paid, as stored
     std::unordered_map<std::string, std::string> not_paid_because;  // of those checked and not paid
 

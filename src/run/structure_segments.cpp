@@ -68,9 +68,8 @@ private:
         if (!settings.revdrtv.is("S")) return stays;
 
         for (const DtrvRow& change : rows_of<DtrvRow>(ctx)) {
-            if (change.entidad != "EMP" || !change.indice.is(settings.estrucdtrv)) continue;
+            if (!makes_segment(run, change)) continue;
             const Span days{change.fcambio, change.fvigencia - 1};
-            if (!days.overlaps(run.dates_on_entry)) continue;
             stays.push_back({days, change.datoindicea});
             trace(" ADD QDTRV:FCAMBIO  ", change.fcambio, " QDTRV:FVIGENCIA ", days.to, " QDTRV:DATOINDICEA ",
                   change.datoindicea, " QDTRV:DATOINDICE ", change.datoindice);
@@ -154,6 +153,11 @@ private:
 };
 
 }  // namespace
+
+bool makes_segment(const Run& run, const DtrvRow& change) {
+    return change.entidad == "EMP" && change.indice.is(run.settings.estrucdtrv)
+        && Span{change.fcambio, change.fvigencia - 1}.overlaps(run.dates_on_entry);
+}
 
 void liquidate_in_segments(Run& run) { StructureSegments{run}.liquidate(); }
 

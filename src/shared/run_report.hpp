@@ -89,10 +89,10 @@ public:
     // What is read while this is set is read once for every employee, not for the one at hand.
     bool& reading_for_the_run() { return reading_for_the_run_; }
     void stored_movement() { ++movements_stored_; }
-    // What a second cycle clears is the first cycle's own.
-    void replaced_results(long employees) {
-        if (movements_stored_ == 0) results_replaced_ += employees;
-    }
+    // What a cycle clears before the run stored anything is the earlier runs' results; a second cycle's, the first's
+    // own.
+    bool replaces_earlier_results() const { return movements_stored_ == 0; }
+    void replaced_results(long employees) { results_replaced_ += employees; }
     // A run that is rolled back leaves none of what it stored, and replaces nothing.
     void roll_back() { movements_stored_ = results_replaced_ = 0; }
 

@@ -40,9 +40,11 @@ double daily_base(const AmaRow& row) { return row.base / positive_or(row.dias, 3
 
 }  // namespace
 
-const HslRow* salary_row_on(Context& ctx, Day day) {
+const HslRow* salary_row_on(Context& ctx, Day day) { return salary_row_on(rows_of<HslRow>(ctx), day); }
+
+const HslRow* salary_row_on(std::span<const HslRow> rows, Day day) {
     const HslRow* in_force = nullptr;
-    for (const HslRow& row : rows_of<HslRow>(ctx)) {
+    for (const HslRow& row : rows) {
         if (row.f_aumento > day) break;
         in_force = &row;
     }

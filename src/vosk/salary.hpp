@@ -1,6 +1,7 @@
 // The salary history, working-day factors, currencies and contribution bases.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "shared/context.hpp"
@@ -12,6 +13,8 @@ bool o_cnshsl(Context& ctx);
 
 // The employee's salary row in force on a day (the higher CNSHSL on a tie); null when there is none.
 const HslRow* salary_row_on(Context& ctx, Day day);
+// The same among some salary rows of one employee, in the table's order.
+const HslRow* salary_row_on(std::span<const HslRow> rows, Day day);
 
 // Finds the latest salary change after `from` and up to `to` (a hire is none), and sets glo.w_f_cambio and w_salh_ant.
 // Without one they are no date and w_salh_act.

@@ -120,8 +120,8 @@ TEST(AgreementCycle, APeriodOfSettlementsTakesOnlyRetiredRowsThatHaveOne) {
     EXPECT_THAT(column(payroll.run(), &MlqRow::convenio), ElementsAre("1"));
 }
 
-// The agreement "3" of the range has no period of its own, and E1's row under "2" is retired: their movements stay,
-// and only those of the row that is paid again go.
+// The agreement "3" of the range has no period of its own, E1's row under "2" is retired, and S1, under "1", has no
+// salary: their movements stay, and only those of the row that is paid again go.
 TEST(AgreementCycle, DeletesTheMovementsOfTheRowsThatItPaysAgainAlone) {
     auto payroll = agreement_payroll().row("EMPV", under("1")).row("EMPV", under("2", {{"ESTADO", "R"}}));
     payroll.row("EMPV", under("3"));
@@ -132,10 +132,12 @@ TEST(AgreementCycle, DeletesTheMovementsOfTheRowsThatItPaysAgainAlone) {
     earlier("3", "1095", 7'000);
     earlier("3", "1098", 22'000);
     earlier("2", "1098", 22'000);
+    payroll.employee("S1").salary(0).row("EMPV", under("1"));
+    earlier("1", "1095", 9'000);
 
     const Result result = payroll.run();
     EXPECT_THAT(result.values("1100"), ElementsAre(100));
-    EXPECT_THAT(result.values("1095"), ElementsAre(7'000));
+    EXPECT_THAT(result.values("1095"), UnorderedElementsAre(7'000, 9'000));
     EXPECT_THAT(result.values("1098"), ElementsAre(22'000, 22'000));
     EXPECT_THAT(result.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (1 empleado)"));
     EXPECT_EQ(payroll.context().report.results_replaced(), 1);

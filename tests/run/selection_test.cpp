@@ -244,14 +244,17 @@ TEST(EarlierResults, ARunOfAnotherKindReplacesOnlyThoseThatItTakesUp) {
     EXPECT_EQ(replaced(), 2);
 }
 
-// After a normal run, A1 retires with a novelty and no settlement, and R1 is on the restriction list: a run that stops
-// an employee after selecting him keeps his results, and a normal run names him as cleared and not paid again.
+// After a normal run, A1 retires with a novelty and no settlement, R1 is on the restriction list, and S1, with a
+// novelty and a vacation, loses his salary: a run that stops an employee after selecting him keeps his results, and a
+// normal run names him as cleared and not paid again.
 TEST(EarlierResults, ARunDeletesTheResultsOfThoseThatItPaysAgainAlone) {
     auto payroll = flat_payroll().key("Politica", "lq018").key("ForzaNormal", "S");
     payroll.employee("A1").novelty("1200", 0, 1);
     payroll.employee("V1").vacation("2024-04-10", "2024-04-20");
     payroll.employee("R1", {{"DOCTO_IDENT", "R1DOC"}}).vacation("2024-04-10", "2024-04-20");
     payroll.row("LST", {{"LISTA", "RI"}, {"DOCTO_IDENT", "R1DOC"}});
+    payroll.employee("S1").novelty("1200", 0, 1).vacation("2024-04-10", "2024-04-20");
+    const double salary = payroll.db().value<double>("SELECT SALARIO FROM HSL WHERE EMPLEADO = 'S1'");
     const struct {
         const char* kind;
         std::function<void(Globals&)> host;
@@ -259,16 +262,20 @@ TEST(EarlierResults, ARunDeletesTheResultsOfThoseThatItPaysAgainAlone) {
         Codes replaced;
         Codes cleared_not_paid;
     } cases[] = {
-        {"D", {}, {"A1", "E1", "R1", "V1"}, {}, {}},
-        {"V", {}, {"A1", "E1", "R1", "V1"}, {}, {}},
-        {"P", {}, {"A1", "E1", "R1"}, {"V1"}, {}},
-        {"N", {}, {}, {"E1", "V1"}, {"A1", "R1"}},
-        {"N", rerun_of("A1"), {"A1", "E1", "R1", "V1"}, {}, {}},
+        {"D", {}, {"A1", "E1", "R1", "S1", "V1"}, {}, {}},
+        {"V", {}, {"A1", "E1", "R1", "S1", "V1"}, {}, {}},
+        {"P", {}, {"A1", "E1", "R1", "S1"}, {"V1"}, {}},
+        {"N", {}, {}, {"E1", "V1"}, {"A1", "R1", "S1"}},
+        {"N", rerun_of("A1"), {"A1", "E1", "R1", "S1", "V1"}, {}, {}},
+        {"N", rerun_of("S1"), {"A1", "E1", "R1", "S1", "V1"}, {}, {}},
     };
     for (const auto& [kind, host, kept, replaced, cleared_not_paid] : cases) {
         payroll.parameter("Liq:RestInc", "N").kind("N");
-        payroll.sql("UPDATE EMP SET ESTADO = '', F_RETIRO = NULL; UPDATE CPT SET VALOR = 100").run();
+        payroll.sql("UPDATE EMP SET ESTADO = '', F_RETIRO = NULL; UPDATE CPT SET VALOR = 100")
+            .sql(joined("UPDATE HSL SET SALARIO = ", salary))
+            .run();
         payroll.sql("UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-10' WHERE EMPLEADO = 'A1'")
+            .sql("UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = 'S1'")
             .sql("UPDATE CPT SET VALOR = 200")
             .parameter("Liq:RestInc", "S")
             .kind(kind);
@@ -286,12 +293,37 @@ TEST(EarlierResults, ARunDeletesTheResultsOfThoseThatItPaysAgainAlone) {
         }
     }
     const Result normal = payroll.host_sets([](Globals& glo) { glo.tipprc = ""; }).run();
-    EXPECT_THAT(normal.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (2 empleados, y 2 que no se "
-                                       "liquidan de nuevo)"));
+    EXPECT_THAT(normal.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (2 empleados y 3 más que no se "
+                                       "vuelven a liquidar)"));
     EXPECT_THAT(normal, Traces(" employee A1: his earlier results of the period were cleared and not paid again: "
                                "retired on 10.04.2024 without a settlement in LQE that liq:CtrolRet N takes"));
     EXPECT_THAT(normal, Traces(" employee R1: his earlier results of the period were cleared and not paid again: on "
                                "the restriction list RI, which Liq:RestInc S leaves out"));
+    EXPECT_THAT(normal, Traces(" employee S1: his earlier results of the period were cleared and not paid again: no "
+                               "salary in HSL for the period (Empleado sin salario definido)"));
+}
+
+// One paid in structure segments is judged part by part as his turn comes: T1, who lost his salary, keeps his
+// results, and H1, hired after the period by his record but paid for his present place from the 16th, has his
+// replaced, not doubled.
+TEST(EarlierResults, ARunJudgesOneSplitIntoSegmentsPartByPart) {
+    auto payroll = flat_payroll().key("Politica", "lq018").key("ForzaNormal", "S");
+    payroll.employee("T1").novelty("1200", 0, 1).moves_cost_centre("2024-04-16");
+    payroll.employee("H1", {{"F_ANTIGUEDAD", "2024-05-10"}, {"IND_P_LIQ", "0"}}).novelty("1200", 0, 1);
+    payroll.moves_cost_centre("2024-04-16").run();
+    const auto rows_of = [&](const char* employee) {
+        return texts(payroll, joined("SELECT CNSMLQ FROM MLQ WHERE EMPLEADO = '", employee, "' ORDER BY CNSMLQ"));
+    };
+    const Codes of_t1 = rows_of("T1");
+    const Codes of_h1 = rows_of("H1");
+    ASSERT_THAT(of_t1, SizeIs(2));  // one for each place
+    ASSERT_THAT(of_h1, SizeIs(1));  // his present place alone
+
+    const Result result = payroll.sql("UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = 'T1'").kind("V").run();
+    EXPECT_EQ(rows_of("T1"), of_t1);
+    EXPECT_THAT(rows_of("H1"), ElementsAre(Not(of_h1[0])));
+    EXPECT_THAT(result.boxes, Contains("Existe Mvto liquidado - Borrar y Continuar ? (1 empleado)"));
+    EXPECT_EQ(payroll.context().report.results_replaced(), 1);
 }
 
 TEST(EarlierResults, ARerunReplacesOneEmployeesWithoutAsking) {

@@ -86,7 +86,7 @@ class TransportAllowance final : public StandardPolicy {
         auto source = keys.text<20>("SalariosTope");
         if (source.blank()) source = "Legal";
         const double wages = positive_or(keys.number("NSalTope") / (keys.text<1>("DivNSalTope").is("S") ? 100 : 1),
-                                         statute::transport_allowance_wages);
+                                         statute::transport_allowance_wages(glo.f_final));
         const double wage = minimum_wage(ctx, source).value_or(0);
 
         double cap = wage * wages;

@@ -159,7 +159,7 @@ class UnionDues final : public StandardPolicy {
 
         const LastChange change = hallarcmbslr();
         if (!change.previous_since) return false;  // a first salary is no raise
-        charge_quota(glo.w_salh_act - change.previous_hourly, statute::hours_of_a_month, tbc.factor / 100);
+        charge_quota(glo.w_salh_act - change.previous_hourly, statute::hours_of_a_month(glo.f_final), tbc.factor / 100);
         return true;
     }
 

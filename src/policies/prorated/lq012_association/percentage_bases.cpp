@@ -109,9 +109,9 @@ double Association::tope_deduc(double amount) const {
     }
 
     const auto span = keys.text<5>("TipDed");
-    const double legal_cap = span == "A" ? statute::savings_a_year
-                           : span == "P" ? statute::savings_a_year / 12
-                                         : statute::savings_a_month;
+    const double legal_cap = span == "A" ? statute::savings_a_year(glo.f_final)
+                           : span == "P" ? statute::savings_a_year(glo.f_final) / 12
+                                         : statute::savings_a_month(glo.f_final);
     const double cap = positive_or(keys.number("TopDed"), legal_cap) * uvt;
     if (amount < cap) return amount;
     trace(" Nueva Deduccion ", cap);

@@ -93,7 +93,7 @@ struct ReportedBase : Step {
 
     // Values the days counted, and files the value under its months.
     void calculaibc(const EseRow& record, const Valuation& valuation) const {
-        default_vlr_1(statute::integral_prestational_factor);
+        default_vlr_1(statute::integral_prestational_factor(glo.f_final));
         find_daily_base(record, (reference_day(valuation).first_of_month() - 1).first_of_month());
         recomponerdias(*this, record);
 

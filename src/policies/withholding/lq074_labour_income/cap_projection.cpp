@@ -73,4 +73,10 @@ bool Withholding::under_rules_of_2022() const {
     return !options.rules_of_2023 || glo.ano <= "2022" || keys.text<4>("AplicaResAnt") == "S";
 }
 
+// The rules of a year read the figures of that year, even in a period that pays the days of another.
+Day Withholding::day_of_rules() const {
+    const Day first_of_2023 = Day::of(2023, 1, 1);
+    return under_rules_of_2022() ? std::min(glo.f_final, first_of_2023 - 1) : std::max(glo.f_final, first_of_2023);
+}
+
 }  // namespace kavro::withholding

@@ -79,7 +79,7 @@ private:
 
         const Text<1> mnjtopexc = keys.text<1>("MnjTopExc");
         if (mnjtopexc.is("S") || (mnjtopexc.blank() && !minimum)) {
-            apply_exempt_income(uvt_cap("TopeExc", statute::exempt_a_month_to_2022));
+            apply_exempt_income(uvt_cap("TopeExc", statute::exempt_a_month(day_of_rules())));
         }
     }
 

@@ -64,7 +64,7 @@ void Withholding::prdmesact(bool whole_month) {
         month.hours = whole(tnm.dias_p * glo.prdact * tnm.hrs_dia);
     }
     month.closes = glo.f_f == glo.f_final;
-    if (month.closes && spread == Spread::by_hours_closed) month.hours = whole(statute::hours_of_a_month);
+    if (month.closes && spread == Spread::by_hours_closed) month.hours = whole(statute::hours_of_a_month(glo.f_final));
 }
 
 // A grouping in this liquidation, under all the person's codes.

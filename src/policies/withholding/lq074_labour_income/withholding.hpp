@@ -176,6 +176,7 @@ protected:
     double uvt_cap(Key key, double default_uvt) const;
     Cap left_of_year(double cap, Key applied_grouping) const;
     bool under_rules_of_2022() const;
+    Day day_of_rules() const;  // the period's last day, within the years of the rules that it follows
 
     // exempt_income.cpp
     bool apply_exempt_income(double cap);
