@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,10 @@ public:
 
     int port() const { return listener_.port(); }
     void go_mute() { mute_ = true; }
+    // The connections under way go on; a new one is taken and never answered.
+    void stop_taking() { taking_ = false; }
+    // How many connections it has taken and never answered, each held open.
+    int held() const { return held_; }
 
 private:
     void accept_all() {
@@ -78,7 +83,10 @@ private:
             const int client = accept(listener_.socket(), nullptr, nullptr);
             if (client < 0 || stopped_) return;
             sockets_.push_back(client);
-            if (mute_) continue;
+            if (mute_ || !taking_) {
+                ++held_;
+                continue;
+            }
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
@@ -102,6 +110,8 @@ private:
     int port_;
     MuteServer listener_;
     std::atomic<bool> mute_{false};
+    std::atomic<bool> taking_{true};
+    std::atomic<int> held_{0};
     std::atomic<bool> stopped_{false};
     std::thread accepting_;
     std::vector<int> sockets_;
@@ -211,6 +221,51 @@ TEST(Server, GivesUpAStatementAtACancelThoughTheServerIsMute) {
     EXPECT_TRUE(statement.given_up) << statement.error;
     EXPECT_LT(statement.took, seconds(4));
     EXPECT_TRUE(db.is_lost());
+}
+
+// A cancel request that a mute server takes and never answers holds a thread and a socket: a service that meets such
+// a server again and again holds only a few of them, and its waits are given up all the same.
+TEST(Server, HoldsFewCancelRequestsThatAMuteServerKeeps) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    std::vector<std::unique_ptr<ThroughProxy>> proxies;
+    std::vector<std::unique_ptr<Database>> databases;
+    for (int round = 0; round < 7; ++round) {
+        proxies.push_back(std::make_unique<ThroughProxy>(server));
+        databases.push_back(std::make_unique<Database>(connect(proxies.back()->address(), Opening::existing)));
+        EXPECT_EQ(databases.back()->value<int>("SELECT 1"), 1);
+        proxies.back()->proxy().go_mute();
+    }
+    for (const auto& db : databases) {
+        auto waiting = std::async(std::launch::async, [&] { return ending_of([&] { db->value<int>("SELECT 2"); }); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        db->cancel();
+        const Ending statement = waiting.get();
+        EXPECT_TRUE(statement.given_up) << statement.error;
+        EXPECT_LT(statement.took, seconds(3));
+    }
+    int held = 0;
+    for (const auto& through : proxies) held += through->proxy().held();
+    EXPECT_LE(held, 4);
+    databases.clear();
+}
+
+// A cancel request that has not reached the server when the answer comes could stop a later statement instead, after
+// the wait is resumed: the connection is left, so that nothing later runs on it.
+TEST(Server, LeavesAConnectionWhoseCancelRequestHasNotGone) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    ThroughProxy through{server};
+    Database db{connect(through.address(), Opening::existing)};
+    EXPECT_EQ(db.value<int>("SELECT 1"), 1);
+    through.proxy().stop_taking();  // the cancel request's connection is never answered
+    auto waiting = std::async(std::launch::async,
+                              [&] { return ending_of([&] { db.value<int>("SELECT 1 FROM pg_sleep(0.4)"); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    db.cancel();
+    const Ending statement = waiting.get();
+    EXPECT_LT(statement.took, seconds(2));
+    EXPECT_TRUE(db.is_lost()) << statement.error;
 }
 
 // The statements of a trigger that takes its time at the commit.
