@@ -268,6 +268,26 @@ TEST(Server, LeavesAConnectionWhoseCancelRequestHasNotGone) {
     EXPECT_TRUE(db.is_lost()) << statement.error;
 }
 
+// A statement that waits for another program's lock hears nothing for longer than the quiet bound (here 2 s), yet the
+// server answers a new connection: it is waited for, and not taken for lost.
+TEST(Server, WaitsForAnotherProgramsLockPastTheQuietBound) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database holder{connect(server, Opening::existing)};
+    EXPECT_EQ(holder.value<int>("SELECT 1 FROM pg_advisory_lock(4711)"), 1);
+    ThroughProxy through{server};
+    Database db{connect(through.address(), Opening::existing)};
+    std::thread releasing{[&] {
+        std::this_thread::sleep_for(seconds(5));
+        holder.value<int>("SELECT 1 FROM pg_advisory_unlock(4711)");
+    }};
+    const Ending waited = ending_of([&] { db.value<int>("SELECT 1 FROM pg_advisory_lock(4711)"); });
+    releasing.join();
+    EXPECT_EQ(waited.error, "");
+    EXPECT_GE(waited.took, seconds(4));
+    EXPECT_FALSE(db.is_lost());
+}
+
 // The statements of a trigger that takes its time at the commit.
 constexpr std::string_view slow_commit =
     "CREATE TEMPORARY TABLE SLOW (N INTEGER); "
