@@ -380,40 +380,46 @@ long resident_bytes() {
 }
 
 // The rows of a large answer are handed as they come, so reading them holds no more than a few of them beside what
-// the receiver keeps: here nothing. So it is for one read ahead, whether it is taken as it comes, or something else
-// is asked first, which lets it go and has it asked again.
+// the receiver keeps: here nothing. So it is for a statement that answered with few rows before, for one read ahead,
+// whether it is taken as it comes, or something else is asked first, which lets it go and has it asked again.
 TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
     const std::string server = server_address();
     if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
     Database db{connect(server, Opening::existing)};
     long highest = 0;
-    const auto count_rows = [&] {
+    const auto count_rows = [&](std::string_view sql, long wanted) {
         long rows = 0;
-        db.for_each_row("SELECT N, REPEAT('x', 200), N * 1.5 FROM generate_series(1, ?) AS N",
-                        SqlValues{SqlValue{300'000L}}, [&](ResultRow& row) {
-                            if (++rows % 10'000 == 0) highest = std::max(highest, resident_bytes());
-                            (void)row.text(1);
-                        });
+        db.for_each_row(sql, SqlValues{SqlValue{wanted}}, [&](ResultRow& row) {
+            if (++rows % 10'000 == 0) highest = std::max(highest, resident_bytes());
+            (void)row.text(1);
+        });
         return rows;
     };
-    const auto read_ahead = [&] {
+    const auto read_ahead = [&](std::string_view sql) {
         const ReadingAhead ahead{db};
-        count_rows();
+        count_rows(sql, 300'000);
     };
-    count_rows();  // the first run comes in text, and the second in binary; each must stream
+    constexpr std::string_view read = "SELECT N, REPEAT('x', 200), N * 1.5 FROM generate_series(1, ?) AS N";
+    constexpr std::string_view read_so = "SELECT N, REPEAT('y', 200), N * 2.5 FROM generate_series(1, ?) AS N";
+    for (const std::string_view sql : {read, read, read_so, read_so}) count_rows(sql, 10);  // in text, then binary
     const long before = resident_bytes();
     highest = before;
-    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(count_rows(read, 300'000), 300'000);
 
-    read_ahead();
+    read_ahead(read_so);
     long trips = db.round_trips();
-    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(count_rows(read_so, 300'000), 300'000);
     EXPECT_EQ(db.round_trips(), trips);
 
-    read_ahead();
+    read_ahead(read);
+    trips = db.round_trips();
+    EXPECT_EQ(count_rows(read, 300'000), 300'000);
+    EXPECT_EQ(db.round_trips(), trips);
+
+    read_ahead(read);
     EXPECT_EQ(db.value<int>("SELECT 1"), 1);
     trips = db.round_trips();
-    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(count_rows(read, 300'000), 300'000);
     EXPECT_EQ(db.round_trips(), trips + 1);
     EXPECT_LT(std::max(highest, resident_bytes()) - before, 20L << 20);  // the whole answer is some 80 MB
 }

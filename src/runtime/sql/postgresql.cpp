@@ -192,9 +192,6 @@ public:
 
     const std::string& sql() const { return sql_; }
 
-    // Rows that come one at a time cost libpq more than a whole answer of a few, and hold only one: so the rows of a
-    // statement come so the first time, and afterwards where it has answered with many.
-    bool streams_rows() const { return !has_run_ || most_rows_ >= 1'000; }
     // One sent ahead is kept whole until it is taken, which reads ahead at no cost, unless it has answered with more
     // rows than a block keeps of a table.
     bool answers_hugely() const { return most_rows_ >= 100'000; }
@@ -456,7 +453,7 @@ public:
         read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
         owed_.pop_front();
         streaming_ahead_ = true;
-        if (statement.answers_hugely()) PQsetSingleRowMode(handle());
+        PQsetSingleRowMode(handle());
         return true;
     }
 
@@ -850,7 +847,7 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
                                                     formats_.data(), binary_ ? 1 : 0)
                               : PQsendQueryParams(connection, sql_.c_str(), count, types_.data(), pointers_.data(),
                                                   sizes_.data(), formats_.data(), 0));
-    if (streams_rows()) PQsetSingleRowMode(connection);
+    PQsetSingleRowMode(connection);
     bool learns_binary = !has_run_;
     has_run_ = true;
     in_binary_ = prepared && binary_;
