@@ -12,6 +12,7 @@ TYPE ?= Release
 BUILD := $(if $(filter Release,$(TYPE)),build,build-$(TYPE))
 PACKAGES := g++ cmake ninja-build ccache libsqlite3-dev unixodbc-dev libpq-dev libcli11-dev libgtest-dev libgmock-dev sqlite3
 SERVER_PACKAGES := postgresql odbc-postgresql unixodbc
+TEST_PACKAGES := sqlfluff
 SOURCES = $(shell find include src tests bench tools -name '*.[ch]pp' -o -name '*.[ch]')
 CTEST = ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --parallel $(shell nproc)
 APRIL := --db $(BUILD)/demo.db --type 01 --class 01 --year 2024 --month 04 --period 01
@@ -36,6 +37,7 @@ demo: all
 	$(BUILD)/kavro show $(APRIL)
 
 test: everything
+	@scripts/install-packages $(TEST_PACKAGES)
 	$(CTEST)
 
 test-server: everything

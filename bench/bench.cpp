@@ -14,6 +14,7 @@
 #include "large_company.hpp"
 #include "run/run.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/tables/tables.hpp"
 
 namespace kavro::bench {

@@ -4,7 +4,9 @@
 
 #include "host/sample.hpp"
 #include "runtime/pictures.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/schema.hpp"
+#include "shared/tables/movements.hpp"
 #include "shared/tables/tables.hpp"
 
 namespace kavro::bench {

@@ -168,7 +168,10 @@ Group read_group(const fs::path& file) {
 std::vector<Group> read_declarations(const fs::path& source) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator{source / "src/shared/tables"}) {
-        if (entry.path().extension() == ".hpp" && entry.path().filename() != "tables.hpp") files.push_back(entry);
+        // Of the headers that declare no columns, tables.hpp lists the tables and declarations.hpp names their rows.
+        const bool lists_tables =
+            entry.path().filename() == "tables.hpp" || entry.path().filename() == "declarations.hpp";
+        if (entry.path().extension() == ".hpp" && !lists_tables) files.push_back(entry);
     }
     std::ranges::sort(files);
     std::vector<Group> groups;

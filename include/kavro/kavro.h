@@ -18,7 +18,8 @@
  *
  * A code that a host gives (of the period, an employee, a concept) has its trailing blanks set aside, in every call
  * and listing: "001   " is "001". Leading blanks and case count. A code longer than its field once its trailing blanks
- * are set aside is refused, not cut: it would name another period or employee.
+ * are set aside is refused by kavro_prepare and kavro_set, not cut: it would name another period or employee; a listing
+ * finds nothing of it.
  *
  * From inside a callback (of a run, a listing, kavro_open or kavro_create) every function of the engine is refused, as
  * a failure that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT
@@ -67,14 +68,14 @@ KAVRO_API const char* kavro_error(void);
  * Once the new one is open, the one that was open is closed, and its prepared period with it. An opening that fails,
  * or is stopped, changes nothing: the database that was open stays open, with its period and its location.
  *
- * It waits for no longer than these bounds, and a request to stop (kavro_interrupt) ends the waits marked so at once,
- * failing with "interrupted: nothing was changed":
+ * It waits to open the database within these bounds, and a request to stop (kavro_interrupt) ends the waits marked so
+ * at once, failing with "interrupted: nothing was changed":
  * - SQLite: while another program holds the file locked, for as long as it does, calling the progress callback now
  *   and then (is_waiting set); stopped at once.
  * - libpq: the connection, within the address's connect_timeout (10 s when it has none); stopped at once.
  * - ODBC: the login, within 10 s, or the bound that the location gives its driver (PostgreSQL's driver takes
  *   pqopt={connect_timeout=N}); not stopped before its bound, as the driver allows no other end.
- * A request made before the call is dropped. */
+ * Once connected, it waits for a server's answers as O_LQD does. A request made before the call is dropped. */
 KAVRO_API kavro_status kavro_open(const char* database);
 
 /* Opens a database that has no payroll tables yet, creates them and runs an SQL script on them, all or nothing. */
@@ -119,7 +120,8 @@ typedef enum kavro_variable {
 } kavro_variable;
 
 /* A value that the variable cannot hold (a code that is too long, a kind or a switch that the run does not know)
- * fails, and the variable keeps what it held. Trailing blanks are set aside. */
+ * fails, and the variable keeps what it held. Trailing blanks are set aside, but for KAVRO_FILTRADO, whose condition
+ * is taken as it is given. */
 KAVRO_API kavro_status kavro_set(kavro_variable variable, const char* value);
 
 typedef struct kavro_progress {
@@ -251,6 +253,23 @@ typedef struct kavro_trace_line {
  * blank. It needs an open database, not a prepared period. The callback must not call the engine. */
 KAVRO_API kavro_status kavro_list_trace(const char* employee, const char* concept_,
                                         void (*each)(void* user, const kavro_trace_line*), void* user);
+
+/* The same, of the run numbered `run`; 0 is the last, a run that wrote no trace lists nothing, and a negative number
+ * fails. Neither changes the database. */
+KAVRO_API kavro_status kavro_list_run_trace(long run, const char* employee, const char* concept_,
+                                            void (*each)(void* user, const kavro_trace_line*), void* user);
+
+/* Where to look for an employee's trace. */
+typedef struct kavro_trace_runs {
+    long last;             /* the number of the last run that wrote the trace; 0 when none has */
+    long last_of_employee; /* of the last that wrote a line of the employee (of the concept, when one is named) */
+    int employee_exists;   /* whether EMP holds the employee */
+    int concept_traced;    /* whether the concept named has the key Debug, set to a number other than 0 */
+} kavro_trace_runs;
+
+/* Fills `runs` for an employee (his code is required), and for one of his concepts unless `concept_` is blank. It
+ * needs an open database, not a prepared period, and changes nothing; it calls back nobody. */
+KAVRO_API kavro_status kavro_find_trace(const char* employee, const char* concept_, kavro_trace_runs* runs);
 
 /* The policies (LQ001 to LQ74P), RCALL, the restriction procedures, PROPORC, VLR_NETO and TOTAL are exported too, each
  * as `void NAME(void)`. The run calls them itself for its concepts; called by the host, outside a run or from one of

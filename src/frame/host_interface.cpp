@@ -5,6 +5,7 @@
 
 #include "frame/library.hpp"
 #include "run/progress.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/tables/logs.hpp"
 
 namespace kavro::frame {
@@ -153,16 +154,26 @@ void list_movements(Context& ctx, std::string_view employee, const std::function
     });
 }
 
-// The last run's lines of the employee, and of the concept when one is named. A trace table that an earlier version
-// created gets the columns that number its lines, as the next run's trace would give it.
-void list_trace(Database& db, std::string_view employee, std::string_view concept_code,
+// A trace table that an earlier version created numbers no run. Listing it changes nothing, that table neither: the
+// next run's trace gives it the columns.
+bool numbers_runs(Database& db) { return db.has_table(RruRow::table().name()) && db.has_columns(RruRow::table()); }
+
+// A run's lines of the employee (the last run's, when it is 0), and of the concept when one is named.
+void list_trace(Database& db, long run, std::string_view employee, std::string_view concept_code,
                 const std::function<void(const kavro_trace_line&)>& each) {
     if (is_blank(employee)) throw Failure{"no employee was given; name the one whose trace to list"};
-    db.add_missing_columns(RruRow::table());
-    std::string sql =
-        "SELECT R.CORRIDA, R.LINEA, R.CONCEPTO, R.NOMBRE FROM RRU R"
-        " WHERE R.CORRIDA = (SELECT MAX(L.CORRIDA) FROM RRU L) AND R.EMPLEADO = ?";
-    SqlValues values{trimmed(employee)};
+    if (run < 0) throw Failure{joined("there is no run ", run, "; runs are numbered from 1")};
+    if (!numbers_runs(db)) return;
+    std::string sql = "SELECT R.CORRIDA, R.LINEA, R.CONCEPTO, R.NOMBRE FROM RRU R WHERE R.CORRIDA = ";
+    SqlValues values;
+    if (run > 0) {
+        sql += "?";
+        values.emplace_back(run);  // whole: a number beyond the column's is no run, not another
+    } else {
+        sql += "(SELECT MAX(L.CORRIDA) FROM RRU L)";
+    }
+    sql += " AND R.EMPLEADO = ?";
+    values.emplace_back(trimmed(employee));
     if (!is_blank(concept_code)) {
         sql += " AND R.CONCEPTO = ?";
         values.emplace_back(trimmed(concept_code));
@@ -172,6 +183,35 @@ void list_trace(Database& db, std::string_view employee, std::string_view concep
         const std::string text{trimmed(row.text(3))};
         each({static_cast<long>(row.number(0)), static_cast<long>(row.number(1)), code.c_str(), text.c_str()});
     });
+}
+
+// The concept loop traces a concept whose key Debug is a number other than 0, for every employee that reaches it.
+bool is_traced(Database& db, std::string_view concept_code) {
+    bool traced = false;
+    const SqlValue values[]{trimmed(concept_code)};
+    db.for_each_row(
+        "SELECT DATO FROM CVR WHERE CONCEPTO = ? AND UPPER(VARIABLE_) = 'DEBUG'"
+        " AND (IS_BLANK(RELACION) OR UPPER(RELACION) IN ('NO', 'AG'))",
+        values, [&](ResultRow& row) { traced = traced || to_number(row.text(0)) != 0; });
+    return traced;
+}
+
+kavro_trace_runs find_trace(Database& db, std::string_view employee, std::string_view concept_code) {
+    if (is_blank(employee)) throw Failure{"no employee was given; name the one whose trace to look for"};
+    kavro_trace_runs runs{};
+    const std::string code{trimmed(employee)};
+    runs.employee_exists = db.value<int>("SELECT COUNT(*) FROM EMP WHERE RTRIM(EMPLEADO) = ?", code) > 0;
+    runs.concept_traced = !is_blank(concept_code) && is_traced(db, concept_code);
+    if (!numbers_runs(db)) return runs;
+    runs.last = db.value<int>("SELECT COALESCE(MAX(CORRIDA), 0) FROM RRU");
+    if (is_blank(concept_code)) {
+        runs.last_of_employee = db.value<int>("SELECT COALESCE(MAX(CORRIDA), 0) FROM RRU WHERE EMPLEADO = ?", code);
+    } else {
+        runs.last_of_employee =
+            db.value<int>("SELECT COALESCE(MAX(CORRIDA), 0) FROM RRU WHERE EMPLEADO = ? AND CONCEPTO = ?", code,
+                          std::string{trimmed(concept_code)});
+    }
+    return runs;
 }
 
 }  // namespace
@@ -255,14 +295,27 @@ kavro_status kavro_list_undone(void (*each)(void*, const kavro_undone*), void* u
 
 kavro_status kavro_list_trace(const char* employee, const char* concept_code,
                               void (*each)(void*, const kavro_trace_line*), void* user) {
+    return kavro_list_run_trace(0, employee, concept_code, each, user);
+}
+
+kavro_status kavro_list_run_trace(long run, const char* employee, const char* concept_code,
+                                  void (*each)(void*, const kavro_trace_line*), void* user) {
     return library().attempt([&] {
         given(each, "callback for the trace lines");
         library().list(
             [&](Context& ctx) {
-                list_trace(ctx.db, text_of(employee), text_of(concept_code),
+                list_trace(ctx.db, run, text_of(employee), text_of(concept_code),
                            [&](const kavro_trace_line& line) { each(user, &line); });
             },
             Library::Listing::of_database);
+    });
+}
+
+kavro_status kavro_find_trace(const char* employee, const char* concept_code, kavro_trace_runs* runs) {
+    return library().attempt([&] {
+        given(runs, "place for what the trace holds");
+        library().list([&](Context& ctx) { *runs = find_trace(ctx.db, text_of(employee), text_of(concept_code)); },
+                       Library::Listing::of_database);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "run/run.hpp"
 #include "runtime/lent.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/guards.hpp"
 #include "shared/schema.hpp"
 
@@ -187,6 +188,7 @@ void Library::prepare(const PeriodKey& period) {
 
 void Library::prepare_on(Engine& opened, const PeriodKey& period) {
     opened.has_period = false;
+    take_texts_cut();  // the runs of this period tell what is read for it, not what was read before
     reset<HostVariables>(opened.ctx.glo);
     opened.ctx.glo.tipnmn = "N";
     opened.ctx.glo.ind_convenio = "0";

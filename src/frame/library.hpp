@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kavro/kavro.h"
+#include "runtime/sql/database.hpp"
 #include "shared/context.hpp"
 
 namespace kavro::frame {

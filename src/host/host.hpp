@@ -32,6 +32,7 @@ struct Options {
     bool yes = false;
     bool web = false;
     bool strict = false;
+    long trace_run = 0;  // 0: the last
 };
 
 // The commands. Each gives the exit status.

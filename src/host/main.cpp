@@ -211,7 +211,8 @@ std::string usage_fault(CLI::App& app, const CLI::ParseError& error) {
 }
 
 CLI::App* add_trace(CLI::App& app, Options& options) {
-    CLI::App* command = app.add_subcommand("trace", "Print the last run's trace of an employee, in order");
+    CLI::App* command =
+        app.add_subcommand("trace", "Print a run's trace of an employee, in order; by default the last");
     add_database(*command, options);
     command->add_option("--employee", options.employee, "The employee")
         ->type_name("CODE")
@@ -220,6 +221,9 @@ CLI::App* add_trace(CLI::App& app, Options& options) {
     command->add_option("--concept", options.concept_code, "Only the lines of this concept's filters and policy")
         ->type_name("CODE")
         ->check(code_of(4));
+    command->add_option("--run", options.trace_run, "An earlier run, by its number")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber.description(""));
     return command;
 }
 

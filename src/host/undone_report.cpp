@@ -105,6 +105,8 @@ std::string shown(Whose whose, const kavro_undone& line) {
     const std::string concept_code = escaped(line.concept_);
     switch (whose) {
         case Whose::of_a_concept:
+            // A cause of the set-up may touch no employee.
+            if (line.employees == 0) return (concept_code.empty() ? "" : "concept " + concept_code + ": ") + text;
             return (concept_code.empty() ? "" : "concept " + concept_code + ", ") + touched(line) + ": " + text;
         case Whose::of_an_employee: return employee + ": " + text;
         case Whose::an_employee: return employee;

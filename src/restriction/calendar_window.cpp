@@ -1,5 +1,9 @@
 #include "restriction/calendar_window.hpp"
 
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+
 namespace kavro::restriction {
 namespace {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "restriction/call.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::restriction {
 

@@ -10,6 +10,8 @@
 
 #include "restriction/restriction.hpp"
 #include "shared/routine.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/vosk.hpp"
 
 namespace kavro::restriction {

@@ -1,6 +1,7 @@
 // With several segments the call leaves the first one's day vector, which holds the days of all of them.
 
 #include "restriction/call.hpp"
+#include "shared/vacation.hpp"
 
 namespace kavro::restriction {
 

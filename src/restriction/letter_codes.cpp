@@ -1,6 +1,8 @@
 // The rules that the letters of a restriction code name, and RTTNP.
 
 #include "restriction/call.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/parameters.hpp"
 
 namespace kavro::restriction {
 namespace {

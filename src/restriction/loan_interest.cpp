@@ -2,6 +2,8 @@
 
 #include "restriction/calendar_window.hpp"
 #include "restriction/loan_movements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/loans.hpp"
 
 namespace kavro::restriction {
 namespace {

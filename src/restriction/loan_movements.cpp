@@ -1,6 +1,9 @@
 #include "restriction/loan_movements.hpp"
 
+#include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/loans.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::restriction {

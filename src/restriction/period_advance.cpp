@@ -1,6 +1,7 @@
 // The P codes: on leaving, the concept is also paid for the whole periods that the vacation covers.
 
 #include "restriction/calendar_window.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::restriction {
 namespace {

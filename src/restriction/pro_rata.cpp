@@ -1,6 +1,7 @@
 // Vacation days at the concept's rate for the period.
 
 #include "restriction/call.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::restriction {
 

@@ -2,6 +2,10 @@
 // result.
 
 #include "restriction/call.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/vacation.hpp"
 
 namespace kavro::restriction {
 namespace {

@@ -1,5 +1,8 @@
 // The employee's social-security affiliations: one for each entity and service.
+#include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/social_security.hpp"
 
 namespace kavro::run {
@@ -23,7 +26,12 @@ AffiliationRow affiliation_of(Context& ctx, const EseRow& ese) {
                        .estado = ese.estado};
     const SerRow* service =
         find_row(all_rows<SerRow>(ctx), [&](const SerRow& ser) { return ser.servicio == ese.servicio; });
-    if (service != nullptr) row.sertipo = service->tipo;
+    if (service != nullptr) {
+        row.sertipo = service->tipo;
+    } else {
+        tell_slip_of_employee(ctx, joined("affiliations (ESE) to service ", trimmed(ese.servicio.view()),
+                                          ", which SER lacks, have no type or rate; correct SERVICIO in ESE"));
+    }
     if (row.sertipo.is("R")) {
         const CtrRow* centre =
             find_row(all_rows<CtrRow>(ctx), [&](const CtrRow& ctr) { return ctr.codigo_ct == ese.codigo_ct; });

@@ -5,6 +5,11 @@
 
 #include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

@@ -2,6 +2,10 @@
 // so the other records' open periods are liquidated first, and the policies find them in the alias queue.
 #include "run/cycle.hpp"
 #include "run/payroll_rows.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::run {

@@ -1,5 +1,10 @@
 // What a run reads once so that no employee has to: the Sundays, the open allowances and the type of each day.
 #include "run/cycle.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::run {

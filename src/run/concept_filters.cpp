@@ -1,5 +1,8 @@
 #include "run/concept_filters.hpp"
 
+#include "run/cycle.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
@@ -90,6 +93,7 @@ bool ConceptFilters::has_affiliation_if_needed(const LoopKeys& key) {
           wanted.esssrv(), " Records(QESE) ", ctx.qese.size());
     const AffiliationRow* match = wanted.matricula(ctx);
     if (match == nullptr) {
+        tell_missing_affiliation(ctx, wanted.esssrv(), wanted.tpplt().is("U") ? "" : wanted.essepr());
         return passed_over("seguridad social sin afiliacion EssSrv ", wanted.esssrv(), " EssEpr ", wanted.essepr(),
                            " TpPlt ", wanted.tpplt());
     }

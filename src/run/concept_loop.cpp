@@ -2,6 +2,12 @@
 #include "run/concept_filters.hpp"
 #include "run/dispatcher.hpp"
 #include "run/route.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 
 namespace kavro::run {
 namespace {

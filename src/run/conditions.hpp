@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/sql/database.hpp"
 #include "shared/context.hpp"
 
 namespace kavro::run {

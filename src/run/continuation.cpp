@@ -4,6 +4,11 @@
 // whom it pays again.
 #include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 

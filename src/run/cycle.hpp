@@ -7,6 +7,9 @@
 #include <unordered_map>
 
 #include "run/state.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
 #include "shared/tables/structure.hpp"
 
 namespace kavro::run {
@@ -35,6 +38,23 @@ void tell_nobody_selected(Run& run, std::string_view whom);
 
 // Tells what the payroll's earlier periods left open that this run's figures depend on.
 void report_earlier_periods(Run& run);
+
+// What the run must know of the set-up before its first employee, to tell a slip in the rule's own words.
+void watch_set_up(Run& run);
+
+// Tells the slips of the set-up that the selection's rows hold: codes that name what no table holds, and rows that
+// contradict each other. The rules pay them as they are.
+void report_set_up(Run& run);
+
+// A slip of the current employee's own rows, which the route meets as it reads them: of no concept.
+void tell_slip_of_employee(Context& ctx, std::string_view text);
+
+// Whether the concept master (CPT) holds the code.
+bool is_known_concept(Context& ctx, std::string_view code);
+
+// The current employee lacks the affiliation to a service (and entity, when it is named) that the current concept
+// needs. Silent for the pension service of one who draws his pension (EMP.F_JUBILADO).
+void tell_missing_affiliation(Context& ctx, std::string_view service, std::string_view entity);
 
 // MANEJOPROMARIT: averages the first cycle's movements of the concepts marked for it.
 void manejopromarit(Run& run);

@@ -5,6 +5,9 @@
 #include "run/payroll_rows.hpp"
 #include "shared/dialogs.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 
@@ -58,8 +61,10 @@ private:
         trace(" PRFClase_TImp ", ctx.prfclase_timp, " PRF:Clase_TImp ", ctx.prf.clase_timp);
         trace_time(" ANTES DE CARGAR EMPLEADOS Glo:HraIni ", ctx.progress.hraini, " Liq:MnjPromarit ", promartimet);
 
+        watch_set_up(run);
         if (!cicloempleados(run)) return false;
         report_earlier_periods(run);
+        report_set_up(run);
         if (promartimet.is("S")) manejopromarit(run);
         if (ctx.qproma.empty()) return true;
 

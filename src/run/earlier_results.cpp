@@ -5,7 +5,13 @@
 #include <unordered_map>
 
 #include "run/cycle.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/loans.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
+#include "shared/tables/structure.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

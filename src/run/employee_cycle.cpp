@@ -4,6 +4,9 @@
 
 #include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {
@@ -248,12 +251,19 @@ private:
                 trace_always(" employee ", employee.employee, " not liquidated: ", why);
                 continue;
             }
+            // A leaver of the period is paid up to his last day only by liq:CtrolRet.
+            const std::string up_to_retirement =
+                retired_in_period ? joined("; liq:CtrolRet ", settings.ctrolret,
+                                           " pays no leaver up to that day: set it to S, and Liq:CicloxEstado to N")
+                                  : std::string{};
             const std::string why =
                 employee.estado == "R"
                     ? joined("retired on ", date_text(employee.f_retiro),
                              " with no novelty of the period; Liq:CicloxEstado S takes a retired employee only for "
-                             "his novelties")
-                    : joined("state ", employee.estado, "; Liq:CicloxEstado S takes only those whose state is blank");
+                             "his novelties",
+                             up_to_retirement)
+                    : joined("state ", employee.estado, "; Liq:CicloxEstado S takes only those whose state is blank",
+                             up_to_retirement);
             ctx.report.note_left_out(employee.employee, why);
             trace_always(" employee ", employee.employee, " not liquidated: ", why);
         }

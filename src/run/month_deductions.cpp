@@ -2,7 +2,10 @@
 #include <map>
 
 #include "run/route.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::run {
 namespace {

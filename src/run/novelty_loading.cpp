@@ -1,6 +1,14 @@
 // The employee's novelties of the period (NVN), less those that this run must not liquidate, become glo.tab_n.
+#include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/paid_apart.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/parameters.hpp"
 
 namespace kavro::run {
 namespace {
@@ -74,6 +82,7 @@ public:
         glo.tab_n.reserve(reported.size());
         NoveltySubtraction subtraction{run};
         for (NvnRow& nvn : reported) {
+            if (!is_known_concept(ctx, nvn.concepto)) tell_unknown_concept(nvn);
             if (!is_for_this_run(nvn)) continue;
             const double reported_hours = nvn.horas;
             if (subtraction.restar_(nvn, is_rotating_shift(nvn)) && writes_back()) {
@@ -145,7 +154,10 @@ private:
     }
 
     bool is_for_this_run(NvnRow& nvn) {
-        if (is_from_excluded_module(nvn)) return false;
+        if (is_from_excluded_module(nvn)) {
+            if (nvn.envio.blank()) tell_blank_module(nvn);
+            return false;
+        }
         trace(" NVN:EMPLEADO ", nvn.empleado, " NVN:CONCEPTO ", nvn.concepto, " NVN:F_P_Liq ", nvn.f_p_liq,
               " NVN:HORAS ", nvn.horas, " NVN:VALOR ", nvn.valor, " NVN:ENVIO ", nvn.envio, " VSY:ENVIO_VIN ",
               vsy.envio_vin, " NVN:CONVENIO ", nvn.convenio, " CPR:TIPOPERIODO ", cpr.tipoperiodo, " GLO:CONVENIO ",
@@ -167,6 +179,23 @@ private:
     bool is_from_excluded_module(const NvnRow& nvn) const {
         if (nvn.envio.is(vsy.envio_vacac) && !keys.of(nvn.concepto).text<4>("Vux:CptoPrimVac").is("S")) return true;
         return nvn.envio.is(settings.enviolqe, settings.enviopro);
+    }
+
+    // Its policy is no concept's, so the novelty is paid by none.
+    void tell_unknown_concept(const NvnRow& nvn) {
+        const std::string text = joined("novelties of the period name concept ", trimmed(nvn.concepto.view()),
+                                        ", which CPT lacks, and are not paid; correct CONCEPTO in NVN");
+        ctx.report.note(Undone::set_up_slip, emp.empleado.view(), {}, text);
+        trace_always(" set-up: ", text);
+    }
+
+    // Most often a novelty keyed in by hand, which no module sent.
+    void tell_blank_module(const NvnRow& nvn) {
+        const std::string text =
+            "a novelty with a blank ENVIO, which equals a module that is not set (Lqe:EnvioDistr, DEST:EnvioProc or "
+            "VSY.ENVIO_VACAC), so it is left out; give ENVIO its module's code, or set those three";
+        ctx.report.note(Undone::set_up_slip, emp.empleado.view(), nvn.concepto.view(), text);
+        trace_always(" set-up: concept ", nvn.concepto, ": ", text);
     }
 
     bool is_for_any_agreement(const NvnRow& nvn) const {

@@ -1,6 +1,8 @@
 // The law limits the overtime of a day. Hours beyond a concept's cap leave its novelty and are paid as a bonus instead.
 // The capped concepts share one allowance a day, which the first of them sets.
 #include "run/route.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

@@ -2,6 +2,7 @@
 
 #include "shared/dialogs.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::run {
 

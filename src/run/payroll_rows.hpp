@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shared/context.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::run {
 

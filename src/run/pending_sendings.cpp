@@ -1,6 +1,8 @@
 // Other modules (loans, shifts, absences...) send their novelties to a period in batches. Liquidating before they have
 // done so leaves those novelties unpaid, so the user is told first.
 #include "run/cycle.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/parameters.hpp"
 
 namespace kavro::run {
 namespace {

@@ -1,5 +1,6 @@
 // A contract's expiry or a retirement may end the employee's period early. That day itself is still paid.
 #include "run/route.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

@@ -1,6 +1,10 @@
 #include "run/run.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::run {

@@ -2,6 +2,7 @@
 
 #include "run/driver.hpp"
 #include "shared/dialogs.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::run {
 namespace {

@@ -1,6 +1,12 @@
 #include "run/route.hpp"
 
 #include "run/cycle.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 #include "vosk/vacations.hpp"
@@ -52,11 +58,26 @@ private:
         trace(" ANTES O_VACACI EMPLEADO ", emp.empleado, " Glo:TipNmn ", glo.tipnmn, " EMP:IND_P_LIQ ", emp.ind_p_liq,
               " GLO:IND_DINERO ", glo.ind_dinero);
         vosk::o_vacaci(ctx);
+        tell_reversed_vacations();
         trace(" DESPUES DE O_VACACI EMPLEADO ", emp.empleado, " GLO:W_VAC ", glo.w_vac, " GLO:F_SAL_R ", glo.f_sal_r,
               " GLO:F_REG_R ", glo.f_reg_r, " TIPO_NOM ", emp.tipo_nom, " CLASE_NOM ", emp.clase_nom, " LOC:CLASEDNH ",
               own_class ? emp.clase_vac : glo.clase_nom, " EMP:CLASE_VAC ", emp.clase_vac, " VSY:MNJ_VACAC ",
               vsy.mnj_vacac, " GLO:BAS_PEN_V ", glo.bas_pen_v, " TVA:BAS_PEN_V ", class_bas_pen_v, " RECORDS(GLOQVAC) ",
               ctx.gloqvac.size(), " GLO:IND_DINERO ", glo.ind_dinero);
+    }
+
+    // One that the run reads, pending or leaving or back within the period, whose return comes before its departure:
+    // no day of it is paid as vacation.
+    void tell_reversed_vacations() {
+        const Span period{glo.f_inicial, glo.f_final};
+        const auto reversed = [&](const VacRow& row) {
+            return row.f_sal_r && row.f_reg_r && row.f_reg_r < row.f_sal_r
+                && (row.estado == "1" || period.holds(row.f_sal_r) || period.holds(row.f_reg_r));
+        };
+        if (std::ranges::none_of(rows_of<VacRow>(ctx), reversed)) return;
+        tell_slip_of_employee(ctx,
+                              "a vacation (VAC) whose return (F_REG_R) comes before its departure (F_SAL_R), so "
+                              "no day of it is paid as vacation; correct the dates");
     }
 
     // The employee's vacation class replaces the payroll class's benefits and calendar. Gives its BAS_PEN_V.

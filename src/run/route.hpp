@@ -4,6 +4,7 @@
 #include <span>
 
 #include "run/state.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::run {
 

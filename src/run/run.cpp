@@ -3,22 +3,30 @@
 #include "run/driver.hpp"
 #include "run/progress.hpp"
 #include "run/selection.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/current_rows.hpp"
 #include "shared/dialogs.hpp"
 #include "shared/guards.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::run {
 namespace {
 
-// A setting under a name that no rule reads is most often a misspelling, and pays as if it were not there.
-// The trace has each of them, the report the first few.
+// A setting under a name that no rule reads is most often a misspelling, or a value put in the other of the two
+// tables of settings, and pays as if it were not there. The trace has each of them, the report the first few.
 void report_unread_keys(Context& ctx) {
-    for (const std::string_view name : ctx.parameters.unread_system_keys())
-        ctx.trace.write({ctx.report.note_unread_key({}, {}, name, nearest_declared_key(name))});
+    for (const std::string_view name : ctx.parameters.unread_system_keys()) {
+        ctx.trace.write({is_declared_concept_key(name)
+                             ? ctx.report.note_key_of_other_kind({}, {}, name)
+                             : ctx.report.note_unread_key({}, {}, name, nearest_declared_system_key(name))});
+    }
     for (const ConceptRow& concept_row : ctx.glo.tab_c) {
         const std::string_view code = concept_row.concepto.view();
+        const std::string_view policy = concept_row.pol_period.view();
         for (const std::string_view name : ctx.parameters.unread_keys_of(code)) {
-            ctx.trace.write(
-                {ctx.report.note_unread_key(code, concept_row.pol_period.view(), name, nearest_declared_key(name))});
+            ctx.trace.write({is_declared_system_key(name)
+                                 ? ctx.report.note_key_of_other_kind(code, policy, name)
+                                 : ctx.report.note_unread_key(code, policy, name, nearest_declared_key(name))});
         }
     }
 }
@@ -27,7 +35,7 @@ void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilter
     // The host may run the same prepared period again, whatever this run does to its variables.
     const Restore<HostVariables> host_variables{ctx.glo};
     const MovedPeriod period{ctx};
-    const Restore<CurrentRows> rows{ctx};
+    const Restore<CurrentRows> rows{*ctx.current_rows};
 
     ctx.report.clear();
     // The host's condition chooses the employees before the run locks anything.
@@ -81,6 +89,14 @@ Outcome outcome_of_run(Context& ctx, std::string_view selection) {
     }
 }
 
+// What the run read cut, and what was read before it for its period, whether it ended well or not.
+void report_texts_cut(Context& ctx) {
+    for (const std::string& line : take_texts_cut()) {
+        ctx.trace.write({" ", line});
+        ctx.report.note_text_cut(line);
+    }
+}
+
 }  // namespace
 
 // A wait for the lock is shown, and the host may stop it, that of writing the trace too: a run stopped while another
@@ -98,6 +114,7 @@ Outcome o_lqd(Context& ctx, std::string_view selection) {
                            }};
         outcome = outcome_of_run(ctx, selection);
     }
+    report_texts_cut(ctx);
     if (outcome.ending != Ending::done) ctx.report.roll_back();
     ctx.db.resume();  // a cancel was meant for the run's own statements, not for the writing of its trace
     outcome.trace_not_stored = ctx.trace.flush(ctx.db);

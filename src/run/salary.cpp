@@ -2,7 +2,12 @@
 // period's hours.
 #include "vosk/salary.hpp"
 
+#include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {
@@ -15,6 +20,7 @@ public:
     bool establish() {
         glo.moneda = nom.mnd_patron;
         vosk::o_cnshsl(ctx);
+        tell_salaries_of_one_date();
         apply_salary_type();
         glo.salario = hsl.salario;
         glo.hslfct = vosk::o_fcthsl(ctx, hsl.cnsemd);
@@ -44,6 +50,17 @@ public:
     }
 
 private:
+    // Of two rows of the date of the salary that he is paid by, the rules take the later one and pay nothing of the
+    // other.
+    void tell_salaries_of_one_date() {
+        if (!hsl.f_aumento) return;
+        const auto of_that_date = [&](const HslRow& row) { return row.f_aumento == hsl.f_aumento; };
+        if (std::ranges::count_if(rows_of<HslRow>(ctx), of_that_date) < 2) return;
+        tell_slip_of_employee(ctx,
+                              "two salary rows (HSL) on the date of the salary that he is paid by: the rules "
+                              "take the one of the higher CNSHSL; keep one row a date");
+    }
+
     double hours_of_period() const { return tnm.dias_p * tnm.hrs_dia; }
 
     void apply_salary_type() {

@@ -6,6 +6,8 @@
 
 #include "run/state.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
 
 namespace kavro::run {
 namespace {

@@ -1,5 +1,7 @@
 #include "run/settings.hpp"
 
+#include "runtime/sql/database.hpp"
+
 #include <charconv>
 
 namespace kavro::run {
@@ -30,7 +32,7 @@ void report_unusable_counts(Context& ctx) {
 }
 
 std::string_view Settings::of_payroll(PayrollKeyPrefix prefix, std::string_view fallback) const {
-    return text(Key::named(joined(prefix.name, ctx_->glo.tipo_nom, ctx_->glo.clase_nom)), fallback);
+    return text(SystemKey::named(joined(prefix.name, ctx_->glo.tipo_nom, ctx_->glo.clase_nom)), fallback);
 }
 
 void Settings::publish(RunVariables& variables) const {

@@ -10,7 +10,7 @@ namespace kavro::run {
 // A parameter that counts something, and so holds a whole number of at least 1. Any other value goes as the default,
 // which 0 leaves to the database.
 struct Count {
-    Key key;
+    SystemKey key;
     int fallback;
 };
 
@@ -30,8 +30,8 @@ void report_unusable_counts(Context& ctx);
 class Settings {
     Context* ctx_;
 
-    std::string_view text(Key key, std::string_view fallback = {}) const { return leervsv(*ctx_, key, fallback); }
-    int number(Key key, int fallback = 0) const { return whole(leervsv_number(*ctx_, key, fallback)); }
+    std::string_view text(SystemKey key, std::string_view fallback = {}) const { return leervsv(*ctx_, key, fallback); }
+    int number(SystemKey key, int fallback = 0) const { return whole(leervsv_number(*ctx_, key, fallback)); }
     std::string_view of_payroll(PayrollKeyPrefix prefix, std::string_view fallback) const;
     int count(const Count& setting) const { return count_in(text(setting.key)).value_or(fallback_of(*ctx_, setting)); }
 

@@ -1,7 +1,9 @@
 #include "run/state.hpp"
 
+#include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::run {
 namespace {

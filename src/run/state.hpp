@@ -10,6 +10,7 @@
 #include "run/progress.hpp"
 #include "run/selection.hpp"
 #include "run/settings.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/routine.hpp"
 
 namespace kavro::run {

@@ -2,6 +2,8 @@
 // bears its share. A segment shows in his row as a short employment: its first day is his seniority date, and its last
 // his contract's expiry. The policies and the contract control then prorate by those dates.
 #include "run/cycle.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/structure.hpp"
 #include "vosk/parameters.hpp"
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/sql/database.hpp"
 #include "shared/context.hpp"
 
 namespace kavro {

@@ -1,5 +1,7 @@
 #include "shared/dialogs.hpp"
 
+#include "runtime/failure.hpp"
+
 namespace kavro {
 
 // The web host is known by its program's name, and a host of today may say so plainly.

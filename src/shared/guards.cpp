@@ -1,6 +1,11 @@
 #include "shared/guards.hpp"
 
 #include "shared/context.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
+#include "shared/vacation.hpp"
 
 namespace kavro {
 

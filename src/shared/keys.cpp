@@ -1,22 +1,28 @@
 #include "shared/keys.hpp"
 
+#include "shared/tables/employees.hpp"
+
 namespace kavro {
 
 const Setting& Keys::setting(Key key) const {
     return ctx_->parameters.of_concept(concept_ ? *concept_ : ctx_->tbc.concepto, qualifier_, key);
 }
 
+Keys Keys::by_labour_relation() const { return by("RL", ctx_->emp.rel_laboral); }
+
+Keys Keys::by_union_relation() const { return by("RS", ctx_->emp.rel_sindical); }
+
 void Keys::tell_unreadable(Key key, const Setting& setting) const {
     ctx_->report.note_unreadable(trimmed(concept_ ? concept_->view() : ctx_->tbc.concepto.view()), key.name(),
                                  trimmed(setting.text));
 }
 
-std::string_view leervsv(const Context& ctx, Key key, std::string_view fallback) {
+std::string_view leervsv(const Context& ctx, SystemKey key, std::string_view fallback) {
     const Setting* setting = ctx.parameters.of_system(key);
     return setting != nullptr ? setting->text : fallback;
 }
 
-double leervsv_number(Context& ctx, Key key, double fallback) {
+double leervsv_number(Context& ctx, SystemKey key, double fallback) {
     const Setting* setting = ctx.parameters.of_system(key);
     if (setting == nullptr) return fallback;
     if (!setting->is_number) [[unlikely]]

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/number.hpp"
 #include "shared/context.hpp"
 
 namespace kavro {
@@ -44,8 +45,8 @@ public:
         other.qualifier_ = {kind, qualifier};
         return other;
     }
-    Keys by_labour_relation() const { return by("RL", ctx_->emp.rel_laboral); }
-    Keys by_union_relation() const { return by("RS", ctx_->emp.rel_sindical); }
+    Keys by_labour_relation() const;  // the employee's
+    Keys by_union_relation() const;
 
 private:
     const Setting& setting(Key key) const;
@@ -58,8 +59,8 @@ private:
 };
 
 // A system parameter, or the default when it has no row. The text holds for the run; assign it to a Text to cut it.
-std::string_view leervsv(const Context& ctx, Key key, std::string_view fallback = {});
+std::string_view leervsv(const Context& ctx, SystemKey key, std::string_view fallback = {});
 // A number that the parameter's text does not spell is 0, and the run's report tells it.
-double leervsv_number(Context& ctx, Key key, double fallback = 0);
+double leervsv_number(Context& ctx, SystemKey key, double fallback = 0);
 
 }  // namespace kavro

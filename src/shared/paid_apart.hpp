@@ -10,6 +10,7 @@
 
 #include "shared/blocks.hpp"
 #include "shared/context.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro {
 

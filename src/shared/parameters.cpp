@@ -28,9 +28,8 @@ bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a == b || equal_ignoring_case(a, b));
 }
 
-bool is_declared(std::string_view name) {
-    const std::uint64_t hash = Key::named(name).hash();
-    return std::ranges::find(key_hashes::declared, hash) != key_hashes::declared.end();
+bool is_among(std::string_view name, std::span<const std::uint64_t> declared) {
+    return std::ranges::find(declared, Key::named(name).hash()) != declared.end();
 }
 
 // The edits that turn one name into the other, case aside: a letter added, dropped or changed.
@@ -56,21 +55,11 @@ void add_unread(std::vector<std::string_view>& unread, std::string_view name) {
         unread.push_back(name);
 }
 
-}  // namespace
-
-bool is_declared_concept_key(std::string_view name) { return is_declared(name); }
-
-bool is_declared_system_key(std::string_view name) {
-    return is_declared(name) || std::ranges::any_of(payroll_key_prefixes, [&](std::string_view prefix) {
-               return name.size() > prefix.size() && same_name(name.substr(0, prefix.size()), prefix);
-           });
-}
-
-std::string_view nearest_declared_key(std::string_view name) {
+std::string_view nearest_among(std::string_view name, std::span<const std::string_view> declared_names) {
     const std::size_t most_edits = std::min<std::size_t>(2, (name.size() + 2) / 3);
     std::string_view nearest;
     std::size_t fewest = most_edits + 1;
-    for (const std::string_view declared : declared_key_names) {
+    for (const std::string_view declared : declared_names) {
         const std::size_t length_apart =
             std::max(declared.size(), name.size()) - std::min(declared.size(), name.size());
         if (length_apart >= fewest) continue;
@@ -80,6 +69,23 @@ std::string_view nearest_declared_key(std::string_view name) {
         }
     }
     return nearest;
+}
+
+}  // namespace
+
+bool is_declared_concept_key(std::string_view name) { return is_among(name, key_hashes::declared); }
+
+bool is_declared_system_key(std::string_view name) {
+    return is_among(name, key_hashes::system)
+        || std::ranges::any_of(payroll_key_prefixes, [&](std::string_view prefix) {
+               return name.size() > prefix.size() && same_name(name.substr(0, prefix.size()), prefix);
+           });
+}
+
+std::string_view nearest_declared_key(std::string_view name) { return nearest_among(name, declared_key_names); }
+
+std::string_view nearest_declared_system_key(std::string_view name) {
+    return nearest_among(name, declared_system_key_names);
 }
 
 void Parameters::load(Database& db) {
@@ -112,7 +118,7 @@ void Parameters::load(Database& db) {
     index_by_concept();
 }
 
-const Setting* Parameters::of_system(Key key) const { return system_.find({}, {}, key); }
+const Setting* Parameters::of_system(SystemKey key) const { return system_.find({}, {}, key); }
 
 const Setting& Parameters::of_concept(std::string_view concept_code, Qualifier qualifier, Key key) const {
     static constexpr Setting blank;

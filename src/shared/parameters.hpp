@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +15,14 @@ namespace kavro {
 
 class Database;
 
-// The name of a parameter or key. Case does not count in it, and blanks do. A literal is hashed when it is compiled.
+// The name of a concept's key or of a system parameter. Case does not count in it, and blanks do. A literal is hashed
+// when it is compiled.
 class Key {
 public:
-    // A name written in the code must be one of the declared names (shared/key_names.inc), so that the run can tell
-    // a setting that nothing reads from one that a rule reads on a path it did not take.
+    // A concept's key written in the code must be one of the declared names (shared/key_names.inc), so that the run can
+    // tell a setting that nothing reads from one that a rule reads on a path it did not take.
     consteval Key(const char* name) : Key{name, hash_of(name)} {
-        if (!is_declared(hash_)) key_not_declared_in_key_names_inc(name);
+        if (!is_declared(hash_, concept_key_hashes())) key_not_declared_in_key_names_inc(name);
     }
 
     // A name put together at run time. The key borrows it.
@@ -30,6 +32,9 @@ public:
     constexpr std::uint64_t hash() const { return hash_; }
 
 private:
+    friend class SystemKey;
+    friend struct PayrollKeyPrefix;
+
     constexpr Key(std::string_view name, std::uint64_t hash) : name_{name}, hash_{hash} {}
 
     static constexpr std::uint64_t hash_of(std::string_view name) {
@@ -42,17 +47,48 @@ private:
         return hash;
     }
 
-    static consteval bool is_declared(std::uint64_t hash);
-    friend struct PayrollKeyPrefix;
-    static void key_not_declared_in_key_names_inc(const char* name);  // never defined: a call fails to compile
+    static consteval bool is_declared(std::uint64_t hash, std::span<const std::uint64_t> declared) {
+        for (const std::uint64_t known : declared) {
+            if (known == hash) return true;
+        }
+        return false;
+    }
+    static consteval std::span<const std::uint64_t> concept_key_hashes();
+    static consteval std::span<const std::uint64_t> system_key_hashes();
+    static void key_not_declared_in_key_names_inc(const char* name);         // never defined: a call fails to compile
+    static void key_not_declared_in_system_key_names_inc(const char* name);  // likewise
 
     std::string_view name_;
     std::uint64_t hash_;
 };
 
-// Every name that the engine reads a system parameter or a concept's key by.
+// The name of a system parameter, which must be one of shared/system_key_names.inc.
+class SystemKey : public Key {
+public:
+    consteval SystemKey(const char* name) : Key{name, hash_of(name)} {
+        if (!is_declared(hash(), system_key_hashes())) key_not_declared_in_system_key_names_inc(name);
+    }
+
+    // A name put together at run time. The key borrows it.
+    static constexpr SystemKey named(std::string_view name) { return SystemKey{Key::named(name)}; }
+
+private:
+    explicit constexpr SystemKey(Key key) : Key{key} {}
+};
+
+// A name that a rule reads both as a system parameter and as a concept's key, and so declared in both lists.
+struct SystemAndConceptKey {
+    consteval SystemAndConceptKey(const char* name) : of_system{name}, of_concept{name} {}
+    SystemKey of_system;
+    Key of_concept;
+};
+
+// Every name that the engine reads a concept's key by, and every name that it reads a system parameter by.
 inline constexpr std::string_view declared_key_names[] = {
 #include "shared/key_names.inc"
+};
+inline constexpr std::string_view declared_system_key_names[] = {
+#include "shared/system_key_names.inc"
 };
 
 // The system parameters whose names the run completes with the payroll's type and class ("Liq:CajaCFF0101").
@@ -66,21 +102,19 @@ consteval std::array<std::uint64_t, Count> of(const std::string_view (&names)[Co
     return hashes;
 }
 inline constexpr auto declared = of(declared_key_names);
+inline constexpr auto system = of(declared_system_key_names);
 }  // namespace key_hashes
 
-consteval bool Key::is_declared(std::uint64_t hash) {
-    for (const std::uint64_t known : key_hashes::declared) {
-        if (known == hash) return true;
-    }
-    return false;
-}
+consteval std::span<const std::uint64_t> Key::concept_key_hashes() { return key_hashes::declared; }
+consteval std::span<const std::uint64_t> Key::system_key_hashes() { return key_hashes::system; }
 
 // Whether a setting of that name is one that the engine can read; a payroll's own names count by their prefix.
 bool is_declared_system_key(std::string_view name);
 bool is_declared_concept_key(std::string_view name);
 
-// The declared name nearest to one that no rule reads, as a misspelling is near; blank when none is near.
+// The declared name of the same kind nearest to one that no rule reads, as a misspelling is near; blank when none is.
 std::string_view nearest_declared_key(std::string_view name);
+std::string_view nearest_declared_system_key(std::string_view name);
 
 // A payroll's own system parameter: the prefix that the run completes with the payroll's type and class.
 struct PayrollKeyPrefix {
@@ -88,7 +122,7 @@ struct PayrollKeyPrefix {
         for (const std::string_view declared : payroll_key_prefixes) {
             if (declared == name) return;
         }
-        Key::key_not_declared_in_key_names_inc(prefix);
+        Key::key_not_declared_in_system_key_names_inc(prefix);
     }
     std::string_view name;
 };
@@ -111,7 +145,7 @@ public:
     void load(Database& db);
 
     // Null when there is no row.
-    const Setting* of_system(Key key) const;
+    const Setting* of_system(SystemKey key) const;
 
     // Blank and 0 when there is no row.
     const Setting& of_concept(std::string_view concept_code, Qualifier qualifier, Key key) const;

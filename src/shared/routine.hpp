@@ -4,7 +4,6 @@
 #include "shared/dialogs.hpp"
 #include "shared/guards.hpp"
 #include "shared/keys.hpp"
-#include "shared/rows.hpp"
 
 namespace kavro {
 

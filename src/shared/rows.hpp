@@ -11,8 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "runtime/sql/database.hpp"
 #include "shared/blocks.hpp"
 #include "shared/context.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro {
 

@@ -5,6 +5,7 @@
 
 #include "runtime/pictures.hpp"
 #include "runtime/text.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro {
 namespace {
@@ -47,6 +48,7 @@ void RunReport::clear() {
     movements_stored_ = 0;
     results_replaced_ = 0;
     month_history_read_ = false;
+    profile_missing_ = false;
 }
 
 void RunReport::note(Undone kind, std::string_view text) {
@@ -66,8 +68,13 @@ void RunReport::note(Undone kind, std::string_view employee_code, std::string_vi
 void RunReport::note_missing_table(std::string_view table_class) {
     const std::string_view named = trimmed(table_class);
     table_told_for_.clear();
+    // The withholding's table class is the profile's.
+    const bool of_missing_profile = named.empty() && profile_missing_ && tbc_.pol_period.is("LQ074", "LQ74A", "LQ74P");
     note(Undone::missing_setting,
-         named.empty() ? std::string{"its table class is blank"} : joined("TIM has no row of table class ", named));
+         of_missing_profile ? std::string{"PRF has no row, so there is no withholding table class; add the withholding "
+                                          "profile's row to PRF, with its CLASE_TIMP"}
+         : named.empty()    ? std::string{"its table class is blank"}
+                            : joined("TIM has no row of table class ", named));
     table_told_for_ = joined(trimmed(emp_.empleado.view()), '\0', trimmed(tbc_.concepto.view()));
 }
 
@@ -81,8 +88,24 @@ std::string RunReport::note_unread_key(std::string_view concept_code, std::strin
     return text;
 }
 
+std::string RunReport::note_key_of_other_kind(std::string_view concept_code, std::string_view policy,
+                                              std::string_view name) {
+    std::string text = concept_code.empty()
+                         ? joined("system parameter ", name, " is a concept's key: set it in CVR for the concept")
+                         : joined("concept ", concept_code, " (", trimmed(policy), "): key ", name,
+                                  " is a system parameter: set it in VSV");
+    add({Undone::unread_key, {}, std::string{concept_code}, text, 0});
+    return text;
+}
+
 void RunReport::note_left_out(std::string_view employee, std::string_view why) {
     add({Undone::left_out, std::string{trimmed(employee)}, {}, std::string{why}});
+}
+
+void RunReport::note_slip(std::string_view concept_code, std::string_view text, long employees,
+                          std::string_view first) {
+    add({Undone::set_up_slip, std::string{trimmed(first)}, std::string{trimmed(concept_code)}, std::string{text},
+         employees});
 }
 
 void RunReport::note_paid_from_hire(std::string_view employee, std::string_view why) {
@@ -96,6 +119,8 @@ void RunReport::note_period(Undone kind, std::string_view period, long employees
          joined("period ", period, ", ", employees, " employee", employees == 1 ? "" : "s", ": ", why),
          employees});
 }
+
+void RunReport::note_text_cut(std::string_view line) { add({Undone::text_cut, {}, {}, std::string{line}, 0}); }
 
 void RunReport::add(UndoneLine line) {
     const bool new_cause = causes_.insert(cause_of(line)).second;

@@ -71,11 +71,21 @@ public:
     // It returns the line that tells it.
     std::string note_unread_key(std::string_view concept_code, std::string_view policy, std::string_view name,
                                 std::string_view nearest);
+    // A concept's setting of a name that the engine reads as a system parameter, or a system parameter of a name that
+    // it reads as a concept's key: the value is in the wrong table, and pays as if it were not there.
+    std::string note_key_of_other_kind(std::string_view concept_code, std::string_view policy, std::string_view name);
     void note_left_out(std::string_view employee, std::string_view why);
+    // A slip of the set-up found by a statement over the run's rows, with how many employees it touches (0: nobody's)
+    // and the first of them.
+    void note_slip(std::string_view concept_code, std::string_view text, long employees, std::string_view first);
+    // Without a withholding profile (PRF) the withholding has a blank table class, and is told that the row is missing.
+    void no_withholding_profile() { profile_missing_ = true; }
     void note_paid_from_hire(std::string_view employee, std::string_view why);
     // A period, and how many of the run's employees it concerns: an earlier one of the month whose movements ACU lacks,
     // one whose movements it holds already or twice.
     void note_period(Undone kind, std::string_view period, long employees, std::string_view why);
+    // A column whose text the run read cut, which its text names with the first row: no employee's.
+    void note_text_cut(std::string_view line);
 
     // Whether the run read the paid history of its month's days before its period, which the earlier periods hold.
     void read_month_history() { month_history_read_ = true; }
@@ -122,6 +132,7 @@ private:
     long movements_stored_ = 0;
     long results_replaced_ = 0;
     bool month_history_read_ = false;
+    bool profile_missing_ = false;
 };
 
 // Whether a trace line tells of a concept not liquidated for a missing setting.

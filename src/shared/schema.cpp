@@ -1,6 +1,7 @@
 #include "shared/schema.hpp"
 
 #include "runtime/pictures.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/tables/tables.hpp"
 
 namespace kavro {

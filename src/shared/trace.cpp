@@ -65,6 +65,12 @@ void Trace::write_missing_setting(std::initializer_list<Piece> pieces, bool swit
     if (switched_on) spool(line);
 }
 
+void Trace::write_slip(std::initializer_list<Piece> pieces) {
+    const std::string line = join_pieces(pieces);
+    if (report_ != nullptr) report_->note(Undone::set_up_slip, line);
+    spool(joined(" set-up: ", line));
+}
+
 // A line ends at a NUL that the data brought into it: a server refuses the byte, and would drop the run's whole trace.
 void Trace::spool(std::string_view line) {
     put(lines_, employee_);

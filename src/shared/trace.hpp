@@ -31,6 +31,10 @@ public:
     // the switch is on or not, and the trace has it only when it is, as any other line of the switch.
     void write_missing_setting(std::initializer_list<Piece> pieces, bool switched_on);
 
+    // A slip of the set-up that a rule meets as it goes, of the current employee and concept: the report tells it once
+    // a cause, with how many employees met it, and the trace has it each time, whatever the switches say.
+    void write_slip(std::initializer_list<Piece> pieces);
+
     // The employee whose turn it is, whom the lines written in it tell of; blank between turns, so that the run's own
     // lines are no employee's. A line about one whom the run passed over is his.
     std::string& employee() { return employee_; }

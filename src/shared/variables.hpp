@@ -16,17 +16,12 @@
 #include "runtime/text.hpp"
 #include "shared/average_keys.hpp"
 #include "shared/queues.hpp"
-#include "shared/tables/agreements.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/employees.hpp"
-#include "shared/tables/leave.hpp"
-#include "shared/tables/movements.hpp"
-#include "shared/tables/parameters.hpp"
-#include "shared/tables/salaries.hpp"
-#include "shared/tables/withholding.hpp"
-#include "shared/vacation.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/vacation_state.hpp"
 
 namespace kavro {
+
+struct VacationSegment;
 
 // Set by the host before a run.
 struct HostVariables {
@@ -208,31 +203,13 @@ void reset(std::type_identity_t<Group>& variables) {
     variables = Group{};
 }
 
-// The rows that the run positions. One that was not found is empty; any other look-up returns a row of its own.
-struct CurrentRows {
-    EmpRow emp{};      // the employee, with the dates and structure of the segment or agreement being liquidated
-    TnmRow tnm{};      // payroll type
-    CnmRow cnm{};      // payroll class
-    CprRow cpr{};      // calendar period
-    NomRow nom{};      // the payroll: a type and a class
-    VsyRow vsy{};      // system values
-    PrfRow prf{};      // withholding profile
-    HslRow hsl{};      // the employee's salary row
-    AseRow ase{};      // the employee's association row, as last looked up
-    EmpvRow empv{};    // agreement row
-    EmpzRow empz{};    // further agreement row
-    LqeRow lqe{};      // final settlement of a retired employee
-    ConceptRow tbc{};  // the concept being liquidated: a copy of its row of glo.tab_c
-    NoveltyRow tbn{};  // the current novelty: a copy of a row of glo.tab_n, empty when a concept starts
-};
-
 // The engine's own shared state, which no host sets or reads.
 struct LibraryState {
     // Loaded for the run.
     Text<21> prfclase_timp{};           // class of the tax table, as the withholding profile had it at the start
     std::vector<SundayRow> qdomingo{};  // the weeks from 60 days before the period to its end, in order
-    std::vector<AxeRow> qaxe{};         // the payroll's open allowances, in order of N_AUXILIO
-    std::vector<AxtRow> qaxt{};         // the allowance types, in order of AUXILIO
+    std::vector<AxeRow> qaxe;           // the payroll's open allowances, in order of N_AUXILIO
+    std::vector<AxtRow> qaxt;           // the allowance types, in order of AUXILIO
     std::vector<AverageRow> qproma{};   // the first cycle's averages, in order of concept; empty during that cycle
 
     // Kept through a person's alias periods and his own liquidation.
@@ -243,9 +220,9 @@ struct LibraryState {
     std::map<int, double> garnished{};  // what it has deducted for each garnishment order (EBE), by its number
 
     // Reset for each employee.
-    std::vector<VacationSegment> gloqvac{};      // his vacation segments, in order of leave day
+    std::vector<VacationSegment> gloqvac;        // his vacation segments, in order of leave day
     std::vector<AffiliationRow> qese{};          // his affiliations, one for each entity and service, in that order
-    std::vector<EmpcRow> qempc{};                // the rows of his benefit plan
+    std::vector<EmpcRow> qempc;                  // the rows of his benefit plan
     int n_rcall = 0;                             // 1: his vacation was paid before, so restricted concepts are dropped
     VacationState w_vacx = VacationState::none;  // returns_paid_ahead once the basic pay has counted such a segment
     DayVector vectorfecha{};                     // working day vector; whoever counts on it fills it first

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "runtime/number.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/lookup.hpp"
 #include "vosk/parameters.hpp"

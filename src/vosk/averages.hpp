@@ -5,7 +5,7 @@
 
 #include "shared/average_keys.hpp"
 #include "shared/context.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::vosk {
 

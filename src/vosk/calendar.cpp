@@ -8,7 +8,10 @@
 
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/day_types.hpp"
 #include "vosk/lookup.hpp"
 

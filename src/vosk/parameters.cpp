@@ -4,6 +4,10 @@
 
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "shared/tables/structure.hpp"
 #include "vosk/lookup.hpp"
 
@@ -27,6 +31,22 @@ template <class Row, class Value, std::size_t Count>
 const Value& numbered(const Row& row, const std::array<Value Row::*, Count>& columns, int n) {
     static const Value none{};
     return n >= 1 && n <= static_cast<int>(Count) ? row.*columns[n - 1] : none;
+}
+
+// A value above some row of its class and below another falls in a hole between two rows, which no rule means: a table
+// that starts above the lowest value, or ends below the highest, is the rule's reasoning.
+template <class Rows>
+void tell_hole(Context& ctx, const Rows& rows, const TimRow* below, double value) {
+    if (below == nullptr) return;
+    const TimRow* above = nullptr;  // the row that starts first above the value
+    for (const TimRow* row : rows) {
+        if (row->limite_inf > value && (above == nullptr || row->limite_inf < above->limite_inf)) above = row;
+    }
+    if (above == nullptr) return;
+    ctx.trace.write_slip({"TIM class ", trimmed(below->clase_timp), " has no row from ", number_text(below->limite_sup),
+                          " to ", number_text(above->limite_inf),
+                          ", where a value of the run fell, so it took no "
+                          "row; make the next row start where the one before ends"});
 }
 
 }  // namespace
@@ -95,9 +115,12 @@ const TimRow* o_tabimp(Context& ctx, std::string_view table_class, double value)
     const auto rows = rows_with<&TimRow::clase_timp>(ctx, table_class);
     // A class that has rows but none for this value is the rule's reasoning; one without rows is a missing setting.
     if (is_blank(table_class) || rows.empty()) ctx.report.note_missing_table(table_class);
+    const TimRow* below = nullptr;  // the row that ends last below the value
     for (const TimRow* row : rows) {
         if (value >= row->limite_inf - tolerance && value <= row->limite_sup + tolerance) return row;
+        if (row->limite_sup < value && (below == nullptr || row->limite_sup > below->limite_sup)) below = row;
     }
+    tell_hole(ctx, rows, below, value);
     return nullptr;
 }
 

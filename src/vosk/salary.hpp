@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shared/context.hpp"
+#include "shared/tables/salaries.hpp"
 
 namespace kavro::vosk {
 

@@ -8,7 +8,12 @@
 #include "runtime/failure.hpp"
 #include "runtime/number.hpp"
 #include "runtime/pictures.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/logs.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/parameters.hpp"
 
 namespace kavro::vosk {
 namespace {

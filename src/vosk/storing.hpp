@@ -8,6 +8,7 @@
 
 #include "shared/blocks.hpp"
 #include "shared/context.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::vosk {
 

@@ -4,7 +4,12 @@
 #include <list>
 #include <vector>
 
+#include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/lookup.hpp"
 #include "vosk/storing.hpp"
@@ -21,23 +26,72 @@ struct Grouping {
 
     std::vector<CadRow> members;
     CodeMap<4, double> percents;
+    std::size_t last_place = 0;  // in the run's queue of concepts, of the member liquidated last, from 1
+    const ConceptRow* last_member = nullptr;
+    std::string unknown_member;  // the first that CPT and the paid history lack, which no movement of a run can be
 };
+
+// A concept that CPT no longer holds may stay in a grouping for the totals of what was paid with it. Asked only of a
+// code that CPT lacks.
+bool is_in_paid_history(Context& ctx, std::string_view code) {
+    return ctx.db.value<int>(
+               "SELECT COUNT(*) FROM CAD WHERE CAD.CONCEPTO = ?"
+               " AND EXISTS (SELECT 1 FROM ACU WHERE ACU.CONCEPTO = CAD.CONCEPTO)",
+               std::string{code})
+         > 0;
+}
 
 struct Groupings {
     explicit Groupings(Context& ctx) {
+        const std::vector<ConceptRow>& queue = ctx.glo.tab_c;
+        for (std::size_t place = 0; place < queue.size(); ++place) places[queue[place].concepto] = place + 1;
+        CodeMap<4, bool> concepts;
+        for (const CptRow& row : all_rows<CptRow>(ctx)) concepts[row.concepto] = true;
         for (const CadRow& row : all_rows<CadRow>(ctx)) {
             if (row.agrupacion.blank()) continue;
             Grouping& grouping = by_code[row.agrupacion];
             grouping.members.push_back(row);
             grouping.percents[row.concepto] += row.signo == "+" ? row.porcent : -row.porcent;
+            if (grouping.unknown_member.empty() && concepts.find(row.concepto) == nullptr
+                && !is_in_paid_history(ctx, row.concepto.view()))
+                grouping.unknown_member = trimmed(row.concepto.view());
+            const std::size_t* place = places.find(row.concepto);
+            if (place != nullptr && *place > grouping.last_place) {
+                grouping.last_place = *place;
+                grouping.last_member = &queue[*place - 1];
+            }
         }
     }
 
     CodeMap<4, Grouping> by_code;
+    CodeMap<4, std::size_t> places;  // of the concepts in the run's queue, from 1
 };
 
+// A grouping that a key names and CAD lacks totals 0: most often a code mistyped, or a grouping never filled.
 const Grouping* find_grouping(Context& ctx, std::string_view code) {
-    return ctx.per_run.get<Groupings>(ctx).by_code.find(code);
+    const Grouping* found = ctx.per_run.get<Groupings>(ctx).by_code.find(code);
+    if (found == nullptr && !is_blank(code)) [[unlikely]] {
+        ctx.trace.write_slip({"grouping ", trimmed(code),
+                              " has no rows in CAD, so its total is 0; add its concepts to "
+                              "CAD, or correct the key that names it"});
+    }
+    return found;
+}
+
+// A concept that totals what this employee has been paid so far sees only the concepts liquidated before it, and never
+// one that CPT lacks. A concept no longer in CPT that the paid history (ACU) holds is a grouping's on purpose, for the
+// totals of the history, and is not told.
+void check_members(Context& ctx, const Grouping& grouping, std::string_view code) {
+    if (!grouping.unknown_member.empty()) [[unlikely]] {
+        ctx.trace.write_slip({"it totals grouping ", trimmed(code), ", whose concept ", grouping.unknown_member,
+                              " CPT lacks, so the total leaves it out; correct the code in CAD"});
+    }
+    const std::size_t* place = ctx.per_run.get<Groupings>(ctx).places.find(ctx.tbc.concepto);
+    if (place == nullptr || grouping.last_place <= *place) return;
+    const ConceptRow& later = *grouping.last_member;
+    ctx.trace.write_slip({"it totals grouping ", trimmed(code), ", whose concept ", later.concepto,
+                          " is liquidated after it (PRIORIDAD ", later.prioridad, " to its ", ctx.tbc.prioridad,
+                          "), so the total leaves that out; give it a PRIORIDAD above its grouping's concepts"});
 }
 
 // What a row with a concept, hours and a value adds to a total.
@@ -166,7 +220,10 @@ bool of_this_period(const Context& ctx, const StoredAmount& row) {
 double o_baselq(Context& ctx, std::string_view grouping, std::string_view employee, Total mode) {
     const Grouping* members = find_grouping(ctx, grouping);
     if (members == nullptr) return 0;
-    if (is_current_pass(ctx, employee)) return total(*members, pass_movements(ctx), mode);
+    if (is_current_pass(ctx, employee)) {
+        check_members(ctx, *members, grouping);
+        return total(*members, pass_movements(ctx), mode);
+    }
     if (const auto* stored = run_movements(ctx, employee)) {
         double sum = 0;
         for (const StoredMovement& movement : *stored) {

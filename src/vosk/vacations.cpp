@@ -5,6 +5,9 @@
 #include <tuple>
 
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::vosk {

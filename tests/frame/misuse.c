@@ -10,8 +10,9 @@
     CHECK((call) == KAVRO_FAILED && strstr(kavro_error(), reason) && !strchr(kavro_error(), '\n')) \
     CHECK(kavro_summarise(&summary) == KAVRO_DONE)
 
-static const char* const company =
-    ONE_EMPLOYEE_COMPANY "INSERT INTO MGL (EMPLEADO, MENSAJE) VALUES ('7', 'one'), ('7', 'two');";
+static const char* const company = ONE_EMPLOYEE_COMPANY
+    "INSERT INTO MGL (EMPLEADO, MENSAJE) VALUES ('7', 'one'), ('7', 'two');"
+    "INSERT INTO RRU (CORRIDA, LINEA, EMPLEADO, CONCEPTO, NOMBRE) VALUES (1, 1, '7', '1001', 'a line');";
 
 /* What a callback's calls gave, and how often it was called. */
 typedef struct {
@@ -25,6 +26,8 @@ static void count_message(void* count, const char* employee, const char* text) {
     (void)employee, (void)text, ++*(int*)count;
 }
 static void ignore_trace_line(void* user, const kavro_trace_line* line) { (void)user, (void)line; }
+
+static void count_trace_line(void* count, const kavro_trace_line* line) { (void)line, ++*(int*)count; }
 
 static void misbehave(Inside* inside) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
@@ -45,6 +48,11 @@ static void on_movement(void* user, const kavro_movement* movement) {
 
 static void on_message(void* user, const char* employee, const char* text) {
     (void)employee, (void)text;
+    misbehave(user);
+}
+
+static void on_trace_line(void* user, const kavro_trace_line* line) {
+    (void)line;
     misbehave(user);
 }
 
@@ -75,6 +83,7 @@ int main(void) {
     kavro_summary summary;
     Inside inside = {0};
     int counted = 0;
+    kavro_trace_runs runs;
 
     KAVRO_INIT(NULL, NULL);
     kavro_set_host(&host);
@@ -93,6 +102,14 @@ int main(void) {
     CHECK(refused_everything(&inside, 1))
     CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.movements == 1)
 
+    /* A run's trace from inside its listing, and a run that the trace does not hold, however large its number. */
+    inside = (Inside){0};
+    CHECK(kavro_list_run_trace(1, "7", NULL, on_trace_line, &inside) == KAVRO_DONE)
+    CHECK(refused_everything(&inside, 1))
+    counted = 0;
+    CHECK(kavro_list_run_trace(4294967297L, "7", "", count_trace_line, &counted) == KAVRO_DONE && counted == 0)
+    FAILS(kavro_list_run_trace(-1, "7", NULL, ignore_trace_line, NULL), "there is no run -1")
+
     /* NULL where a pointer is needed. */
     FAILS(kavro_summarise(NULL), "no place for the summary")
     FAILS(kavro_count_replaced(NULL), "no place for the count")
@@ -100,6 +117,9 @@ int main(void) {
     FAILS(kavro_list_messages("", NULL, NULL), "no callback")
     FAILS(kavro_list_trace("7", NULL, NULL, NULL), "no callback")
     FAILS(kavro_list_trace(NULL, "1001", ignore_trace_line, NULL), "no employee was given")
+    FAILS(kavro_list_run_trace(1, "7", NULL, NULL, NULL), "no callback")
+    FAILS(kavro_find_trace("7", NULL, NULL), "no place for what the trace holds")
+    FAILS(kavro_find_trace(NULL, "1001", &runs), "no employee was given")
     FAILS(kavro_prepare(NULL), "no period")
     CHECK(kavro_set(KAVRO_USUARIO, NULL) == KAVRO_DONE)
 

@@ -66,6 +66,14 @@ priority=$(sqlite3 "$db" "SELECT PRIORIDAD FROM CPT WHERE CONCEPTO = '1001'")
 sqlite3 "$db" "UPDATE CPT SET PRIORIDAD = 3000000000 WHERE CONCEPTO = '1001'"
 expect 1 "CPT.PRIORIDAD holds '3000000000', which is not a whole number from -2147483647 to 2147483647" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE CPT SET PRIORIDAD = $priority WHERE CONCEPTO = '1001'"
+# A surname wider than the engine keeps changes no pay: the run is stored with it cut, and tells it.
+sqlite3 "$db" "UPDATE EMP SET APELLIDO = APELLIDO || '|' || replace(hex(zeroblob(150)), '0', 'a') WHERE EMPLEADO = '001'"
+characters=$(sqlite3 "$db" "SELECT length(APELLIDO) FROM EMP WHERE EMPLEADO = '001'")
+expect 4 "EMP.APELLIDO holds a text of $characters characters, cut to 160, in the row with EMPLEADO '001'" \
+    "${run[@]}" --yes --strict
+[ "$(sqlite3 "$db" "SELECT DISTINCT length(APELLIDO) FROM MLQ WHERE EMPLEADO = '001'")" = 160 ] ||
+    fail "the movements do not hold the surname cut to 160 characters"
+sqlite3 "$db" "UPDATE EMP SET APELLIDO = substr(APELLIDO, 1, instr(APELLIDO, '|') - 1) WHERE EMPLEADO = '001'"
 
 # awaited PID FILE CONDITION...: waits, for a minute at most, until the condition holds while the run of that process,
 # which writes FILE, goes on. A loaded machine may take long to start a sanitized program, and a signal that comes
@@ -263,7 +271,7 @@ leaver=$("$kavro" run --db "$copy" "${april[@]}" --yes)
 # The last run's trace of an employee, in the order written; of one concept when asked. Here the transport allowance
 # is traced, and paid only when reported, which it is for nobody.
 cp "$db" "$copy"
-expect 0 "The last run wrote no trace line of employee 002, concept 1201. To trace a concept, give it the key Debug" \
+expect 0 ", the last, wrote no trace line of employee 002, concept 1201. To trace a concept, give it the key Debug" \
     trace --db "$copy" --employee 002 --concept 1201
 expect 2 "--employee is required" trace --db "$copy"
 sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES
@@ -273,9 +281,23 @@ traced=$("$kavro" trace --db "$copy" --employee 002 --concept 1201)
 [[ $traced == "Run "*", employee 002:"$'\n'"1201   ------------INICIA CONCEPTO 1201 EMPLEADO 002 "*$'\n'*"1201   Concepto 1201 No liquidado por SoloNVN S sin novedades w_Rep# 0" ]] \
     || fail "the trace of a concept passed over: $traced"
 [ "$(grep -c 'INICIA CONCEPTO' <<< "$traced")" = 1 ] || fail "the trace of the last run holds an earlier one's: $traced"
+# A re-run of one employee hides no other's trace: it points to the run that has it, which --run lists.
+"$kavro" run --db "$copy" "${april[@]}" --yes --employee 001 > /dev/null
+last=$(sqlite3 "$copy" "SELECT MAX(CORRIDA) FROM RRU")
+expect 0 "Run $last, the last, wrote no trace line of employee 002, concept 1201. Run $((last - 1)) did: kavro trace --run $((last - 1)) --employee 002 --concept 1201. The concept has the key Debug, so run $last did not reach his concepts" \
+    trace --db "$copy" --employee 002 --concept 1201
+expect 0 "Run $((last - 1)), employee 002:"$'\n'"1201   ------------INICIA CONCEPTO 1201 EMPLEADO 002" \
+    trace --db "$copy" --employee 002 --concept 1201 --run $((last - 1))
+expect 0 "Run $last (the last), employee 001:" trace --db "$copy" --employee 001 --concept 1201
+expect 2 "there is no run $((last + 1)); the last is $last" trace --db "$copy" --employee 001 --run $((last + 1))
+expect 0 "No employee has the code 10, and no run traced one." trace --db "$copy" --employee 10
 # A trace table that an earlier version created, with another program's line, gets its columns from the next run.
 sqlite3 "$copy" "DROP TABLE RRU; CREATE TABLE RRU (NOMBRE VARCHAR(1500) NOT NULL DEFAULT '');
     INSERT INTO RRU VALUES ('an earlier line')"
+# Listing it changes nothing of it.
+expect 0 "The trace table holds no numbered run yet." trace --db "$copy" --employee 002
+expect 2 "there is no run 1; the trace holds none yet" trace --db "$copy" --employee 002 --run 1
+[ "$(sqlite3 "$copy" "SELECT COUNT(*) FROM pragma_table_info('RRU')")" = 1 ] || fail "listing the trace changed RRU"
 "$kavro" run --db "$copy" "${april[@]}" --yes > /dev/null
 expect 0 "No liquidado por SoloNVN" trace --db "$copy" --employee 002 --concept 1201
 [ "$(sqlite3 "$copy" "SELECT CORRIDA FROM RRU WHERE NOMBRE = 'an earlier line'")" = 0 ] || fail "an earlier line was lost"

@@ -1,4 +1,5 @@
 #include "restricted_concept.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::test {
 namespace {

@@ -3,6 +3,8 @@
 #include "run/run_fixture.hpp"
 #include "runtime/sql/connection.hpp"
 #include "shared/tables/logs.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/salaries.hpp"
 #include "support/test_database.hpp"
 
 namespace kavro::test {

@@ -1,4 +1,5 @@
 #include "run/run_fixture.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::test {
 namespace {

@@ -1,6 +1,8 @@
 // What the tests of the run share.
 #pragma once
 
+#include "runtime/sql/database.hpp"
+#include "shared/tables/movements.hpp"
 #include "support/payroll.hpp"
 
 namespace kavro::test {

@@ -10,21 +10,26 @@ std::vector<std::string> unread_keys(Payroll& payroll) {
     return told(payroll, Undone::unread_key);
 }
 
-// Names are compared as the readers compare them: in any case, blanks counting.
+// Names are compared as the readers compare them: in any case, blanks counting. A name of the other table of settings
+// is told as such.
 TEST(RunReport, NamesTheSettingsThatNoRuleReadsWithTheNearestThatOneDoes) {
-    auto payroll = monthly_payroll()
-                       .concept_("1500", "LQ018")
-                       .keys({{"Turnoo", "01"}, {"TURNO", "02"}, {"Debug ", "1"}, {"QuiteUnlike", "S"}})
-                       .keys_by("RL", "99", {{"rel_laboral", "01"}})
-                       .keys("9999", {{"Nothing", "S"}})
-                       .parameter("Liq:BloqueoEmp", "10")
-                       .parameter("LIQ:CICLOXESTADO", "N")
-                       .parameter("Liq:CajaCFF0202", "S");
+    auto payroll =
+        monthly_payroll()
+            .concept_("1500", "LQ018")
+            .keys({{"Turnoo", "01"}, {"TURNO", "02"}, {"Debug ", "1"}, {"QuiteUnlike", "S"}, {"Liq:Debug", "1"}})
+            .keys_by("RL", "99", {{"rel_laboral", "01"}})
+            .keys("9999", {{"Nothing", "S"}})
+            .parameter("Liq:BloqueoEmp", "10")
+            .parameter("LIQ:CICLOXESTADO", "N")
+            .parameter("Liq:CajaCFF0202", "S")
+            .parameter("Npag", "S");
     EXPECT_THAT(unread_keys(payroll),
                 UnorderedElementsAre("system parameter Liq:BloqueoEmp is read by nothing; did you mean Liq:BloqueEmp?",
                                      "concept 1500 (LQ018): key Turnoo is read by nothing; did you mean Turno?",
                                      "concept 1500 (LQ018): key Debug  is read by nothing; did you mean Debug?",
-                                     "concept 1500 (LQ018): key QuiteUnlike is read by nothing"));
+                                     "concept 1500 (LQ018): key QuiteUnlike is read by nothing",
+                                     "concept 1500 (LQ018): key Liq:Debug is a system parameter: set it in VSV",
+                                     "system parameter Npag is a concept's key: set it in CVR for the concept"));
     EXPECT_THAT(payroll.run().trace, Contains("concept 1500 (LQ018): key QuiteUnlike is read by nothing"));
 }
 
@@ -45,7 +50,8 @@ TEST(RunReport, NamesTheEmployeesThatTheRunPassedOverForAReasonEasilyMissed) {
     EXPECT_THAT(told(payroll, Undone::left_out),
                 ElementsAre("R2: retired on 10.04.2024 without a settlement in LQE that liq:CtrolRet N takes",
                             joined("R1: retired on 20.04.2024 with no novelty of the period; ", by_state,
-                                   " a retired employee only for his novelties"),
+                                   " a retired employee only for his novelties; liq:CtrolRet N pays no leaver up to "
+                                   "that day: set it to S, and Liq:CicloxEstado to N"),
                             joined("S1: state S; ", by_state, " only those whose state is blank")));
     EXPECT_THAT(result.trace, Contains(" employee S1 not liquidated: state S; Liq:CicloxEstado S takes only those "
                                        "whose state is blank"));

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "run/run_fixture.hpp"
+#include "shared/tables/movements.hpp"
 #include "support/test_database.hpp"
 
 namespace kavro::test {

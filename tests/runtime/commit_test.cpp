@@ -8,6 +8,8 @@
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/movements.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"
 

@@ -4,8 +4,12 @@
 #include <thread>
 
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
+#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"
 

@@ -1,5 +1,6 @@
 #include "runtime/number.hpp"
 #include "runtime/pictures.hpp"
+#include "shared/tables/movements.hpp"
 #include "support/payroll.hpp"
 
 namespace kavro::test {

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "runtime/sql/database.hpp"
 #include "shared/tables/tables.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"

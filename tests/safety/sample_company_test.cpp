@@ -2,6 +2,7 @@
 
 #include "host/sample.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/schema.hpp"
 #include "shared/tables/tables.hpp"
 #include "support/payroll.hpp"

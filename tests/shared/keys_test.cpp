@@ -1,6 +1,8 @@
 #include <cstdlib>
 
+#include "runtime/sql/database.hpp"
 #include "shared/routine.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/logs.hpp"
 #include "support/payroll.hpp"
 
@@ -88,7 +90,7 @@ TEST(Keys, ANumberThatCannotBeReadIsToldOnceForEachKey) {
     };
 
     ctx.emp.empleado = "";  // as when the run reads its parameters
-    EXPECT_EQ(leervsv_number(ctx, Key::named("Liq:Mystery"), 7), 0);
+    EXPECT_EQ(leervsv_number(ctx, SystemKey::named("Liq:Mystery"), 7), 0);
     EXPECT_EQ(read_keys_of("E1"), 12.5);
     EXPECT_EQ(read_keys_of("E2"), 12.5);
     EXPECT_EQ(routine.keys.whole("Dias"), 0);

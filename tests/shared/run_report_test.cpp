@@ -1,4 +1,5 @@
 #include "shared/run_report.hpp"
+#include "shared/tables/employees.hpp"
 
 #include <gmock/gmock.h>
 

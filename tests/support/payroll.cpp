@@ -1,6 +1,10 @@
 #include "support/payroll.hpp"
 
+#include "runtime/sql/database.hpp"
+#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "shared/tables/tables.hpp"
 #include "support/test_database.hpp"
 

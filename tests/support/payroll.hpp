@@ -20,6 +20,7 @@
 
 #include "run/run.hpp"
 #include "shared/context.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::test {
 

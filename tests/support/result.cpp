@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "shared/tables/movements.hpp"
 #include "support/payroll.hpp"
 
 namespace kavro::test {

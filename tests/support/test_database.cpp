@@ -7,6 +7,7 @@
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/schema.hpp"
 #include "shared/tables/tables.hpp"
 

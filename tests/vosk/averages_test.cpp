@@ -1,3 +1,5 @@
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
 

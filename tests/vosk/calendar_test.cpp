@@ -1,3 +1,4 @@
+#include "shared/tables/parameters.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
 

@@ -1,3 +1,4 @@
+#include "shared/tables/concepts.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
 
@@ -70,6 +71,24 @@ TEST(Parameters, ARangeTableWithoutRowsIsAMissingSetting) {
     EXPECT_EQ(ctx.report.lines()[0].text, "TIM has no row of table class XX");
     EXPECT_EQ(ctx.report.lines()[1].text, "its table class is blank");
     EXPECT_EQ(ctx.report.lines()[1].concept_code, "2001");
+}
+
+// Rows that start above the lowest value or end below the highest are meant; a hole between two rows is not.
+TEST(Parameters, AValueInAHoleBetweenTwoRowsIsASlip) {
+    auto payroll = monthly_payroll();
+    payroll.row("TIM", {{"CLASE_TIMP", "FS"}, {"LIMITE_INF", 4}, {"LIMITE_SUP", 8}, {"VAR_IMP_01", 1}});
+    payroll.row("TIM", {{"CLASE_TIMP", "FS"}, {"LIMITE_INF", 10}, {"LIMITE_SUP", 20}, {"VAR_IMP_01", 2}});
+    Context& ctx = payroll.context();
+    ctx.tbc.concepto = "2003";
+    for (const double value : {3.0, 8.0, 10.0, 21.0}) o_tabimp(ctx, "FS", value);
+    EXPECT_TRUE(ctx.report.lines().empty());
+    EXPECT_EQ(o_tabimp(ctx, "FS", 9.2), nullptr);
+    o_tabimp(ctx, "FS", 8.5);
+    ASSERT_EQ(ctx.report.count(Undone::set_up_slip), 1);
+    EXPECT_EQ(ctx.report.lines()[0].text,
+              "TIM class FS has no row from 8 to 10, where a value of the run fell, so it took no row; make the next "
+              "row start where the one before ends");
+    EXPECT_EQ(ctx.report.lines()[0].concept_code, "2003");
 }
 
 }  // namespace

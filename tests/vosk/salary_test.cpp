@@ -1,3 +1,5 @@
+#include "runtime/sql/database.hpp"
+#include "shared/tables/salaries.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
 

@@ -1,3 +1,5 @@
+#include "runtime/sql/database.hpp"
+#include "shared/tables/movements.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
 

@@ -1,3 +1,4 @@
+#include "runtime/sql/database.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"
 #include "vosk/vosk.hpp"

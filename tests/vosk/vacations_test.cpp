@@ -1,3 +1,4 @@
+#include "shared/vacation.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
 

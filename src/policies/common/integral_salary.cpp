@@ -1,5 +1,8 @@
 #include "policies/common/integral_salary.hpp"
 
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
+
 namespace kavro {
 
 bool has_integral_salary(const Context& ctx) { return ctx.emp.rel_laboral == ctx.vsy.rel_salin; }

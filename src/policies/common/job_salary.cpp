@@ -1,6 +1,8 @@
 #include "policies/common/job_salary.hpp"
 
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 
 namespace kavro {
 

@@ -1,6 +1,7 @@
 #include "policies/common/minimum_wage_cap.hpp"
 
 #include "shared/keys.hpp"
+#include "shared/tables/parameters.hpp"
 
 namespace kavro {
 

@@ -4,6 +4,9 @@
 
 #include "shared/guards.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro {

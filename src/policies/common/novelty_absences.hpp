@@ -5,6 +5,7 @@
 
 #include "shared/context.hpp"
 #include "shared/guards.hpp"
+#include "shared/vacation.hpp"
 
 namespace kavro {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/routine.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 

@@ -1,6 +1,7 @@
 #include "policies/common/worker_grouping.hpp"
 
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro {
 

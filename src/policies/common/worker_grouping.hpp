@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shared/context.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro {
 

@@ -1,6 +1,7 @@
 #include "policies/common/statute.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "shared/guards.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::ordinary {
@@ -8,7 +9,7 @@ bool MinimumWageSplit::pagarsmin(Context& ctx, const Tracer& trace, Day period_e
     if (!pagar_smin.is("S") || ctx.vsy.sal_min_lega <= 0 || cpto_rmin.blank()) return false;
 
     Globals& glo = ctx.glo;
-    double minimum = ctx.vsy.sal_min_lega / statute::hours_of_a_month * glo.w_hrs_liq;
+    double minimum = ctx.vsy.sal_min_lega / statute::hours_of_a_month(glo.f_final) * glo.w_hrs_liq;
     if (rounding_ == Rounding::units) {
         minimum = round_to(minimum, 1);
         glo.w_vlr_liq = round_to(glo.w_vlr_liq, 1);

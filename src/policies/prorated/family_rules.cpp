@@ -1,6 +1,10 @@
 #include "policies/prorated/family_rules.hpp"
 
 #include "policies/common/worker_grouping.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "policies/policy.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::prorated {
 

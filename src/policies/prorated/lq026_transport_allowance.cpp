@@ -3,6 +3,9 @@
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
@@ -86,7 +89,7 @@ class TransportAllowance final : public StandardPolicy {
         auto source = keys.text<20>("SalariosTope");
         if (source.blank()) source = "Legal";
         const double wages = positive_or(keys.number("NSalTope") / (keys.text<1>("DivNSalTope").is("S") ? 100 : 1),
-                                         statute::transport_allowance_wages);
+                                         statute::transport_allowance_wages(glo.f_final));
         const double wage = minimum_wage(ctx, source).value_or(0);
 
         double cap = wage * wages;

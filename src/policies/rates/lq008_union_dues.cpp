@@ -6,6 +6,11 @@
 #include "policies/common/statute.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 
@@ -159,7 +164,7 @@ class UnionDues final : public StandardPolicy {
 
         const LastChange change = hallarcmbslr();
         if (!change.previous_since) return false;  // a first salary is no raise
-        charge_quota(glo.w_salh_act - change.previous_hourly, statute::hours_of_a_month, tbc.factor / 100);
+        charge_quota(glo.w_salh_act - change.previous_hourly, statute::hours_of_a_month(glo.f_final), tbc.factor / 100);
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::rates {
 namespace {

@@ -6,6 +6,10 @@
 #include "policies/common/statute.hpp"
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
@@ -92,7 +96,7 @@ class RangeRate final : public StandardPolicy {
         if (keys.text<1>("Pm1Ps3") != "V" || glo.dias_vr <= 0) return 0;
         const int variable = keys.whole("N_Var_Trab");
         if (variable == 0) trace_always("Se requiere # de Variable de Trabajador");
-        return vosk::leervrbtrb(ctx, variable) / statute::hours_of_a_month * glo.dias_vr;
+        return vosk::leervrbtrb(ctx, variable) / statute::hours_of_a_month(glo.f_final) * glo.dias_vr;
     }
 
     // What multiplies the base of a union's members.

@@ -7,6 +7,10 @@
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/days_not_worked.hpp"
 
 namespace kavro::rates {

@@ -7,6 +7,10 @@
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/totals.hpp"
 

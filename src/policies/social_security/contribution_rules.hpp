@@ -10,6 +10,7 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/wanted_affiliation.hpp"
 #include "policies/policy.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::social_security {
 

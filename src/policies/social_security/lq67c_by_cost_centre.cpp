@@ -4,6 +4,9 @@
 #include <set>
 
 #include "policies/social_security/contribution_rules.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 

@@ -1,5 +1,10 @@
 #include "policies/social_security/vacation_rows.hpp"
 
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/parameters.hpp"
+
 #include <algorithm>
 #include <utility>
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shared/routine.hpp"
+#include "shared/tables/leave.hpp"
 
 namespace kavro::social_security {
 

@@ -9,6 +9,9 @@
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "policies/vacation/union_terms.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

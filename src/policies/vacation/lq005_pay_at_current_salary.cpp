@@ -5,6 +5,9 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/storing.hpp"
 

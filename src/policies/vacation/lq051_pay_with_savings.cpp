@@ -6,6 +6,9 @@
 #include "policies/policy.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/savings_refund.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
 

@@ -4,6 +4,11 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
 #include "policies/vacation/seniority_row.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::vacation {

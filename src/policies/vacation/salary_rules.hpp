@@ -2,6 +2,8 @@
 #pragma once
 
 #include "shared/routine.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/salaries.hpp"
 
 namespace kavro::vacation {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/rows.hpp"
 #include "shared/tables/loans.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/storing.hpp"

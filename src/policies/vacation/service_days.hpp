@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/routine.hpp"
+#include "shared/tables/leave.hpp"
 
 namespace kavro::vacation {
 

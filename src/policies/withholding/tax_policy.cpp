@@ -1,4 +1,5 @@
 #include "policies/withholding/tax_policy.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/novelties.hpp"
 
 namespace kavro::withholding {

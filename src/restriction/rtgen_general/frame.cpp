@@ -1,6 +1,8 @@
 // The checks that come before any method, the method of each vacation state, and what the methods share.
 
 #include "restriction/rtgen_general/general.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::restriction {
@@ -159,9 +161,9 @@ void General::add_value_of_hours(double hours) {
     call_.add_to_value(glo.w_vlr_pro);
 }
 
-Text<4> General::system_then_concept(Key key) const {
-    const Text<4> of_system = leervsv(ctx, key);
-    return of_system.blank() ? keys.text<4>(key) : of_system;
+Text<4> General::system_then_concept(SystemAndConceptKey key) const {
+    const Text<4> of_system = leervsv(ctx, key.of_system);
+    return of_system.blank() ? keys.text<4>(key.of_concept) : of_system;
 }
 
 Text<4> General::liqpend() const {

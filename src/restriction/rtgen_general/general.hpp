@@ -3,6 +3,7 @@
 
 #include "restriction/call.hpp"
 #include "restriction/loan_movements.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::restriction {
@@ -27,7 +28,7 @@ private:
     void pendiente();   // stores what is withheld as pending
     void valor_neto();  // values glo.w_hrs
     void add_value_of_hours(double hours);
-    Text<4> system_then_concept(Key key) const;
+    Text<4> system_then_concept(SystemAndConceptKey key) const;
     Text<4> liqpend() const;     // "S": what is withheld stays pending
     Text<4> quitadia31() const;  // the rule for a 31st
     bool association_has_dates() const;

@@ -1,6 +1,9 @@
 // The leaving methods that advance days: "DHS", "DMS", "T", "V" and "D".
 
 #include "restriction/rtgen_general/general.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/loans.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::restriction {

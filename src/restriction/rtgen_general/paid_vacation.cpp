@@ -1,6 +1,10 @@
 // Rt:BusPrdVac "S": a vacation that names its own pay period decides before any method does.
 
 #include "restriction/rtgen_general/general.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "restriction/rtgen_general/general.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::restriction {
 namespace {

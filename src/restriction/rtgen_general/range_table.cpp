@@ -1,6 +1,11 @@
 // The "Tabla" methods: a range table, looked up by a number of days, gives the percentage of the value to add.
 
 #include "restriction/rtgen_general/general.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 

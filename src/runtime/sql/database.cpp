@@ -374,6 +374,13 @@ bool Database::add_missing_columns(const Table& table) {
     return !missing.empty();
 }
 
+bool Database::has_columns(const Table& table) {
+    const Dialect& dialect = connection_->dialect();
+    return std::ranges::all_of(table.columns(), [&](const Column& column) {
+        return value<int>(dialect.count_columns, table.name(), column.name()) > 0;
+    });
+}
+
 bool Database::has_rows(const Table& table) {
     return value<int>(joined("SELECT CASE WHEN EXISTS (SELECT 1 FROM ", table.name(), ") THEN 1 ELSE 0 END",
                              connection_->dialect().from_nothing))

@@ -164,6 +164,8 @@ public:
     // Adds to a table that an earlier version created the columns that it lacks, with their indexes. False when it
     // had them all.
     bool add_missing_columns(const Table& table);
+    // Whether a table holds every column that its declaration names, as the table of this version does.
+    bool has_columns(const Table& table);
     bool has_rows(const Table& table);
 
     // Statements separated by semicolons, with no values to bind.

@@ -137,8 +137,16 @@ private:
         for (int other = 0; other < std::min(sqlite3_column_count(handle()), 3); ++other) {
             row += joined(other > 0 ? ", " : "", sqlite3_column_name(handle(), other), " '", shown(text(other)), "'");
         }
-        const auto* asked = values_.empty() ? nullptr : std::get_if<std::string_view>(&values_.front().value);
-        if (asked != nullptr) row += joined(" (read for '", *asked, "')");
+        // A row of an employee's is his, whoever the statement read it for: a block reads for many at once.
+        const int columns = sqlite3_column_count(handle());
+        int employee = 0;
+        while (employee < columns && upper(sqlite3_column_name(handle(), employee)) != "EMPLEADO") ++employee;
+        const auto* asked = values_.size() != 1 ? nullptr : std::get_if<std::string_view>(&values_.front().value);
+        if (employee >= 3 && employee < columns) {
+            row += joined(", of employee '", shown(text(employee)), "'");
+        } else if (employee == columns && asked != nullptr) {
+            row += joined(" (read for '", *asked, "')");
+        }
 
         const char* const table = sqlite3_column_table_name(handle(), column);
         throw Failure{joined(table == nullptr ? "" : table, '.', sqlite3_column_name(handle(), column), " holds '",
@@ -324,6 +332,10 @@ std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening open
     if (file.empty()) throw Failure{"no database was named; give its file"};
     // Options in an address could open the file without its locks, and let two runs at once pay twice.
     if (file.starts_with("file:")) throw Failure{"give the database as a file name, without file: and options"};
+    std::error_code unknown;
+    if (std::filesystem::is_directory(file, unknown)) {
+        throw Failure{joined(file, " is a folder, not a database file; name the file in it")};
+    }
     // Counting its memory makes SQLite take a lock for every text that it reads. The setting is refused, harmlessly,
     // once the process has used SQLite.
     [[maybe_unused]] static const int uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);

@@ -133,6 +133,28 @@ TEST(FormulaBases, AnIntegralSalaryCountsWithoutItsBenefits) {
     EXPECT_THAT(run("DIF", {{"CptoPago", "PAG"}, {"Agrup_Cpt_NS", "ALL"}}), Pays("1500", 399'000));
 }
 
+// The highest contribution base was 20 minimum wages until Ley 797 de 2003 made it 25 from 29 January 2003.
+TEST(FormulaBases, TheHighestContributionBaseIsThatOfThePeriodsDate) {
+    const auto difference = [](const char* year, const char* month, const char* last_day) {
+        Payroll payroll =
+            plain_payroll().period(year, month).hired("2002-01-01").set("VSY", {{"SAL_MIN_LEGA", 50'000}});
+        payroll.row("CPR", {{"TIPO_NOM", "01"},
+                            {"CLASE_NOM", "01"},
+                            {"ANO", year},
+                            {"MES", month},
+                            {"PERIODO", "01"},
+                            {"F_INI", joined(year, '-', month, "-01")},
+                            {"F_FIN", last_day}});
+        payroll.concept_("1100", "LQ018").informed("1100", 240, 1'400'000);
+        payroll.concept_("1200", "LQ018").informed("1200", 0, 100'000);
+        payroll.grouping("AC", {"1100"}).grouping("PAG", {"1200"});
+        return formula(payroll, "DIF", {{"CptoPago", "PAG"}}).run();
+    };
+    // The normal base of 1,400,000 is capped, the flexible one of 100,000 is not.
+    EXPECT_THAT(difference("2002", "12", "2002-12-31"), Pays("1500", 20 * 50'000 - 100'000));
+    EXPECT_THAT(difference("2003", "01", "2003-01-31"), Pays("1500", 25 * 50'000 - 100'000));
+}
+
 TEST(FormulaBases, ASalaryThatIsPaidInFullLeavesNoCrumbToAdjust) {
     auto payroll = plain_payroll().salary(1'300'007).fixed("1100", 1'300'007).grouping("AC", {"1100"});
     EXPECT_THAT(formula(payroll, "AJB").run(), PaysNothing("1500"));

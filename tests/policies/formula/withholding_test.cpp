@@ -1,6 +1,7 @@
 // The methods that settle the month's withholding between the transitional regime and the minimum.
 
 #include "formula_payroll.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::formula {

@@ -1,4 +1,5 @@
 #include "policies/novelty/key_cases.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::test {
 namespace {

@@ -1,4 +1,5 @@
 #include "basic_pay_fixture.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::test {
 namespace {

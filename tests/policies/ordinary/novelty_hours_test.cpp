@@ -1,3 +1,4 @@
+#include "shared/tables/movements.hpp"
 #include "support/payroll.hpp"
 
 namespace kavro::test {

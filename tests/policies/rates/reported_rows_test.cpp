@@ -1,3 +1,4 @@
+#include "runtime/sql/database.hpp"
 #include "support/payroll.hpp"
 
 namespace kavro::test {

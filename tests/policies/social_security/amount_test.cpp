@@ -1,4 +1,5 @@
 #include "policies/social_security/contributions.hpp"
+#include "shared/tables/movements.hpp"
 
 namespace kavro::test {
 namespace {

@@ -1,3 +1,4 @@
+#include "shared/tables/movements.hpp"
 #include "vacation_fixture.hpp"
 
 namespace kavro::test {

@@ -1,3 +1,5 @@
+#include "runtime/sql/database.hpp"
+#include "shared/tables/movements.hpp"
 #include "vacation_fixture.hpp"
 
 namespace kavro::test {

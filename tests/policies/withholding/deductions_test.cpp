@@ -1,3 +1,4 @@
+#include "shared/tables/withholding.hpp"
 #include "withholding_fixture.hpp"
 
 namespace kavro::test {
@@ -83,7 +84,20 @@ TEST(OverallCap, LimitsDeductionsAndExemptIncomeTogether) {
                            {{{"TopDedF", 1000}}, 1'200'000},
                            {{{"ProcDed", 100}}, 855'000},
                            {{{"DepApliTopF", "N"}}, 1'081'667},
-                           {{{"TipDed", "A"}, {"Agrup_Cpt_DedF", "TOT"}}, 1'900'000}});
+                           {{{"TipDed", "A"}, {"Agrup_Cpt_DedF", "TOT"}}, 1'900'000},
+                           // By the rules of 2022 the dependent is 10 % of the income up to 32 UVT, and 40 % of the
+                           // income binds before 5,040 / 12 UVT does.
+                           {{{"AplicaResAnt", "S"}}, 1'200'000}});
+}
+
+// The caps follow the year of the period, whatever days it pays: a period of 2023 that pays days of December 2022
+// has the caps of 2023, and so the withholding of 2024 above.
+TEST(OverallCap, IsThatOfTheYearOfThePeriod) {
+    auto payroll = at_ten_percent(20'000'000, monthly_payroll().period("2023", "01"));
+    payroll.set("EMP", {{"VAR_TRA_01", 6'000'000}, {"VAR_TRA_03", 1}})
+        .set("CPR", {{"F_INI", "2022-12-01"}, {"F_FIN", "2022-12-31"}});
+    exempt_25(payroll).row("ESSO", {{"ANO", "2023"}, {"CODIGO", "UVT"}, {"VALOR", 50'000}});
+    EXPECT_THAT(payroll.run(), Withholds(1'441'667));
 }
 
 TEST(Caps, ComeToAFortnightInOneStageOrTwo) {

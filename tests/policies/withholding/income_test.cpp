@@ -1,3 +1,4 @@
+#include "shared/tables/withholding.hpp"
 #include "withholding_fixture.hpp"
 
 namespace kavro::test {

@@ -1,6 +1,8 @@
 // Payrolls for the withholding tests. A UVT is 50,000, and the withholding is concept 2101, liquidated last.
 #pragma once
 
+#include "runtime/sql/database.hpp"
+#include "shared/tables/withholding.hpp"
 #include "support/payroll.hpp"
 
 namespace kavro::test {

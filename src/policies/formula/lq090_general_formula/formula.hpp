@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "policies/policy.hpp"
+#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

@@ -2,6 +2,8 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::formula {

@@ -5,6 +5,7 @@
 
 #include "policies/common/novelty_rows.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/concepts.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::formula {

@@ -2,6 +2,7 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/novelties.hpp"
 
 namespace kavro::formula {

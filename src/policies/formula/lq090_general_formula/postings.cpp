@@ -1,6 +1,7 @@
 // Amounts that go to another concept than the formula's own.
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::formula {
 

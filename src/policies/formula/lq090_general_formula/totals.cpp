@@ -3,6 +3,9 @@
 #include "vosk/totals.hpp"
 #include "policies/common/integral_salary.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::formula {

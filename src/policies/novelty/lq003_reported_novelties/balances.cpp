@@ -5,7 +5,11 @@
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
 #include "restriction/loan_movements.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/loans.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 
@@ -44,7 +48,14 @@ private:
     // Stops the instalment at what is still owed, and gives that; 0 without a loan.
     double ctl_prestamo() {
         const std::optional<MspRow> loan = restriction::current_loan(ctx);
-        if (!loan) return 0;
+        if (!loan) {
+            if (!glo.tbw.n_prestamo.blank()) {
+                ctx.trace.write_slip(
+                    {"an instalment names a loan (N_PRESTAMO) that MSP lacks, so no balance caps "
+                     "it; correct the loan number in NVN, or add the loan to MSP"});
+            }
+            return 0;
+        }
         const double charges = keys.whole("CapMasInt") != 0 ? loan->acum_seg : 0;
         glo.mlqbase = loan->monto_t + charges - loan->acum_pag;
         const double balance = glo.mlqbase - restriction::restarotrded(ctx, tbc.concepto).sum;

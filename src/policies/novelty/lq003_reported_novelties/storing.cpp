@@ -4,7 +4,11 @@
 #include <utility>
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 

@@ -4,6 +4,9 @@
 
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/structure.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"

@@ -4,6 +4,9 @@
 
 #include "policies/common/novelty_rows.hpp"
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::novelty::daily {

@@ -2,6 +2,8 @@
 
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 
 namespace kavro::novelty::daily {
 

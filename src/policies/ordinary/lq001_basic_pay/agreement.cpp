@@ -1,6 +1,9 @@
 // In the collective-agreement cycle an employee is paid, under each agreement, for the days that he belonged to it.
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/structure.hpp"
 
 namespace kavro::ordinary::basic_pay {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "policies/policy.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/vacation.hpp"
 
 namespace kavro::ordinary::basic_pay {
 

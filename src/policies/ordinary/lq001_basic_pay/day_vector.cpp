@@ -4,6 +4,8 @@
 #include <array>
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::ordinary::basic_pay {

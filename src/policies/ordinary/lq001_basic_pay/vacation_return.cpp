@@ -1,6 +1,9 @@
 // The basic pay of the period in which the employee comes back from a vacation that is already paid.
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/days_not_worked.hpp"
 
 namespace kavro::ordinary::basic_pay {

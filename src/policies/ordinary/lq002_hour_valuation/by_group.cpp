@@ -2,6 +2,10 @@
 
 #include "policies/common/job_salary.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::ordinary::hour_valuation {
@@ -94,6 +98,7 @@ NoveltyAmount HourValuation::value_group(const Group& group) const {
     const double at_bases =
         group.before_change.to_pay * base_.previous + (group.after_change.to_pay + group.unsplit.to_pay) * hourly;
     const double unsplit_hours = group.reported.hours + group.unsplit.worked;
+    tell_if_unpriced(at_bases);
     const NoveltyAmount of_rows{group.before_change.worked + group.after_change.worked + unsplit_hours,
                                 at_bases * payment_factor_ * additional_factor_ + group.reported.value};
     trace(" GLO:w_Hrs_BasA ", group.before_change.worked, " GLO:w_Hrs_BasD ", group.after_change.worked,

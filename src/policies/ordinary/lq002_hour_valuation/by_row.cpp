@@ -28,6 +28,7 @@ double HourValuation::value_hours(const NoveltyRow& row) const {
     if (keys.text<4>("PagFraccion").is("", "S") && row.horas > hours) hours = row.horas;
     trace(" LOC:SALARIOHRS ", hourly, " Horas a pagar ", hours, " WFCTPAG$ ", payment_factor_, " LOC:FACTOR ",
           additional_factor_);
+    tell_if_unpriced(hours);
     return hours * hourly * payment_factor_ * additional_factor_ * shift_surcharge(row);
 }
 

@@ -5,6 +5,7 @@
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/common/proportional_pay.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::ordinary::hour_valuation {

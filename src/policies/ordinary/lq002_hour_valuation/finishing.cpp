@@ -2,6 +2,7 @@
 
 #include "policies/common/proportional_pay.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/storing.hpp"
 

@@ -1,6 +1,9 @@
 // Whether the concept is paid, and at what base and factors.
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::ordinary::hour_valuation {
@@ -114,7 +117,21 @@ void HourValuation::find_salary_change() {
 
 bool HourValuation::is_valued(const NoveltyRow& row) const {
     if (row.operacion == novelty_operation::associated) return false;
-    return row.horas > 0 || row.valor > 0 || keys.text<1>("ProcNeg") == "S";
+    if (row.horas > 0 || row.valor > 0 || keys.text<1>("ProcNeg") == "S") return true;
+    if (row.horas < 0) {
+        ctx.trace.write_slip(
+            {"a novelty with negative hours, which this policy leaves out unless the key ProcNeg is "
+             "S; report its hours as positive, or set ProcNeg"});
+    }
+    return false;
+}
+
+// A factor of 0 pays the hours at nothing, which no surcharge means.
+void HourValuation::tell_if_unpriced(double hours) const {
+    if (payment_factor_ != 0 || hours == 0) return;
+    ctx.trace.write_slip(
+        {"its factor is 0 (CPT.FACTOR, or FactorAdc under MnjOFact S), so its hours are paid at "
+         "nothing; set the factor of its surcharge, such as 1.25"});
 }
 
 Day HourValuation::date_of(const NoveltyRow& row) const { return revf_novedad_ == "S" ? row.f_novedad : row.f_p_liq; }

@@ -12,6 +12,7 @@
 #include "policies/common/novelty_rows.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "policies/policy.hpp"
+#include "shared/tables/salaries.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 
@@ -75,6 +76,7 @@ private:
     void choose_base();
     void find_salary_change();
     bool is_valued(const NoveltyRow& row) const;
+    void tell_if_unpriced(double hours) const;
     Day date_of(const NoveltyRow& row) const;
     double shift_surcharge(const NoveltyRow& row) const;
 

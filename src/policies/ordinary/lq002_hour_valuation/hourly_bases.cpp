@@ -5,6 +5,12 @@
 #include <cmath>
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"

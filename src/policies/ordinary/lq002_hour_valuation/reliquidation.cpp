@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::ordinary::hour_valuation {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/salaries.hpp"
 
 namespace kavro::prorated {
 

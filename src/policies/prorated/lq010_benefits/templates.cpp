@@ -3,6 +3,9 @@
 #include "policies/common/affiliation_percentage.hpp"
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq010_benefits/benefit.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::prorated {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::prorated {
 

@@ -2,6 +2,9 @@
 
 #include "policies/common/day31_control.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "policies/prorated/lq012_association/association.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 

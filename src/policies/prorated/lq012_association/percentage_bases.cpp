@@ -4,6 +4,11 @@
 #include "policies/common/novelty_adjustment.hpp"
 #include "policies/common/statute.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/salaries.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
@@ -109,9 +114,9 @@ double Association::tope_deduc(double amount) const {
     }
 
     const auto span = keys.text<5>("TipDed");
-    const double legal_cap = span == "A" ? statute::savings_a_year
-                           : span == "P" ? statute::savings_a_year / 12
-                                         : statute::savings_a_month;
+    const double legal_cap = span == "A" ? statute::savings_a_year(glo.f_final)
+                           : span == "P" ? statute::savings_a_year(glo.f_final) / 12
+                                         : statute::savings_a_month(glo.f_final);
     const double cap = positive_or(keys.number("TopDed"), legal_cap) * uvt;
     if (amount < cap) return amount;
     trace(" Nueva Deduccion ", cap);

@@ -6,6 +6,7 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
+#include "shared/tables/calendar.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::prorated {
@@ -112,7 +113,7 @@ private:
     bool is_later_in_month() const { return glo.f_i < glo.f_inicial; }
 
     // The employee and the period.
-    double hours_a_month_ = positive_or(tnm.hors_por_mes, statute::hours_of_a_month);
+    double hours_a_month_ = positive_or(tnm.hors_por_mes, statute::hours_of_a_month(glo.f_final));
     double fact_ = vosk::o_factor(ctx);  // the working-day factor
     Conditioner conditioner_ = Conditioner::none;
     bool first_liquidation_ = false;      // he is paid from his entry, whatever the conditioner says

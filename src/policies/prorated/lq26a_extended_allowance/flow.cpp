@@ -1,6 +1,8 @@
 // The order of the extended allowance: novelties, the value of a period, and the choice of a payment path.
 
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
@@ -41,7 +43,7 @@ void ExtendedAllowance::run() {
 
 // Hours reported without a value are paid against a month of 240, whatever the payroll's.
 void ExtendedAllowance::valoriza() const {
-    glo.w_vlr = round_to(glo.w_hrs * legal_allowance() / statute::hours_of_a_month, 1);
+    glo.w_vlr = round_to(glo.w_hrs * legal_allowance() / statute::hours_of_a_month(glo.f_final), 1);
     glo.w_vlr_liq += glo.w_vlr;
 }
 
@@ -93,9 +95,9 @@ bool ExtendedAllowance::value_the_period() {
     if (subsidio_transp_ <= 0) return false;
 
     const auto source = keys.text<4>("LiqESSO");
-    if (source.is("F")) hours_a_month_ = statute::hours_of_a_month;
+    if (source.is("F")) hours_a_month_ = statute::hours_of_a_month(glo.f_final);
     if (source.is("VF")) subsidio_transp_ = positive_or(keys.number("VlrAuxilio"), subsidio_transp_);
-    const double month_hours = source.is("VF") ? statute::hours_of_a_month : hours_a_month_;
+    const double month_hours = source.is("VF") ? statute::hours_of_a_month(glo.f_final) : hours_a_month_;
 
     // With "N" and "V" the figure is not days but the period's value itself.
     vlr_sub_ = source.is("N", "V") ? days : subsidio_transp_ * tnm.hrs_dia / month_hours * days;

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/loans.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
 

@@ -5,6 +5,9 @@
 
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

@@ -4,6 +4,8 @@
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
 #include "policies/rates/other_concept.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::rates {

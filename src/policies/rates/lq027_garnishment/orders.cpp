@@ -4,6 +4,9 @@
 
 #include "policies/common/alias_totals.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/loans.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/storing.hpp"

@@ -14,7 +14,7 @@ double baseausentismo_ibc(const Step& step) {
     const double as_reported = vosk::o_ausenibc(step.ctx, window.from, window.to, sheet.affiliation.servicio);
 
     // A reported base is already net of the prestational factor, which is about to be taken off the whole base.
-    step.default_vlr_1(statute::integral_prestational_factor);
+    step.default_vlr_1(statute::integral_prestational_factor(step.glo.f_final));
     const double value = has_integral_salary(step.ctx) ? grossed_up(as_reported, sheet.vlr_1) : as_reported;
     step.trace(" Ausencias del ", window.from, " al ", window.to, " al IBC ", as_reported, " Vlr_1 ", sheet.vlr_1,
                " w_valoresAPEIbc$ ", value);

@@ -21,6 +21,8 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/leave.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/totals.hpp"
 

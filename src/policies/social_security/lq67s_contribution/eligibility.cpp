@@ -2,6 +2,10 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/agreements.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/social_security.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::social_security {

@@ -1,6 +1,8 @@
 // The floor under the liquidation base, by law one minimum wage a month.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::social_security {

@@ -1,6 +1,8 @@
 // A fund is deducted on a projected base, so a month may have deducted more than its contribution return then declared.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/social_security.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

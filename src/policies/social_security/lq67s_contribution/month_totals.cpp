@@ -2,6 +2,7 @@
 
 #include "policies/common/alias_totals.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::social_security {

@@ -1,6 +1,9 @@
 // By law a vacation contributes on the base reported for the month before it began, whatever it is paid at.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/social_security.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
@@ -93,7 +96,7 @@ struct ReportedBase : Step {
 
     // Values the days counted, and files the value under its months.
     void calculaibc(const EseRow& record, const Valuation& valuation) const {
-        default_vlr_1(statute::integral_prestational_factor);
+        default_vlr_1(statute::integral_prestational_factor(glo.f_final));
         find_daily_base(record, (reference_day(valuation).first_of_month() - 1).first_of_month());
         recomponerdias(*this, record);
 

@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
+#include "shared/tables/social_security.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::social_security {

@@ -3,6 +3,9 @@
 #include "policies/common/month_vacation.hpp"
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
 #include "policies/social_security/vacation_rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/social_security.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/totals.hpp"
 

@@ -3,6 +3,10 @@
 #include <tuple>
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::social_security {

@@ -7,6 +7,10 @@
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/seniority_row.hpp"
 #include "policies/vacation/service_days.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 
 namespace kavro::vacation::lq006_vacation_bonus {
 

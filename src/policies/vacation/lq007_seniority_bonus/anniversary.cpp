@@ -5,6 +5,11 @@
 
 #include "policies/vacation/lq007_seniority_bonus/seniority_bonus.hpp"
 #include "policies/vacation/seniority_row.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

@@ -4,6 +4,7 @@
 
 #include "policies/common/integral_salary.hpp"
 #include "policies/vacation/lq007_seniority_bonus/seniority_bonus.hpp"
+#include "shared/vacation.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq007_seniority_bonus {

@@ -4,6 +4,8 @@
 
 #include "policies/vacation/average_salary.hpp"
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
+#include "shared/tables/leave.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 namespace {

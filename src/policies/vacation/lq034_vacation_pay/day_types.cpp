@@ -1,6 +1,8 @@
 // Corrections to the calendar days of a span: the 31st, the end of February and the types of its days.
 
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {

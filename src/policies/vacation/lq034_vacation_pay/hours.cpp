@@ -4,6 +4,8 @@
 
 #include "policies/common/integral_salary.hpp"
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"
 

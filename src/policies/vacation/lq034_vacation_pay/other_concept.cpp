@@ -1,6 +1,10 @@
 // The parts of a record that are paid under another concept, now or as a pending novelty.
 
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {

@@ -6,6 +6,9 @@
 #include <tuple>
 
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {

@@ -9,6 +9,8 @@
 
 #include "policies/policy.hpp"
 #include "policies/vacation/service_days.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/leave.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 

@@ -2,6 +2,9 @@
 
 #include "policies/vacation/lq035_full_vacation_bonus/full_vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq035_full_vacation_bonus {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq092_service_bonus {

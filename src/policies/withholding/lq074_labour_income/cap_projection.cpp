@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/calendar.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::withholding {
@@ -71,6 +72,12 @@ Cap Withholding::left_of_year(double cap, Key applied_grouping) const {
 // The law lowered the caps from 2023; a company can keep the earlier ones.
 bool Withholding::under_rules_of_2022() const {
     return !options.rules_of_2023 || glo.ano <= "2022" || keys.text<4>("AplicaResAnt") == "S";
+}
+
+// The rules of a year read the figures of that year, even in a period that pays the days of another.
+Day Withholding::day_of_rules() const {
+    const Day first_of_2023 = Day::of(2023, 1, 1);
+    return under_rules_of_2022() ? std::min(glo.f_final, first_of_2023 - 1) : std::max(glo.f_final, first_of_2023);
 }
 
 }  // namespace kavro::withholding

@@ -1,6 +1,8 @@
 // The mandatory health contribution: as liquidated, or as an employee variable declares it.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::withholding {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::withholding {
@@ -17,7 +18,7 @@ Declared Withholding::interest_deduction(int variable, Key cap_key) const {
     Declared declared{variable, vosk::leervrbtrb(ctx, variable)};
     if (declared.amount <= 0) return declared;
     const double amount = proyecta_valor(declared.amount);
-    const double cap = proyecta_tope(uvt_cap(cap_key, statute::loan_interest_a_month));
+    const double cap = proyecta_tope(uvt_cap(cap_key, statute::loan_interest_a_month(glo.f_final)));
     declared.applied = prorated_declared(is_over_cap(amount, cap) ? cap : amount);
     return declared;
 }
@@ -35,7 +36,7 @@ Declared Withholding::prepaid_health_deduction() {
     if (amount <= 0) return declared;
 
     amount = proyecta_valor(amount);
-    const double cap = second_stage(proyecta_tope(uvt_cap("TopSalud", statute::prepaid_health_a_month)));
+    const double cap = second_stage(proyecta_tope(uvt_cap("TopSalud", statute::prepaid_health_a_month(glo.f_final))));
     declared.applied = is_over_cap(amount, cap) ? cap : prorated_declared(amount);
     return declared;
 }
@@ -57,18 +58,18 @@ Declared Withholding::dependents_deduction() const {
 
 // A share of the gross income. Unless it holds an amount, the variable only says that there are dependents.
 Capped Withholding::dependents_to_2022(double declared) const {
-    const double share = positive_or(keys.number("PorcDep") / 100, statute::dependents_share_to_2022);
+    const double share = positive_or(keys.number("PorcDep") / 100, statute::dependents_share(glo.f_final));
     return {.amount = keys.text<5>("TipValorDep").is("V") ? declared : income.gross * share,
-            .cap = uvt_cap("TopDepend", statute::dependents_a_month_to_2022)};
+            .cap = uvt_cap("TopDepend", statute::dependents_a_month(glo.f_final))};
 }
 
 // So much for each dependent. An amount of 32 UVT is the earlier flat one, whatever their number.
 Capped Withholding::dependents_from_2023(double declared) const {
-    const double usual =
-        keys.text<4>("TopDepAnual").is("S") ? statute::one_dependent_a_month / 12 : statute::one_dependent_a_month;
-    const double each = positive_or(keys.number("TopDepend"), usual);
-    const double amount =
-        (each == statute::dependents_a_month_to_2022 ? 1 : std::min(declared, statute::most_dependents)) * each * uvt;
+    const double a_month = statute::one_dependent_a_month(glo.f_final);
+    const double each =
+        positive_or(keys.number("TopDepend"), keys.text<4>("TopDepAnual").is("S") ? a_month / 12 : a_month);
+    const bool flat = each == statute::dependents_a_month(glo.f_final);
+    const double amount = (flat ? 1 : std::min(declared, statute::most_dependents(glo.f_final))) * each * uvt;
     const double share = positive_or(keys.number("PorcDep") / 100, 1);
     return {.amount = amount, .cap = share == 1 ? amount : income.gross * share};
 }

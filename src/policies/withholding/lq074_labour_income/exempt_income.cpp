@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/calendar.hpp"
 
 namespace kavro::withholding {
 // True when the percentage was applied. With ExcFijo the whole cap comes off the base instead, and nothing is recorded.
@@ -34,8 +35,10 @@ void Withholding::salarioexcento() {
 void RecordedWithholding::mantopemaxexc() {
     if (!keys.text<1>("MnjTopExc").is("", "S")) return;
     const bool yearly = tipded.is_exactly("TA", "E");
-    const double since_2023 = yearly ? statute::exempt_a_year : statute::exempt_a_year / 12;
-    const double full = uvt_cap("TopeExc", under_rules_of_2022() ? statute::exempt_a_month_to_2022 : since_2023);
+    // The earlier rules' cap is a month's, which a yearly cap takes as it stands; that of 2023 is a year's.
+    const Day day = day_of_rules();
+    const double since_2023 = yearly ? statute::exempt_a_year(day) : statute::exempt_a_year(day) / 12;
+    const double full = uvt_cap("TopeExc", under_rules_of_2022() ? statute::exempt_a_month(day) : since_2023);
     const Cap cap = yearly ? left_of_year(full, "Agrup_Cpt_Exc") : Cap{full};
 
     if (apply_exempt_income(cap.amount)) {

@@ -10,8 +10,8 @@ bool Withholding::gather_tickets() {
     groupings.agruptiket = keys.grouping("AgrupTiket");
     if (groupings.agruptiket.blank()) return false;
 
-    tickets.salary_cap = uvt_cap("TopSalTiket", statute::food_tickets_salary);
-    tickets.cap = uvt_cap("TopTiket", statute::food_tickets_a_month);
+    tickets.salary_cap = uvt_cap("TopSalTiket", statute::food_tickets_salary(glo.f_final));
+    tickets.cap = uvt_cap("TopTiket", statute::food_tickets_a_month(glo.f_final));
     tickets.salary = base_agr(groupings.agrbasetiket);
     if (keys.text<1>("Fact_Pres").is("S")) tickets.salary = salary_part(ctx, tickets.salary, "S");
     if (tickets.salary <= 0) return false;

@@ -1,6 +1,7 @@
 // When the employer bears the tax.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::withholding {

@@ -1,6 +1,7 @@
 // LQ074: withholding on labour income by procedure 1 or 2, with its record.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::withholding {
 namespace {

@@ -2,6 +2,9 @@
 // that the concept's own table gives.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::withholding {
@@ -79,7 +82,7 @@ private:
 
         const Text<1> mnjtopexc = keys.text<1>("MnjTopExc");
         if (mnjtopexc.is("S") || (mnjtopexc.blank() && !minimum)) {
-            apply_exempt_income(uvt_cap("TopeExc", statute::exempt_a_month_to_2022));
+            apply_exempt_income(uvt_cap("TopeExc", statute::exempt_a_month(day_of_rules())));
         }
     }
 

@@ -4,6 +4,9 @@
 
 #include "policies/common/alias_totals.hpp"
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
@@ -64,7 +67,7 @@ void Withholding::prdmesact(bool whole_month) {
         month.hours = whole(tnm.dias_p * glo.prdact * tnm.hrs_dia);
     }
     month.closes = glo.f_f == glo.f_final;
-    if (month.closes && spread == Spread::by_hours_closed) month.hours = whole(statute::hours_of_a_month);
+    if (month.closes && spread == Spread::by_hours_closed) month.hours = whole(statute::hours_of_a_month(glo.f_final));
 }
 
 // A grouping in this liquidation, under all the person's codes.

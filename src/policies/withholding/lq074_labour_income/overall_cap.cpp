@@ -8,10 +8,10 @@ namespace kavro::withholding {
 // Gives what is left of the total under both caps.
 double RecordedWithholding::tope_deducc(double total, double income_before) {
     overall.amount = overall.applied = total;
-    const double percentage = positive_or(keys.number("ProcDed"), statute::overall_percentage);
+    const double percentage = positive_or(keys.number("ProcDed"), statute::overall_percentage(glo.f_final));
     if (percentage == 100) return total;
 
-    const double a_year = under_rules_of_2022() ? statute::overall_a_year_to_2022 : statute::overall_a_year;
+    const double a_year = statute::overall_a_year(day_of_rules());
     Cap cap;
     if (tipded.is_exactly("A", "TA")) {
         cap = left_of_year(uvt_cap("TopDedF", a_year), "Agrup_Cpt_DedF");

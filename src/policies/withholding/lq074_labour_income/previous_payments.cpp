@@ -1,7 +1,9 @@
 // The tax is that of the month so far. The period withholds what is still missing, or gives back the excess.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "runtime/sql/database.hpp"
 #include "shared/paid_apart.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::withholding {

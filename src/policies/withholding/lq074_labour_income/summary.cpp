@@ -1,6 +1,7 @@
 // The summary that ResumenCpt asks for: comma-separated lines, written to the trace when there is a result.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::withholding {
 namespace {

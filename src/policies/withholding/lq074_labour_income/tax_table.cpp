@@ -1,6 +1,11 @@
 // The rate of procedure 1.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 

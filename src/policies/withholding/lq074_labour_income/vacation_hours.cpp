@@ -4,6 +4,11 @@
 #include <utility>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 
 namespace kavro::withholding {
 namespace {

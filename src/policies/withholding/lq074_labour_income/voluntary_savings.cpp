@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
+#include "shared/tables/withholding.hpp"
 
 namespace kavro::withholding {
 namespace {
@@ -38,8 +39,9 @@ Cap Withholding::savings_cap(double cap, bool yearly, Key applied_grouping) cons
 
 // Caps and posts the savings, and gives what is deducted.
 double Withholding::topededucciones(double amount, bool yearly) {
-    const double monthly = tipded == "P" ? statute::savings_a_year / 12 : statute::savings_a_month;
-    const Cap cap = savings_cap(uvt_cap("TopDed", yearly ? statute::savings_a_year : monthly), yearly, "Agrup_Cpt_Ded");
+    const double a_year = statute::savings_a_year(glo.f_final);
+    const double monthly = tipded == "P" ? a_year / 12 : statute::savings_a_month(glo.f_final);
+    const Cap cap = savings_cap(uvt_cap("TopDed", yearly ? a_year : monthly), yearly, "Agrup_Cpt_Ded");
     savings.cap = cap.amount;
     savings.applied = std::min(compar_tope(amount, savings_limit()), cap.amount);
     post_auxiliary(keys.text<4>("Grab_Ded"), deduction, savings.applied - cap.posted_in_month);
@@ -48,9 +50,10 @@ double Withholding::topededucciones(double amount, bool yearly) {
 
 // The same for the contributions to the mandatory fund.
 void RecordedWithholding::topededuccionesapv(double amount, bool yearly) {
-    const double limit = share_limit(positive_or(keys.number("Prc_APV"), statute::pension_contributions_percentage));
-    const double full = uvt_cap(
-        "TopDedAPV", yearly ? statute::pension_contributions_a_year : statute::pension_contributions_a_year / 12);
+    const double limit =
+        share_limit(positive_or(keys.number("Prc_APV"), statute::pension_contributions_percentage(glo.f_final)));
+    const double a_year = statute::pension_contributions_a_year(glo.f_final);
+    const double full = uvt_cap("TopDedAPV", yearly ? a_year : a_year / 12);
     const Cap cap = savings_cap(full, yearly, "Agrup_Cpt_DedAPV");
     apv.cap = cap.amount;
     apv.applied = std::min(compar_tope(amount, limit), cap.amount);

@@ -15,6 +15,8 @@
 #include "policies/withholding/lq074_labour_income/codes.hpp"
 #include "policies/withholding/tax_policy.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/withholding.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::withholding {
@@ -176,6 +178,7 @@ protected:
     double uvt_cap(Key key, double default_uvt) const;
     Cap left_of_year(double cap, Key applied_grouping) const;
     bool under_rules_of_2022() const;
+    Day day_of_rules() const;  // the period's last day, within the years of the rules that it follows
 
     // exempt_income.cpp
     bool apply_exempt_income(double cap);

@@ -1,6 +1,9 @@
 // The days of the year that have been paid, and those still to come.
 
 #include "policies/withholding/lq74p_annualised/annualised.hpp"
+#include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::withholding {
 

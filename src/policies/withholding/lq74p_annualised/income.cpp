@@ -4,6 +4,7 @@
 
 #include "policies/common/alias_totals.hpp"
 #include "policies/withholding/lq74p_annualised/annualised.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::withholding {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "policies/withholding/lq74p_annualised/annualised.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"

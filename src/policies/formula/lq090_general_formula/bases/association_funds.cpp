@@ -4,6 +4,8 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::formula {
@@ -32,8 +34,9 @@ bool has_matured(const Formula& f, Day since) {
 // The benefit is exempt up to Tope UVT for salaries of up to TopeSal UVT; beyond either it goes to OtroCpt. A year
 // without UVT has no exemption. Its restriction is to treat the concept as an association's.
 void classify_benefit(const Formula& f, double benefit) {
-    const double cap = positive_or(f.keys.number("Tope"), statute::food_tickets_a_month) * f.uvt();
-    const double salary_cap = positive_or(f.keys.number("TopeSal"), statute::food_tickets_salary) * f.uvt();
+    const double cap = positive_or(f.keys.number("Tope"), statute::food_tickets_a_month(f.glo.f_final)) * f.uvt();
+    const double salary_cap =
+        positive_or(f.keys.number("TopeSal"), statute::food_tickets_salary(f.glo.f_final)) * f.uvt();
     const double salary = f.salary_of(f.tnm.hors_por_mes * vosk::o_factor(f.ctx));
     f.trace(" Valor ", benefit, " Tope ", cap, " Salario ", salary, " TopeSal ", salary_cap);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::formula {
 

@@ -4,6 +4,9 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 
@@ -61,7 +64,7 @@ Outcome BaseMethods::comparative_salary() {
     double pay = paid(agrup_cpt_ac, previous_month());
     if (tbc.factor > 0) pay = pay * tbc.factor / 100;
     const double hours = paid(agrup_cpt_bh, previous_month(), Total::hours);
-    const double average = pay > 0 ? with_allowance(divide(pay, hours) * statute::hours_of_a_month) : 0;
+    const double average = pay > 0 ? with_allowance(divide(pay, hours) * statute::hours_of_a_month(glo.f_final)) : 0;
     trace(" Promedio Mes Anterior ", average, " Subsidio ", *allowance, " Tope ", cap);
     return Base{std::max({with_allowance(monthly_salary()), average, vsy.sal_min_lega + *allowance})};
 }

@@ -5,6 +5,7 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/withholding.hpp"
 
 namespace kavro::formula {
 namespace {
@@ -30,8 +31,9 @@ Outcome BaseMethods::taxable_bonus() {
     const double bonus_cap = keys.number("TopeBon");
     if (salary_cap <= 0 || bonus_cap <= 0) return no_result;
 
-    const double earnings = without_benefits(
-        month_to_date(agrup_cpt_ac), positive_or(prestational_factor(ctx), statute::integral_prestational_factor));
+    const double earnings =
+        without_benefits(month_to_date(agrup_cpt_ac),
+                         positive_or(prestational_factor(ctx), statute::integral_prestational_factor(glo.f_final)));
     const double bonus = month_to_date(keys.grouping("Agrup_Cpt_BON"));
     if (earnings <= 0 || bonus <= 0) return no_result;
     return Base{earnings > salary_cap ? bonus : std::max(bonus - bonus_cap, 0.0)};

@@ -4,6 +4,9 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/calendar.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/parameters.hpp"
 
 namespace kavro::formula {
 
@@ -22,7 +25,7 @@ Outcome BaseMethods::net_pay() {
 Outcome BaseMethods::shortfall_to_contribution() {
     const Day first = month().holds(emp.f_antiguedad) ? emp.f_antiguedad : glo.f_i;
     const double days = positive_or(glo.f_f - first + 1, tnm.dias_p);
-    const double contribution = vsy.sal_min_lega / 30 * days * statute::employee_health_and_pension_share;
+    const double contribution = vsy.sal_min_lega / 30 * days * statute::employee_health_and_pension_share(glo.f_final);
 
     const double deducted = std::max(paid(keys.grouping("CptoPago"), month()), 0.0);
     const double pay = glo.w_t_dev + paid(agrup_cpt_ac, month());

@@ -5,6 +5,9 @@
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/parameters.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/salary.hpp"
 
@@ -14,14 +17,15 @@ namespace {
 // The part of the non-salary pay that enters the contribution base.
 double excess(const Formula& f, double salary, double non_salary) {
     const double allowed =
-        (salary + non_salary) * positive_or(f.keys.number("PorcNS") / 10000, statute::non_salary_share);
+        (salary + non_salary) * positive_or(f.keys.number("PorcNS") / 10000, statute::non_salary_share(f.glo.f_final));
     f.trace(" Salarial ", salary, " No Salarial ", non_salary, " Tope ", allowed);
     return std::max(non_salary - allowed, 0.0);
 }
 
 // Vlr_1 is the percentage of an integral salary that does not contribute.
 double contributing(const Formula& f, double amount) {
-    return f.without_benefits(amount, positive_or(f.keys.number("Vlr_1"), statute::integral_prestational_factor));
+    return f.without_benefits(
+        amount, positive_or(f.keys.number("Vlr_1"), statute::integral_prestational_factor(f.glo.f_final)));
 }
 
 // The first departure among the vacations in time that this period pays.
@@ -57,11 +61,11 @@ double vacation_base(Formula& f) {
     return hours > 0 ? vacibc(f) * hours : 0;
 }
 
-// CALCULO_IBCNS: the contribution base of a salary, up to TopeMax or else 25 minimum wages.
+// CALCULO_IBCNS: the contribution base of a salary, up to TopeMax or else the law's highest base.
 double calculo_ibcns(const Formula& f, double salary, double non_salary) {
     const double base = non_salary > 0 ? salary + excess(f, salary, non_salary) : salary;
-    return std::min(base,
-                    positive_or(f.keys.number("TopeMax"), statute::most_contribution_base_wages * f.vsy.sal_min_lega));
+    return std::min(base, positive_or(f.keys.number("TopeMax"),
+                                      statute::most_contribution_base_wages(f.glo.f_final) * f.vsy.sal_min_lega));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "shared/tables/calendar.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/salary.hpp"
 
@@ -36,8 +37,8 @@ Outcome BaseMethods::rest_hours() {
 
     const Span span = rest_span(*this);
     const double factor = vosk::o_factor(ctx);
-    const double total =
-        keys.text<4>("CtrolHrsMes") == "S" ? statute::hours_of_a_month : tnm.hrs_dia * factor * span.days();
+    const double total = keys.text<4>("CtrolHrsMes") == "S" ? statute::hours_of_a_month(glo.f_final)
+                                                            : tnm.hrs_dia * factor * span.days();
     const double working = working_day * positive_or(factor, 1) * dias_lab(*this, span);
     trace(" Horas Totales ", total, " Horas Laborables ", working);
 

@@ -11,6 +11,9 @@
 #include <utility>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::formula {

@@ -4,6 +4,8 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/structure.hpp"
 
 namespace kavro::formula {

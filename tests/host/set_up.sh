@@ -1,0 +1,91 @@
+#!/bin/bash
+# Slips of a set-up, each made on the sample company: the run stores what the rules pay, tells the slip in words that
+# name it, and ends with 4 under --strict. The right sample ends with 0.
+source "$(dirname "$0")/support.sh"
+unset KAVRO_DB
+
+sample=$folder/sample.db
+"$kavro" init --db "$sample" --sample > /dev/null || fail "no sample"
+expect 0 "Done: 11 employees" run --db "$sample" "${april[@]}" --yes --strict
+
+# slip TEXT SQL: the sample with that change tells the text, and ends with 4 under --strict.
+slip() {
+    local text=$1 db=$folder/slip.db
+    cp "$sample" "$db"
+    sqlite3 -bail "$db" "$2" || fail "the slip does not load: $2"
+    expect 4 "$text" run --db "$db" "${april[@]}" --yes --strict
+}
+
+slip "concept 2001, 11 employees (first 011): it totals grouping SAL, whose concept 1O01 CPT lacks" \
+    "UPDATE CAD SET CONCEPTO = '1O01' WHERE AGRUPACION = 'SAL' AND CONCEPTO = '1001'"
+slip "concept 2001, 11 employees (first 011): grouping SALX has no rows in CAD" \
+    "UPDATE CVR SET DATO = 'SALX' WHERE CONCEPTO = '2001' AND VARIABLE_ = 'Agrup_Cpt_BA'"
+slip "employee 099: novelties of the period name an employee whom EMP lacks" \
+    "UPDATE NVN SET EMPLEADO = '099' WHERE CNSNVN = 1"
+slip "novelties of the period name concept 1O11, which CPT lacks" "UPDATE NVN SET CONCEPTO = '1O11' WHERE CNSNVN = 1"
+slip "novelties are filed under period 2024-04-02, which the calendar (CPR) of payroll type 01, class 01 lacks" \
+    "UPDATE NVN SET PERIODO = '02' WHERE CNSNVN = 1"
+slip "concept 1011, employee 001: a novelty with a blank ENVIO" "UPDATE NVN SET ENVIO = '' WHERE CNSNVN = 1"
+slip "concept 1011, employee 001: a novelty with negative hours" "UPDATE NVN SET HORAS = -2 WHERE CNSNVN = 1"
+slip "concept 1011, employee 001: its factor is 0" "UPDATE CPT SET FACTOR = 0 WHERE CONCEPTO = '1011'"
+slip "employee 006: two salary rows (HSL) on the date of the salary that he is paid by" \
+    "INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES ('006', '2019-10-07', 2800000)"
+slip "employee 001: a retirement (EMP.F_RETIRO) dated before the hire" \
+    "UPDATE EMP SET F_RETIRO = '2020-12-31', ESTADO = 'R' WHERE EMPLEADO = '001'"
+slip "employee 002: an employee whose payroll type (EMP.TIPO_NOM) or class (CLASE_NOM) TNM or CNM lacks" \
+    "UPDATE EMP SET CLASE_NOM = '1' WHERE EMPLEADO = '002'"
+slip "concept 2201, employee 006: an instalment names a loan (N_PRESTAMO) that MSP lacks" \
+    "UPDATE NVN SET N_PRESTAMO = 'P-9999' WHERE CNSNVN = 4"
+slip "concept 2003, employee 002: TIM class FS has no row from 8 to 16" \
+    "UPDATE TIM SET LIMITE_SUP = 8 WHERE CLASE_TIMP = 'FS' AND LIMITE_INF = 4"
+slip "concept 2002, employee 003: no affiliation (ESE) to service PE, entity P1, which the concept needs" \
+    "DELETE FROM ESE WHERE EMPLEADO = '003' AND SERVICIO = 'PE'"
+slip "employee 003: hired within the period but marked as paid before (EMP.IND_P_LIQ" \
+    "UPDATE EMP SET IND_P_LIQ = '1' WHERE EMPLEADO = '003'"
+slip "concept 2101, 11 employees (first 011): it totals grouping RSAL, whose concept 2001 is liquidated after it" \
+    "UPDATE CPT SET PRIORIDAD = 290 WHERE CONCEPTO = '2101'"
+slip "employee 005: a vacation (VAC) whose return (F_REG_R) comes before its departure" \
+    "UPDATE VAC SET F_REG_R = '2024-04-05' WHERE EMPLEADO = '005'"
+slip "the minimum wage of 2024 is 1,300,000 in ESSO (SALARIOS) but 1,160,000 in VSY.SAL_MIN_LEGA" \
+    "UPDATE VSY SET SAL_MIN_LEGA = 1160000"
+slip "affiliations (ESE) to service SX, which SER lacks" "UPDATE ESE SET SERVICIO = 'SX' WHERE EMPLEADO = '004' AND SERVICIO = 'SA'"
+slip "PRF has no row, so there is no withholding table class" "DELETE FROM PRF"
+
+# A pensioner has no pension affiliation on purpose, and says so by the day his pension began.
+pensioner=$folder/pensioner.db
+cp "$sample" "$pensioner"
+sqlite3 -bail "$pensioner" "DELETE FROM ESE WHERE EMPLEADO = '011' AND SERVICIO = 'PE';
+    UPDATE EMP SET F_JUBILADO = '2023-06-01' WHERE EMPLEADO = '011'" || fail "no pensioner"
+expect 0 "Done: 11 employees" run --db "$pensioner" "${april[@]}" --yes --strict
+
+# One rehired keeps the date of his last retirement, which stops nothing while his state is blank.
+cp "$sample" "$folder/slip.db"
+sqlite3 -bail "$folder/slip.db" "UPDATE EMP SET F_RETIRO = '2020-12-31' WHERE EMPLEADO = '001'" || fail "no rehire"
+expect 0 "Done: 11 employees" run --db "$folder/slip.db" "${april[@]}" --yes --strict
+
+# A concept no longer in CPT stays in its grouping for the totals of what was paid with it (the service bonus's
+# average of SAL); the paid history holds it, so it is no slip.
+history=$folder/history.db
+cp "$sample" "$history"
+sqlite3 -bail "$history" "INSERT INTO CAD (AGRUPACION, CONCEPTO, SIGNO, PORCENT) VALUES ('SAL', '1099', '+', 100);
+    INSERT INTO ACU (EMPLEADO, CONCEPTO, ANO, MES, PERIODO, TIPO_NOM, CLASE_NOM, F_P, VALOR)
+    VALUES ('001', '1099', '2023', '12', '01', '01', '01', '2023-12-31', 50000)" || fail "no concept of the history"
+expect 0 "Done: 11 employees" run --db "$history" "${april[@]}" --yes --strict
+
+# A folder is no database, and a date that is not one is told for the employee whose row holds it.
+expect 1 "$folder is a folder, not a database file; name the file in it" run --db "$folder" "${april[@]}" --yes
+cp "$sample" "$folder/slip.db"
+sqlite3 -bail "$folder/slip.db" "UPDATE VAC SET F_SAL_R = '2024-04-31' WHERE EMPLEADO = '005'" || fail "no wrong date"
+expect 1 "VAC.F_SAL_R holds '2024-04-31', which is not a date (write it as YYYY-MM-DD), in the row with CNSVAC '1', EMPLEADO '005'" \
+    run --db "$folder/slip.db" "${april[@]}" --yes
+sqlite3 -bail "$folder/slip.db" "UPDATE VAC SET F_SAL_R = '2024-04-08' WHERE EMPLEADO = '005';
+    UPDATE HSL SET F_AUMENTO = '2019-10-7' WHERE EMPLEADO = '006'" || fail "no wrong date"
+expect 1 "HSL.F_AUMENTO holds '2019-10-7', which is not a date (write it as YYYY-MM-DD), in the row with CNSHSL '7', EMPLEADO '006', F_AUMENTO '2019-10-7'" \
+    run --db "$folder/slip.db" "${april[@]}" --yes
+
+# A leaver of the period without novelties, whom the default liq:CtrolRet does not pay up to his last day.
+cp "$sample" "$folder/slip.db"
+sqlite3 -bail "$folder/slip.db" "DELETE FROM VSV WHERE CLAVE IN ('liq:CtrolRet', 'Liq:CicloxEstado');
+    UPDATE EMP SET ESTADO = 'R', F_RETIRO = '2024-04-20' WHERE EMPLEADO = '004'" || fail "no leaver"
+expect 4 "employee 004: retired on 20.04.2024 with no novelty of the period; Liq:CicloxEstado S takes a retired employee only for his novelties; liq:CtrolRet N pays no leaver up to that day: set it to S, and Liq:CicloxEstado to N" \
+    run --db "$folder/slip.db" "${april[@]}" --yes --strict
