@@ -18,7 +18,8 @@
  *
  * A code that a host gives (of the period, an employee, a concept) has its trailing blanks set aside, in every call
  * and listing: "001   " is "001". Leading blanks and case count. A code longer than its field once its trailing blanks
- * are set aside is refused, not cut: it would name another period or employee.
+ * are set aside is refused by kavro_prepare and kavro_set, not cut: it would name another period or employee; a listing
+ * finds nothing of it.
  *
  * From inside a callback (of a run, a listing, kavro_open or kavro_create) every function of the engine is refused, as
  * a failure that kavro_outcome tells, save kavro_interrupt, kavro_question, kavro_outcome and kavro_error: KAVRO_INIT
@@ -67,14 +68,14 @@ KAVRO_API const char* kavro_error(void);
  * Once the new one is open, the one that was open is closed, and its prepared period with it. An opening that fails,
  * or is stopped, changes nothing: the database that was open stays open, with its period and its location.
  *
- * It waits for no longer than these bounds, and a request to stop (kavro_interrupt) ends the waits marked so at once,
- * failing with "interrupted: nothing was changed":
+ * It waits to open the database within these bounds, and a request to stop (kavro_interrupt) ends the waits marked so
+ * at once, failing with "interrupted: nothing was changed":
  * - SQLite: while another program holds the file locked, for as long as it does, calling the progress callback now
  *   and then (is_waiting set); stopped at once.
  * - libpq: the connection, within the address's connect_timeout (10 s when it has none); stopped at once.
  * - ODBC: the login, within 10 s, or the bound that the location gives its driver (PostgreSQL's driver takes
  *   pqopt={connect_timeout=N}); not stopped before its bound, as the driver allows no other end.
- * A request made before the call is dropped. */
+ * Once connected, it waits for a server's answers as O_LQD does. A request made before the call is dropped. */
 KAVRO_API kavro_status kavro_open(const char* database);
 
 /* Opens a database that has no payroll tables yet, creates them and runs an SQL script on them, all or nothing. */
@@ -119,7 +120,8 @@ typedef enum kavro_variable {
 } kavro_variable;
 
 /* A value that the variable cannot hold (a code that is too long, a kind or a switch that the run does not know)
- * fails, and the variable keeps what it held. Trailing blanks are set aside. */
+ * fails, and the variable keeps what it held. Trailing blanks are set aside, but for KAVRO_FILTRADO, whose condition
+ * is taken as it is given. */
 KAVRO_API kavro_status kavro_set(kavro_variable variable, const char* value);
 
 typedef struct kavro_progress {

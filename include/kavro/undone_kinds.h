@@ -68,3 +68,8 @@ KAVRO_UNDONE_KIND(KAVRO_PAID_TWICE, paid_twice, told_by_its_text, nowhere,
 KAVRO_UNDONE_KIND(KAVRO_SET_UP_SLIP, set_up_slip, of_a_concept, in_the_trace,
                   "[slip|slips] in the set-up, paid as the rules pay [it|them]; mend [it|them] and run the period"
                   " again:")
+/* a text wider than the engine keeps of its column, as a widened schema may hold, cut to that width: the column, and
+ * the first row that held one. It changes no pay, but the run stores and shows it cut */
+KAVRO_UNDONE_KIND(KAVRO_TEXT_CUT, text_cut, told_by_its_text, nowhere,
+                  "[column holds a text|columns hold texts] wider than the engine keeps, which the run stores and"
+                  " shows cut:")

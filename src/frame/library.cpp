@@ -188,6 +188,7 @@ void Library::prepare(const PeriodKey& period) {
 
 void Library::prepare_on(Engine& opened, const PeriodKey& period) {
     opened.has_period = false;
+    take_texts_cut();  // the runs of this period tell what is read for it, not what was read before
     reset<HostVariables>(opened.ctx.glo);
     opened.ctx.glo.tipnmn = "N";
     opened.ctx.glo.ind_convenio = "0";

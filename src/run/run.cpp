@@ -89,6 +89,14 @@ Outcome outcome_of_run(Context& ctx, std::string_view selection) {
     }
 }
 
+// What the run read cut, and what was read before it for its period, whether it ended well or not.
+void report_texts_cut(Context& ctx) {
+    for (const std::string& line : take_texts_cut()) {
+        ctx.trace.write({" ", line});
+        ctx.report.note_text_cut(line);
+    }
+}
+
 }  // namespace
 
 // A wait for the lock is shown, and the host may stop it, that of writing the trace too: a run stopped while another
@@ -106,6 +114,7 @@ Outcome o_lqd(Context& ctx, std::string_view selection) {
                            }};
         outcome = outcome_of_run(ctx, selection);
     }
+    report_texts_cut(ctx);
     if (outcome.ending != Ending::done) ctx.report.roll_back();
     ctx.db.resume();  // a cancel was meant for the run's own statements, not for the writing of its trace
     outcome.trace_not_stored = ctx.trace.flush(ctx.db);

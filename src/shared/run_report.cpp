@@ -120,6 +120,8 @@ void RunReport::note_period(Undone kind, std::string_view period, long employees
          employees});
 }
 
+void RunReport::note_text_cut(std::string_view line) { add({Undone::text_cut, {}, {}, std::string{line}, 0}); }
+
 void RunReport::add(UndoneLine line) {
     const bool new_cause = causes_.insert(cause_of(line)).second;
     if (!new_cause) {

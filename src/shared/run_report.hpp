@@ -84,6 +84,8 @@ public:
     // A period, and how many of the run's employees it concerns: an earlier one of the month whose movements ACU lacks,
     // one whose movements it holds already or twice.
     void note_period(Undone kind, std::string_view period, long employees, std::string_view why);
+    // A column whose text the run read cut, which its text names with the first row: no employee's.
+    void note_text_cut(std::string_view line);
 
     // Whether the run read the paid history of its month's days before its period, which the earlier periods hold.
     void read_month_history() { month_history_read_ = true; }

@@ -10,9 +10,9 @@
     CHECK((call) == KAVRO_FAILED && strstr(kavro_error(), reason) && !strchr(kavro_error(), '\n')) \
     CHECK(kavro_summarise(&summary) == KAVRO_DONE)
 
-static const char* const company =
-    ONE_EMPLOYEE_COMPANY "INSERT INTO MGL (EMPLEADO, MENSAJE) VALUES ('7', 'one'), ('7', 'two');"
-                         "INSERT INTO RRU (CORRIDA, LINEA, EMPLEADO, CONCEPTO, NOMBRE) VALUES (1, 1, '7', '1001', 'a line');";
+static const char* const company = ONE_EMPLOYEE_COMPANY
+    "INSERT INTO MGL (EMPLEADO, MENSAJE) VALUES ('7', 'one'), ('7', 'two');"
+    "INSERT INTO RRU (CORRIDA, LINEA, EMPLEADO, CONCEPTO, NOMBRE) VALUES (1, 1, '7', '1001', 'a line');";
 
 /* What a callback's calls gave, and how often it was called. */
 typedef struct {

@@ -28,6 +28,21 @@ static void located(char* location, size_t size, const char* server, const char*
     }
 }
 
+/* A request to stop made while the server is mute, and the server that answers again a second after it. */
+typedef struct {
+    Request request;
+    Proxy* proxy;
+} Muted;
+
+static void* interrupt_then_answer(void* made) {
+    Muted* const muted = made;
+    const struct timespec second = {1, 0};
+    interrupt_after(&muted->request);
+    nanosleep(&second, NULL);
+    tell_proxy(muted->proxy, "forward");
+    return NULL;
+}
+
 int main(int argc, char** argv) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
     const kavro_host host = {.ask = always_ok};
@@ -68,7 +83,19 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_MONOTONIC, &start);
     CHECK(kavro_open(bounded) == KAVRO_FAILED && strstr(kavro_error(), "cannot connect"))
     CHECK(seconds_since(&start) < 5 + 2)
-    if (odbc) { /* the driver's connection and its cancel request cannot be stopped: only the bound ends them */
+    if (odbc) {
+        /* The driver's connection and its cancel request cannot be stopped: only the bound ends them. A request to
+         * stop a run that waits for the mute server returns at once all the same, and the run fails with it once the
+         * server answers again. */
+        Muted muted = {{500, 0}, &proxy};
+        CHECK(tell_proxy(&proxy, "forward"))
+        CHECK(kavro_open(database) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
+        CHECK(tell_proxy(&proxy, "mute"))
+        pthread_create(&stopper, NULL, interrupt_then_answer, &muted);
+        O_LQD(NULL);
+        pthread_join(stopper, NULL);
+        CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
+        CHECK(muted.request.took < 1)
         stop_proxy(&proxy);
         KAVRO_KILL();
         return 0;

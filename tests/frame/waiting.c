@@ -92,6 +92,15 @@ int main(void) {
     O_LQD(NULL);
     CHECK(kavro_outcome() == KAVRO_DONE)
 
+    /* An opening that is stopped changes nothing: the database that was open keeps its prepared period. */
+    waiting = (Waiting){0, 3};
+    CHECK(sqlite3_exec(other, "BEGIN EXCLUSIVE", NULL, NULL, NULL) == SQLITE_OK)
+    CHECK(kavro_open(file) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
+    sqlite3_exec(other, "ROLLBACK", NULL, NULL, NULL);
+    waiting = (Waiting){0, 0};
+    O_LQD(NULL);
+    CHECK(kavro_outcome() == KAVRO_DONE)
+
     /* A request that comes while kavro_open reads the file fails it, though nothing waits; and one that comes as the
      * failed opening closes the file does not reach what is closed. */
     pthread_create(&stopper, NULL, interrupt_until_done, &requests);

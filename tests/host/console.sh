@@ -66,6 +66,14 @@ priority=$(sqlite3 "$db" "SELECT PRIORIDAD FROM CPT WHERE CONCEPTO = '1001'")
 sqlite3 "$db" "UPDATE CPT SET PRIORIDAD = 3000000000 WHERE CONCEPTO = '1001'"
 expect 1 "CPT.PRIORIDAD holds '3000000000', which is not a whole number from -2147483647 to 2147483647" "${run[@]}" --yes
 sqlite3 "$db" "UPDATE CPT SET PRIORIDAD = $priority WHERE CONCEPTO = '1001'"
+# A surname wider than the engine keeps changes no pay: the run is stored with it cut, and tells it.
+sqlite3 "$db" "UPDATE EMP SET APELLIDO = APELLIDO || '|' || replace(hex(zeroblob(150)), '0', 'a') WHERE EMPLEADO = '001'"
+characters=$(sqlite3 "$db" "SELECT length(APELLIDO) FROM EMP WHERE EMPLEADO = '001'")
+expect 4 "EMP.APELLIDO holds a text of $characters characters, cut to 160, in the row with EMPLEADO '001'" \
+    "${run[@]}" --yes --strict
+[ "$(sqlite3 "$db" "SELECT DISTINCT length(APELLIDO) FROM MLQ WHERE EMPLEADO = '001'")" = 160 ] ||
+    fail "the movements do not hold the surname cut to 160 characters"
+sqlite3 "$db" "UPDATE EMP SET APELLIDO = substr(APELLIDO, 1, instr(APELLIDO, '|') - 1) WHERE EMPLEADO = '001'"
 
 # awaited PID FILE CONDITION...: waits, for a minute at most, until the condition holds while the run of that process,
 # which writes FILE, goes on. A loaded machine may take long to start a sanitized program, and a signal that comes

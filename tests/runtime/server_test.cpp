@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,10 @@ public:
 
     int port() const { return listener_.port(); }
     void go_mute() { mute_ = true; }
+    // The connections under way go on; a new one is taken and never answered.
+    void stop_taking() { taking_ = false; }
+    // How many connections it has taken and never answered, each held open.
+    int held() const { return held_; }
 
 private:
     void accept_all() {
@@ -79,7 +84,10 @@ private:
             const int client = accept(listener_.socket(), nullptr, nullptr);
             if (client < 0 || stopped_) return;
             sockets_.push_back(client);
-            if (mute_) continue;
+            if (mute_ || !taking_) {
+                ++held_;
+                continue;
+            }
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
@@ -103,6 +111,8 @@ private:
     int port_;
     MuteServer listener_;
     std::atomic<bool> mute_{false};
+    std::atomic<bool> taking_{true};
+    std::atomic<int> held_{0};
     std::atomic<bool> stopped_{false};
     std::thread accepting_;
     std::vector<int> sockets_;
@@ -214,6 +224,71 @@ TEST(Server, GivesUpAStatementAtACancelThoughTheServerIsMute) {
     EXPECT_TRUE(db.is_lost());
 }
 
+// A cancel request that a mute server takes and never answers holds a thread and a socket: a service that meets such
+// a server again and again holds only a few of them, and its waits are given up all the same.
+TEST(Server, HoldsFewCancelRequestsThatAMuteServerKeeps) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    std::vector<std::unique_ptr<ThroughProxy>> proxies;
+    std::vector<std::unique_ptr<Database>> databases;
+    for (int round = 0; round < 7; ++round) {
+        proxies.push_back(std::make_unique<ThroughProxy>(server));
+        databases.push_back(std::make_unique<Database>(connect(proxies.back()->address(), Opening::existing)));
+        EXPECT_EQ(databases.back()->value<int>("SELECT 1"), 1);
+        proxies.back()->proxy().go_mute();
+    }
+    for (const auto& db : databases) {
+        auto waiting = std::async(std::launch::async, [&] { return ending_of([&] { db->value<int>("SELECT 2"); }); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        db->cancel();
+        const Ending statement = waiting.get();
+        EXPECT_TRUE(statement.given_up) << statement.error;
+        EXPECT_LT(statement.took, seconds(3));
+    }
+    int held = 0;
+    for (const auto& through : proxies) held += through->proxy().held();
+    EXPECT_LE(held, 4);
+    databases.clear();
+}
+
+// A cancel request that has not reached the server when the answer comes could stop a later statement instead, after
+// the wait is resumed: the connection is left, so that nothing later runs on it.
+TEST(Server, LeavesAConnectionWhoseCancelRequestHasNotGone) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    ThroughProxy through{server};
+    Database db{connect(through.address(), Opening::existing)};
+    EXPECT_EQ(db.value<int>("SELECT 1"), 1);
+    through.proxy().stop_taking();  // the cancel request's connection is never answered
+    auto waiting = std::async(std::launch::async,
+                              [&] { return ending_of([&] { db.value<int>("SELECT 1 FROM pg_sleep(0.4)"); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    db.cancel();
+    const Ending statement = waiting.get();
+    EXPECT_LT(statement.took, seconds(2));
+    EXPECT_TRUE(db.is_lost()) << statement.error;
+}
+
+// A statement that waits for another program's lock hears nothing for longer than the quiet bound (here 2 s), yet the
+// server answers a new connection: it is waited for, and not taken for lost.
+TEST(Server, WaitsForAnotherProgramsLockPastTheQuietBound) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database holder{connect(server, Opening::existing)};
+    EXPECT_EQ(holder.value<int>("SELECT 1 FROM pg_advisory_lock(4711)"), 1);
+    ThroughProxy through{server};
+    Database db{connect(through.address(), Opening::existing)};
+    std::thread releasing{[&] {
+        std::this_thread::sleep_for(seconds(5));
+        holder.value<int>("SELECT 1 FROM pg_advisory_unlock(4711)");
+    }};
+    const Ending waited = ending_of([&] { db.value<int>("SELECT 1 FROM pg_advisory_lock(4711)"); });
+    releasing.join();
+    EXPECT_EQ(waited.error, "");
+    EXPECT_GE(waited.took, seconds(4));
+    EXPECT_FALSE(db.is_lost());
+}
+
 // The statements of a trigger that takes its time at the commit.
 constexpr std::string_view slow_commit =
     "CREATE TEMPORARY TABLE SLOW (N INTEGER); "
@@ -306,40 +381,46 @@ long resident_bytes() {
 }
 
 // The rows of a large answer are handed as they come, so reading them holds no more than a few of them beside what
-// the receiver keeps: here nothing. So it is for one read ahead, whether it is taken as it comes, or something else
-// is asked first, which lets it go and has it asked again.
+// the receiver keeps: here nothing. So it is for a statement that answered with few rows before, for one read ahead,
+// whether it is taken as it comes, or something else is asked first, which lets it go and has it asked again.
 TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
     const std::string server = server_address();
     if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
     Database db{connect(server, Opening::existing)};
     long highest = 0;
-    const auto count_rows = [&] {
+    const auto count_rows = [&](std::string_view sql, long wanted) {
         long rows = 0;
-        db.for_each_row("SELECT N, REPEAT('x', 200), N * 1.5 FROM generate_series(1, ?) AS N",
-                        SqlValues{SqlValue{300'000L}}, [&](ResultRow& row) {
-                            if (++rows % 10'000 == 0) highest = std::max(highest, resident_bytes());
-                            (void)row.text(1);
-                        });
+        db.for_each_row(sql, SqlValues{SqlValue{wanted}}, [&](ResultRow& row) {
+            if (++rows % 10'000 == 0) highest = std::max(highest, resident_bytes());
+            (void)row.text(1);
+        });
         return rows;
     };
-    const auto read_ahead = [&] {
+    const auto read_ahead = [&](std::string_view sql) {
         const ReadingAhead ahead{db};
-        count_rows();
+        count_rows(sql, 300'000);
     };
-    count_rows();  // the first run comes in text, and the second in binary; each must stream
+    constexpr std::string_view read = "SELECT N, REPEAT('x', 200), N * 1.5 FROM generate_series(1, ?) AS N";
+    constexpr std::string_view read_so = "SELECT N, REPEAT('y', 200), N * 2.5 FROM generate_series(1, ?) AS N";
+    for (const std::string_view sql : {read, read, read_so, read_so}) count_rows(sql, 10);  // in text, then binary
     const long before = resident_bytes();
     highest = before;
-    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(count_rows(read, 300'000), 300'000);
 
-    read_ahead();
+    read_ahead(read_so);
     long trips = db.round_trips();
-    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(count_rows(read_so, 300'000), 300'000);
     EXPECT_EQ(db.round_trips(), trips);
 
-    read_ahead();
+    read_ahead(read);
+    trips = db.round_trips();
+    EXPECT_EQ(count_rows(read, 300'000), 300'000);
+    EXPECT_EQ(db.round_trips(), trips);
+
+    read_ahead(read);
     EXPECT_EQ(db.value<int>("SELECT 1"), 1);
     trips = db.round_trips();
-    EXPECT_EQ(count_rows(), 300'000);
+    EXPECT_EQ(count_rows(read, 300'000), 300'000);
     EXPECT_EQ(db.round_trips(), trips + 1);
     EXPECT_LT(std::max(highest, resident_bytes()) - before, 20L << 20);  // the whole answer is some 80 MB
 }

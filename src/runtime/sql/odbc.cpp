@@ -158,13 +158,14 @@ public:
     }
 
 private:
-    // A cancel finds the statement while it runs, or the statement finds the cancel before it starts.
+    // A cancel finds the statement while it runs, or the statement finds the cancel before it starts. One that came
+    // while it ran gives it up even when it ended first, as the driver's cancel may have closed what it answered.
     SQLRETURN execute() {
         running_.statement.lend(static_cast<SQLHANDLE>(statement_));
         const bool cancelled_before = running_.connection.is_cancelled();
         const SQLRETURN status = cancelled_before ? SQL_ERROR : SQLExecute(statement_);
         running_.statement.take_back();
-        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && running_.connection.is_cancelled()) throw WaitGivenUp{};
+        if (running_.connection.is_cancelled()) throw WaitGivenUp{};
         if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && is_connection_lost(statement_.state())) {
             throw ConnectionLost{joined("the connection to the server was lost (", statement_.diagnosis(), ")",
                                         running_.in_transaction ? "; nothing was changed" : "")};

@@ -6,7 +6,9 @@
 // whatever the statement compares them with. A select sent ahead goes in libpq's pipeline mode, each with a mark of
 // its own, so that the server answers it while the run goes on and a failure stops nothing else in the pipeline.
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
+#include <link.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -190,9 +192,6 @@ public:
 
     const std::string& sql() const { return sql_; }
 
-    // Rows that come one at a time cost libpq more than a whole answer of a few, and hold only one: so the rows of a
-    // statement come so the first time, and afterwards where it has answered with many.
-    bool streams_rows() const { return !has_run_ || most_rows_ >= 1'000; }
     // One sent ahead is kept whole until it is taken, which reads ahead at no cost, unless it has answered with more
     // rows than a block keeps of a table.
     bool answers_hugely() const { return most_rows_ >= 100'000; }
@@ -454,7 +453,7 @@ public:
         read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
         owed_.pop_front();
         streaming_ahead_ = true;
-        if (statement.answers_hugely()) PQsetSingleRowMode(handle());
+        PQsetSingleRowMode(handle());
         return true;
     }
 
@@ -559,30 +558,58 @@ private:
     }
 
     // The server's cancel request opens a connection of its own and waits for its end, which a server that does not
-    // answer never gives: so it goes from a thread that owns its request, and the wait or the run go on without it.
-    // A signal handler's call must not start it, so the wait does, once for each cancel, when the answer does not come
-    // at once.
+    // answer never gives: so it goes from a thread that owns its request and touches nothing else, and the wait or
+    // the run go on without it. A signal handler's call must not start it, so the wait does, once for each cancel,
+    // when the answer does not come at once. Requests that a mute server holds are few at a time, each with its
+    // socket: past them, a wait that is given up only leaves its connection.
     void send_cancel() noexcept {
+        constexpr int most_in_flight = 4;
+        if (cancels_in_flight.fetch_add(1) >= most_in_flight || !keeps_code_loaded()) {
+            --cancels_in_flight;
+            return;
+        }
         PGcancel* const cancel = PQgetCancel(handle());
-        if (cancel == nullptr) return;
         auto done = std::make_shared<std::atomic<bool>>(false);
         try {
+            if (cancel == nullptr) throw std::system_error{std::make_error_code(std::errc::not_enough_memory)};
             std::thread{[cancel, done] {
                 char error[256];
                 PQcancel(cancel, error, sizeof error);
                 PQfreeCancel(cancel);
                 done->store(true);
+                --cancels_in_flight;
             }}.detach();
             cancel_sent_ = std::move(done);
         } catch (const std::system_error&) {
             PQfreeCancel(cancel);
+            --cancels_in_flight;
         }
     }
 
-    // A cancel that reached the server after the answer came would stop the next statement instead.
-    void await_cancel_sent(Clock::time_point until) const {
+    // A request may outlive the connection and the host's use of the library, so the library, whose code the thread
+    // runs, stays loaded once one has gone.
+    static bool keeps_code_loaded() noexcept {
+        static const bool kept = [] {
+            Dl_info library{};
+            link_map* loaded = nullptr;
+            if (dladdr1(reinterpret_cast<void*>(&connect_postgresql), &library, reinterpret_cast<void**>(&loaded),
+                        RTLD_DL_LINKMAP)
+                    == 0
+                || loaded == nullptr)
+                return false;
+            // The program itself, which has no name here, is never unloaded; a library is kept by a reference that is
+            // never let go.
+            return *loaded->l_name == '\0' || dlopen(loaded->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+        }();
+        return kept;
+    }
+
+    // A cancel that reached the server after the answer came would stop a later statement instead: a connection
+    // whose request has not gone within the bound is left.
+    void await_cancel_sent(Clock::time_point until) noexcept {
         while (cancel_sent_ != nullptr && !cancel_sent_->load() && Clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (cancel_sent_ != nullptr && !cancel_sent_->load()) abandon();
     }
 
     // The connection is closed under libpq, which then finds it lost; the server rolls back what it had not
@@ -702,9 +729,10 @@ private:
     long statements_named_ = 0;
     bool in_transaction_ = false;
     std::deque<Owed> owed_;
-    std::vector<PgStatement*> answered_;              // whose answer sent ahead has come, and waits to be taken
-    bool streaming_ahead_ = false;                    // whether an answer sent ahead is handed as it comes
-    std::shared_ptr<std::atomic<bool>> cancel_sent_;  // whether the last cancel request has gone
+    std::vector<PgStatement*> answered_;                  // whose answer sent ahead has come, and waits to be taken
+    bool streaming_ahead_ = false;                        // whether an answer sent ahead is handed as it comes
+    std::shared_ptr<std::atomic<bool>> cancel_sent_;      // whether the last cancel request has gone
+    static inline std::atomic<int> cancels_in_flight{0};  // of every connection
 };
 
 // The passwords that an address holds: after the user and a colon, and as a parameter, both as they are written and
@@ -819,7 +847,7 @@ long PgStatement::run(std::span<const SqlValue> values, NoDay no_day, const RowR
                                                     formats_.data(), binary_ ? 1 : 0)
                               : PQsendQueryParams(connection, sql_.c_str(), count, types_.data(), pointers_.data(),
                                                   sizes_.data(), formats_.data(), 0));
-    if (streams_rows()) PQsetSingleRowMode(connection);
+    PQsetSingleRowMode(connection);
     bool learns_binary = !has_run_;
     has_run_ = true;
     in_binary_ = prepared && binary_;

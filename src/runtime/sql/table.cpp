@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/number.hpp"
 #include "runtime/pictures.hpp"
@@ -23,6 +24,24 @@ bool is_named_in(std::string_view list, std::string_view name) {
         start = comma + 1;
     }
     return false;
+}
+
+// One engine reads in a process, on one thread at a time.
+struct TextsCut {
+    std::vector<std::string> columns;  // "EMP.APELLIDO", once each
+    std::vector<std::string> lines;
+};
+
+TextsCut& texts_cut() {
+    static TextsCut cut;
+    return cut;
+}
+
+std::string shown_value(const SqlValue& value) {
+    if (const auto* text = std::get_if<std::string_view>(&value.value)) return std::string{trimmed(*text)};
+    if (const auto* whole = std::get_if<long>(&value.value)) return joined(*whole);
+    if (const auto* real = std::get_if<double>(&value.value)) return joined(*real);
+    return iso_text(std::get<DateTime>(value.value));
 }
 
 bool holds_code(const Column& column, const std::vector<Index>& indexes) {
@@ -93,8 +112,28 @@ const Column* Table::column(std::string_view name) const {
 void Table::read(ResultRow& result, void* row) const {
     int index = 0;
     for (const Column& column : columns_) {
-        if (!column.is_unused()) column.read(result, index++, static_cast<char*>(row) + column.offset);
+        if (column.is_unused()) continue;
+        result.characters_cut = 0;
+        column.read(result, index++, static_cast<char*>(row) + column.offset);
+        if (result.characters_cut > 0) tell_cut(column, result.characters_cut, row);
     }
+}
+
+// Once for each column, of the first row read: the row is named by its first column, which is read before the others.
+void Table::tell_cut(const Column& column, std::size_t characters, const void* row) const {
+    TextsCut& cut = texts_cut();
+    const std::string named = joined(name_, '.', column.name());
+    if (std::ranges::find(cut.columns, named) != cut.columns.end()) return;
+    const Column& first = *std::ranges::find_if(columns_, [](const Column& used) { return !used.is_unused(); });
+    cut.lines.push_back(joined(named, " holds a text of ", characters, " characters, cut to ", column.width,
+                               ", in the row with ", first.name(), " '", shown_value(first.value_in(row)), "'"));
+    cut.columns.push_back(named);
+}
+
+std::vector<std::string> take_texts_cut() {
+    TextsCut& cut = texts_cut();
+    cut.columns.clear();
+    return std::exchange(cut.lines, {});
 }
 
 }  // namespace kavro

@@ -103,7 +103,8 @@ constexpr Index index_on_settings(std::string_view columns) { return {columns, f
 
 // A table's codes are the texts that its keys and indexes name (but for an index on settings), and wherever they
 // stand the employee, the concept, the associated concept, the loan number and the concept's policies.
-// Reading a row refuses a code that is wider than its column or holds a NUL; every other text is cut to its width.
+// Reading a row refuses a code that is wider than its column or holds a NUL; every other text is cut to its width, and
+// told (`take_texts_cut`).
 class Table {
 public:
     Table(std::string_view name, std::initializer_list<Index> indexes, std::initializer_list<Column> columns);
@@ -127,12 +128,19 @@ public:
     std::string where_first_indexed() const;
 
 private:
+    void tell_cut(const Column& column, std::size_t characters, const void* row) const;
+
     std::string_view name_;
     std::vector<Index> indexes_;
     std::vector<Column> columns_;
     std::string select_all_;
     std::string order_by_;
 };
+
+// The columns whose texts the reading of a table's rows cut to their field's width since they were last taken, a line
+// for each, naming the first row: the column of a widened schema, which holds more than the engine keeps. Such a text
+// changes no pay, so the run tells it rather than fail.
+std::vector<std::string> take_texts_cut();
 
 }  // namespace kavro
 

@@ -60,9 +60,15 @@ public:
     // text but equals no text that the run binds, so that the rows that name it would be passed over in silence.
     std::string_view code(int column, std::size_t width);
 
+    // A text wider than its field is cut to it, and how many characters it held is kept for the table's reading to
+    // tell (`Table::read`).
     template <std::size_t N>
     void read(int column, Text<N>& field) {
-        field.assign(text(column));
+        const std::string_view stored = text(column);
+        field.assign(stored);
+        if (stored.size() <= N) return;
+        const std::size_t characters = count_characters(trimmed(stored));
+        if (characters > N) characters_cut = characters;
     }
     void read(int column, std::string& field) { field = text(column); }
     void read(int column, double& field) { field = number(column); }
@@ -85,6 +91,9 @@ public:
     void read(int column, Field& field, std::type_identity<Field>) {
         read(column, field);
     }
+
+    // Of the last text that `read` cut to its field; 0 when none was. Whoever reads a whole row sets it back.
+    std::size_t characters_cut = 0;
 
 protected:
     ~ResultRow() = default;
