@@ -1,13 +1,21 @@
 #include "policies/policy.hpp"
 
+#include "policies/common/keys.hpp"
 #include "restriction/restriction.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 
+KAVRO_KEYS_READ_HERE(policy);
+
 namespace kavro {
 
-Policy::Policy(Context& context) : Routine{context} { trace.turn(keys.whole("Debug") != 0); }
+Policy::Policy(Context& context)
+    : Routine{context}, n_con_per{keys.whole("N_Con_Per")}, restvac{keys.text<1>("RestVac")} {
+    trace.turn(keys.whole("Debug") != 0);
+}
+
+bool Policy::npag() const { return keys.text<1>("Npag") == "S"; }
 
 bool Policy::start_from_novelties() {
     glo.w_vlr_liq = 0;

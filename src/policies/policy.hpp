@@ -34,7 +34,7 @@ public:
     bool start_from_novelties();
 
     // Whether the key Npag switches the concept off.
-    bool npag() const { return keys.text<1>("Npag") == "S"; }
+    bool npag() const;
 
     // For a policy that looks at its conditioner only on request: the key ManejConPer is "R", or it is "S" and the
     // concept loop has not waived the test.
@@ -76,8 +76,8 @@ public:
     // were.
     void post(std::string_view code, std::string_view type, double value, double hours) const;
 
-    int n_con_per = keys.whole("N_Con_Per");    // number of the period conditioner; 0 for none
-    Text<1> restvac = keys.text<1>("RestVac");  // see VacationFilter
+    int n_con_per;    // number of the period conditioner; 0 for none
+    Text<1> restvac;  // see VacationFilter
 };
 
 // A reported concept is paid as reported, any other is computed, and a result above 0 is stored.

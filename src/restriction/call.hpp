@@ -13,6 +13,9 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
 #include "vosk/vosk.hpp"
+#include "restriction/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(rcall);
 
 namespace kavro::restriction {
 

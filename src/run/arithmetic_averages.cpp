@@ -1,6 +1,9 @@
 // Some benefits are taxed on what they came to on average across the company, which only a first cycle can tell.
 // The average is per movement, not per employee.
 #include "run/cycle.hpp"
+#include "run/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 namespace {

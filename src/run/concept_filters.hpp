@@ -2,7 +2,10 @@
 #pragma once
 
 #include "policies/common/wanted_affiliation.hpp"
+#include "run/keys.hpp"
 #include "run/state.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 

@@ -1,5 +1,6 @@
 // The employee's novelties of the period (NVN), less those that this run must not liquidate, become glo.tab_n.
 #include "run/cycle.hpp"
+#include "run/keys.hpp"
 #include "run/route.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/paid_apart.hpp"
@@ -9,6 +10,8 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
 #include "shared/tables/parameters.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 namespace {

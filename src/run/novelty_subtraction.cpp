@@ -1,4 +1,5 @@
 // Hours reported for a day on which the employee did not work are reduced, for the concepts whose keys ask for it.
+#include "run/keys.hpp"
 #include "run/route.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
@@ -8,6 +9,8 @@
 #include "shared/vacation.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 

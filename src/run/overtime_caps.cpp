@@ -1,9 +1,12 @@
 // The law limits the overtime of a day. Hours beyond a concept's cap leave its novelty and are paid as a bonus instead.
 // The capped concepts share one allowance a day, which the first of them sets.
+#include "run/keys.hpp"
 #include "run/route.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 namespace {

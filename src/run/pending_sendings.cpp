@@ -1,8 +1,11 @@
 // Other modules (loans, shifts, absences...) send their novelties to a period in batches. Liquidating before they have
 // done so leaves those novelties unpaid, so the user is told first.
 #include "run/cycle.hpp"
+#include "run/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/parameters.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 namespace {

@@ -1,6 +1,7 @@
 #include "run/route.hpp"
 
 #include "run/cycle.hpp"
+#include "run/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
@@ -10,6 +11,8 @@
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 #include "vosk/vacations.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 namespace {

@@ -1,6 +1,7 @@
 #include "run/run.hpp"
 
 #include "run/driver.hpp"
+#include "run/policy_keys.hpp"
 #include "run/progress.hpp"
 #include "run/selection.hpp"
 #include "runtime/sql/database.hpp"
@@ -13,20 +14,26 @@ namespace kavro::run {
 namespace {
 
 // A setting under a name that no rule reads is most often a misspelling, or a value put in the other of the two
-// tables of settings, and pays as if it were not there. The trace has each of them, the report the first few.
+// tables of settings, and pays as if it were not there; so does a concept's key that only other policies read. The
+// trace has each of them, the report the first few.
 void report_unread_keys(Context& ctx) {
+    const KeyReaders readers;
     for (const std::string_view name : ctx.parameters.unread_system_keys()) {
-        ctx.trace.write({is_declared_concept_key(name)
+        ctx.trace.write({readers.is_read_by_any(name)
                              ? ctx.report.note_key_of_other_kind({}, {}, name)
                              : ctx.report.note_unread_key({}, {}, name, nearest_declared_system_key(name))});
     }
     for (const ConceptRow& concept_row : ctx.glo.tab_c) {
         const std::string_view code = concept_row.concepto.view();
         const std::string_view policy = concept_row.pol_period.view();
-        for (const std::string_view name : ctx.parameters.unread_keys_of(code)) {
-            ctx.trace.write({is_declared_system_key(name)
+        const ConceptReaders of_concept{ctx, readers, code, policy};
+        for (const std::string_view name : ctx.parameters.names_set_for(code)) {
+            if (of_concept.reads(name)) continue;
+            const std::string others = readers.policies_reading(name);
+            ctx.trace.write({!others.empty() ? ctx.report.note_key_of_other_policies(code, policy, name, others)
+                             : is_declared_system_key(name)
                                  ? ctx.report.note_key_of_other_kind(code, policy, name)
-                                 : ctx.report.note_unread_key(code, policy, name, nearest_declared_key(name))});
+                                 : ctx.report.note_unread_key(code, policy, name, of_concept.nearest(name))});
         }
     }
 }

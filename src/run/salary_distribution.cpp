@@ -1,9 +1,12 @@
 // Compares what an employee earned by production with the minimum wage of the period, and says so in the trace.
 // It moves no money: the movements stay as the policies stored them.
 #include "run/cycle.hpp"
+#include "run/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 namespace {

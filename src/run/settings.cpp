@@ -3,6 +3,9 @@
 #include "runtime/sql/database.hpp"
 
 #include <charconv>
+#include "run/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(the_run);
 
 namespace kavro::run {
 

@@ -55,7 +55,9 @@ void add_unread(std::vector<std::string_view>& unread, std::string_view name) {
         unread.push_back(name);
 }
 
-std::string_view nearest_among(std::string_view name, std::span<const std::string_view> declared_names) {
+}  // namespace
+
+std::string_view nearest_key_among(std::string_view name, std::span<const std::string_view> declared_names) {
     const std::size_t most_edits = std::min<std::size_t>(2, (name.size() + 2) / 3);
     std::string_view nearest;
     std::size_t fewest = most_edits + 1;
@@ -71,10 +73,6 @@ std::string_view nearest_among(std::string_view name, std::span<const std::strin
     return nearest;
 }
 
-}  // namespace
-
-bool is_declared_concept_key(std::string_view name) { return is_among(name, key_hashes::declared); }
-
 bool is_declared_system_key(std::string_view name) {
     return is_among(name, key_hashes::system)
         || std::ranges::any_of(payroll_key_prefixes, [&](std::string_view prefix) {
@@ -82,10 +80,8 @@ bool is_declared_system_key(std::string_view name) {
            });
 }
 
-std::string_view nearest_declared_key(std::string_view name) { return nearest_among(name, declared_key_names); }
-
 std::string_view nearest_declared_system_key(std::string_view name) {
-    return nearest_among(name, declared_system_key_names);
+    return nearest_key_among(name, declared_system_key_names);
 }
 
 void Parameters::load(Database& db) {
@@ -176,13 +172,12 @@ std::vector<std::string_view> Parameters::unread_system_keys() const {
     return unread;
 }
 
-std::vector<std::string_view> Parameters::unread_keys_of(std::string_view concept_code) const {
-    std::vector<std::string_view> unread;
-    const std::string_view owner = trimmed(concept_code);
-    for (const Entry& entry : concepts_.entries) {
-        if (entry.owner == owner && !is_declared_concept_key(entry.name)) add_unread(unread, entry.name);
+std::vector<std::string_view> Parameters::names_set_for(std::string_view concept_code) const {
+    std::vector<std::string_view> names;
+    if (const ConceptKeys* keys = keys_of(trimmed(concept_code)); keys != nullptr) {
+        for (const Entry* entry : keys->entries) add_unread(names, entry->name);
     }
-    return unread;
+    return names;
 }
 
 void Parameters::Lookup::index() {

@@ -1,6 +1,7 @@
 // The system parameters (VSV) and the per-concept keys (CVR), read once a run. A read is a hash look-up.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -15,14 +16,24 @@ namespace kavro {
 
 class Database;
 
+namespace {
+// The concept keys that the code of this file may name: the list of the policy, the shared routine or the run that the
+// file belongs to. A file that names a key says which, once, after its includes, and before any header of its own that
+// names one: KAVRO_KEYS_READ_HERE(lq018) takes keys_read_by::lq018.
+template <class = void>
+consteval std::span<const std::uint64_t> keys_read_here();
+}  // namespace
+
 // The name of a concept's key or of a system parameter. Case does not count in it, and blanks do. A literal is hashed
 // when it is compiled.
 class Key {
 public:
-    // A concept's key written in the code must be one of the declared names (shared/key_names.inc), so that the run can
-    // tell a setting that nothing reads from one that a rule reads on a path it did not take.
+    // A concept's key written in the code must be one of the names that the file's own list declares (see
+    // KAVRO_KEYS_READ_HERE), so that the run can tell a setting that the concept's policy never reads from one that it
+    // reads on a path it did not take.
+    template <class Here = void>
     consteval Key(const char* name) : Key{name, hash_of(name)} {
-        if (!is_declared(hash_, concept_key_hashes())) key_not_declared_in_key_names_inc(name);
+        if (!is_declared(hash_, keys_read_here<Here>())) key_not_in_the_list_of_the_keys_read_here(name);
     }
 
     // A name put together at run time. The key borrows it.
@@ -53,10 +64,9 @@ private:
         }
         return false;
     }
-    static consteval std::span<const std::uint64_t> concept_key_hashes();
     static consteval std::span<const std::uint64_t> system_key_hashes();
-    static void key_not_declared_in_key_names_inc(const char* name);         // never defined: a call fails to compile
-    static void key_not_declared_in_system_key_names_inc(const char* name);  // likewise
+    static void key_not_in_the_list_of_the_keys_read_here(const char* name);  // never defined: a call fails to compile
+    static void key_not_declared_in_system_key_names_inc(const char* name);   // likewise
 
     std::string_view name_;
     std::uint64_t hash_;
@@ -78,15 +88,40 @@ private:
 
 // A name that a rule reads both as a system parameter and as a concept's key, and so declared in both lists.
 struct SystemAndConceptKey {
+    template <class Here = void>
     consteval SystemAndConceptKey(const char* name) : of_system{name}, of_concept{name} {}
     SystemKey of_system;
     Key of_concept;
 };
 
-// Every name that the engine reads a concept's key by, and every name that it reads a system parameter by.
-inline constexpr std::string_view declared_key_names[] = {
-#include "shared/key_names.inc"
-};
+// The names of the concept keys that one policy reads, or one routine that several policies share, or the run for
+// every concept. A policy's list joins its own names to the lists of the routines that it calls:
+//
+//     inline constexpr auto lq018 = joined_keys(policy, key_names("Rel_Laboral", "Turno"));
+template <std::size_t Count>
+using KeyNames = std::array<std::string_view, Count>;
+
+template <class... Names>
+consteval KeyNames<sizeof...(Names)> key_names(const Names&... names) {
+    return {std::string_view{names}...};
+}
+
+template <std::size_t... Counts>
+consteval KeyNames<(Counts + ... + 0)> joined_keys(const KeyNames<Counts>&... lists) {
+    KeyNames<(Counts + ... + 0)> joined{};
+    std::size_t at = 0;
+    ((std::ranges::copy(lists, joined.begin() + static_cast<std::ptrdiff_t>(at)), at += Counts), ...);
+    return joined;
+}
+
+template <std::size_t Count>
+consteval std::array<std::uint64_t, Count> key_hashes_of(const KeyNames<Count>& names) {
+    std::array<std::uint64_t, Count> hashes{};
+    for (std::size_t at = 0; at < Count; ++at) hashes[at] = Key::named(names[at]).hash();
+    return hashes;
+}
+
+// Every name that the engine reads a system parameter by.
 inline constexpr std::string_view declared_system_key_names[] = {
 #include "shared/system_key_names.inc"
 };
@@ -101,19 +136,17 @@ consteval std::array<std::uint64_t, Count> of(const std::string_view (&names)[Co
     for (std::size_t at = 0; at < Count; ++at) hashes[at] = Key::named(names[at]).hash();
     return hashes;
 }
-inline constexpr auto declared = of(declared_key_names);
 inline constexpr auto system = of(declared_system_key_names);
 }  // namespace key_hashes
 
-consteval std::span<const std::uint64_t> Key::concept_key_hashes() { return key_hashes::declared; }
 consteval std::span<const std::uint64_t> Key::system_key_hashes() { return key_hashes::system; }
 
-// Whether a setting of that name is one that the engine can read; a payroll's own names count by their prefix.
+// Whether a setting of that name is one that the engine can read as a system parameter; a payroll's own names count by
+// their prefix.
 bool is_declared_system_key(std::string_view name);
-bool is_declared_concept_key(std::string_view name);
 
-// The declared name of the same kind nearest to one that no rule reads, as a misspelling is near; blank when none is.
-std::string_view nearest_declared_key(std::string_view name);
+// The name among `names` nearest to one that no rule reads, as a misspelling is near; blank when none is.
+std::string_view nearest_key_among(std::string_view name, std::span<const std::string_view> names);
 std::string_view nearest_declared_system_key(std::string_view name);
 
 // A payroll's own system parameter: the prefix that the run completes with the payroll's type and class.
@@ -150,9 +183,10 @@ public:
     // Blank and 0 when there is no row.
     const Setting& of_concept(std::string_view concept_code, Qualifier qualifier, Key key) const;
 
-    // The settings of a name that no rule reads: the system's, and those of a concept, once for each name.
+    // The system's settings of a name that no rule reads, once for each name.
     std::vector<std::string_view> unread_system_keys() const;
-    std::vector<std::string_view> unread_keys_of(std::string_view concept_code) const;
+    // The names that a concept's settings are under, once for each name.
+    std::vector<std::string_view> names_set_for(std::string_view concept_code) const;
 
 private:
     struct Entry {
@@ -198,3 +232,16 @@ private:
 };
 
 }  // namespace kavro
+
+// Says which list of key names the code of this file may name; see keys_read_here. At file scope, after the includes.
+#define KAVRO_KEYS_READ_HERE(list)                                                          \
+    namespace kavro {                                                                       \
+    namespace {                                                                             \
+    inline constexpr auto hashes_of_the_keys_read_here = key_hashes_of(keys_read_by::list); \
+    template <class>                                                                        \
+    consteval std::span<const std::uint64_t> keys_read_here() {                             \
+        return hashes_of_the_keys_read_here;                                                \
+    }                                                                                       \
+    }                                                                                       \
+    }                                                                                       \
+    static_assert(true)

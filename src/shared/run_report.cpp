@@ -98,6 +98,14 @@ std::string RunReport::note_key_of_other_kind(std::string_view concept_code, std
     return text;
 }
 
+std::string RunReport::note_key_of_other_policies(std::string_view concept_code, std::string_view policy,
+                                                  std::string_view name, std::string_view readers) {
+    std::string text = joined("concept ", concept_code, " (", trimmed(policy), "): key ", name, " is read by ",
+                              trimmed(policy), " nowhere; ", readers);
+    add({Undone::unread_key, {}, std::string{concept_code}, text, 0});
+    return text;
+}
+
 void RunReport::note_left_out(std::string_view employee, std::string_view why) {
     add({Undone::left_out, std::string{trimmed(employee)}, {}, std::string{why}});
 }

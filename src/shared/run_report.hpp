@@ -74,6 +74,9 @@ public:
     // A concept's setting of a name that the engine reads as a system parameter, or a system parameter of a name that
     // it reads as a concept's key: the value is in the wrong table, and pays as if it were not there.
     std::string note_key_of_other_kind(std::string_view concept_code, std::string_view policy, std::string_view name);
+    // A concept's setting of a key that its policy never reads, though other policies do (`readers`, a few of them).
+    std::string note_key_of_other_policies(std::string_view concept_code, std::string_view policy,
+                                           std::string_view name, std::string_view readers);
     void note_left_out(std::string_view employee, std::string_view why);
     // A slip of the set-up found by a statement over the run's rows, with how many employees it touches (0: nobody's)
     // and the first of them.

@@ -33,6 +33,24 @@ TEST(RunReport, NamesTheSettingsThatNoRuleReadsWithTheNearestThatOneDoes) {
     EXPECT_THAT(payroll.run().trace, Contains("concept 1500 (LQ018): key QuiteUnlike is read by nothing"));
 }
 
+// A key that the concept's own policy never reads is told with the policies that do, a few of them. What the run
+// reads of every concept is read of this one too, and so is what the policy that its key Politica names reads, and the
+// system's policy (VSY.POL_03), which pay the concept in other runs.
+TEST(RunReport, NamesThePoliciesThatReadAKeyThatTheConceptsOwnPolicyNeverReads) {
+    auto payroll = monthly_payroll()
+                       .concept_("1500", "LQ018")
+                       .keys({{"Vlr_Tope", "900000"},
+                              {"divisor", "2"},
+                              {"SoloPag", "S"},
+                              {"Politica", "LQ021"},
+                              {"Pm1Ps2", "R"},
+                              {"Proporcional", "S"}});
+    EXPECT_THAT(unread_keys(payroll),
+                UnorderedElementsAre("concept 1500 (LQ018): key Vlr_Tope is read by LQ018 nowhere; LQ008 reads it",
+                                     "concept 1500 (LQ018): key divisor is read by LQ018 nowhere; "
+                                     "LQ005, LQ034, LQ035 and 3 other policies read it"));
+}
+
 // Those retired long before the period, and those paid, are no news.
 TEST(RunReport, NamesTheEmployeesThatTheRunPassedOverForAReasonEasilyMissed) {
     auto payroll = flat_payroll()

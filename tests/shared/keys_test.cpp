@@ -6,6 +6,13 @@
 #include "shared/tables/logs.hpp"
 #include "support/payroll.hpp"
 
+namespace kavro::keys_read_by {
+// What these tests read; "RevCNV " with its blank is another name than "RevCNV".
+inline constexpr auto keys_test = key_names("Dias", "RevCNV", "RevCNV ", "Vlr_1", "Vlr_2", "Vlr_3");
+}  // namespace kavro::keys_read_by
+
+KAVRO_KEYS_READ_HERE(keys_test);
+
 namespace {
 long allocations = 0;
 }

@@ -2,6 +2,9 @@
 
 #include "shared/keys.hpp"
 #include "vosk/salary.hpp"
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(affiliation_percentage);
 
 namespace kavro {
 

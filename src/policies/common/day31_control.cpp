@@ -7,6 +7,9 @@
 
 #include <tuple>
 #include <utility>
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(day31_control);
 
 namespace kavro {
 

@@ -3,6 +3,9 @@
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/salaries.hpp"
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(job_salary);
 
 namespace kavro {
 

@@ -2,6 +2,9 @@
 
 #include "shared/keys.hpp"
 #include "shared/tables/parameters.hpp"
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(minimum_wage_cap);
 
 namespace kavro {
 

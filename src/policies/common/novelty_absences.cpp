@@ -11,6 +11,9 @@
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/storing.hpp"
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(novelty_absences);
 
 namespace kavro {
 namespace {

@@ -2,6 +2,9 @@
 
 #include "shared/keys.hpp"
 #include "vosk/totals.hpp"
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(novelty_adjustment);
 
 namespace kavro {
 

@@ -7,6 +7,9 @@
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(proportional_pay);
 
 namespace kavro {
 namespace {

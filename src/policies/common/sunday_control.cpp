@@ -6,6 +6,9 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(sunday_control);
 
 namespace kavro {
 namespace {

@@ -2,6 +2,9 @@
 
 #include "shared/rows.hpp"
 #include "shared/tables/social_security.hpp"
+#include "policies/common/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(wanted_affiliation);
 
 namespace kavro {
 

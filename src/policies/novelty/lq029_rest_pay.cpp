@@ -6,6 +6,9 @@
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"
+#include "policies/novelty/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq029);
 
 namespace kavro::novelty {
 namespace {

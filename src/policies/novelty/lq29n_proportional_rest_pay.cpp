@@ -11,6 +11,9 @@
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
+#include "policies/novelty/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq29n);
 
 namespace kavro::novelty {
 namespace {

@@ -5,6 +5,9 @@
 #include "vosk/totals.hpp"
 
 #include <algorithm>
+#include "policies/novelty/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(rest_days);
 
 namespace kavro::novelty {
 

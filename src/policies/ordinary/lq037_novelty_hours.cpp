@@ -1,9 +1,12 @@
 // LQ037: records a concept's reported hours without a value, and may pay them under a companion concept.
 
 #include "policies/common/novelty_rows.hpp"
+#include "policies/ordinary/keys.hpp"
 #include "policies/policy.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/storing.hpp"
+
+KAVRO_KEYS_READ_HERE(lq037);
 
 namespace kavro::ordinary {
 namespace {

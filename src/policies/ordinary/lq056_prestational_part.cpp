@@ -3,11 +3,14 @@
 // It is always computed: no reported value, conditioner or Npag applies.
 
 #include "policies/common/integral_salary.hpp"
+#include "policies/ordinary/keys.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/totals.hpp"
+
+KAVRO_KEYS_READ_HERE(lq056);
 
 namespace kavro::ordinary {
 namespace {

@@ -3,8 +3,15 @@
 #include "shared/guards.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
+#include "policies/ordinary/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(minimum_wage_split);
 
 namespace kavro::ordinary {
+
+MinimumWageSplit::MinimumWageSplit(const Keys& keys, Rounding rounding)
+    : pagar_smin{keys.text<4>("PagarSMin")}, cpto_rmin{keys.text<4>("CptoRMin")}, rounding_{rounding} {}
+
 bool MinimumWageSplit::pagarsmin(Context& ctx, const Tracer& trace, Day period_end) const {
     if (!pagar_smin.is("S") || ctx.vsy.sal_min_lega <= 0 || cpto_rmin.blank()) return false;
 

@@ -18,8 +18,7 @@ public:
     enum class Rounding { none, units };
 
     // The keys are read here, so they also hold for what the policy goes on to post under other concepts.
-    MinimumWageSplit(const Keys& keys, Rounding rounding)
-        : pagar_smin{keys.text<4>("PagarSMin")}, cpto_rmin{keys.text<4>("CptoRMin")}, rounding_{rounding} {}
+    MinimumWageSplit(const Keys& keys, Rounding rounding);
 
     // Stores both parts of a result above the minimum, with `period_end` as the period's last day, and answers true;
     // the registers are left with the remainder and no hours. Otherwise storing the result is still up to the caller.

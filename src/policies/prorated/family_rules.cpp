@@ -7,6 +7,9 @@
 #include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
+#include "policies/prorated/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(family_rules);
 
 namespace kavro::prorated {
 namespace {

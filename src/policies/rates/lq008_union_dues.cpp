@@ -13,6 +13,9 @@
 #include "shared/vacation.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq008);
 
 namespace kavro::rates {
 namespace {

@@ -11,6 +11,9 @@
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq016);
 
 namespace kavro::rates {
 namespace {

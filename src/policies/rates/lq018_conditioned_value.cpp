@@ -3,6 +3,9 @@
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/employees.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq018);
 
 namespace kavro::rates {
 namespace {

@@ -4,6 +4,9 @@
 #include "vosk/novelties.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq022);
 
 namespace kavro::rates {
 

@@ -12,6 +12,9 @@
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/days_not_worked.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq072);
 
 namespace kavro::rates {
 namespace {

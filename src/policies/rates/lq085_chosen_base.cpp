@@ -13,6 +13,9 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq085);
 
 namespace kavro::rates {
 namespace {

@@ -9,6 +9,9 @@
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq093);
 
 namespace kavro::rates {
 namespace {

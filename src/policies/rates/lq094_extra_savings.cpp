@@ -12,6 +12,9 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq094);
 
 namespace kavro::rates {
 namespace {

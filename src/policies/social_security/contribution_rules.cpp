@@ -5,6 +5,9 @@
 #include "vosk/storing.hpp"
 
 #include <cmath>
+#include "policies/social_security/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(contribution_rules);
 
 namespace kavro::social_security {
 namespace {

@@ -10,6 +10,9 @@
 #include "vosk/salary.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
+#include "policies/social_security/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq067);
 
 namespace kavro::social_security {
 namespace {

@@ -6,6 +6,9 @@
 #include "shared/tables/parameters.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/social_security/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq081);
 
 namespace kavro::social_security {
 namespace {

@@ -9,6 +9,9 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
+#include "policies/social_security/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq67c);
 
 namespace kavro::social_security {
 

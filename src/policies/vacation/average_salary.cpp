@@ -1,4 +1,7 @@
 #include "policies/vacation/average_salary.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(average_salary);
 
 namespace kavro::vacation {
 namespace {

@@ -10,6 +10,9 @@
 #include "shared/vacation.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/storing.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq005);
 
 namespace kavro::vacation {
 namespace {

@@ -11,6 +11,9 @@
 #include "shared/vacation.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq051);
 
 namespace kavro::vacation {
 namespace {

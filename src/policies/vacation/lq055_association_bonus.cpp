@@ -10,6 +10,9 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq055);
 
 namespace kavro::vacation {
 namespace {

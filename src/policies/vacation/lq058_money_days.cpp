@@ -10,6 +10,9 @@
 #include "shared/tables/leave.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/salary.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq058);
 
 namespace kavro::vacation {
 namespace {

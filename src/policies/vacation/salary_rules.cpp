@@ -11,6 +11,9 @@
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(salary_rules);
 
 namespace kavro::vacation {
 namespace {

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <tuple>
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(service_days);
 
 namespace kavro::vacation {
 

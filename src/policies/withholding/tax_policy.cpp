@@ -1,6 +1,9 @@
 #include "policies/withholding/tax_policy.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/novelties.hpp"
+#include "policies/withholding/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(tax_policy);
 
 namespace kavro::withholding {
 

@@ -14,6 +14,9 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/formula/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq090);
 
 namespace kavro::formula {
 

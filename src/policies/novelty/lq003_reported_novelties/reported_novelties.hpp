@@ -9,6 +9,9 @@
 #include "policies/common/novelty_absences.hpp"
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
+#include "policies/novelty/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq003);
 
 namespace kavro::novelty::reported {
 

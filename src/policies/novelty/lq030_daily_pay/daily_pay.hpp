@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "policies/novelty/rest_days.hpp"
+#include "policies/novelty/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq030);
 
 namespace kavro::novelty::daily {
 

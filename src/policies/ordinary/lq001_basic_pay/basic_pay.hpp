@@ -15,6 +15,9 @@
 #include "policies/policy.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/vacation.hpp"
+#include "policies/ordinary/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq001);
 
 namespace kavro::ordinary::basic_pay {
 

@@ -13,6 +13,9 @@
 #include "policies/ordinary/ordinary.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/salaries.hpp"
+#include "policies/ordinary/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq002);
 
 namespace kavro::ordinary::hour_valuation {
 

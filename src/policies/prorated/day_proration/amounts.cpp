@@ -3,6 +3,9 @@
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "policies/prorated/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(day_proration);
 
 namespace kavro::prorated {
 

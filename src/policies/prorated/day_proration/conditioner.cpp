@@ -3,6 +3,9 @@
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/prorated/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(day_proration);
 
 namespace kavro::prorated {
 

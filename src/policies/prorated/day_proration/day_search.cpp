@@ -8,6 +8,9 @@
 #include "shared/tables/leave.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
+#include "policies/prorated/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(day_proration);
 
 namespace kavro::prorated {
 

@@ -5,6 +5,9 @@
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/salaries.hpp"
+#include "policies/prorated/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq010);
 
 namespace kavro::prorated {
 

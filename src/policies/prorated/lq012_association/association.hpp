@@ -4,6 +4,9 @@
 
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "shared/tables/employees.hpp"
+#include "policies/prorated/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq012);
 
 namespace kavro::prorated {
 

@@ -8,6 +8,9 @@
 #include "policies/prorated/family_rules.hpp"
 #include "shared/tables/calendar.hpp"
 #include "vosk/salary.hpp"
+#include "policies/prorated/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq26a);
 
 namespace kavro::prorated {
 

@@ -9,6 +9,9 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq011);
 
 namespace kavro::rates {
 namespace {

@@ -10,6 +10,9 @@
 #include "shared/tables/parameters.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq011);
 
 namespace kavro::rates {
 

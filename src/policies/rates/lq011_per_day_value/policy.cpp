@@ -4,6 +4,9 @@
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq011);
 
 namespace kavro::rates {
 

@@ -11,6 +11,9 @@
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq014);
 
 namespace kavro::rates {
 

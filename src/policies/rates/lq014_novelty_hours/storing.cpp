@@ -7,6 +7,9 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq014);
 
 namespace kavro::rates {
 namespace {

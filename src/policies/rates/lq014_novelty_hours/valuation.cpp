@@ -8,6 +8,9 @@
 #include "shared/tables/concepts.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq014);
 
 namespace kavro::rates {
 

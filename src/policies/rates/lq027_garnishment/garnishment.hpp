@@ -8,6 +8,9 @@
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/loans.hpp"
+#include "policies/rates/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq027);
 
 namespace kavro::rates {
 

@@ -25,6 +25,9 @@
 #include "shared/tables/leave.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/totals.hpp"
+#include "policies/social_security/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq67s);
 
 namespace kavro::social_security {
 

@@ -10,6 +10,9 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq006);
 
 namespace kavro::vacation::lq006_vacation_bonus {
 

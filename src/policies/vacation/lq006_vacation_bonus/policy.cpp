@@ -11,6 +11,9 @@
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq006);
 
 namespace kavro::vacation::lq006_vacation_bonus {
 

@@ -10,6 +10,9 @@
 #include "policies/vacation/service_days.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq007);
 
 namespace kavro::vacation::lq007_seniority_bonus {
 

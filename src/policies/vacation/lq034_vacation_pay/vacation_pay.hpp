@@ -11,6 +11,9 @@
 #include "policies/vacation/service_days.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq034);
 
 namespace kavro::vacation::lq034_vacation_pay {
 

@@ -9,6 +9,9 @@
 #include "policies/policy.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "shared/tables/concepts.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq035);
 
 namespace kavro::vacation::lq035_full_vacation_bonus {
 

@@ -6,6 +6,9 @@
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/totals.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq092);
 
 namespace kavro::vacation::lq092_service_bonus {
 

@@ -7,6 +7,9 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq092);
 
 namespace kavro::vacation::lq092_service_bonus {
 

@@ -6,6 +6,9 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/salary.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq092);
 
 namespace kavro::vacation::lq092_service_bonus {
 

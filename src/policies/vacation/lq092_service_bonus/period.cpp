@@ -5,6 +5,9 @@
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/calendar.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq092);
 
 namespace kavro::vacation::lq092_service_bonus {
 namespace {

@@ -6,6 +6,9 @@
 #include "policies/vacation/salary_rules.hpp"
 #include "shared/tables/calendar.hpp"
 #include "vosk/salary.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq092);
 
 namespace kavro::vacation::lq092_service_bonus {
 

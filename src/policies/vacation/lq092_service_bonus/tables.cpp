@@ -9,6 +9,9 @@
 #include "shared/tables/movements.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
+#include "policies/vacation/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq092);
 
 namespace kavro::vacation::lq092_service_bonus {
 

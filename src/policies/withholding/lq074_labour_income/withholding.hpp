@@ -18,6 +18,9 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/totals.hpp"
+#include "policies/withholding/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq074);
 
 namespace kavro::withholding {
 

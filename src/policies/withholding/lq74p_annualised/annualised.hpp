@@ -6,6 +6,9 @@
 
 #include "policies/withholding/tax_policy.hpp"
 #include "shared/tables/concepts.hpp"
+#include "policies/withholding/keys.hpp"
+
+KAVRO_KEYS_READ_HERE(lq74p);
 
 namespace kavro::withholding {
 
