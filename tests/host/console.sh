@@ -172,6 +172,10 @@ told=$("$kavro" "${copied[@]}" 2>&1)
     fail "a run without its trace printed: $told"
 sqlite3 "$copy" "DROP TRIGGER FULL"
 expect 0 "Done: 11 employees" "${copied[@]}" --strict
+# A key that the concept's own policy never reads pays as if it were not there: it is told with the policy that does.
+sqlite3 "$copy" "INSERT INTO CVR (CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO) VALUES ('2001', 'No', 'No', 'Vlr_Tope', '900000')"
+expect 4 "concept 2001 (LQ67S): key Vlr_Tope is read by LQ67S nowhere; LQ008 reads it"$'\n' "${copied[@]}" --strict
+sqlite3 "$copy" "DELETE FROM CVR WHERE VARIABLE_ = 'Vlr_Tope'"
 sqlite3 "$copy" "DELETE FROM ESSO WHERE CODIGO = 'UVT';
     INSERT INTO CPT (CONCEPTO, DESCRIPCION, TIPO, PRIORIDAD, POL_PERIOD) VALUES ('1299', 'Nada', '1', 299, 'LQ999');
     UPDATE HSL SET SALARIO = 0 WHERE EMPLEADO = '005';
