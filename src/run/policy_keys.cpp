@@ -44,6 +44,8 @@ std::span<const std::string_view> keys_read_by(std::string_view policy) {
     return found != std::end(policies) ? found->names : std::span<const std::string_view>{};
 }
 
+std::span<const std::string_view> keys_read_by_the_frame() { return keys_read_by::policy; }
+
 std::span<const std::string_view> keys_read_by_the_run() { return keys_read_by::the_run; }
 
 std::span<const std::string_view> keys_read_of_other_concepts() { return keys_read_by::lq002_of_other_concepts; }

@@ -21,6 +21,9 @@ std::span<const PolicyKeys> keys_by_policy();
 // The keys of a policy; empty for a code that names none.
 std::span<const std::string_view> keys_read_by(std::string_view policy);
 
+// What the frame of every policy reads: its switches, its period conditioner and its restriction.
+std::span<const std::string_view> keys_read_by_the_frame();
+
 // What the run reads for every concept, whatever its policy.
 std::span<const std::string_view> keys_read_by_the_run();
 
