@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "restriction/keys.hpp"
 #include "restriction/restriction.hpp"
 #include "shared/routine.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
 #include "vosk/vosk.hpp"
-#include "restriction/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(rcall);
 

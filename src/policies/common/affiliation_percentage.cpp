@@ -1,8 +1,8 @@
 #include "policies/common/affiliation_percentage.hpp"
 
+#include "policies/common/keys.hpp"
 #include "shared/keys.hpp"
 #include "vosk/salary.hpp"
-#include "policies/common/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(affiliation_percentage);
 

@@ -1,9 +1,9 @@
 #include "policies/common/job_salary.hpp"
 
+#include "policies/common/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/salaries.hpp"
-#include "policies/common/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(job_salary);
 

@@ -1,8 +1,8 @@
 #include "policies/common/minimum_wage_cap.hpp"
 
+#include "policies/common/keys.hpp"
 #include "shared/keys.hpp"
 #include "shared/tables/parameters.hpp"
-#include "policies/common/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(minimum_wage_cap);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "policies/common/keys.hpp"
 #include "shared/guards.hpp"
 #include "shared/keys.hpp"
 #include "shared/rows.hpp"
@@ -11,7 +12,6 @@
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/storing.hpp"
-#include "policies/common/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(novelty_absences);
 

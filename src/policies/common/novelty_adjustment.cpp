@@ -1,8 +1,8 @@
 #include "policies/common/novelty_adjustment.hpp"
 
+#include "policies/common/keys.hpp"
 #include "shared/keys.hpp"
 #include "vosk/totals.hpp"
-#include "policies/common/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(novelty_adjustment);
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "policies/common/keys.hpp"
 #include "shared/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
-#include "policies/common/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(proportional_pay);
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "policies/common/keys.hpp"
 #include "shared/routine.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
-#include "policies/common/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(sunday_control);
 

@@ -1,8 +1,8 @@
 #include "policies/common/wanted_affiliation.hpp"
 
+#include "policies/common/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/social_security.hpp"
-#include "policies/common/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(wanted_affiliation);
 

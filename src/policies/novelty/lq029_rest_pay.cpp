@@ -1,12 +1,12 @@
 // LQ029: the paid rest of the period, either its holidays or its days of one rest type, at the average value of an hour
 // in two groupings. Absences and incapacities take rest days off, and so does a forfeited Sunday.
 
+#include "policies/novelty/keys.hpp"
 #include "policies/novelty/rest_days.hpp"
 #include "shared/tables/calendar.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"
-#include "policies/novelty/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq029);
 

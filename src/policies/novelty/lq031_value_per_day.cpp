@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "policies/common/worker_grouping.hpp"
+#include "policies/novelty/keys.hpp"
 #include "policies/novelty/rest_days.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
@@ -11,7 +12,6 @@
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/novelty/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq031);
 

@@ -1,9 +1,9 @@
 #include "policies/common/statute.hpp"
+#include "policies/ordinary/keys.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "shared/guards.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
-#include "policies/ordinary/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(minimum_wage_split);
 

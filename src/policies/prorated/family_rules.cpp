@@ -1,13 +1,13 @@
 #include "policies/prorated/family_rules.hpp"
 
 #include "policies/common/worker_grouping.hpp"
+#include "policies/prorated/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
-#include "policies/prorated/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(family_rules);
 

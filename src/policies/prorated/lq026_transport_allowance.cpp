@@ -3,6 +3,7 @@
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
+#include "policies/prorated/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
@@ -10,7 +11,6 @@
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
-#include "policies/prorated/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq026);
 

@@ -5,6 +5,7 @@
 #include "policies/common/job_salary.hpp"
 #include "policies/common/statute.hpp"
 #include "policies/policy.hpp"
+#include "policies/rates/keys.hpp"
 #include "policies/rates/other_concept.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
@@ -13,7 +14,6 @@
 #include "shared/vacation.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq008);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/policy.hpp"
+#include "policies/rates/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
@@ -11,7 +12,6 @@
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq016);
 

@@ -2,8 +2,8 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/employees.hpp"
 #include "policies/rates/keys.hpp"
+#include "shared/tables/employees.hpp"
 
 KAVRO_KEYS_READ_HERE(lq018);
 

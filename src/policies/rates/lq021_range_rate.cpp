@@ -6,6 +6,7 @@
 #include "policies/common/statute.hpp"
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "policies/rates/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
@@ -14,7 +15,6 @@
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq021);
 

@@ -1,10 +1,10 @@
 // LQ022: the reported value is a rate for each hour, or each Vlr_1 hours, of a grouping. No restriction applies.
 
 #include "policies/policy.hpp"
+#include "policies/rates/keys.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq022);
 

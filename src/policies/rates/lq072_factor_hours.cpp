@@ -6,13 +6,13 @@
 #include "policies/common/novelty_absences.hpp"
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
+#include "policies/rates/keys.hpp"
 #include "policies/rates/other_concept.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/days_not_worked.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq072);
 

@@ -6,6 +6,7 @@
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "policies/rates/keys.hpp"
 #include "policies/rates/other_concept.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
@@ -13,7 +14,6 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq085);
 

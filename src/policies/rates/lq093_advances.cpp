@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "policies/policy.hpp"
+#include "policies/rates/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq093);
 

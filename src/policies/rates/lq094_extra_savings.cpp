@@ -4,6 +4,7 @@
 
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
+#include "policies/rates/keys.hpp"
 #include "policies/rates/other_concept.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
@@ -12,7 +13,6 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq094);
 

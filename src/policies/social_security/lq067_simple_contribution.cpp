@@ -2,6 +2,7 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
+#include "policies/social_security/keys.hpp"
 #include "policies/social_security/vacation_rows.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/tables/calendar.hpp"
@@ -10,7 +11,6 @@
 #include "vosk/salary.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
-#include "policies/social_security/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq067);
 

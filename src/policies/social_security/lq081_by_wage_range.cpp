@@ -2,11 +2,11 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
+#include "policies/social_security/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/social_security/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq081);
 

@@ -4,12 +4,12 @@
 #include <set>
 
 #include "policies/social_security/contribution_rules.hpp"
+#include "policies/social_security/keys.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
-#include "policies/social_security/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq67c);
 

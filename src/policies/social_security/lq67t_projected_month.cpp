@@ -3,13 +3,13 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
+#include "policies/social_security/keys.hpp"
 #include "policies/social_security/vacation_rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
-#include "policies/social_security/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq67t);
 

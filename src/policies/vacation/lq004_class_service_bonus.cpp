@@ -6,6 +6,7 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "policies/vacation/union_terms.hpp"
@@ -14,7 +15,6 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq004);
 

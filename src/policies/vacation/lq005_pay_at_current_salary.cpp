@@ -5,12 +5,12 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
+#include "policies/vacation/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/vacation.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/storing.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq005);
 

@@ -4,6 +4,7 @@
 
 #include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/savings_refund.hpp"
 #include "shared/tables/calendar.hpp"
@@ -11,7 +12,6 @@
 #include "shared/vacation.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq051);
 

@@ -3,6 +3,7 @@
 
 #include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/seniority_row.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
@@ -10,7 +11,6 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq055);
 

@@ -4,13 +4,13 @@
 
 #include "policies/policy.hpp"
 #include "policies/vacation/average_salary.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/salary.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq058);
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "policies/policy.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "policies/vacation/union_terms.hpp"
@@ -16,7 +17,6 @@
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq079);
 

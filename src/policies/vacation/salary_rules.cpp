@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/common/integral_salary.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
@@ -11,7 +12,6 @@
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(salary_rules);
 

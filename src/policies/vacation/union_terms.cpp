@@ -1,9 +1,9 @@
 #include "policies/vacation/union_terms.hpp"
+#include "policies/vacation/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(union_terms);
 

@@ -1,7 +1,7 @@
 #include "policies/withholding/tax_policy.hpp"
+#include "policies/withholding/keys.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/novelties.hpp"
-#include "policies/withholding/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(tax_policy);
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "policies/formula/keys.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/formula/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq090);
 

@@ -8,8 +8,8 @@
 
 #include "policies/common/novelty_absences.hpp"
 #include "policies/common/novelty_rows.hpp"
-#include "policies/policy.hpp"
 #include "policies/novelty/keys.hpp"
+#include "policies/policy.hpp"
 
 KAVRO_KEYS_READ_HERE(lq003);
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "policies/novelty/rest_days.hpp"
 #include "policies/novelty/keys.hpp"
+#include "policies/novelty/rest_days.hpp"
 
 KAVRO_KEYS_READ_HERE(lq030);
 

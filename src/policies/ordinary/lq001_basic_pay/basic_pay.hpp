@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "policies/ordinary/keys.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/vacation.hpp"
-#include "policies/ordinary/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq001);
 

@@ -10,10 +10,10 @@
 
 #include "policies/common/novelty_absences.hpp"
 #include "policies/common/novelty_rows.hpp"
+#include "policies/ordinary/keys.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/salaries.hpp"
-#include "policies/ordinary/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq002);
 

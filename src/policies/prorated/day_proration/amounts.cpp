@@ -1,9 +1,9 @@
 // Rules on the amount that associations and benefits apply alike.
 
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "policies/prorated/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
-#include "policies/prorated/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(day_proration);
 

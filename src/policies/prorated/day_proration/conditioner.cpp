@@ -1,9 +1,9 @@
 // Concepts that are paid in some periods only: how far back they look, and what the month has already paid.
 
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "policies/prorated/keys.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/prorated/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(day_proration);
 

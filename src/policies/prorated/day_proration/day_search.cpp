@@ -2,13 +2,13 @@
 
 #include "policies/common/novelty_absences.hpp"
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "policies/prorated/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
-#include "policies/prorated/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(day_proration);
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "policies/prorated/day_proration/day_proration.hpp"
+#include "policies/prorated/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/salaries.hpp"
-#include "policies/prorated/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq010);
 

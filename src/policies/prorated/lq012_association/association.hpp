@@ -3,8 +3,8 @@
 #pragma once
 
 #include "policies/prorated/day_proration/day_proration.hpp"
-#include "shared/tables/employees.hpp"
 #include "policies/prorated/keys.hpp"
+#include "shared/tables/employees.hpp"
 
 KAVRO_KEYS_READ_HERE(lq012);
 

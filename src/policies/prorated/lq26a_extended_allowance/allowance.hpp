@@ -6,9 +6,9 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
+#include "policies/prorated/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "vosk/salary.hpp"
-#include "policies/prorated/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq26a);
 

@@ -3,13 +3,13 @@
 #include <map>
 #include <string>
 
+#include "policies/rates/keys.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq011);
 

@@ -1,5 +1,6 @@
 // The sources that count days.
 
+#include "policies/rates/keys.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
@@ -8,7 +9,6 @@
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq011);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "policies/rates/keys.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
@@ -10,7 +11,6 @@
 #include "shared/tables/parameters.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq011);
 

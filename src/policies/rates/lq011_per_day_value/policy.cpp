@@ -1,10 +1,10 @@
 // Who gets the concept, and the order of its sources.
 
 #include "policies/common/worker_grouping.hpp"
+#include "policies/rates/keys.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq011);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "policies/rates/keys.hpp"
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
 #include "policies/rates/other_concept.hpp"
 #include "shared/tables/concepts.hpp"
@@ -11,7 +12,6 @@
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq014);
 

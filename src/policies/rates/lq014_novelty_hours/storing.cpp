@@ -2,12 +2,12 @@
 
 #include "vosk/storing.hpp"
 #include "policies/common/minimum_wage_cap.hpp"
+#include "policies/rates/keys.hpp"
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
 #include "policies/rates/other_concept.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq014);
 

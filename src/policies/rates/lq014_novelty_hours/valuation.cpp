@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "policies/common/integral_salary.hpp"
+#include "policies/rates/keys.hpp"
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/rates/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq014);
 

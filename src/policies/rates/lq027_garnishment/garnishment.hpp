@@ -7,8 +7,8 @@
 
 #include "policies/common/novelty_rows.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/loans.hpp"
 #include "policies/rates/keys.hpp"
+#include "shared/tables/loans.hpp"
 
 KAVRO_KEYS_READ_HERE(lq027);
 

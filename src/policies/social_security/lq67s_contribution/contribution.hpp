@@ -21,11 +21,11 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
+#include "policies/social_security/keys.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/totals.hpp"
-#include "policies/social_security/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq67s);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/lq006_vacation_bonus/vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
@@ -10,7 +11,6 @@
 #include "shared/tables/employees.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq006);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "policies/common/integral_salary.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/lq006_vacation_bonus/vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/seniority_row.hpp"
@@ -11,7 +12,6 @@
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq006);
 

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "policies/policy.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq007);
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "policies/policy.hpp"
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq034);
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq092);
 

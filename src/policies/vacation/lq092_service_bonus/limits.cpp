@@ -1,12 +1,12 @@
 // Who is cut off from the bonus, and the limits of its base and value.
 
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/salary.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq092);
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "shared/tables/calendar.hpp"
 #include "vosk/salary.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq092);
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/totals.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq092);
 

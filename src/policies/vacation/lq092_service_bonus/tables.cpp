@@ -1,5 +1,6 @@
 // What the bonus takes from tables: seniority, ranges and consolidated balances.
 
+#include "policies/vacation/keys.hpp"
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/seniority_row.hpp"
@@ -9,7 +10,6 @@
 #include "shared/tables/movements.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
-#include "policies/vacation/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq092);
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "policies/common/statute.hpp"
+#include "policies/withholding/keys.hpp"
 #include "policies/withholding/lq074_labour_income/codes.hpp"
 #include "policies/withholding/tax_policy.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/totals.hpp"
-#include "policies/withholding/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq074);
 

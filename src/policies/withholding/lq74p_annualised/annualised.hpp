@@ -4,9 +4,9 @@
 // spread over the payments of the year, thirteen by default. The other kinds of TipCalc use a table more directly.
 #pragma once
 
+#include "policies/withholding/keys.hpp"
 #include "policies/withholding/tax_policy.hpp"
 #include "shared/tables/concepts.hpp"
-#include "policies/withholding/keys.hpp"
 
 KAVRO_KEYS_READ_HERE(lq74p);
 
