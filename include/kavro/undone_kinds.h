@@ -17,6 +17,13 @@
  *     in_the_trace, in_the_trace_when_traced (when the concept's key Debug is 1), or nowhere
  * heading: what a host shows after the count of the kind's causes; "[a|b]" is a with one cause, b with more. */
 
+/* The values of whose, for an includer that enumerates them: KAVRO_UNDONE_WHOSE(X) calls X with each. */
+/* clang-format off */
+#define KAVRO_UNDONE_WHOSE(X) \
+    X(of_a_concept) X(of_an_employee) X(an_employee) X(told_by_its_text) \
+    X(of_the_system) X(of_the_selection) X(of_a_legal_value) X(of_a_setting)
+/* clang-format on */
+
 /* a concept not liquidated for a setting that it lacks: " No liquidado por " */
 KAVRO_UNDONE_KIND(KAVRO_MISSING_SETTING, missing_setting, of_a_concept, in_the_trace_when_traced,
                   "[missing setting|missing settings] left [a concept|concepts] not liquidated:")

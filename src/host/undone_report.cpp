@@ -16,16 +16,9 @@ namespace {
 constexpr std::size_t lines_shown = 3;
 
 // What one cause of a kind belongs to, and where the lines that are not shown are: see kavro/undone_kinds.h.
-enum class Whose {
-    of_a_concept,
-    of_an_employee,
-    an_employee,
-    told_by_its_text,
-    of_the_system,
-    of_the_selection,
-    of_a_legal_value,
-    of_a_setting
-};
+#define KAVRO_WHOSE_ENUMERATOR(whose) whose,
+enum class Whose { KAVRO_UNDONE_WHOSE(KAVRO_WHOSE_ENUMERATOR) };
+#undef KAVRO_WHOSE_ENUMERATOR
 enum class Rest { in_the_trace, in_the_trace_when_traced, nowhere };
 
 struct KindOfUndone {

@@ -21,16 +21,9 @@ enum class Undone {
 };
 
 // What one cause of a kind belongs to: see kavro/undone_kinds.h.
-enum class Whose {
-    of_a_concept,
-    of_an_employee,
-    an_employee,
-    told_by_its_text,
-    of_the_system,
-    of_the_selection,
-    of_a_legal_value,
-    of_a_setting
-};
+#define KAVRO_WHOSE_ENUMERATOR(whose) whose,
+enum class Whose { KAVRO_UNDONE_WHOSE(KAVRO_WHOSE_ENUMERATOR) };
+#undef KAVRO_WHOSE_ENUMERATOR
 
 inline constexpr Whose whose_of[] = {
 #define KAVRO_UNDONE_KIND(name, engine_name, whose, where_the_rest_are, heading) Whose::whose,
