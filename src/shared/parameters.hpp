@@ -32,9 +32,7 @@ public:
     // KAVRO_KEYS_READ_HERE), so that the run can tell a setting that the concept's policy never reads from one that it
     // reads on a path it did not take.
     template <class Here = void>
-    consteval Key(const char* name) : Key{name, hash_of(name)} {
-        if (!is_declared(hash_, keys_read_here<Here>())) key_not_in_the_list_of_the_keys_read_here(name);
-    }
+    consteval Key(const char* name) : Key{checked<Here>(name)} {}
 
     // A name put together at run time. The key borrows it.
     static constexpr Key named(std::string_view name) { return {name, hash_of(name)}; }
@@ -44,9 +42,18 @@ public:
 
 private:
     friend class SystemKey;
+    friend struct SystemAndConceptKey;
     friend struct PayrollKeyPrefix;
 
     constexpr Key(std::string_view name, std::uint64_t hash) : name_{name}, hash_{hash} {}
+
+    // The file's list is looked up only where a name is written, so that a header's reader does not fix it earlier.
+    template <class Here>
+    static consteval Key checked(const char* name) {
+        const Key key{name, hash_of(name)};
+        if (!is_declared(key.hash_, keys_read_here<Here>())) key_not_in_the_list_of_the_keys_read_here(name);
+        return key;
+    }
 
     static constexpr std::uint64_t hash_of(std::string_view name) {
         std::uint64_t hash = 0xcbf29ce484222325;
@@ -89,7 +96,7 @@ private:
 // A name that a rule reads both as a system parameter and as a concept's key, and so declared in both lists.
 struct SystemAndConceptKey {
     template <class Here = void>
-    consteval SystemAndConceptKey(const char* name) : of_system{name}, of_concept{name} {}
+    consteval SystemAndConceptKey(const char* name) : of_system{name}, of_concept{Key::checked<Here>(name)} {}
     SystemKey of_system;
     Key of_concept;
 };
