@@ -1,6 +1,7 @@
 #include "run/policy_keys.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "policies/formula/keys.hpp"
 #include "policies/novelty/keys.hpp"
@@ -51,9 +52,10 @@ std::span<const std::string_view> keys_read_by_the_run() { return keys_read_by::
 std::span<const std::string_view> keys_read_of_other_concepts() { return keys_read_by::lq002_of_other_concepts; }
 
 KeyReaders::KeyReaders() {
+    std::unordered_set<std::uint64_t> held;  // the names' hashes, which compare as the names do
     const auto add = [&](std::span<const std::string_view> names) {
         for (const std::string_view name : names) {
-            if (!holds(every_name_, name)) every_name_.push_back(name);
+            if (held.insert(Key::named(name).hash()).second) every_name_.push_back(name);
         }
     };
     add(keys_read_by_the_run());
