@@ -37,7 +37,7 @@ inline constexpr auto lq67s = joined_keys(
               "TpProyecta", "VAC:DIA31", "ValidaTopEMP", "Val_APE_IBC", "VarEmp", "VarEMV", "VerDevol", "VeriBaseFnd",
               "VlrMinimo", "Vlr_1", "Vlr_2"));
 
-// LQ67C, by cost centre.
+// LQ67C, by cost centre. It hands an employee without cost centres over to LQ67S, whose keys hold its own.
 inline constexpr auto lq67c = lq67s;
 
 // LQ67T, projected month.
