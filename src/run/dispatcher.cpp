@@ -1,5 +1,8 @@
 #include "run/dispatcher.hpp"
 
+#include <algorithm>
+#include <array>
+
 #define KAVRO_POLICY(CODE, family, function) \
     namespace kavro::family {                \
     void function(Context& ctx);             \
@@ -15,18 +18,30 @@ struct PolicyEntry {
     void (*liquidate)(Context&);
 };
 
-constexpr PolicyEntry policies[] = {
+constexpr PolicyEntry listed[] = {
 #define KAVRO_POLICY(CODE, family, function) {#CODE, family::function},
 #include "policies/policy_list.inc"
 #undef KAVRO_POLICY
 };
 
+// Sorted by code: every concept of every employee looks its policy up.
+constexpr auto policies = [] {
+    std::array<PolicyEntry, std::size(listed)> sorted{};
+    std::ranges::copy(listed, sorted.begin());
+    std::ranges::sort(sorted, {}, &PolicyEntry::code);
+    return sorted;
+}();
+
+const PolicyEntry* find_policy(std::string_view code) {
+    const auto* found = std::ranges::lower_bound(policies, code, {}, &PolicyEntry::code);
+    return found != policies.end() && found->code == code ? found : nullptr;
+}
+
 }  // namespace
 
 void case_(Context& ctx) {
     const auto code = ctx.tbc.pol_period.upper();
-    const auto* policy = std::ranges::find(policies, code.view(), &PolicyEntry::code);
-    if (policy != std::end(policies)) return policy->liquidate(ctx);
+    if (const PolicyEntry* policy = find_policy(code.view())) return policy->liquidate(ctx);
 
     const std::string line = joined("Politica de Liquidacion ", ctx.tbc.pol_period,
                                     " No encontrada Liquidacion Concepto ", ctx.tbc.concepto);

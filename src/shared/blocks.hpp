@@ -27,6 +27,7 @@ struct QueueInBlocks {
     std::size_t rows = 0;                                 // how many rows of one table a block may hold
     PeriodKey period;                                     // the one that they are liquidated in
     bool repeats = false;                                 // whether some employee comes up in it more than once
+    bool look_alikes = false;                             // whether two of its employees differ only in case or blanks
 };
 
 // Whether some code comes up more than once, blanks aside.
@@ -36,6 +37,18 @@ inline bool has_repeats(const std::vector<std::string>& codes) {
     for (const std::string& code : codes) sorted.push_back(trimmed(code));
     std::ranges::sort(sorted);
     return std::ranges::adjacent_find(sorted) != sorted.end();
+}
+
+// Whether two of the codes are different employees that differ only in case or trailing blanks. A database may take
+// them as one, and a part is found by the code without blanks, so a block that holds both is not read: each reads his
+// own. A queue is asked once, and its blocks only when it has such codes.
+inline bool look_alike(std::span<const std::string> codes) {
+    std::unordered_map<std::string, std::string_view> seen;
+    for (const std::string& code : codes) {
+        const auto [found, added] = seen.try_emplace(upper(trimmed(code)), code);
+        if (!added && found->second != code) return true;
+    }
+    return false;
 }
 
 // What one reader read for a block of the queue. Each employee's part is handed out once.
@@ -76,7 +89,14 @@ public:
     QueueTurns(Context& ctx, const std::vector<std::string>& employees, std::size_t block, std::size_t rows)
         : ctx_{ctx} {
         auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
-        queue = {queue.number + 1, &employees, 0, block, rows, ctx.glo, cached::has_repeats(employees)};
+        queue = {queue.number + 1,
+                 &employees,
+                 0,
+                 block,
+                 rows,
+                 ctx.glo,
+                 cached::has_repeats(employees),
+                 cached::look_alike(employees)};
     }
     ~QueueTurns() { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).employees = nullptr; }
     QueueTurns(const QueueTurns&) = delete;
@@ -117,18 +137,6 @@ std::string list_of(std::span<const Code> codes, SqlValues& values) {
     return list + ")";
 }
 
-// Whether two of the codes are different employees that differ only in case or trailing blanks. A database may take
-// them as one, and a part is found by the code without blanks, so a block that holds both is not read: each reads his
-// own.
-inline bool look_alike(std::span<const std::string> codes) {
-    std::unordered_map<std::string, std::string_view> seen;
-    for (const std::string& code : codes) {
-        const auto [found, added] = seen.try_emplace(upper(trimmed(code)), code);
-        if (!added && found->second != code) return true;
-    }
-    return false;
-}
-
 // The block that follows this one in the queue is asked for as soon as this one is read, where the database answers
 // while the run goes on; the first turn of that block takes the answer as its own read.
 template <class Tag, class Part, class Read>
@@ -137,7 +145,7 @@ void read_next_block_ahead(Context& ctx, const cached::QueueInBlocks& queue, con
     if (!ctx.db.reads_ahead() || block.to >= queue.employees->size()) return;
     const std::size_t count = std::min(block.employees, queue.employees->size() - block.to);
     const auto codes = std::span{*queue.employees}.subspan(block.to, count);
-    if (look_alike(codes)) return;
+    if (queue.look_alikes && cached::look_alike(codes)) return;
     std::unordered_map<std::string, Part> unused;
     RowBudget budget{std::numeric_limits<std::size_t>::max()};
     const ReadingAhead ahead{ctx.db};
@@ -167,7 +175,8 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
         for (const std::string& each : codes) block.by_employee[std::string{trimmed(each)}];
         // One employee's rows are his own read, however many they are: letting them go would only read them twice.
         RowBudget budget{count > 1 ? queue.rows : std::numeric_limits<std::size_t>::max()};
-        if (look_alike(codes) || !read(codes, block.by_employee, budget) || budget.overdrawn()) {
+        if ((queue.look_alikes && cached::look_alike(codes)) || !read(codes, block.by_employee, budget)
+            || budget.overdrawn()) {
             block.by_employee.clear();
         }
         if (budget.overdrawn()) block.employees = budget.employees_within(count);

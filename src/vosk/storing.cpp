@@ -161,18 +161,26 @@ void require_finite(const MlqRow& row) {
 
 }  // namespace
 
+// Every movement is rounded, so the code's one character is looked at once.
 double round_by_code(double value, std::string_view code, BlankCode blank) {
     const Text<8> rounding = code;
     if (rounding.blank()) return blank == BlankCode::units ? round_to(value, 1) : value;
-    if (rounding.is("S", "N", "U")) return round_to(value, 1);
-    if (rounding.is("D")) return round_to(value, 10);
-    if (rounding.is("C")) return round_to(value, 100);
-    if (rounding.is("M")) return round_to(value, 1000);
-    if (!rounding.is("T", "P", "+")) return value;
-
-    const double cents = round_to(value, 0.01);
-    if (rounding.is("P")) return std::trunc(cents);
-    return rounding.is("+") && cents > 0 ? std::ceil(cents) : cents;
+    if (rounding.view().size() != 1) return value;
+    switch (upper_byte('\0', rounding.view().front())) {
+        case 'S':
+        case 'N':
+        case 'U': return round_to(value, 1);
+        case 'D': return round_to(value, 10);
+        case 'C': return round_to(value, 100);
+        case 'M': return round_to(value, 1000);
+        case 'T': return round_to(value, 0.01);
+        case 'P': return std::trunc(round_to(value, 0.01));
+        case '+': {
+            const double cents = round_to(value, 0.01);
+            return cents > 0 ? std::ceil(cents) : cents;
+        }
+        default: return value;
+    }
 }
 
 MlqRow basic_movement_row(Context& ctx) {

@@ -71,6 +71,7 @@ public:
 
         int status = SQLITE_OK;
         while ((status = sqlite3_step(handle())) == SQLITE_ROW) {
+            value_column_ = -1;
             if (receiver != nullptr) (*receiver)(*this);
         }
         if (status != SQLITE_DONE) waits_.fail(db_);
@@ -96,20 +97,29 @@ private:
         return sqlite3_bind_text(handle(), position, bytes, static_cast<int>(text.size()), keeping);
     }
 
-    // One thread owns the connection, so a column's value can be read directly, which is much the faster way.
+    // One thread owns the connection, so a column's value can be read directly, which is much the faster way. A code
+    // is asked for its type and then read, so the column read last is kept for the row.
+    sqlite3_value* value_of(int column) {
+        if (column != value_column_) {
+            value_ = sqlite3_column_value(handle(), column);
+            value_column_ = column;
+        }
+        return value_;
+    }
+
     // By its length: a text may hold a NUL, and what follows it is part of the value.
     std::string_view text(int column) override {
-        sqlite3_value* const value = sqlite3_column_value(handle(), column);
+        sqlite3_value* const value = value_of(column);
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
         return bytes == nullptr ? "" : std::string_view{bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))};
     }
 
     // Reading a blob as text changes the type that SQLite tells, so this is asked first.
-    bool holds_bytes(int column) override { return sqlite3_column_type(handle(), column) == SQLITE_BLOB; }
+    bool holds_bytes(int column) override { return sqlite3_value_type(value_of(column)) == SQLITE_BLOB; }
 
     double number(int column) override {
         // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1, and a blob as 0.
-        sqlite3_value* const value = sqlite3_column_value(handle(), column);
+        sqlite3_value* const value = value_of(column);
         const int type = sqlite3_value_numeric_type(value);
         if ((type == SQLITE_TEXT || type == SQLITE_BLOB) && !is_blank(text(column))) refuse(column, "a number");
 
@@ -157,6 +167,8 @@ private:
     GivenUp& waits_;
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
     std::span<const SqlValue> values_;  // of the run in progress
+    int value_column_ = -1;             // of the current row, read last
+    sqlite3_value* value_ = nullptr;    // that column's
     std::string last_date_text_;        // of the date read last, and that date ("" is none)
     DateTime last_date_;
 };
