@@ -9,6 +9,7 @@
 #include "run/selection.hpp"
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/social_security.hpp"
@@ -51,14 +52,16 @@ private:
         trace_always(" set-up: ", text);
     }
 
-    // A novelty whose employee or period the payroll lacks is never paid. Both looks go by the index of the
-    // novelties, which starts with the employee, and read none of their rows.
+    // A novelty whose employee the payroll lacks, or filed under a payroll or period that the calendar lacks, is
+    // never paid. Both looks go by the index of the novelties, which starts with the employee, and read none of their
+    // rows. A novelty of another payroll that its calendar holds is that payroll's, as for one who moved between
+    // payrolls within the month.
     void novelties_name_known_codes() {
         if (!run.selection.rerun && !run.selection.restriction()) {
             const Sql unknown =
                 Sql{"SELECT COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN"
-                    " WHERE NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO = ?",
-                    {own.ano, own.mes, own.prd}}
+                    " WHERE NVN.TIPO_NOM = ? AND NVN.CLASE_NOM = ? AND NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO = ?",
+                    {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}}
                 + " AND NOT EXISTS (SELECT 1 FROM EMP WHERE EMP.EMPLEADO = NVN.EMPLEADO) HAVING COUNT(*) > 0";
             tell_each(unknown, 0, [&](ResultRow&) {
                 return std::pair{std::string{},
@@ -66,19 +69,26 @@ private:
                                              "paid; correct EMPLEADO in NVN"}};
             });
         }
-        const Sql no_period = Sql{"NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = ? AND CPR.CLASE_NOM = ?",
-                                  {own.tipo_nom, own.clase_nom}}
-                            + " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)";
-        const Sql month = Sql{"NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO <> ?", {own.ano, own.mes, own.prd}};
-        tell_each(Sql{"SELECT NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM EMP JOIN NVN ON "
-                      "NVN.EMPLEADO = EMP.EMPLEADO WHERE "}
-                      + (arma_filtroemp(run) & month & no_period) + " GROUP BY NVN.PERIODO ORDER BY NVN.PERIODO",
-                  1, [&](ResultRow& row) {
+        const Sql no_period{
+            "NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM = "
+            "NVN.CLASE_NOM AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)"};
+        const Sql month = Sql{"NVN.ANO = ? AND NVN.MES = ?", {own.ano, own.mes}};
+        tell_each(Sql{"SELECT NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), "
+                      "MIN(NVN.EMPLEADO) FROM EMP JOIN NVN ON NVN.EMPLEADO = EMP.EMPLEADO WHERE "}
+                      + (arma_filtroemp(run) & month & no_period)
+                      + " GROUP BY NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO"
+                        " ORDER BY NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO",
+                  3, [&](ResultRow& row) {
+                      const std::string type{trimmed(row.text(0))}, payroll_class{trimmed(row.text(1))};
+                      const bool own_payroll = own.tipo_nom.is(type) && own.clase_nom.is(payroll_class);
                       return std::pair{
                           std::string{},
-                          joined("novelties are filed under period ", own.ano, '-', own.mes, '-', trimmed(row.text(0)),
-                                 ", which the calendar (CPR) of payroll type ", own.tipo_nom, ", class ", own.clase_nom,
-                                 " lacks, and are never paid; file them under one of its periods")};
+                          joined("novelties are filed under period ", own.ano, '-', own.mes, '-', trimmed(row.text(2)),
+                                 ", which the calendar (CPR) of payroll type ", type, ", class ", payroll_class,
+                                 " lacks, and are never paid; file them under ",
+                                 own_payroll ? std::string{"one of its periods"}
+                                             : joined("one of the periods of his payroll, type ", own.tipo_nom,
+                                                      ", class ", own.clase_nom))};
                   });
     }
 
@@ -98,19 +108,26 @@ private:
                   });
     }
 
-    // An employee of the payroll's type under a class that is none, or the other way round, is in no payroll.
+    // An employee of the payroll's type under a class that is none, or the other way round, is in no payroll. Each
+    // pair of codes is told with the one that its table lacks.
     void payrolls_exist() {
         const Sql statement{
-            "SELECT COUNT(*), MIN(EMP.EMPLEADO) FROM EMP WHERE (EMP.TIPO_NOM = ? OR EMP.CLASE_NOM = ?)"
-            " AND (IS_BLANK(EMP.ESTADO) OR EMP.F_RETIRO >= ?)"
+            "SELECT EMP.TIPO_NOM, EMP.CLASE_NOM, COUNT(*), MIN(EMP.EMPLEADO) FROM EMP"
+            " WHERE (EMP.TIPO_NOM = ? OR EMP.CLASE_NOM = ?) AND (IS_BLANK(EMP.ESTADO) OR EMP.F_RETIRO >= ?)"
             " AND (NOT EXISTS (SELECT 1 FROM TNM WHERE TNM.TIPO_NOM = EMP.TIPO_NOM)"
-            " OR NOT EXISTS (SELECT 1 FROM CNM WHERE CNM.CLASE_NOM = EMP.CLASE_NOM)) HAVING COUNT(*) > 0",
+            " OR NOT EXISTS (SELECT 1 FROM CNM WHERE CNM.CLASE_NOM = EMP.CLASE_NOM))"
+            " GROUP BY EMP.TIPO_NOM, EMP.CLASE_NOM ORDER BY EMP.TIPO_NOM, EMP.CLASE_NOM",
             {own.tipo_nom, own.clase_nom, own.f_inicial}};
-        tell_each(statement, 0, [&](ResultRow&) {
+        tell_each(statement, 2, [&](ResultRow& row) {
+            const std::string type{trimmed(row.text(0))}, payroll_class{trimmed(row.text(1))};
+            const bool type_known =
+                find_row(all_rows<TnmRow>(ctx), [&](const TnmRow& held) { return held.tipo_nom.is(type); }) != nullptr;
+            const std::string lacking = type_known ? joined("class (CLASE_NOM) '", payroll_class, "', which CNM")
+                                                   : joined("type (TIPO_NOM) '", type, "', which TNM");
             return std::pair{std::string{},
-                             joined("an employee whose payroll type (EMP.TIPO_NOM) or class (CLASE_NOM) TNM or CNM "
-                                    "lacks, so no run pays him; correct them in EMP, as type ",
-                                    own.tipo_nom, " and class ", own.clase_nom, " are written")};
+                             joined("EMP names payroll ", lacking, " lacks, so no run pays the employee; write it as ",
+                                    type_known ? "CNM" : "TNM", " holds it (this run's payroll is type ", own.tipo_nom,
+                                    ", class ", own.clase_nom, ')')};
         });
     }
 
@@ -165,16 +182,32 @@ bool is_known_concept(Context& ctx, std::string_view code) {
     return known.contains(std::string{trimmed(code)});
 }
 
+namespace {
+
+// One who pays no pension on purpose: a pensioner, marked by the day on which his pension began, and one whose
+// contributor type says that it pays none (an apprentice) or that it is a pensioner's.
+bool pays_no_pension(Context& ctx) {
+    if (ctx.emp.f_jubilado && ctx.emp.f_jubilado <= ctx.glo.f_final) return true;
+    if (ctx.emp.tipo_cotizante.blank()) return false;
+    const TcotRow* type = find_row(all_rows<TcotRow>(ctx),
+                                   [&](const TcotRow& row) { return row.tipo_cotizante == ctx.emp.tipo_cotizante; });
+    return type != nullptr && (type->pensionado == "1" || type->cot_pension == 0);
+}
+
+}  // namespace
+
 void tell_missing_affiliation(Context& ctx, std::string_view service, std::string_view entity) {
     const auto& services = all_rows<SerRow>(ctx);
     const SerRow* of = find_row(services, [&](const SerRow& row) { return row.servicio.is(service); });
-    // One who draws his pension pays nothing to a pension fund.
-    const bool pensioner = ctx.emp.f_jubilado && ctx.emp.f_jubilado <= ctx.glo.f_final;
-    if (pensioner && of != nullptr && of->tipo.is("P")) return;
+    const bool pension = of != nullptr && of->tipo.is("P");
+    if (pension && pays_no_pension(ctx)) return;
     ctx.trace.write_slip({"no affiliation (ESE) to service ", trimmed(service),
                           is_blank(entity) ? std::string{} : joined(", entity ", trimmed(entity)),
-                          ", which the concept needs, so it is not liquidated; add the affiliation, or, for one who "
-                          "draws his pension, set EMP.F_JUBILADO"});
+                          ", which the concept needs, so it is not liquidated; add the affiliation",
+                          pension ? "; for one who pays no pension on purpose, set EMP.F_JUBILADO (a pensioner) or a "
+                                    "contributor type (EMP.TIPO_COTIZANTE) whose TCOT row has COT_PENSION 0 (an "
+                                    "apprentice)"
+                                  : ""});
 }
 
 }  // namespace kavro::run
