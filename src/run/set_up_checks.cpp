@@ -72,7 +72,10 @@ private:
         const Sql no_period{
             "NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM = "
             "NVN.CLASE_NOM AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)"};
-        const Sql month = Sql{"NVN.ANO = ? AND NVN.MES = ?", {own.ano, own.mes}};
+        // The run's own period is in the calendar: only the other novelties of the month are looked up.
+        const Sql month =
+            Sql{"NVN.ANO = ? AND NVN.MES = ? AND (NVN.PERIODO <> ? OR NVN.TIPO_NOM <> ? OR NVN.CLASE_NOM <> ?)",
+                {own.ano, own.mes, own.prd, own.tipo_nom, own.clase_nom}};
         tell_each(Sql{"SELECT NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), "
                       "MIN(NVN.EMPLEADO) FROM EMP JOIN NVN ON NVN.EMPLEADO = EMP.EMPLEADO WHERE "}
                       + (arma_filtroemp(run) & month & no_period)
