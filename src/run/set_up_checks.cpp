@@ -96,18 +96,24 @@ private:
     }
 
     // One rehired in his own row may keep the date of his last retirement: it stops nothing while his state is blank
-    // and the date lies before the period.
+    // and the date lies before the period. Within the period, with his state blank, the rules pay him as one in
+    // service; once his state says that he left, they pay him nothing.
     void retirements_after_hires() {
         const Sql retired_before_hire =
             Sql{"EMP.F_RETIRO < EMP.F_INGRESO AND (NOT IS_BLANK(EMP.ESTADO) OR "
                 "EMP.F_RETIRO >= ?)",
                 {own.f_inicial}};
-        tell_each(Sql{"SELECT COUNT(*), MIN(EMP.EMPLEADO) FROM EMP WHERE "}
-                      + (arma_filtroemp(run) & retired_before_hire) + " HAVING COUNT(*) > 0",
-                  0, [](ResultRow&) {
+        tell_each(Sql{"SELECT CASE WHEN IS_BLANK(EMP.ESTADO) THEN 1 ELSE 0 END, COUNT(*), MIN(EMP.EMPLEADO) FROM EMP "
+                      "WHERE "}
+                      + (arma_filtroemp(run) & retired_before_hire)
+                      + " GROUP BY CASE WHEN IS_BLANK(EMP.ESTADO) THEN 1 ELSE 0 END",
+                  1, [](ResultRow& row) {
+                      const bool paid = whole(row.number(0)) == 1;
                       return std::pair{std::string{},
-                                       std::string{"a retirement (EMP.F_RETIRO) dated before the hire (F_INGRESO), so "
-                                                   "he is not paid; correct one of the two dates"}};
+                                       joined("a retirement (EMP.F_RETIRO) dated before the hire (F_INGRESO), so ",
+                                              paid ? "he is paid as one in service, his state (ESTADO) being blank"
+                                                   : "he is not paid",
+                                              "; correct one of the two dates")};
                   });
     }
 

@@ -44,6 +44,8 @@ slip "employee 006: two salary rows (HSL) on the date of the salary that he is p
     "INSERT INTO HSL (EMPLEADO, F_AUMENTO, SALARIO) VALUES ('006', '2019-10-07', 2800000)"
 slip "employee 001: a retirement (EMP.F_RETIRO) dated before the hire" \
     "UPDATE EMP SET F_RETIRO = '2020-12-31', ESTADO = 'R' WHERE EMPLEADO = '001'"
+slip "employee 003: a retirement (EMP.F_RETIRO) dated before the hire (F_INGRESO), so he is paid as one in service" \
+    "UPDATE EMP SET F_RETIRO = '2024-04-10' WHERE EMPLEADO = '003'"
 slip "employee 002: EMP names payroll class (CLASE_NOM) '1', which CNM lacks, so no run pays the employee" \
     "UPDATE EMP SET CLASE_NOM = '1' WHERE EMPLEADO = '002'"
 slip "2 employees (first 002): EMP names payroll type (TIPO_NOM) '1', which TNM lacks" \
