@@ -52,22 +52,30 @@ private:
         trace_always(" set-up: ", text);
     }
 
-    // A novelty whose employee the payroll lacks, or filed under a payroll or period that the calendar lacks, is
-    // never paid. Both looks go by the index of the novelties, which starts with the employee, and read none of their
-    // rows. A novelty of another payroll that its calendar holds is that payroll's, as for one who moved between
-    // payrolls within the month.
+    // A novelty whose employee the payroll lacks (EMP lacks him, or holds him in another payroll), or filed under a
+    // payroll or period that the calendar lacks, is never paid. Both looks go by the index of the novelties, which
+    // starts with the employee, and read none of their rows. A novelty of another payroll that its calendar holds is
+    // that payroll's, as for one who moved between payrolls within the month.
     void novelties_name_known_codes() {
         if (!run.selection.rerun && !run.selection.restriction()) {
-            const Sql unknown =
-                Sql{"SELECT COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN"
-                    " WHERE NVN.TIPO_NOM = ? AND NVN.CLASE_NOM = ? AND NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO = ?",
-                    {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}}
-                + " AND NOT EXISTS (SELECT 1 FROM EMP WHERE EMP.EMPLEADO = NVN.EMPLEADO) HAVING COUNT(*) > 0";
-            tell_each(unknown, 0, [&](ResultRow&) {
-                return std::pair{std::string{},
-                                 std::string{"novelties of the period name an employee whom EMP lacks, and are not "
-                                             "paid; correct EMPLEADO in NVN"}};
-            });
+            const Sql elsewhere{"(EMP.EMPLEADO IS NULL OR EMP.TIPO_NOM <> ? OR EMP.CLASE_NOM <> ?)",
+                                {own.tipo_nom, own.clase_nom}};
+            const char* const held = "CASE WHEN EMP.EMPLEADO IS NULL THEN 0 ELSE 1 END, EMP.TIPO_NOM, EMP.CLASE_NOM";
+            tell_each(Sql{joined("SELECT ", held,
+                                 ", COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN LEFT JOIN "
+                                 "EMP ON EMP.EMPLEADO = NVN.EMPLEADO WHERE ")}
+                          + (of_period("NVN", own) & elsewhere) + Sql{joined(" GROUP BY ", held, " ORDER BY ", held)},
+                      3, [&](ResultRow& row) {
+                          if (whole(row.number(0)) == 0)
+                              return std::pair{std::string{},
+                                               std::string{"novelties of the period name an employee whom EMP lacks, "
+                                                           "and are not paid; correct EMPLEADO in NVN"}};
+                          return std::pair{
+                              std::string{},
+                              joined("novelties of the period name an employee whom EMP holds in payroll type ",
+                                     trimmed(row.text(1)), ", class ", trimmed(row.text(2)),
+                                     ", and are not paid; file them under his payroll, or correct EMPLEADO in NVN")};
+                      });
         }
         const Sql no_period{
             "NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM = "

@@ -34,6 +34,8 @@ slip "concept 2001, 11 employees (first 011): grouping SALX has no rows in CAD" 
     "UPDATE CVR SET DATO = 'SALX' WHERE CONCEPTO = '2001' AND VARIABLE_ = 'Agrup_Cpt_BA'"
 slip "employee 099: novelties of the period name an employee whom EMP lacks" \
     "UPDATE NVN SET EMPLEADO = '099' WHERE CNSNVN = 1"
+slip "employee 101: novelties of the period name an employee whom EMP holds in payroll type 02, class 01, and are not paid" \
+    "UPDATE NVN SET EMPLEADO = '101' WHERE CNSNVN = 1"
 slip "novelties of the period name concept 1O11, which CPT lacks" "UPDATE NVN SET CONCEPTO = '1O11' WHERE CNSNVN = 1"
 slip "novelties are filed under period 2024-04-02, which the calendar (CPR) of payroll type 01, class 01 lacks" \
     "UPDATE NVN SET PERIODO = '02' WHERE CNSNVN = 1"
