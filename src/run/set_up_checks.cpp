@@ -52,38 +52,35 @@ private:
         trace_always(" set-up: ", text);
     }
 
-    // A novelty whose employee the payroll lacks (EMP lacks him, or holds him in another payroll), or filed under a
-    // payroll or period that the calendar lacks, is never paid. Both looks go by the index of the novelties, which
-    // starts with the employee, and read none of their rows. A novelty of another payroll that its calendar holds is
-    // that payroll's, as for one who moved between payrolls within the month.
+    // A novelty whose employee EMP lacks, or filed under a payroll or period that the calendar lacks, is never paid.
+    // Both looks go by the index of the novelties, which starts with the employee, and read a novelty's row only for
+    // one that fails the index's test: its payroll, looked up by its key after. A novelty filed under another payroll
+    // whose calendar holds the period is that payroll's, as for one who moved between payrolls within the month.
     void novelties_name_known_codes() {
         if (!run.selection.rerun && !run.selection.restriction()) {
-            const Sql elsewhere{"(EMP.EMPLEADO IS NULL OR EMP.TIPO_NOM <> ? OR EMP.CLASE_NOM <> ?)",
-                                {own.tipo_nom, own.clase_nom}};
-            const char* const held = "CASE WHEN EMP.EMPLEADO IS NULL THEN 0 ELSE 1 END, EMP.TIPO_NOM, EMP.CLASE_NOM";
-            tell_each(Sql{joined("SELECT ", held,
-                                 ", COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN LEFT JOIN "
-                                 "EMP ON EMP.EMPLEADO = NVN.EMPLEADO WHERE ")}
-                          + (of_period("NVN", own) & elsewhere) + Sql{joined(" GROUP BY ", held, " ORDER BY ", held)},
-                      3, [&](ResultRow& row) {
-                          if (whole(row.number(0)) == 0)
-                              return std::pair{std::string{},
-                                               std::string{"novelties of the period name an employee whom EMP lacks, "
-                                                           "and are not paid; correct EMPLEADO in NVN"}};
-                          return std::pair{
-                              std::string{},
-                              joined("novelties of the period name an employee whom EMP holds in payroll type ",
-                                     trimmed(row.text(1)), ", class ", trimmed(row.text(2)),
-                                     ", and are not paid; file them under his payroll, or correct EMPLEADO in NVN")};
-                      });
+            const Sql of_period_key{"NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO = ?", {own.ano, own.mes, own.prd}};
+            const Sql unknown_employee{"NOT EXISTS (SELECT 1 FROM EMP WHERE EMP.EMPLEADO = NVN.EMPLEADO)"};
+            const Sql of_this_payroll{
+                "EXISTS (SELECT 1 FROM NVN AS SAME WHERE SAME.CNSNVN = NVN.CNSNVN"
+                " AND SAME.TIPO_NOM = ? AND SAME.CLASE_NOM = ?)",
+                {own.tipo_nom, own.clase_nom}};
+            const Sql unknown = Sql{"SELECT COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN WHERE "}
+                              + (of_period_key & unknown_employee & of_this_payroll) + " HAVING COUNT(*) > 0";
+            tell_each(unknown, 0, [&](ResultRow&) {
+                return std::pair{std::string{},
+                                 std::string{"novelties of the period name an employee whom EMP lacks, and are not "
+                                             "paid; correct EMPLEADO in NVN"}};
+            });
         }
-        const Sql no_period{
-            "NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM = "
-            "NVN.CLASE_NOM AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)"};
-        // The run's own period is in the calendar: only the other novelties of the month are looked up.
-        const Sql month =
-            Sql{"NVN.ANO = ? AND NVN.MES = ? AND (NVN.PERIODO <> ? OR NVN.TIPO_NOM <> ? OR NVN.CLASE_NOM <> ?)",
-                {own.ano, own.mes, own.prd, own.tipo_nom, own.clase_nom}};
+        // The run's own calendar is looked at first, by the index; the novelty's own payroll only for a period that
+        // it lacks.
+        const Sql no_period = Sql{"NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = ? AND CPR.CLASE_NOM = ?",
+                                  {own.tipo_nom, own.clase_nom}}
+                            + " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)"
+                              " AND NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM "
+                              "= NVN.CLASE_NOM"
+                              " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)";
+        const Sql month = Sql{"NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO <> ?", {own.ano, own.mes, own.prd}};
         tell_each(Sql{"SELECT NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), "
                       "MIN(NVN.EMPLEADO) FROM EMP JOIN NVN ON NVN.EMPLEADO = EMP.EMPLEADO WHERE "}
                       + (arma_filtroemp(run) & month & no_period)

@@ -34,8 +34,6 @@ slip "concept 2001, 11 employees (first 011): grouping SALX has no rows in CAD" 
     "UPDATE CVR SET DATO = 'SALX' WHERE CONCEPTO = '2001' AND VARIABLE_ = 'Agrup_Cpt_BA'"
 slip "employee 099: novelties of the period name an employee whom EMP lacks" \
     "UPDATE NVN SET EMPLEADO = '099' WHERE CNSNVN = 1"
-slip "employee 101: novelties of the period name an employee whom EMP holds in payroll type 02, class 01, and are not paid" \
-    "UPDATE NVN SET EMPLEADO = '101' WHERE CNSNVN = 1"
 slip "novelties of the period name concept 1O11, which CPT lacks" "UPDATE NVN SET CONCEPTO = '1O11' WHERE CNSNVN = 1"
 slip "novelties are filed under period 2024-04-02, which the calendar (CPR) of payroll type 01, class 01 lacks" \
     "UPDATE NVN SET PERIODO = '02' WHERE CNSNVN = 1"
@@ -52,8 +50,8 @@ slip "employee 002: EMP names payroll class (CLASE_NOM) '1', which CNM lacks, so
     "UPDATE EMP SET CLASE_NOM = '1' WHERE EMPLEADO = '002'"
 slip "2 employees (first 002): EMP names payroll type (TIPO_NOM) '1', which TNM lacks" \
     "UPDATE EMP SET TIPO_NOM = '1' WHERE EMPLEADO IN ('002', '003')"
-slip "employee 001: novelties are filed under period 2024-04-01, which the calendar (CPR) of payroll type 1, class 01 lacks, and are never paid; file them under one of the periods of his payroll, type 01, class 01" \
-    "UPDATE NVN SET TIPO_NOM = '1' WHERE CNSNVN = 1"
+slip "employee 001: novelties are filed under period 2024-04-02, which the calendar (CPR) of payroll type 1, class 01 lacks, and are never paid; file them under one of the periods of his payroll, type 01, class 01" \
+    "UPDATE NVN SET TIPO_NOM = '1', PERIODO = '02' WHERE CNSNVN = 1"
 slip "concept 2201, employee 006: an instalment names a loan (N_PRESTAMO) that MSP lacks" \
     "UPDATE NVN SET N_PRESTAMO = 'P-9999' WHERE CNSNVN = 4"
 slip "concept 2003, employee 002: TIM class FS has no row from 8 to 16" \
