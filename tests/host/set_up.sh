@@ -94,10 +94,9 @@ payroll=("${april[@]}")
 # A health affiliation is everyone's: its line gives no pensioner's way out.
 cp "$sample" "$folder/slip.db"
 sqlite3 -bail "$folder/slip.db" "DELETE FROM ESE WHERE EMPLEADO = '003' AND SERVICIO = 'SA'" || fail "no slip"
-expect 4 "concept 2001, employee 003: no affiliation (ESE) to service SA, entity E1" \
-    run --db "$folder/slip.db" "${april[@]}" --yes --strict
 told=$("$kavro" run --db "$folder/slip.db" "${april[@]}" --yes --strict 2>&1 < /dev/null)
-[[ $told != *F_JUBILADO* ]] || fail "a missing health affiliation points to the pension's marker: $told"
+[[ $? = 4 && $told == *"concept 2001, employee 003: no affiliation (ESE) to service SA, entity E1"* &&
+    $told != *F_JUBILADO* ]] || fail "a missing health affiliation is told as: $told"
 
 # A pensioner has no pension affiliation on purpose, and says so by the day his pension began, or by a contributor
 # type marked as a pensioner's; an apprentice by a contributor type that pays no pension.
@@ -111,18 +110,13 @@ intended 11 "DELETE FROM ESE WHERE EMPLEADO = '003' AND SERVICIO = 'PE';
     UPDATE EMP SET TIPO_COTIZANTE = '19' WHERE EMPLEADO = '003'"
 
 # One rehired keeps the date of his last retirement, which stops nothing while his state is blank.
-cp "$sample" "$folder/slip.db"
-sqlite3 -bail "$folder/slip.db" "UPDATE EMP SET F_RETIRO = '2020-12-31' WHERE EMPLEADO = '001'" || fail "no rehire"
-expect 0 "Done: 11 employees" run --db "$folder/slip.db" "${april[@]}" --yes --strict
+intended 11 "UPDATE EMP SET F_RETIRO = '2020-12-31' WHERE EMPLEADO = '001'"
 
 # A concept no longer in CPT stays in its grouping for the totals of what was paid with it (the service bonus's
 # average of SAL); the paid history holds it, so it is no slip.
-history=$folder/history.db
-cp "$sample" "$history"
-sqlite3 -bail "$history" "INSERT INTO CAD (AGRUPACION, CONCEPTO, SIGNO, PORCENT) VALUES ('SAL', '1099', '+', 100);
+intended 11 "INSERT INTO CAD (AGRUPACION, CONCEPTO, SIGNO, PORCENT) VALUES ('SAL', '1099', '+', 100);
     INSERT INTO ACU (EMPLEADO, CONCEPTO, ANO, MES, PERIODO, TIPO_NOM, CLASE_NOM, F_P, VALOR)
-    VALUES ('001', '1099', '2023', '12', '01', '01', '01', '2023-12-31', 50000)" || fail "no concept of the history"
-expect 0 "Done: 11 employees" run --db "$history" "${april[@]}" --yes --strict
+    VALUES ('001', '1099', '2023', '12', '01', '01', '01', '2023-12-31', 50000)"
 
 # A folder is no database, and a date that is not one is told for the employee whose row holds it.
 expect 1 "$folder is a folder, not a database file; name the file in it" run --db "$folder" "${april[@]}" --yes
