@@ -199,13 +199,16 @@ bool is_known_concept(Context& ctx, std::string_view code) {
 namespace {
 
 // One who pays no pension on purpose: a pensioner, marked by the day on which his pension began, and one whose
-// contributor type says that it pays none (an apprentice) or that it is a pensioner's.
+// contributor type is a pensioner's or pays none (an apprentice's names the services that it pays and leaves the
+// pension at 0). A row of TCOT loaded without those columns holds them all at 0, and marks no one.
 bool pays_no_pension(Context& ctx) {
     if (ctx.emp.f_jubilado && ctx.emp.f_jubilado <= ctx.glo.f_final) return true;
     if (ctx.emp.tipo_cotizante.blank()) return false;
     const TcotRow* type = find_row(all_rows<TcotRow>(ctx),
                                    [&](const TcotRow& row) { return row.tipo_cotizante == ctx.emp.tipo_cotizante; });
-    return type != nullptr && (type->pensionado == "1" || type->cot_pension == 0);
+    if (type == nullptr) return false;
+    const bool pays_another = type->cot_salud != 0 || type->cot_riesgos != 0 || type->cot_parafiscales != 0;
+    return type->pensionado == "1" || (type->cot_pension == 0 && pays_another);
 }
 
 }  // namespace
@@ -215,13 +218,14 @@ void tell_missing_affiliation(Context& ctx, std::string_view service, std::strin
     const SerRow* of = find_row(services, [&](const SerRow& row) { return row.servicio.is(service); });
     const bool pension = of != nullptr && of->tipo.is("P");
     if (pension && pays_no_pension(ctx)) return;
-    ctx.trace.write_slip({"no affiliation (ESE) to service ", trimmed(service),
-                          is_blank(entity) ? std::string{} : joined(", entity ", trimmed(entity)),
-                          ", which the concept needs, so it is not liquidated; add the affiliation",
-                          pension ? "; for one who pays no pension on purpose, set EMP.F_JUBILADO (a pensioner) or a "
-                                    "contributor type (EMP.TIPO_COTIZANTE) whose TCOT row has COT_PENSION 0 (an "
-                                    "apprentice)"
-                                  : ""});
+    ctx.trace.write_slip(
+        {"no affiliation (ESE) to service ", trimmed(service),
+         is_blank(entity) ? std::string{} : joined(", entity ", trimmed(entity)),
+         ", which the concept needs, so it is not liquidated; add the affiliation",
+         pension ? "; for one who pays no pension on purpose, set EMP.F_JUBILADO (a pensioner) or a "
+                   "contributor type (EMP.TIPO_COTIZANTE) whose TCOT row has COT_PENSION 0 and COT_SALUD 1 "
+                   "(an apprentice)"
+                 : ""});
 }
 
 }  // namespace kavro::run

@@ -56,11 +56,16 @@ slip "concept 2201, employee 006: an instalment names a loan (N_PRESTAMO) that M
     "UPDATE NVN SET N_PRESTAMO = 'P-9999' WHERE CNSNVN = 4"
 slip "concept 2003, employee 002: TIM class FS has no row from 8 to 16" \
     "UPDATE TIM SET LIMITE_SUP = 8 WHERE CLASE_TIMP = 'FS' AND LIMITE_INF = 4"
-slip "concept 2002, employee 003: no affiliation (ESE) to service PE, entity P1, which the concept needs, so it is not liquidated; add the affiliation; for one who pays no pension on purpose, set EMP.F_JUBILADO (a pensioner) or a contributor type (EMP.TIPO_COTIZANTE) whose TCOT row has COT_PENSION 0 (an apprentice)" \
+slip "concept 2002, employee 003: no affiliation (ESE) to service PE, entity P1, which the concept needs, so it is not liquidated; add the affiliation; for one who pays no pension on purpose, set EMP.F_JUBILADO (a pensioner) or a contributor type (EMP.TIPO_COTIZANTE) whose TCOT row has COT_PENSION 0 and COT_SALUD 1 (an apprentice)" \
     "DELETE FROM ESE WHERE EMPLEADO = '003' AND SERVICIO = 'PE'"
 slip "concept 2002, employee 003: no affiliation (ESE) to service PE" \
     "DELETE FROM ESE WHERE EMPLEADO = '003' AND SERVICIO = 'PE';
     INSERT INTO TCOT (TIPO_COTIZANTE, DESCRIPCION, COT_SALUD, COT_PENSION) VALUES ('01', 'Dependiente', 1, 1);
+    UPDATE EMP SET TIPO_COTIZANTE = '01' WHERE EMPLEADO = '003'"
+# A contributor type loaded without its flags has them all at 0, which says nothing of the pension.
+slip "concept 2002, employee 003: no affiliation (ESE) to service PE" \
+    "DELETE FROM ESE WHERE EMPLEADO = '003' AND SERVICIO = 'PE';
+    INSERT INTO TCOT (TIPO_COTIZANTE, DESCRIPCION) VALUES ('01', 'Dependiente');
     UPDATE EMP SET TIPO_COTIZANTE = '01' WHERE EMPLEADO = '003'"
 slip "employee 003: hired within the period but marked as paid before (EMP.IND_P_LIQ" \
     "UPDATE EMP SET IND_P_LIQ = '1' WHERE EMPLEADO = '003'"
