@@ -52,10 +52,10 @@ private:
         trace_always(" set-up: ", text);
     }
 
-    // A novelty whose employee EMP lacks, or filed under a payroll or period that the calendar lacks, is never paid.
-    // Both looks go by the index of the novelties, which starts with the employee, and read a novelty's row only for
-    // one that fails the index's test: its payroll, looked up by its key after. A novelty filed under another payroll
-    // whose calendar holds the period is that payroll's, as for one who moved between payrolls within the month.
+    // A novelty whose employee EMP lacks, or filed under a period of the month that the run's calendar lacks, is
+    // never paid: the run reads only the novelties filed under its own payroll, and the runs of another payroll
+    // take none of its employees. Both looks go by the index of the novelties, which starts with the employee, and read
+    // a novelty's row only for one that fails the index's test: its payroll, looked up by its key after.
     void novelties_name_known_codes() {
         if (!run.selection.rerun && !run.selection.restriction()) {
             const Sql of_period_key{"NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO = ?", {own.ano, own.mes, own.prd}};
@@ -72,14 +72,9 @@ private:
                                              "paid; correct EMPLEADO in NVN"}};
             });
         }
-        // The run's own calendar is looked at first, by the index; the novelty's own payroll only for a period that
-        // it lacks.
         const Sql no_period = Sql{"NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = ? AND CPR.CLASE_NOM = ?",
                                   {own.tipo_nom, own.clase_nom}}
-                            + " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)"
-                              " AND NOT EXISTS (SELECT 1 FROM CPR WHERE CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM "
-                              "= NVN.CLASE_NOM"
-                              " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)";
+                            + " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)";
         const Sql month = Sql{"NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO <> ?", {own.ano, own.mes, own.prd}};
         tell_each(Sql{"SELECT NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), "
                       "MIN(NVN.EMPLEADO) FROM EMP JOIN NVN ON NVN.EMPLEADO = EMP.EMPLEADO WHERE "}
@@ -88,15 +83,20 @@ private:
                         " ORDER BY NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO",
                   3, [&](ResultRow& row) {
                       const std::string type{trimmed(row.text(0))}, payroll_class{trimmed(row.text(1))};
-                      const bool own_payroll = own.tipo_nom.is(type) && own.clase_nom.is(payroll_class);
-                      return std::pair{
-                          std::string{},
-                          joined("novelties are filed under period ", own.ano, '-', own.mes, '-', trimmed(row.text(2)),
-                                 ", which the calendar (CPR) of payroll type ", type, ", class ", payroll_class,
-                                 " lacks, and are never paid; file them under ",
-                                 own_payroll ? std::string{"one of its periods"}
-                                             : joined("one of the periods of his payroll, type ", own.tipo_nom,
-                                                      ", class ", own.clase_nom))};
+                      const std::string period = joined(own.ano, '-', own.mes, '-', trimmed(row.text(2)));
+                      if (own.tipo_nom.is(type) && own.clase_nom.is(payroll_class)) {
+                          return std::pair{std::string{},
+                                           joined("novelties are filed under period ", period,
+                                                  ", which the calendar (CPR) of payroll type ", type, ", class ",
+                                                  payroll_class, " lacks, and are never paid; file them under one of "
+                                                  "its periods")};
+                      }
+                      return std::pair{std::string{},
+                                       joined("novelties are filed under payroll type ", type, ", class ", payroll_class,
+                                              ", period ", period, ", but EMP holds the employee in payroll type ",
+                                              own.tipo_nom, ", class ", own.clase_nom,
+                                              ", and are never paid; file them under one of the periods of his "
+                                              "payroll")};
                   });
     }
 

@@ -50,8 +50,12 @@ slip "employee 002: EMP names payroll class (CLASE_NOM) '1', which CNM lacks, so
     "UPDATE EMP SET CLASE_NOM = '1' WHERE EMPLEADO = '002'"
 slip "2 employees (first 002): EMP names payroll type (TIPO_NOM) '1', which TNM lacks" \
     "UPDATE EMP SET TIPO_NOM = '1' WHERE EMPLEADO IN ('002', '003')"
-slip "employee 001: novelties are filed under period 2024-04-02, which the calendar (CPR) of payroll type 1, class 01 lacks, and are never paid; file them under one of the periods of his payroll, type 01, class 01" \
+# A novelty filed under another payroll than the employee's: his payroll's runs read none of it, and the other's
+# take no one of his; the same whether the other's calendar holds the period or not.
+slip "employee 001: novelties are filed under payroll type 1, class 01, period 2024-04-02, but EMP holds the employee in payroll type 01, class 01, and are never paid; file them under one of the periods of his payroll" \
     "UPDATE NVN SET TIPO_NOM = '1', PERIODO = '02' WHERE CNSNVN = 1"
+slip "employee 001: novelties are filed under payroll type 02, class 01, period 2024-04-02, but EMP holds the employee in payroll type 01, class 01" \
+    "UPDATE NVN SET TIPO_NOM = '02', PERIODO = '02' WHERE CNSNVN = 1"
 slip "concept 2201, employee 006: an instalment names a loan (N_PRESTAMO) that MSP lacks" \
     "UPDATE NVN SET N_PRESTAMO = 'P-9999' WHERE CNSNVN = 4"
 slip "concept 2003, employee 002: TIM class FS has no row from 8 to 16" \
