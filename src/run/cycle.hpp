@@ -53,7 +53,8 @@ void tell_slip_of_employee(Context& ctx, std::string_view text);
 bool is_known_concept(Context& ctx, std::string_view code);
 
 // The current employee lacks the affiliation to a service (and entity, when it is named) that the current concept
-// needs. Silent for the pension service of one who draws his pension (EMP.F_JUBILADO).
+// needs. Silent for the pension service of one who pays no pension on purpose: a pensioner (EMP.F_JUBILADO, or a
+// contributor type of TCOT marked PENSIONADO) or one whose contributor type pays none (COT_PENSION 0).
 void tell_missing_affiliation(Context& ctx, std::string_view service, std::string_view entity);
 
 // MANEJOPROMARIT: averages the first cycle's movements of the concepts marked for it.

@@ -9,6 +9,7 @@
 #include "run/selection.hpp"
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/social_security.hpp"
@@ -51,15 +52,20 @@ private:
         trace_always(" set-up: ", text);
     }
 
-    // A novelty whose employee or period the payroll lacks is never paid. Both looks go by the index of the
-    // novelties, which starts with the employee, and read none of their rows.
+    // A novelty whose employee EMP lacks, or filed under a period of the month that the run's calendar lacks, is
+    // never paid: the run reads only the novelties filed under its own payroll, and the runs of another payroll
+    // take none of its employees. Both looks go by the index of the novelties, which starts with the employee, and read
+    // a novelty's row only for one that fails the index's test: its payroll, looked up by its key after.
     void novelties_name_known_codes() {
         if (!run.selection.rerun && !run.selection.restriction()) {
-            const Sql unknown =
-                Sql{"SELECT COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN"
-                    " WHERE NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO = ?",
-                    {own.ano, own.mes, own.prd}}
-                + " AND NOT EXISTS (SELECT 1 FROM EMP WHERE EMP.EMPLEADO = NVN.EMPLEADO) HAVING COUNT(*) > 0";
+            const Sql of_period_key{"NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO = ?", {own.ano, own.mes, own.prd}};
+            const Sql unknown_employee{"NOT EXISTS (SELECT 1 FROM EMP WHERE EMP.EMPLEADO = NVN.EMPLEADO)"};
+            const Sql of_this_payroll{
+                "EXISTS (SELECT 1 FROM NVN AS SAME WHERE SAME.CNSNVN = NVN.CNSNVN"
+                " AND SAME.TIPO_NOM = ? AND SAME.CLASE_NOM = ?)",
+                {own.tipo_nom, own.clase_nom}};
+            const Sql unknown = Sql{"SELECT COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM NVN WHERE "}
+                              + (of_period_key & unknown_employee & of_this_payroll) + " HAVING COUNT(*) > 0";
             tell_each(unknown, 0, [&](ResultRow&) {
                 return std::pair{std::string{},
                                  std::string{"novelties of the period name an employee whom EMP lacks, and are not "
@@ -70,47 +76,72 @@ private:
                                   {own.tipo_nom, own.clase_nom}}
                             + " AND CPR.ANO = NVN.ANO AND CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO)";
         const Sql month = Sql{"NVN.ANO = ? AND NVN.MES = ? AND NVN.PERIODO <> ?", {own.ano, own.mes, own.prd}};
-        tell_each(Sql{"SELECT NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), MIN(NVN.EMPLEADO) FROM EMP JOIN NVN ON "
-                      "NVN.EMPLEADO = EMP.EMPLEADO WHERE "}
-                      + (arma_filtroemp(run) & month & no_period) + " GROUP BY NVN.PERIODO ORDER BY NVN.PERIODO",
-                  1, [&](ResultRow& row) {
-                      return std::pair{
-                          std::string{},
-                          joined("novelties are filed under period ", own.ano, '-', own.mes, '-', trimmed(row.text(0)),
-                                 ", which the calendar (CPR) of payroll type ", own.tipo_nom, ", class ", own.clase_nom,
-                                 " lacks, and are never paid; file them under one of its periods")};
+        tell_each(Sql{"SELECT NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO, COUNT(DISTINCT NVN.EMPLEADO), "
+                      "MIN(NVN.EMPLEADO) FROM EMP JOIN NVN ON NVN.EMPLEADO = EMP.EMPLEADO WHERE "}
+                      + (arma_filtroemp(run) & month & no_period)
+                      + " GROUP BY NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO"
+                        " ORDER BY NVN.TIPO_NOM, NVN.CLASE_NOM, NVN.PERIODO",
+                  3, [&](ResultRow& row) {
+                      const std::string type{trimmed(row.text(0))}, payroll_class{trimmed(row.text(1))};
+                      const std::string period = joined(own.ano, '-', own.mes, '-', trimmed(row.text(2)));
+                      if (own.tipo_nom.is(type) && own.clase_nom.is(payroll_class)) {
+                          return std::pair{std::string{},
+                                           joined("novelties are filed under period ", period,
+                                                  ", which the calendar (CPR) of payroll type ", type, ", class ",
+                                                  payroll_class, " lacks, and are never paid; file them under one of "
+                                                  "its periods")};
+                      }
+                      return std::pair{std::string{},
+                                       joined("novelties are filed under payroll type ", type, ", class ", payroll_class,
+                                              ", period ", period, ", but EMP holds the employee in payroll type ",
+                                              own.tipo_nom, ", class ", own.clase_nom,
+                                              ", and are never paid; file them under one of the periods of his "
+                                              "payroll")};
                   });
     }
 
     // One rehired in his own row may keep the date of his last retirement: it stops nothing while his state is blank
-    // and the date lies before the period.
+    // and the date lies before the period. Within the period, with his state blank, the rules pay him as one in
+    // service; once his state says that he left, they pay him nothing.
     void retirements_after_hires() {
         const Sql retired_before_hire =
             Sql{"EMP.F_RETIRO < EMP.F_INGRESO AND (NOT IS_BLANK(EMP.ESTADO) OR "
                 "EMP.F_RETIRO >= ?)",
                 {own.f_inicial}};
-        tell_each(Sql{"SELECT COUNT(*), MIN(EMP.EMPLEADO) FROM EMP WHERE "}
-                      + (arma_filtroemp(run) & retired_before_hire) + " HAVING COUNT(*) > 0",
-                  0, [](ResultRow&) {
+        tell_each(Sql{"SELECT CASE WHEN IS_BLANK(EMP.ESTADO) THEN 1 ELSE 0 END, COUNT(*), MIN(EMP.EMPLEADO) FROM EMP "
+                      "WHERE "}
+                      + (arma_filtroemp(run) & retired_before_hire)
+                      + " GROUP BY CASE WHEN IS_BLANK(EMP.ESTADO) THEN 1 ELSE 0 END",
+                  1, [](ResultRow& row) {
+                      const bool paid = whole(row.number(0)) == 1;
                       return std::pair{std::string{},
-                                       std::string{"a retirement (EMP.F_RETIRO) dated before the hire (F_INGRESO), so "
-                                                   "he is not paid; correct one of the two dates"}};
+                                       joined("a retirement (EMP.F_RETIRO) dated before the hire (F_INGRESO), so ",
+                                              paid ? "he is paid as one in service, his state (ESTADO) being blank"
+                                                   : "he is not paid",
+                                              "; correct one of the two dates")};
                   });
     }
 
-    // An employee of the payroll's type under a class that is none, or the other way round, is in no payroll.
+    // An employee of the payroll's type under a class that is none, or the other way round, is in no payroll. Each
+    // pair of codes is told with the one that its table lacks.
     void payrolls_exist() {
         const Sql statement{
-            "SELECT COUNT(*), MIN(EMP.EMPLEADO) FROM EMP WHERE (EMP.TIPO_NOM = ? OR EMP.CLASE_NOM = ?)"
-            " AND (IS_BLANK(EMP.ESTADO) OR EMP.F_RETIRO >= ?)"
+            "SELECT EMP.TIPO_NOM, EMP.CLASE_NOM, COUNT(*), MIN(EMP.EMPLEADO) FROM EMP"
+            " WHERE (EMP.TIPO_NOM = ? OR EMP.CLASE_NOM = ?) AND (IS_BLANK(EMP.ESTADO) OR EMP.F_RETIRO >= ?)"
             " AND (NOT EXISTS (SELECT 1 FROM TNM WHERE TNM.TIPO_NOM = EMP.TIPO_NOM)"
-            " OR NOT EXISTS (SELECT 1 FROM CNM WHERE CNM.CLASE_NOM = EMP.CLASE_NOM)) HAVING COUNT(*) > 0",
+            " OR NOT EXISTS (SELECT 1 FROM CNM WHERE CNM.CLASE_NOM = EMP.CLASE_NOM))"
+            " GROUP BY EMP.TIPO_NOM, EMP.CLASE_NOM ORDER BY EMP.TIPO_NOM, EMP.CLASE_NOM",
             {own.tipo_nom, own.clase_nom, own.f_inicial}};
-        tell_each(statement, 0, [&](ResultRow&) {
+        tell_each(statement, 2, [&](ResultRow& row) {
+            const std::string type{trimmed(row.text(0))}, payroll_class{trimmed(row.text(1))};
+            const bool type_known =
+                find_row(all_rows<TnmRow>(ctx), [&](const TnmRow& held) { return held.tipo_nom.is(type); }) != nullptr;
+            const std::string lacking = type_known ? joined("class (CLASE_NOM) '", payroll_class, "', which CNM")
+                                                   : joined("type (TIPO_NOM) '", type, "', which TNM");
             return std::pair{std::string{},
-                             joined("an employee whose payroll type (EMP.TIPO_NOM) or class (CLASE_NOM) TNM or CNM "
-                                    "lacks, so no run pays him; correct them in EMP, as type ",
-                                    own.tipo_nom, " and class ", own.clase_nom, " are written")};
+                             joined("EMP names payroll ", lacking, " lacks, so no run pays the employee; write it as ",
+                                    type_known ? "CNM" : "TNM", " holds it (this run's payroll is type ", own.tipo_nom,
+                                    ", class ", own.clase_nom, ')')};
         });
     }
 
@@ -165,16 +196,36 @@ bool is_known_concept(Context& ctx, std::string_view code) {
     return known.contains(std::string{trimmed(code)});
 }
 
+namespace {
+
+// One who pays no pension on purpose: a pensioner, marked by the day on which his pension began, and one whose
+// contributor type is a pensioner's or pays none (an apprentice's names the services that it pays and leaves the
+// pension at 0). A row of TCOT loaded without those columns holds them all at 0, and marks no one.
+bool pays_no_pension(Context& ctx) {
+    if (ctx.emp.f_jubilado && ctx.emp.f_jubilado <= ctx.glo.f_final) return true;
+    if (ctx.emp.tipo_cotizante.blank()) return false;
+    const TcotRow* type = find_row(all_rows<TcotRow>(ctx),
+                                   [&](const TcotRow& row) { return row.tipo_cotizante == ctx.emp.tipo_cotizante; });
+    if (type == nullptr) return false;
+    const bool pays_another = type->cot_salud != 0 || type->cot_riesgos != 0 || type->cot_parafiscales != 0;
+    return type->pensionado == "1" || (type->cot_pension == 0 && pays_another);
+}
+
+}  // namespace
+
 void tell_missing_affiliation(Context& ctx, std::string_view service, std::string_view entity) {
     const auto& services = all_rows<SerRow>(ctx);
     const SerRow* of = find_row(services, [&](const SerRow& row) { return row.servicio.is(service); });
-    // One who draws his pension pays nothing to a pension fund.
-    const bool pensioner = ctx.emp.f_jubilado && ctx.emp.f_jubilado <= ctx.glo.f_final;
-    if (pensioner && of != nullptr && of->tipo.is("P")) return;
-    ctx.trace.write_slip({"no affiliation (ESE) to service ", trimmed(service),
-                          is_blank(entity) ? std::string{} : joined(", entity ", trimmed(entity)),
-                          ", which the concept needs, so it is not liquidated; add the affiliation, or, for one who "
-                          "draws his pension, set EMP.F_JUBILADO"});
+    const bool pension = of != nullptr && of->tipo.is("P");
+    if (pension && pays_no_pension(ctx)) return;
+    ctx.trace.write_slip(
+        {"no affiliation (ESE) to service ", trimmed(service),
+         is_blank(entity) ? std::string{} : joined(", entity ", trimmed(entity)),
+         ", which the concept needs, so it is not liquidated; add the affiliation",
+         pension ? "; for one who pays no pension on purpose, set EMP.F_JUBILADO (a pensioner) or a "
+                   "contributor type (EMP.TIPO_COTIZANTE) whose TCOT row has COT_PENSION 0 and COT_SALUD 1 "
+                   "(an apprentice)"
+                 : ""});
 }
 
 }  // namespace kavro::run

@@ -89,7 +89,7 @@ KAVRO_TABLE(TcotRow, "TCOT", (unique_key("TIPO_COTIZANTE")),
     (cod_subtipo,      Text<20>)
     (tope_smlv,        double)
     (cot_salud,        int)
-    (cot_pension,      int)
+    (cot_pension,      int)         // 0, with another service at 1: pays no pension (an apprentice)
     (cot_riesgos,      int)
     (cot_parafiscales, int)
     (pensionado,       Text<1>)     // "1": a pensioner
