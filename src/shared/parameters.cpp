@@ -50,6 +50,15 @@ std::size_t edits_between(std::string_view from, std::string_view to) {
     return row[b.size()];
 }
 
+// A concept's code as one number, so that telling whether a read is of the concept read last takes one comparison. The
+// length goes in with the bytes, so that no two codes share a number; a code of more than seven bytes has none.
+std::optional<std::uint64_t> packed_code(std::string_view code) {
+    if (code.size() > 7) return std::nullopt;
+    std::uint64_t packed = code.size();
+    for (const char byte : code) packed = packed << 8U | static_cast<unsigned char>(byte);
+    return packed;
+}
+
 void add_unread(std::vector<std::string_view>& unread, std::string_view name) {
     if (std::ranges::none_of(unread, [&](std::string_view kept) { return same_name(kept, name); }))
         unread.push_back(name);
@@ -96,8 +105,7 @@ void Parameters::load(Database& db) {
 
     // Nothing points into the concepts' settings while they are read again, so a read that fails leaves none.
     by_concept_.clear();
-    last_owner_.reset();
-    last_keys_ = nullptr;
+    by_code_.assign(1, {});
     concepts_ = {};
     for (const auto& [code, kind, value, name, text] : db.query<Code<4>, Text<2>, Text<20>, Text<20>, Text<20>>(
              "SELECT CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO FROM CVR"
@@ -120,8 +128,9 @@ const Setting& Parameters::of_concept(std::string_view concept_code, Qualifier q
     static constexpr Setting blank;
     const ConceptKeys* keys = keys_of(trimmed(concept_code));
     if (keys == nullptr) return blank;
-    const Qualifier wanted = qualifier.kind.empty() ? Qualifier{} : normalised(qualifier);
     const auto hash = static_cast<std::uint32_t>(hash_of({}, key));
+    if (!keys->may_hold(hash)) return blank;
+    const Qualifier wanted = qualifier.kind.empty() ? Qualifier{} : normalised(qualifier);
     const std::size_t mask = keys->slots.size() - 1;
     for (std::size_t at = hash; keys->slots[at & mask].entry != 0; ++at) {
         const auto [slot_hash, index] = keys->slots[at & mask];
@@ -135,13 +144,19 @@ const Setting& Parameters::of_concept(std::string_view concept_code, Qualifier q
 }
 
 const Parameters::ConceptKeys* Parameters::keys_of(std::string_view owner) const {
-    if (!last_owner_ || *last_owner_ != owner) {
+    const std::optional<std::uint64_t> packed = packed_code(owner);
+    if (!packed) {
         const auto found = std::ranges::lower_bound(by_concept_, owner, {}, &ConceptKeys::owner);
-        last_keys_ = found != by_concept_.end() && found->owner == owner ? &*found : nullptr;
-        last_owner_.emplace(owner);
+        return found != by_concept_.end() && found->owner == owner ? &*found : nullptr;
     }
-    return last_keys_;
+    const std::size_t mask = by_code_.size() - 1;
+    for (std::size_t at = code_slot(*packed); by_code_[at & mask].keys != 0; ++at) {
+        if (by_code_[at & mask].code == *packed) return &by_concept_[by_code_[at & mask].keys - 1];
+    }
+    return nullptr;
 }
+
+std::size_t Parameters::code_slot(std::uint64_t code) { return (code * 0x9e3779b97f4a7c15) >> 32U; }
 
 void Parameters::index_by_concept() {
     std::vector<const Entry*> entries;
@@ -151,7 +166,7 @@ void Parameters::index_by_concept() {
     for (auto first = entries.begin(); first != entries.end();) {
         const auto last =
             std::find_if(first, entries.end(), [&](const Entry* entry) { return entry->owner != (*first)->owner; });
-        ConceptKeys& keys = by_concept_.emplace_back(ConceptKeys{(*first)->owner, {first, last}, {}});
+        ConceptKeys& keys = by_concept_.emplace_back(ConceptKeys{{}, (*first)->owner, {first, last}, {}});
         keys.slots.assign(std::bit_ceil(4 * keys.entries.size() + 1), {});
         const std::size_t mask = keys.slots.size() - 1;
         for (std::uint32_t index = 1; index <= keys.entries.size(); ++index) {
@@ -159,8 +174,23 @@ void Parameters::index_by_concept() {
             std::size_t at = hash;
             while (keys.slots[at & mask].entry != 0) ++at;
             keys.slots[at & mask] = {hash, index};
+            const std::size_t bit = ConceptKeys::filter_bit(hash);
+            keys.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
         first = last;
+    }
+    index_by_code();
+}
+
+void Parameters::index_by_code() {
+    by_code_.assign(std::bit_ceil(4 * by_concept_.size() + 1), {});
+    const std::size_t mask = by_code_.size() - 1;
+    for (std::uint32_t index = 1; index <= by_concept_.size(); ++index) {
+        const std::optional<std::uint64_t> packed = packed_code(by_concept_[index - 1].owner);
+        if (!packed) continue;  // looked up by its text
+        std::size_t at = code_slot(*packed);
+        while (by_code_[at & mask].keys != 0) ++at;
+        by_code_[at & mask] = {*packed, index};
     }
 }
 

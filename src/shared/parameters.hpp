@@ -216,26 +216,43 @@ private:
     };
 
     // The keys of one concept, resolved once a run. A read hashes only the key's name, and most keys that a policy
-    // reads are not set, which the first slot tells.
+    // reads are not set, which the filter tells before the slots are touched.
     // Its slots are small, for they are read for every employee while the database's pages crowd them out.
     struct ConceptKeys {
         struct Slot {
             std::uint32_t hash = 0;   // of the key's name, its lower half
             std::uint32_t entry = 0;  // in the concept's entries, from 1; 0 is an empty slot
         };
+        // A bit for each set key, chosen by its hash: a key whose bit is clear is not set. With the few keys that a
+        // concept sets, few of the unset keys find their bit set and go on to the slots.
+        std::array<std::uint64_t, 4> filter{};
         std::string_view owner;
         std::vector<const Entry*> entries;
         std::vector<Slot> slots;
+
+        static std::size_t filter_bit(std::uint32_t hash) { return hash >> 24U; }
+        bool may_hold(std::uint32_t hash) const {
+            const std::size_t bit = filter_bit(hash);
+            return (filter[bit / 64] >> (bit % 64) & 1U) != 0;
+        }
     };
     void index_by_concept();
+    void index_by_code();
     const ConceptKeys* keys_of(std::string_view owner) const;
+
+    // Where a concept's keys are, by its code packed into a number (see packed_code): the rules go from one concept's
+    // keys to another's all the time, and a code that sets none ends at the first empty slot, which a sparse table
+    // makes the likely one.
+    struct CodeSlot {
+        std::uint64_t code = 0;
+        std::uint32_t keys = 0;  // in by_concept_, from 1; 0 is an empty slot
+    };
+    static std::size_t code_slot(std::uint64_t code);
 
     Lookup system_;
     Lookup concepts_;
     std::vector<ConceptKeys> by_concept_;  // in order of the code
-    // The concept read last, whose keys the next read most often wants; null when it sets none.
-    mutable std::optional<std::string> last_owner_;
-    mutable const ConceptKeys* last_keys_ = nullptr;
+    std::vector<CodeSlot> by_code_{CodeSlot{}};
 };
 
 }  // namespace kavro

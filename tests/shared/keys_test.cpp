@@ -64,6 +64,27 @@ TEST(Keys, EachConceptFindsItsOwnWhateverWasReadBefore) {
     EXPECT_EQ(keys.of("1500").by("no", "R1").number("Vlr_1") + keys.of("1500").by("aG", "").number("Vlr_1"), 20);
 }
 
+// A concept that sets many keys still finds each of them and none of the names it leaves unset; a code of wide
+// characters, too long to be remembered as the concept read last, finds its own and leaves the one remembered alone.
+TEST(Keys, ManyKeysAndWideCodesFindTheirOwn) {
+    const auto name_of = [](int at) { return "K" + std::to_string(at); };
+    Fields many;
+    for (int at = 0; at < 60; ++at) many.emplace_back(name_of(at), at + 1);
+    auto payroll = monthly_payroll().concept_("1500", "LQ018").concept_("ÑÑÑÑ", "LQ018");
+    payroll.keys("1500", many).keys("ÑÑÑÑ", {{"Vlr_1", 40}});
+    const Keys keys{payroll.context()};
+
+    for (int at = 0; at < 60; ++at) {
+        const std::string name = name_of(at);
+        EXPECT_EQ(keys.of("1500").number(Key::named(name)), at + 1) << name;
+        EXPECT_EQ(keys.of("1500").raw(Key::named(name + "x")), "") << name;
+    }
+    for (int at = 60; at < 1000; ++at) EXPECT_EQ(keys.of("1500").raw(Key::named(name_of(at))), "") << at;
+    EXPECT_EQ(keys.of("ÑÑÑÑ").number("Vlr_1"), 40);
+    EXPECT_EQ(keys.of("1500").number(Key::named("K0")) + keys.of("1500").number("Vlr_1"), 1);
+    EXPECT_EQ(keys.of("ÑÑÑ").number("Vlr_1") + keys.of("ÑÑÑÑ").number("Dias"), 0);
+}
+
 // The keys are read again for each run: a change between runs shows in the next, and a read that fails leaves no
 // setting of the run before behind it.
 TEST(Keys, AreReadAgainForEachRunAndNoneOutliveAFailedRead) {

@@ -136,9 +136,10 @@ struct Batch {
 
 struct Database::Prepared {
     struct OfTable {
-        Statements selects;  // by their clauses
-        Statements inserts;  // by the columns that they bind
-        std::string bound;   // the columns that some row has had a value for
+        Statements selects;              // by their clauses
+        Statements inserts;              // by the columns that they bind
+        std::string bound;               // the columns that some row has had a value for
+        std::size_t rows_per_batch = 0;  // for `bound`, as rows_per_insert gives it; 0 until worked out
         Batch batch;
     };
 
@@ -216,19 +217,21 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
             if (on_refused != nullptr) (*on_refused)(failure);
             throw failure;
         }
+        if (bound[at] != '?') of_table.rows_per_batch = 0;  // a column more: the batch's size is worked out again
         bound[at] = '?';
         values.push_back(value);
     }
+    if (of_table.rows_per_batch == 0) of_table.rows_per_batch = rows_per_insert(bound);
+    const std::size_t rows_per_batch = of_table.rows_per_batch;
     // Outside a transaction each insert is its own, and is made at once; so is one that goes alone anyway.
-    const std::size_t rows_per_batch = rows_per_insert(bound);
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
         await_answers();  // another's refusal is not this row's
-        Batch alone{.bound = bound, .rows = 1};
-        if (on_refused != nullptr) alone.on_refused.emplace_back(0, std::move(*on_refused));
         try {
             return send_rows(table, bound, values, 1);
         } catch (const SqlFailure& failure) {
+            Batch alone{.bound = bound, .rows = 1};
+            if (on_refused != nullptr) alone.on_refused.emplace_back(0, std::move(*on_refused));
             fail_rows(table, alone, 0, 1, failure);
         }
     }
