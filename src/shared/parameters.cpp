@@ -59,6 +59,14 @@ std::optional<std::uint64_t> packed_code(std::string_view code) {
     return packed;
 }
 
+// The keys of a concept whose code has no number, by a search of the codes. It is kept out of the look-up by number,
+// whose every call would otherwise pay for saving what the search needs.
+template <class ByConcept>
+[[gnu::cold, gnu::noinline]] auto found_by_text(const ByConcept& by_concept, std::string_view owner) {
+    const auto found = std::ranges::lower_bound(by_concept, owner, {}, [](const auto& keys) { return keys.owner; });
+    return found != by_concept.end() && found->owner == owner ? &*found : nullptr;
+}
+
 void add_unread(std::vector<std::string_view>& unread, std::string_view name) {
     if (std::ranges::none_of(unread, [&](std::string_view kept) { return same_name(kept, name); }))
         unread.push_back(name);
@@ -145,10 +153,8 @@ const Setting& Parameters::of_concept(std::string_view concept_code, Qualifier q
 
 const Parameters::ConceptKeys* Parameters::keys_of(std::string_view owner) const {
     const std::optional<std::uint64_t> packed = packed_code(owner);
-    if (!packed) {
-        const auto found = std::ranges::lower_bound(by_concept_, owner, {}, &ConceptKeys::owner);
-        return found != by_concept_.end() && found->owner == owner ? &*found : nullptr;
-    }
+    if (!packed) [[unlikely]]
+        return found_by_text(by_concept_, owner);
     const std::size_t mask = by_code_.size() - 1;
     for (std::size_t at = code_slot(*packed); by_code_[at & mask].keys != 0; ++at) {
         if (by_code_[at & mask].code == *packed) return &by_concept_[by_code_[at & mask].keys - 1];
