@@ -50,8 +50,8 @@ std::size_t edits_between(std::string_view from, std::string_view to) {
     return row[b.size()];
 }
 
-// A concept's code as one number, so that telling whether a read is of the concept read last takes one comparison. The
-// length goes in with the bytes, so that no two codes share a number; a code of more than seven bytes has none.
+// A concept's code as one number, so that finding its keys compares one number a slot. The length goes in with the
+// bytes, so that no two codes share a number; a code of more than seven bytes has none.
 std::optional<std::uint64_t> packed_code(std::string_view code) {
     if (code.size() > 7) return std::nullopt;
     std::uint64_t packed = code.size();
