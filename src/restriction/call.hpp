@@ -11,7 +11,7 @@
 #include "restriction/restriction.hpp"
 #include "shared/routine.hpp"
 #include "shared/tables/calendar.hpp"
-#include "shared/tables/leave.hpp"
+#include "shared/tables/declarations.hpp"
 #include "vosk/vosk.hpp"
 
 namespace kavro::restriction {

@@ -10,6 +10,7 @@
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/social_security.hpp"
 #include "shared/tables/withholding.hpp"

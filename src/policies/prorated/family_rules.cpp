@@ -23,6 +23,8 @@ const CprRow* last_period_with_state(Context& ctx) {
 
 }  // namespace
 
+bool never_liquidated(const EmpRow& emp) { return emp.ind_p_liq.number() == 0; }
+
 DayTypes::DayTypes(const Routine& owner) : letters_{owner.keys.text<12>("TiposdeDias").upper()} {
     if (letters_.blank()) letters_ = owner.vsy.clase_dia;
 }

@@ -3,7 +3,7 @@
 
 #include "shared/routine.hpp"
 #include "shared/tables/calendar.hpp"
-#include "shared/tables/salaries.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::vacation {
 

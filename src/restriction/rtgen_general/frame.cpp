@@ -3,6 +3,7 @@
 #include "restriction/rtgen_general/general.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::restriction {

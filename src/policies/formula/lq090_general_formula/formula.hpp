@@ -11,7 +11,6 @@
 #include "policies/policy.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
-#include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

@@ -112,6 +112,10 @@ private:
 
 }  // namespace
 
+bool Step::is_first_liquidation() const { return emp.ind_p_liq.number() == 0; }
+
+Day Step::hire_date() const { return emp.f_antiguedad ? emp.f_antiguedad : sheet.period.from; }
+
 void calc_bas(const Step& step) { PeriodHours{step}.compute(); }
 
 }  // namespace kavro::ordinary::basic_pay

@@ -12,7 +12,7 @@
 #include "policies/common/novelty_rows.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/salaries.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::ordinary::hour_valuation {
 

@@ -4,7 +4,7 @@
 
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "shared/tables/calendar.hpp"
-#include "shared/tables/salaries.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::prorated {
 

@@ -67,6 +67,11 @@ const TagRow* SeniorityBonus::ctl_prim() {
     return buscartag.is("T") ? row_by_service_time() : por_o_tbtag(credited_start, search_from);
 }
 
+// The day from which the table counts service.
+Day SeniorityBonus::table_start() const {
+    return keys.text<4>("PorFIngreso").is("S") ? emp.f_ingreso : emp.f_antiguedad;
+}
+
 // The seniority date; with PorFIngreso "S" the hire, and with "C" the birthday. AusAfecCump "S" starts the count
 // again after the last absence.
 Day SeniorityBonus::service_start() const {

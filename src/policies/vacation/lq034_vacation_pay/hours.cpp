@@ -6,6 +6,7 @@
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"
 

@@ -4,6 +4,7 @@
 #include "runtime/sql/database.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 

@@ -9,6 +9,7 @@
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "shared/tables/salaries.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/salary.hpp"
