@@ -5,7 +5,6 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/movements.hpp"
-#include "shared/vacation.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 

@@ -22,7 +22,7 @@
 #include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "shared/tables/calendar.hpp"
-#include "shared/tables/leave.hpp"
+#include "shared/tables/declarations.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/totals.hpp"
 
@@ -74,7 +74,7 @@ struct PayPeriod {
     Text<2> mes;  // month
     Text<2> prd;  // period
 
-    static PayPeriod of(const VacRow& row) { return {row.anop, row.mesp, row.prdp}; }
+    static PayPeriod of(const VacRow& row);
     static PayPeriod of(const PeriodKey& period) { return {period.ano, period.mes, period.prd}; }
 
     bool blank() const { return ano.blank() && mes.blank() && prd.blank(); }
