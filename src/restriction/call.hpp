@@ -10,8 +10,8 @@
 
 #include "restriction/restriction.hpp"
 #include "shared/routine.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/vosk.hpp"
 
 namespace kavro::restriction {

@@ -3,6 +3,7 @@
 #include "restriction/call.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::restriction {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "restriction/calendar_window.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::restriction {
 namespace {

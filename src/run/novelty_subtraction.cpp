@@ -1,10 +1,10 @@
 // Hours reported for a day on which the employee did not work are reduced, for the concepts whose keys ask for it.
 #include "run/route.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 

@@ -3,6 +3,7 @@
 #include "shared/dialogs.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::run {
 

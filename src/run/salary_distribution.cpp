@@ -1,9 +1,9 @@
 // Compares what an employee earned by production with the minimum wage of the period, and says so in the trace.
 // It moves no money: the movements stay as the policies stored them.
 #include "run/cycle.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::run {
 namespace {

@@ -8,6 +8,7 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
 #include "shared/tables/withholding.hpp"
 

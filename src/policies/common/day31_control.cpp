@@ -2,6 +2,7 @@
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "shared/keys.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro {

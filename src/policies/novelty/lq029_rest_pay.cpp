@@ -2,7 +2,7 @@
 // in two groupings. Absences and incapacities take rest days off, and so does a forfeited Sunday.
 
 #include "policies/novelty/rest_days.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"

@@ -5,9 +5,9 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/novelty/rest_days.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

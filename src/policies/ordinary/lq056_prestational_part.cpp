@@ -4,9 +4,9 @@
 
 #include "policies/common/integral_salary.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::ordinary {

@@ -4,10 +4,10 @@
 
 #include "policies/policy.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

@@ -8,6 +8,7 @@
 #include "policies/vacation/savings_refund.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/vacation.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

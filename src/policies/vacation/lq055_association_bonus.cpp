@@ -5,9 +5,9 @@
 #include "policies/policy.hpp"
 #include "policies/vacation/seniority_row.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 

@@ -4,6 +4,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/loans.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::restriction {

@@ -2,6 +2,7 @@
 
 #include "restriction/rtgen_general/general.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/vacation.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/totals.hpp"

@@ -10,7 +10,6 @@ struct EmpvRow;
 struct EmpzRow;
 struct CpvRow;
 // calendar.hpp
-struct TnmRow;
 struct CnmRow;
 struct NomRow;
 struct CprRow;
@@ -67,6 +66,8 @@ struct TasRow;
 struct TgeRow;
 struct CnsRow;
 struct BctRow;
+// payroll_types.hpp
+struct TnmRow;
 // salaries.hpp
 struct HslRow;
 struct EmdRow;

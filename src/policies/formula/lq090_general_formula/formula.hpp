@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "policies/policy.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

@@ -10,6 +10,7 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"

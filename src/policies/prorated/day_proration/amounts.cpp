@@ -1,8 +1,8 @@
 // Rules on the amount that associations and benefits apply alike.
 
 #include "policies/prorated/day_proration/day_proration.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::prorated {
 

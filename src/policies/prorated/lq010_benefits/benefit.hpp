@@ -3,8 +3,8 @@
 #pragma once
 
 #include "policies/prorated/day_proration/day_proration.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::prorated {
 

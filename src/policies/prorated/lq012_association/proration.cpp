@@ -5,6 +5,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/vacation.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/vacations.hpp"

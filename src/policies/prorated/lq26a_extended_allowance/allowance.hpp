@@ -6,7 +6,7 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::prorated {

@@ -6,6 +6,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::prorated {

@@ -4,6 +4,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 

@@ -3,6 +3,7 @@
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

@@ -3,6 +3,7 @@
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"

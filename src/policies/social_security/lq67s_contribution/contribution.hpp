@@ -21,8 +21,8 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/totals.hpp"
 
@@ -176,7 +176,7 @@ public:
     Span month() const { return {glo.f_i, glo.f_f}; }
     Span period() const { return {glo.f_inicial, glo.f_final}; }
     bool on_vacation() const { return glo.w_vac != VacationState::none; }
-    bool commercial_calendar() const { return nom.calendario.is("C"); }
+    bool commercial_calendar() const;  // short_months.cpp
 
     // Hours and days of the employee's own working day.
     double to_days(double hours) const { return divide(hours, tnm.hrs_dia * fact); }

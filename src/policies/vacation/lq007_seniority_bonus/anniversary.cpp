@@ -10,6 +10,7 @@
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

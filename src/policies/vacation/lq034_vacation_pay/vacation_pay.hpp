@@ -9,8 +9,8 @@
 
 #include "policies/policy.hpp"
 #include "policies/vacation/service_days.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {
 

@@ -5,6 +5,7 @@
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq035_full_vacation_bonus {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
 

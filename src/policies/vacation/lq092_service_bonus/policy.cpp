@@ -4,7 +4,7 @@
 
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::vacation::lq092_service_bonus {

@@ -1,8 +1,8 @@
 // From the base to the tax: by the table (procedure 1) or by the employee's percentage (procedure 2).
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::withholding {
 

@@ -6,6 +6,7 @@
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::formula {
