@@ -5,6 +5,7 @@
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"

@@ -2,6 +2,7 @@
 
 #include "runtime/sql/database.hpp"
 #include "shared/current_rows.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"

@@ -5,6 +5,7 @@
 #include "shared/queues.hpp"
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
 #include "shared/tables/parameters.hpp"

@@ -3,6 +3,7 @@
 #include "policies/common/worker_grouping.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"

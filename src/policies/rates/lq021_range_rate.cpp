@@ -7,6 +7,7 @@
 #include "policies/common/worker_grouping.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"

@@ -8,6 +8,7 @@
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"

@@ -1,6 +1,7 @@
 #include "policies/vacation/service_days.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/parameters.hpp"

@@ -1,5 +1,6 @@
 #include "policies/vacation/union_terms.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"

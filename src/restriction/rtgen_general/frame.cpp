@@ -2,6 +2,7 @@
 
 #include "restriction/rtgen_general/general.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/payroll_types.hpp"

@@ -22,8 +22,7 @@ struct CadRow;
 struct CvrRow;
 struct TimRow;
 struct TagRow;
-// employees.hpp
-struct EmpRow;
+// employee_records.hpp
 struct EmvRow;
 struct VepRow;
 struct EmxRow;
@@ -32,6 +31,8 @@ struct CtbRow;
 struct AseRow;
 struct OgrRow;
 struct LstRow;
+// employees.hpp
+struct EmpRow;
 // leave.hpp
 struct VacRow;
 struct TvaRow;

@@ -1,4 +1,4 @@
-// The payroll types, whose hours and days nearly every rule reads.
+// Payroll types.
 
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/loans.hpp"

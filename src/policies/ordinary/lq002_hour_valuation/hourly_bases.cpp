@@ -7,6 +7,7 @@
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"

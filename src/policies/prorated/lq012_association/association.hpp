@@ -3,7 +3,7 @@
 #pragma once
 
 #include "policies/prorated/day_proration/day_proration.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
 
 namespace kavro::prorated {
 

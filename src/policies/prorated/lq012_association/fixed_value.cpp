@@ -3,6 +3,7 @@
 #include "policies/common/day31_control.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
 #include "shared/tables/agreements.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"

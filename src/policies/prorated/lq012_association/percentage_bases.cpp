@@ -6,6 +6,7 @@
 #include "policies/prorated/lq012_association/association.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"

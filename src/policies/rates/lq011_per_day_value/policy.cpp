@@ -3,6 +3,7 @@
 #include "policies/common/worker_grouping.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 
 namespace kavro::rates {

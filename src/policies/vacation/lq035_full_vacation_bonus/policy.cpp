@@ -4,6 +4,7 @@
 #include "policies/vacation/salary_rules.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "vosk/totals.hpp"

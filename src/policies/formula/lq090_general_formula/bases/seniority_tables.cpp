@@ -4,6 +4,7 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "vosk/averages.hpp"
