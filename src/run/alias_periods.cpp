@@ -8,6 +8,7 @@
 #include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::run {

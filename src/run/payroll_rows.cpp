@@ -4,6 +4,7 @@
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 
 namespace kavro::run {
 

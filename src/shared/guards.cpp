@@ -4,6 +4,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employee_records.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/salaries.hpp"
 #include "shared/vacation.hpp"
 

@@ -10,8 +10,6 @@ struct EmpvRow;
 struct EmpzRow;
 struct CpvRow;
 // calendar.hpp
-struct CnmRow;
-struct NomRow;
 struct CprRow;
 struct DnhRow;
 struct HcpRow;
@@ -69,6 +67,9 @@ struct CnsRow;
 struct BctRow;
 // payroll_types.hpp
 struct TnmRow;
+// payrolls.hpp
+struct CnmRow;
+struct NomRow;
 // salaries.hpp
 struct HslRow;
 struct EmdRow;

@@ -15,6 +15,7 @@
 #include "shared/tables/movements.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/salaries.hpp"
 #include "shared/tables/social_security.hpp"
 #include "shared/tables/structure.hpp"

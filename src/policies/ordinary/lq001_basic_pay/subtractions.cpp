@@ -11,6 +11,7 @@
 #include "shared/tables/leave.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"

@@ -1,7 +1,7 @@
 // On the 30-day calendar February counts 30 days, so a count of real days that reaches its end gets one or two more.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payrolls.hpp"
 
 namespace kavro::social_security {
 
