@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "policies/policy.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

@@ -8,7 +8,7 @@
 
 #include "policies/policy.hpp"
 #include "policies/vacation/service_days.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::vacation::lq007_seniority_bonus {
 

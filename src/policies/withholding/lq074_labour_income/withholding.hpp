@@ -14,7 +14,7 @@
 #include "policies/common/statute.hpp"
 #include "policies/withholding/lq074_labour_income/codes.hpp"
 #include "policies/withholding/tax_policy.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/totals.hpp"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "policies/withholding/tax_policy.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::withholding {
 
