@@ -7,10 +7,8 @@
 #include <unordered_map>
 
 #include "run/state.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
 #include "shared/tables/movements.hpp"
-#include "shared/tables/salaries.hpp"
-#include "shared/tables/structure.hpp"
 
 namespace kavro::run {
 

@@ -7,6 +7,7 @@
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"

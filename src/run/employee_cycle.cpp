@@ -4,6 +4,7 @@
 
 #include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "shared/blocks.hpp"
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"

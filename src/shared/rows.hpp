@@ -14,7 +14,7 @@
 #include "runtime/sql/database.hpp"
 #include "shared/blocks.hpp"
 #include "shared/context.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro {
 
@@ -201,7 +201,7 @@ const std::vector<Row>& rows_of(Context& ctx, std::string_view employee) {
 // Those of the employee being liquidated.
 template <class Row>
 const std::vector<Row>& rows_of(Context& ctx) {
-    return rows_of<Row>(ctx, ctx.emp.empleado.stored());
+    return rows_of<Row>(ctx, current_employee(ctx));
 }
 
 // After writing to a table that is read through rows_of. References to its rows no longer hold, and what was read

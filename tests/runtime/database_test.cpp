@@ -6,10 +6,10 @@
 #include "runtime/sql/connection.hpp"
 #include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"
 
