@@ -13,6 +13,7 @@
 
 #include "runtime/sql/database.hpp"
 #include "shared/context.hpp"
+#include "shared/employee_queue.hpp"
 
 namespace kavro {
 
@@ -20,22 +21,21 @@ namespace cached {
 
 // The queue that the cycle is going through, and whose turn it is.
 struct QueueInBlocks {
-    int number = 0;                                       // tells one queue from the next
-    const std::vector<std::string>* employees = nullptr;  // as the database gave them, and so bound
-    std::size_t turn = 0;                                 // the place of the employee whose turn it is
-    std::size_t block = 1;                                // how many to read for at once
-    std::size_t rows = 0;                                 // how many rows of one table a block may hold
-    PeriodKey period;                                     // the one that they are liquidated in
-    bool repeats = false;                                 // whether some employee comes up in it more than once
+    int number = 0;                            // tells one queue from the next
+    const EmployeeQueue* employees = nullptr;  // as the database gave them, and so bound
+    std::size_t turn = 0;                      // the place of the employee whose turn it is
+    std::size_t block = 1;                     // how many to read for at once
+    std::size_t rows = 0;                      // how many rows of one table a block may hold
+    PeriodKey period;                          // the one that they are liquidated in
+    bool repeats = false;                      // whether some employee comes up in it more than once
 };
 
 // Whether some code comes up more than once, blanks aside.
-inline bool has_repeats(const std::vector<std::string>& codes) {
-    std::vector<std::string_view> sorted;
-    sorted.reserve(codes.size());
-    for (const std::string& code : codes) sorted.push_back(trimmed(code));
-    std::ranges::sort(sorted);
-    return std::ranges::adjacent_find(sorted) != sorted.end();
+inline bool has_repeats(const EmployeeQueue& codes) {
+    const auto code_at = [&](std::uint32_t place) { return trimmed(codes[place]); };
+    const std::vector<std::uint32_t> places =
+        codes.places_sorted_by([](std::string_view code) { return trimmed(code); });
+    return std::ranges::adjacent_find(places, {}, code_at) != places.end();
 }
 
 // What one reader read for a block of the queue. Each employee's part is handed out once.
@@ -73,8 +73,7 @@ private:
 // While it lives, the cycle goes through these employees in this order, reading ahead for `block` of them at a time.
 class QueueTurns {
 public:
-    QueueTurns(Context& ctx, const std::vector<std::string>& employees, std::size_t block, std::size_t rows)
-        : ctx_{ctx} {
+    QueueTurns(Context& ctx, const EmployeeQueue& employees, std::size_t block, std::size_t rows) : ctx_{ctx} {
         auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
         queue = {queue.number + 1, &employees, 0, block, rows, ctx.glo, cached::has_repeats(employees)};
     }
@@ -136,7 +135,7 @@ void read_next_block_ahead(Context& ctx, const cached::QueueInBlocks& queue, con
                            Read& read) {
     if (!ctx.db.reads_ahead() || block.to >= queue.employees->size()) return;
     const std::size_t count = std::min(block.employees, queue.employees->size() - block.to);
-    const auto codes = std::span{*queue.employees}.subspan(block.to, count);
+    const std::vector<std::string> codes = queue.employees->codes(block.to, count);
     if (look_alike(codes)) return;
     std::unordered_map<std::string, Part> unused;
     RowBudget budget{std::numeric_limits<std::size_t>::max()};
@@ -159,7 +158,7 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
     if (block.queue != queue.number || queue.turn < block.from || queue.turn >= block.to) {
         if (block.queue != queue.number) block.employees = queue.block;
         const std::size_t count = std::min(block.employees, queue.employees->size() - queue.turn);
-        const auto codes = std::span{*queue.employees}.subspan(queue.turn, count);
+        const std::vector<std::string> codes = queue.employees->codes(queue.turn, count);
         block.queue = queue.number;
         block.from = queue.turn;
         block.to = queue.turn + count;
