@@ -60,7 +60,7 @@ struct Run {
     // Those of whom the run tells afterwards whether it paid them: the holders of earlier results, and those whose
     // period ACU holds already. Only they are followed, so that what a run holds does not grow with its employees.
     std::unordered_set<std::string> followed;
-    std::vector<std::string> closed_already;                        // of the selection, those whose period ACU holds
+    std::vector<std::string> closed_already;                        // of the selection, those whose period is in ACU
     std::unordered_set<std::string> liquidated;                     // of those, the codes of those paid, as stored
     std::unordered_map<std::string, std::string> not_paid_because;  // of those, the ones checked and not paid
 

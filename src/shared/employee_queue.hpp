@@ -14,7 +14,7 @@
 namespace kavro {
 
 // The codes of the employees to liquidate, as they are stored, in the order of liquidation. They are held end to end
-// in one text, so that each costs its own bytes and four more: a queue of a million employees takes some twelve
+// in one text, so that each costs its own bytes and four more: a million codes of seven characters take some eleven
 // megabytes, where a string for each would take thirty-two.
 class EmployeeQueue {
 public:
