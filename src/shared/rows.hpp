@@ -158,7 +158,7 @@ NamedRow<Row> named_in_block(Context& ctx, std::string_view employee, const type
     if (block.queue != queue.number || queue.turn < block.from || queue.turn >= block.to) {
         const std::size_t count = std::min(queue.block, queue.employees->size() - queue.turn);
         block = {queue.number, queue.turn, queue.turn + count, {}, {}};
-        cached::read_named<Row, Naming>(ctx, std::span{*queue.employees}.subspan(queue.turn, count), block);
+        cached::read_named<Row, Naming>(ctx, queue.employees->codes(queue.turn, count), block);
     }
     const std::string text = Naming::text_of(key);
     if (!block.named.contains(text)) return {};
