@@ -8,8 +8,10 @@
  *     forward     passes the bytes both ways, each chunk DELAY_MS after it came (0 at the start, or as given)
  *     delay MS    the same, each chunk MS milliseconds late
  *     mute        accepts connections and passes nothing more, either way: a server that never answers
+ *     hold        passes the bytes of the connections under way, and accepts new ones and never answers them
  *     down        closes every connection, and resets new ones as they come: a server that is down
  *     cut         closes the connections that it has, and goes on as before
+ *     held        answers with the number of connections that it accepted and never answered, each still open
  *
  * It ends when its standard input does. */
 
@@ -43,13 +45,14 @@ typedef struct {
     int first, count;
 } Queue;
 
-/* A client's connection and the proxy's own to the server, and what waits to go each way. */
+/* A client's connection and the proxy's own to the server, and what waits to go each way. A connection that is held
+ * has none to the server. */
 typedef struct {
     int client, server;
     Queue to_server, to_client;
 } Pair;
 
-typedef enum { forwarding, muted, down } Mode;
+typedef enum { forwarding, muted, holding, down } Mode;
 
 static Pair pairs[most_pairs];
 static int pair_count;
@@ -73,9 +76,11 @@ static void empty(Queue* queue) {
     }
 }
 
+static int is_held(const Pair* pair) { return pair->server < 0; }
+
 static void close_pair(int at) {
     close(pairs[at].client);
-    close(pairs[at].server);
+    if (!is_held(&pairs[at])) close(pairs[at].server);
     empty(&pairs[at].to_server);
     empty(&pairs[at].to_client);
     pairs[at] = pairs[--pair_count];
@@ -109,10 +114,16 @@ static void reset(int connection) {
 
 static void accept_one(void) {
     const int client = accept(listener, NULL, NULL);
-    int server;
+    int server = -1;
     if (client < 0) return;
     if (mode == down || pair_count == most_pairs) {
         reset(client);
+        return;
+    }
+    if (mode == muted || mode == holding) {
+        memset(&pairs[pair_count], 0, sizeof pairs[pair_count]);
+        pairs[pair_count].client = client;
+        pairs[pair_count++].server = server;
         return;
     }
     server = socket(server_address->ai_family, SOCK_STREAM, 0);
@@ -162,6 +173,9 @@ static int pass(int to, Queue* queue) {
     return 1;
 }
 
+/* Whether the bytes of the pair go through now. */
+static int passes(const Pair* pair) { return !is_held(pair) && (mode == forwarding || mode == holding); }
+
 static void answer(const char* text) {
     printf("%s\n", text);
     fflush(stdout);
@@ -176,6 +190,14 @@ static int obey(void) {
         mode = forwarding;
     } else if (strncmp(line, "mute", 4) == 0) {
         mode = muted;
+    } else if (strncmp(line, "hold", 4) == 0) {
+        mode = holding;
+    } else if (strncmp(line, "held", 4) == 0) {
+        int held = 0, at;
+        for (at = 0; at < pair_count; ++at) held += is_held(&pairs[at]);
+        printf("%d\n", held);
+        fflush(stdout);
+        return 1;
     } else if (strncmp(line, "down", 4) == 0) {
         close_all();
         mode = down;
@@ -212,12 +234,13 @@ int main(int argc, char** argv) {
         watched[count++] = (struct pollfd){.fd = listener, .events = POLLIN};
         for (at = 0; at < pair_count; ++at) {
             const Pair* pair = &pairs[at];
-            const short reading = mode == forwarding ? POLLIN : 0;
+            const int passing = passes(pair);
+            const short reading = passing ? POLLIN : 0;
             const Queue* queues[2] = {&pair->to_client, &pair->to_server};
             int side;
             watched[count++] = (struct pollfd){.fd = pair->client, .events = reading};
             watched[count++] = (struct pollfd){.fd = pair->server, .events = reading};
-            for (side = 0; side < 2 && mode == forwarding; ++side) {
+            for (side = 0; side < 2 && passing; ++side) {
                 if (queues[side]->count == 0) continue;
                 if (soonest < 0 || queues[side]->chunks[queues[side]->first]->due_ms < soonest)
                     soonest = queues[side]->chunks[queues[side]->first]->due_ms;
@@ -228,7 +251,7 @@ int main(int argc, char** argv) {
         if ((watched[0].revents & (POLLIN | POLLHUP)) != 0 && !obey()) break;
         for (at = pair_count; at-- > 0;) {
             const int open =
-                mode != forwarding
+                !passes(&pairs[at])
                 || (((watched[2 + 2 * at].revents & (POLLIN | POLLHUP)) == 0
                      || take(pairs[at].client, &pairs[at].to_server))
                     && ((watched[3 + 2 * at].revents & (POLLIN | POLLHUP)) == 0

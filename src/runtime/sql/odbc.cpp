@@ -205,6 +205,11 @@ public:
     Canceller(const Canceller&) = delete;
     Canceller& operator=(const Canceller&) = delete;
 
+    bool is_busy() const {
+        const std::lock_guard lock{requests_->mutex};
+        return requests_->wanted != nullptr || requests_->cancelling != nullptr;
+    }
+
     void cancel(std::shared_ptr<Handle> statement) {
         const std::lock_guard lock{requests_->mutex};
         if (requests_->cancelling != nullptr) return;  // a cancel is under way, or held by the server
@@ -228,11 +233,17 @@ private:
             if (requests.closing) return;
             requests.cancelling = std::move(requests.wanted);
             lock.unlock();
-            SQLCancel(*requests.cancelling);
+            if (in_flight.fetch_add(1) < most_in_flight) SQLCancel(*requests.cancelling);
+            --in_flight;
             lock.lock();
             requests.cancelling = nullptr;
         }
     }
+
+    // Cancels that a server holds are few at a time in the process, each with its thread and socket: past them, a
+    // call is freed by the watch alone.
+    static constexpr int most_in_flight = 4;
+    static inline std::atomic<int> in_flight{0};
 
     std::shared_ptr<Requests> requests_ = std::make_shared<Requests>();
     std::thread thread_;  // last, so that it starts once the rest is ready
@@ -272,9 +283,14 @@ public:
             call_ = Call_{.number = call_.number + 1, .started = Clock::now(), .statement = std::move(statement)};
         }
         const SQLRETURN status = call();
-        const std::lock_guard lock{mutex_};
-        call_.started.reset();
-        call_.statement = nullptr;
+        std::optional<Clock::time_point> cancelled;
+        {
+            const std::lock_guard lock{mutex_};
+            cancelled = call_.cancelled;
+            call_.started.reset();
+            call_.statement = nullptr;
+        }
+        if (cancelled) await_cancel(*cancelled + after_cancel);
         return status;
     }
 
@@ -285,6 +301,8 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds after_cancel{500};  // a host that asks to stop is not held longer
+
     struct Call_ {
         unsigned number = 0;
         std::optional<Clock::time_point> started;
@@ -303,7 +321,6 @@ private:
             // A cancel stops a statement; a commit, whose outcome is then asked, waits for its answer within the
             // bounds.
             if (connection_.is_cancelled() && call_.statement != nullptr) {
-                constexpr std::chrono::milliseconds after_cancel{500};  // a host that asks to stop is not held longer
                 if (!call_.cancelled) {
                     canceller_.cancel(call_.statement);
                     call_.cancelled = now;
@@ -326,6 +343,14 @@ private:
                 asking = std::async(std::launch::async, server_answers_);
             }
         }
+    }
+
+    // A cancel that reached the server after the call ended would stop a later statement instead: a connection whose
+    // cancel has not returned by `until` is left.
+    void await_cancel(Clock::time_point until) {
+        while (canceller_.is_busy() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::lock_guard lock{mutex_};
+        if (canceller_.is_busy()) free("");
     }
 
     // Whether the call has heard nothing for the quiet bound, since it started and since the server was last asked.
