@@ -311,23 +311,25 @@ private:
         Clock::time_point asked;  // when the server was last asked whether it is there
     };
 
+    // A question to the server that is under way when the connection closes is waited for, within the login's bound.
     void serve() {
         std::unique_lock lock{mutex_};
         std::future<bool> asking;
         unsigned asked_for = 0;
         while (!tick_.wait_for(lock, std::chrono::milliseconds(100), [this] { return closing_; })) {
-            if (!call_.started || socket_ < 0 || freed_) continue;
+            if (!call_.started || freed_) continue;
             const Clock::time_point now = Clock::now();
             // A cancel stops a statement; a commit, whose outcome is then asked, waits for its answer within the
-            // bounds.
+            // bounds. Without the socket, only the driver's cancel and bounds can.
             if (connection_.is_cancelled() && call_.statement != nullptr) {
                 if (!call_.cancelled) {
                     canceller_.cancel(call_.statement);
                     call_.cancelled = now;
                 }
-                if (now - *call_.cancelled >= after_cancel) free("");
+                if (socket_ >= 0 && now - *call_.cancelled >= after_cancel) free("");
                 continue;
             }
+            if (socket_ < 0) continue;
             if (asking.valid()) {
                 if (asking.wait_for(std::chrono::seconds{0}) != std::future_status::ready) continue;
                 const bool answers = asking.get();
