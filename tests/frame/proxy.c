@@ -6,7 +6,7 @@
  * a line from its standard input, and answers each with "ok" once it holds:
  *
  *     forward     passes the bytes both ways, each chunk DELAY_MS after it came (0 at the start, or as given)
- *     delay MS    the same, each chunk MS milliseconds late
+ *     delay MS    the same, each chunk MS milliseconds late (a delay may have a fraction: 1.25)
  *     mute        accepts connections and passes nothing more, either way: a server that never answers
  *     hold        passes the bytes of the connections under way, and accepts new ones and never answers them
  *     down        closes every connection, and resets new ones as they come: a server that is down
@@ -15,12 +15,13 @@
  *
  * It ends when its standard input does. */
 
-#define _POSIX_C_SOURCE 200809L
+#define _GNU_SOURCE /* ppoll, which waits to the microsecond */
 
 #include <arpa/inet.h>
 #include <errno.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -34,7 +35,7 @@ enum { most_pairs = 64, chunk_size = 16384, most_chunks = 256 };
 
 /* The bytes that came from one side, waiting until they are due on the other. */
 typedef struct {
-    long long due_ms;
+    long long due_us;
     size_t size;
     size_t sent;
     char bytes[chunk_size];
@@ -60,13 +61,16 @@ static int listener = -1;
 static unsigned short port;
 static struct addrinfo* server_address;
 static Mode mode = forwarding;
-static long long delay_ms;
+static long long delay_us;
 
-static long long now_ms(void) {
+static long long now_us(void) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
 }
+
+/* A delay in milliseconds, which may have a fraction. */
+static long long microseconds_in(const char* milliseconds) { return (long long)(strtod(milliseconds, NULL) * 1000); }
 
 static void empty(Queue* queue) {
     while (queue->count > 0) {
@@ -114,6 +118,7 @@ static void reset(int connection) {
 
 static void accept_one(void) {
     const int client = accept(listener, NULL, NULL);
+    const int yes = 1;
     int server = -1;
     if (client < 0) return;
     if (mode == down || pair_count == most_pairs) {
@@ -132,6 +137,9 @@ static void accept_one(void) {
         if (server >= 0) close(server);
         return;
     }
+    /* Each chunk goes as it is due, as over a wire, and not when the one before it is acknowledged. */
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     memset(&pairs[pair_count], 0, sizeof pairs[pair_count]);
     pairs[pair_count].client = client;
     pairs[pair_count].server = server;
@@ -151,7 +159,7 @@ static int take(int from, Queue* queue) {
     }
     chunk->size = (size_t)size;
     chunk->sent = 0;
-    chunk->due_ms = now_ms() + delay_ms;
+    chunk->due_us = now_us() + delay_us;
     queue->chunks[(queue->first + queue->count++) % most_chunks] = chunk;
     return 1;
 }
@@ -161,7 +169,7 @@ static int pass(int to, Queue* queue) {
     while (queue->count > 0) {
         Chunk* chunk = queue->chunks[queue->first];
         ssize_t sent;
-        if (chunk->due_ms > now_ms()) return 1;
+        if (chunk->due_us > now_us()) return 1;
         sent = send(to, chunk->bytes + chunk->sent, chunk->size - chunk->sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) return errno == EAGAIN || errno == EINTR;
         chunk->sent += (size_t)sent;
@@ -186,7 +194,7 @@ static int obey(void) {
     char line[64];
     if (fgets(line, sizeof line, stdin) == NULL) return 0;
     if (strncmp(line, "forward", 7) == 0 || strncmp(line, "delay", 5) == 0) {
-        if (line[0] == 'd') delay_ms = atoll(line + 5);
+        if (line[0] == 'd') delay_us = microseconds_in(line + 5);
         mode = forwarding;
     } else if (strncmp(line, "mute", 4) == 0) {
         mode = muted;
@@ -217,7 +225,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: kavro_test_proxy HOST PORT [DELAY_MS]\n");
         return 2;
     }
-    if (argc > 3) delay_ms = atoll(argv[3]);
+    if (argc > 3) delay_us = microseconds_in(argv[3]);
     signal(SIGPIPE, SIG_IGN);
     if (listen_on_loopback() != 0) {
         perror("kavro_test_proxy");
@@ -242,11 +250,15 @@ int main(int argc, char** argv) {
             watched[count++] = (struct pollfd){.fd = pair->server, .events = reading};
             for (side = 0; side < 2 && passing; ++side) {
                 if (queues[side]->count == 0) continue;
-                if (soonest < 0 || queues[side]->chunks[queues[side]->first]->due_ms < soonest)
-                    soonest = queues[side]->chunks[queues[side]->first]->due_ms;
+                if (soonest < 0 || queues[side]->chunks[queues[side]->first]->due_us < soonest)
+                    soonest = queues[side]->chunks[queues[side]->first]->due_us;
             }
         }
-        poll(watched, (nfds_t)count, soonest < 0 ? 1000 : (int)(soonest > now_ms() ? soonest - now_ms() : 0) + 1);
+        {
+            const long long wait_us = soonest < 0 ? 1000000 : soonest > now_us() ? soonest - now_us() : 0;
+            const struct timespec wait = {(time_t)(wait_us / 1000000), (long)(wait_us % 1000000) * 1000};
+            ppoll(watched, (nfds_t)count, &wait, NULL);
+        }
 
         if ((watched[0].revents & (POLLIN | POLLHUP)) != 0 && !obey()) break;
         for (at = pair_count; at-- > 0;) {
