@@ -118,26 +118,6 @@ TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {
     }
 }
 
-// A batch that the values' limit fills before its rows' (here 3 rows of 3 values) goes in one insert, and what is left
-// at the end in inserts of fewer rows; every row is stored, in order.
-TEST(Database, SendsAFullBatchInOneInsert) {
-    Database db{std::make_unique<BatchingConnection>(connect(":memory:", Opening::create_if_missing), 9)};
-    db.create(MlqRow::table());
-    const long before = db.round_trips();
-    {
-        Transaction transaction{db};
-        for (int row = 1; row <= 8; ++row)
-            db.insert(MlqRow{.empleado = std::to_string(row), .valor = row + 0.5, .apellido = joined("A", row)});
-        transaction.commit();
-    }
-    EXPECT_EQ(db.round_trips() - before, 1 + 3 + 1);  // the begin, inserts of 3, 3 and 2 rows, the commit
-    const auto stored =
-        db.query<std::string, double, std::string>("SELECT EMPLEADO, VALOR, APELLIDO FROM MLQ ORDER BY CNSMLQ");
-    ASSERT_EQ(stored.size(), 8U);
-    for (int row = 1; row <= 8; ++row)
-        EXPECT_EQ(stored[row - 1], std::make_tuple(std::to_string(row), row + 0.5, joined("A", row)));
-}
-
 // A server keeps no NUL in a text: a row that holds one is refused in the same words whether it goes alone or in a
 // batch's COPY, and nothing of the transaction is stored.
 TEST(Database, RefusesATextWithANulOnAServerAloneOrInABatch) {

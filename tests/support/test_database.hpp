@@ -13,11 +13,9 @@ class BatchingConnection : public Connection {
 public:
     static constexpr std::size_t rows_per_insert = 4;
 
-    // At most `values_per_insert` values in an insert, as a server's driver limits them.
-    explicit BatchingConnection(std::unique_ptr<Connection> sqlite, std::size_t values_per_insert = 999)
+    explicit BatchingConnection(std::unique_ptr<Connection> sqlite)
         : sqlite_{std::move(sqlite)}, dialect_{sqlite_->dialect()} {
         dialect_.rows_per_insert = rows_per_insert;
-        dialect_.values_per_statement = values_per_insert;
     }
 
     const Dialect& dialect() const override { return dialect_; }

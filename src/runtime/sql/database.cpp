@@ -251,13 +251,12 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
 std::size_t Database::rows_per_insert(std::string_view bound) const {
     const Dialect& dialect = connection_->dialect();
     const auto width = static_cast<std::size_t>(std::ranges::count(bound, '?'));
-    return std::clamp<std::size_t>(dialect.values_per_statement / std::max<std::size_t>(width, 1), 1,
-                                   dialect.rows_per_insert);
+    return std::bit_floor(std::clamp<std::size_t>(dialect.values_per_statement / std::max<std::size_t>(width, 1), 1,
+                                                  dialect.rows_per_insert));
 }
 
-// A batch goes in one COPY where the database takes one, else a full one in one insert of as many rows as the limits
-// allow, and one that is not full in as few inserts as there are bits in its number of rows, so that a table has few
-// statements to keep.
+// A batch goes in one COPY where the database takes one, else in as few inserts as there are bits in its number of
+// rows, so that a table has few statements to keep.
 void Database::send_batch(const Table& table) {
     auto& batched = prepared_->batched;
     const auto found = std::ranges::find(batched, &table);
@@ -275,9 +274,8 @@ void Database::send_batch(const Table& table) {
     SqlValues values(batch->values.size(), SqlValue{0L});
     std::ranges::transform(batch->values, values.begin(), to_bind);
     const std::size_t width = values.size() / batch->rows;
-    const std::size_t full = rows_per_insert(batch->bound);
     for (std::size_t sent = 0; sent < batch->rows;) {
-        const std::size_t rows = batch->rows - sent == full ? full : std::bit_floor(batch->rows - sent);
+        const std::size_t rows = std::bit_floor(batch->rows - sent);
         try {
             send_rows(table, batch->bound, std::span{values}.subspan(sent * width, rows * width), rows);
         } catch (const SqlFailure& failure) {
