@@ -192,6 +192,11 @@ inline UntoldCommit untold_after(std::string_view reason) {
 // Returns when the commit was made after all.
 void settle_failed_commit(std::string_view reason, bool answered, const std::optional<std::string>& told);
 
+// Whether the library, whose code a thread of its own runs, stays loaded however long that thread outlives its
+// connection and the host's use of the library: a request to a server that does not answer may hold it for ever.
+// Once asked, the library is never unloaded.
+bool keeps_library_loaded() noexcept;
+
 // A server's message as one line, with each of the passwords put out of sight.
 std::string without_passwords(std::string_view message, const std::vector<std::string>& passwords);
 

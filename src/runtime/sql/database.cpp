@@ -1,5 +1,8 @@
 #include "runtime/sql/database.hpp"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <bit>
 #include <cctype>
@@ -523,6 +526,22 @@ std::unique_ptr<Connection> connect(const std::string& location, Opening opening
             "that is not a file; for a server, give a postgresql:// address, or odbc: and a connection string"};
     }
     return connect_sqlite(location, opening);
+}
+
+bool keeps_library_loaded() noexcept {
+    static const bool kept = [] {
+        Dl_info library{};
+        link_map* loaded = nullptr;
+        if (dladdr1(reinterpret_cast<void*>(&keeps_library_loaded), &library, reinterpret_cast<void**>(&loaded),
+                    RTLD_DL_LINKMAP)
+                == 0
+            || loaded == nullptr)
+            return false;
+        // The program itself, which has no name here, is never unloaded; a library is kept by a reference that is
+        // never let go.
+        return *loaded->l_name == '\0' || dlopen(loaded->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    }();
+    return kept;
 }
 
 }  // namespace kavro

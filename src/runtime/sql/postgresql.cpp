@@ -6,9 +6,7 @@
 // whatever the statement compares them with. A select sent ahead goes in libpq's pipeline mode, each with a mark of
 // its own, so that the server answers it while the run goes on and a failure stops nothing else in the pipeline.
 
-#include <dlfcn.h>
 #include <libpq-fe.h>
-#include <link.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -564,7 +562,7 @@ private:
     // socket: past them, a wait that is given up only leaves its connection.
     void send_cancel() noexcept {
         constexpr int most_in_flight = 4;
-        if (cancels_in_flight.fetch_add(1) >= most_in_flight || !keeps_code_loaded()) {
+        if (cancels_in_flight.fetch_add(1) >= most_in_flight || !keeps_library_loaded()) {
             --cancels_in_flight;
             return;
         }
@@ -584,24 +582,6 @@ private:
             PQfreeCancel(cancel);
             --cancels_in_flight;
         }
-    }
-
-    // A request may outlive the connection and the host's use of the library, so the library, whose code the thread
-    // runs, stays loaded once one has gone.
-    static bool keeps_code_loaded() noexcept {
-        static const bool kept = [] {
-            Dl_info library{};
-            link_map* loaded = nullptr;
-            if (dladdr1(reinterpret_cast<void*>(&connect_postgresql), &library, reinterpret_cast<void**>(&loaded),
-                        RTLD_DL_LINKMAP)
-                    == 0
-                || loaded == nullptr)
-                return false;
-            // The program itself, which has no name here, is never unloaded; a library is kept by a reference that is
-            // never let go.
-            return *loaded->l_name == '\0' || dlopen(loaded->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
-        }();
-        return kept;
     }
 
     // A cancel that reached the server after the answer came would stop a later statement instead: a connection
