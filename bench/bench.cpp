@@ -1,11 +1,13 @@
 // Times the liquidation of a large company on several databases side by side, in alternating turns.
 //
-//     kavro_bench [--turns N] [--delay MS] [--on LOCATION]... EMPLOYEES...
+//     kavro_bench [--turns N] [--delay MS] [--on VARIABLE]... EMPLOYEES...
 //
-// A location is "sqlite", a postgresql:// address, or odbc: and a connection string; without one, the server that
-// KAVRO_DB names, or SQLite where it names none. With a delay, each server is measured again through a proxy that
-// holds every chunk of bytes that much on its way, either way. A turn runs each size on each database once, one after
-// the other, and the table gives the medians of the turns, with the lowest and the highest where they differ.
+// Each VARIABLE is the name of one in the environment that holds a database's location, as KAVRO_DB does for the
+// console: a postgresql:// address, or odbc: and a connection string, which may hold a password and so stays out of
+// the list of processes; SQLite where it is empty, and "sqlite" is SQLite itself. Without one, KAVRO_DB. With a delay,
+// each server is measured again through a proxy that holds every chunk of bytes that much on its way, either way. A
+// turn runs each size on each database once, one after the other, and the table gives the medians of the turns, with
+// the lowest and the highest where they differ.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,19 +60,18 @@ const Figure figures[] = {
     {"  run over it", 2, [](const Compared& c) { return c.run.seconds / c.run.insert_floor; }},
     {"read+write floor s", 3, [](const Compared& c) { return c.run.whole_floor; }},
     {"  run over it", 2, [](const Compared& c) { return c.run.seconds / c.run.whole_floor; }},
-    {"run over SQLite's",
-     2,
+    {"run over SQLite's", 2,
      [](const Compared& c) { return c.sqlite != nullptr ? c.run.seconds / c.sqlite->seconds : none; }},
-    {"run over no distance",
-     2,
+    {"run over no distance", 2,
      [](const Compared& c) { return c.direct != nullptr ? c.run.seconds / c.direct->seconds : none; }},
     {"statements an employee", 1, [](const Compared& c) { return c.run.statements; }},
     {"round trips an employee", 2, [](const Compared& c) { return c.run.round_trips; }},
     {"peak MB", 1, [](const Compared& c) { return c.run.megabytes; }},
 };
 
-// A run alone in a process that starts as this one did, which prints what it measured as one line. So its peak memory
-// is what a bench of it alone would show, and no earlier run has left anything in it.
+// A run alone in a process that starts as this one did, which takes its location in KAVRO_DB and prints what it
+// measured as one line. So its peak memory is what a bench of it alone would show, and no earlier run has left anything
+// in it.
 constexpr const char* alone = "--alone";
 
 void measure_alone(const Target& target, int employees) {
@@ -90,7 +91,8 @@ Measured measured_alone(const Target& target, int employees) {
         dup2(ends[1], STDOUT_FILENO);
         close(ends[0]);
         close(ends[1]);
-        execl("/proc/self/exe", "kavro_bench", alone, target.location.c_str(), target.delay_ms.c_str(), size.c_str(),
+        setenv("KAVRO_DB", target.location.c_str(), 1);
+        execl("/proc/self/exe", "kavro_bench", alone, target.delay_ms.c_str(), size.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -105,7 +107,8 @@ Measured measured_alone(const Target& target, int employees) {
     if (answer != nullptr) std::fclose(answer);
     int status = 1;
     if (child > 0) waitpid(child, &status, 0);
-    if (!told || status != 0) throw Failure{joined("the run of ", employees, " employees on ", target.name(), " failed")};
+    if (!told || status != 0)
+        throw Failure{joined("the run of ", employees, " employees on ", target.name(), " failed")};
     return m;
 }
 
@@ -161,7 +164,8 @@ std::vector<std::string> row_of(const Settings& settings, const Turns& turns, in
     for (std::size_t at = 0; at < settings.targets.size(); ++at) {
         std::vector<double> values;
         for (const auto& turn : turns) {
-            values.push_back(figure.of({turn[at], sqlite_of(settings, turn, at), direct_of(settings, turn, at), employees}));
+            values.push_back(
+                figure.of({turn[at], sqlite_of(settings, turn, at), direct_of(settings, turn, at), employees}));
         }
         row.push_back(cell(values, figure.decimals));
     }
@@ -183,11 +187,17 @@ void print(const Settings& settings, const Turns& turns, int employees) {
     }
     for (const auto& row : rows) {
         std::printf("%-*s", static_cast<int>(widths[0]), row[0].c_str());
-        for (std::size_t at = 1; at < row.size(); ++at) std::printf("  %*s", static_cast<int>(widths[at]), row[at].c_str());
+        for (std::size_t at = 1; at < row.size(); ++at)
+            std::printf("  %*s", static_cast<int>(widths[at]), row[at].c_str());
         std::printf("\n");
     }
     std::printf("\n");
     std::fflush(stdout);
+}
+
+std::string location_in(const char* variable) {
+    const char* location = std::getenv(variable);
+    return location != nullptr ? location : "";
 }
 
 bool is_number(const std::string& text) {
@@ -208,18 +218,20 @@ Settings settings_of(int argc, char** argv) {
         } else if (word == "--delay" && has_value) {
             delay_ms = argv[++at];
         } else if (word == "--on" && has_value) {
-            const std::string location = argv[++at];
-            locations.push_back(location == "sqlite" ? "" : location);
+            const std::string variable = argv[++at];
+            if (variable != "sqlite" && std::getenv(variable.c_str()) == nullptr)
+                throw Failure{joined(variable, " is not set")};
+            locations.push_back(variable == "sqlite" ? "" : location_in(variable.c_str()));
         } else if (std::atoi(word.c_str()) > 0) {
             settings.sizes.push_back(std::atoi(word.c_str()));
         } else {
-            throw Failure{joined("usage: kavro_bench [--turns N] [--delay MS] [--on LOCATION]... EMPLOYEES...; ", word,
+            throw Failure{joined("usage: kavro_bench [--turns N] [--delay MS] [--on VARIABLE]... EMPLOYEES...; ", word,
                                  " is not one of them")};
         }
     }
     if (settings.turns < 1) throw Failure{"--turns takes a number of turns, 1 or more"};
     if (!delay_ms.empty() && !is_number(delay_ms)) throw Failure{"--delay takes milliseconds, 0 or more"};
-    if (locations.empty()) locations.emplace_back(std::getenv("KAVRO_DB") != nullptr ? std::getenv("KAVRO_DB") : "");
+    if (locations.empty()) locations.push_back(location_in("KAVRO_DB"));
     for (const std::string& location : locations) {
         settings.targets.push_back({location, ""});
         if (!location.empty() && !delay_ms.empty()) settings.targets.push_back({location, delay_ms});
@@ -232,8 +244,8 @@ Settings settings_of(int argc, char** argv) {
 
 int main(int argc, char** argv) try {
     using namespace kavro::bench;
-    if (argc == 5 && std::string{argv[1]} == alone) {
-        measure_alone({argv[2], argv[3]}, std::atoi(argv[4]));
+    if (argc == 4 && std::string{argv[1]} == alone) {
+        measure_alone({location_in("KAVRO_DB"), argv[2]}, std::atoi(argv[3]));
         return 0;
     }
     const Settings settings = settings_of(argc, argv);

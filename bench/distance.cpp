@@ -26,8 +26,9 @@ struct Moved {
 
 bool is_key(std::string_view pair, std::string_view key) {
     return pair.size() > key.size() && pair[key.size()] == '='
-        && std::equal(key.begin(), key.end(), pair.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        && std::equal(key.begin(), key.end(), pair.begin(), [](char wanted, char given) {
+               return std::tolower(static_cast<unsigned char>(given)) == wanted;
+           });
 }
 
 // postgresql://[user[:password]@]host[:port][/database][?settings]
