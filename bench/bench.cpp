@@ -64,6 +64,14 @@ const Figure figures[] = {
      [](const Compared& c) { return c.sqlite != nullptr ? c.run.seconds / c.sqlite->seconds : none; }},
     {"run over no distance", 2,
      [](const Compared& c) { return c.direct != nullptr ? c.run.seconds / c.direct->seconds : none; }},
+    // What the distance cost, in round trips of it: those that the driver makes beyond the statements that the run
+    // sends show here, where they are not counted.
+    {"  in round trips an employee", 2,
+     [](const Compared& c) {
+         if (c.direct == nullptr) return none;
+         return (c.run.seconds - c.direct->seconds) / (c.run.round_trip_ms - c.direct->round_trip_ms) * 1000
+              / c.employees;
+     }},
     {"statements an employee", 1, [](const Compared& c) { return c.run.statements; }},
     {"round trips an employee", 2, [](const Compared& c) { return c.run.round_trips; }},
     {"peak MB", 1, [](const Compared& c) { return c.run.megabytes; }},
