@@ -57,16 +57,16 @@ const Figure figures[] = {
     {"the server's own s", 2, [](const Compared& c) { return c.run.server_seconds; }},
     {"a round trip ms", 3, [](const Compared& c) { return c.run.round_trip_ms; }},
     {"insert floor s", 3, [](const Compared& c) { return c.run.insert_floor; }},
-    {"  run over it", 2, [](const Compared& c) { return c.run.seconds / c.run.insert_floor; }},
+    {"run over the insert floor", 2, [](const Compared& c) { return c.run.seconds / c.run.insert_floor; }},
     {"read+write floor s", 3, [](const Compared& c) { return c.run.whole_floor; }},
-    {"  run over it", 2, [](const Compared& c) { return c.run.seconds / c.run.whole_floor; }},
+    {"run over read+write", 2, [](const Compared& c) { return c.run.seconds / c.run.whole_floor; }},
     {"run over SQLite's", 2,
      [](const Compared& c) { return c.sqlite != nullptr ? c.run.seconds / c.sqlite->seconds : none; }},
     {"run over no distance", 2,
      [](const Compared& c) { return c.direct != nullptr ? c.run.seconds / c.direct->seconds : none; }},
     // What the distance cost, in round trips of it: those that the driver makes beyond the statements that the run
     // sends show here, where they are not counted.
-    {"  in round trips an employee", 2,
+    {"the distance's round trips an employee", 2,
      [](const Compared& c) {
          if (c.direct == nullptr) return none;
          return (c.run.seconds - c.direct->seconds) / (c.run.round_trip_ms - c.direct->round_trip_ms) * 1000
