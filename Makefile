@@ -5,7 +5,7 @@
 #   make test         every test; TYPE=Sanitized runs them under AddressSanitizer and UBSan, TYPE=Quick unoptimised
 #   make test-server  the same tests on a throw-away PostgreSQL, through ODBC and through libpq
 #   make bench        speed and memory; N=100000 for another size, DB=postgresql://... or DB=odbc:... for a server,
-#                     TURNS=3 for the medians of three alternating turns, DELAY_MS=2.5 for a server at a distance too
+#                     TURNS=3 for the medians of three alternating turns, DELAY_MS=1 for each server at a distance too
 #   make bench-server the same on SQLite and on a throw-away PostgreSQL, through ODBC and through libpq, side by side
 #   make format, make check-format, make tidy, make clean
 

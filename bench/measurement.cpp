@@ -185,15 +185,15 @@ double round_trip_ms(Database& db) {
     return trips[10];
 }
 
-// What the server has spent executing statements in this database, all its sessions together, in seconds. A session
-// adds what it spent to the statistics when it goes idle, and at once when told to.
+// What the server has spent executing statements in this database, all its connections together, in seconds. A
+// connection adds what it spent to the statistics when it goes idle, and at once when told to.
 double server_busy_seconds(Database& db) {
     db.execute_script("SELECT pg_stat_force_next_flush()");
     return db.value<double>("SELECT active_time FROM pg_stat_database WHERE datname = current_database()") / 1000;
 }
 
-// The sessions that made the company add what they spent as they end, which they are given a few seconds to do.
-void wait_for_other_sessions(Database& db) {
+// The connections that made the company add what they spent as they end, which they are given a few seconds to do.
+void wait_for_other_connections(Database& db) {
     for (int tries = 0; tries < 100; ++tries) {
         const int others = db.value<int>(
             "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
@@ -229,7 +229,7 @@ Measured measure(const Target& target, int employees) {
     measured.round_trip_ms = not_measured;
     if (scratch.on_server()) {
         measured.round_trip_ms = round_trip_ms(*db);
-        wait_for_other_sessions(*db);
+        wait_for_other_connections(*db);
         server_before = server_busy_seconds(*db);
     }
     const long statements = db->statements_run();
