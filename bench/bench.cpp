@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,16 +78,14 @@ const Figure figures[] = {
     {"peak MB", 1, [](const Compared& c) { return c.run.megabytes; }},
 };
 
-// A run alone in a process that starts as this one did, which takes its location in KAVRO_DB and prints what it
-// measured as one line. So its peak memory is what a bench of it alone would show, and no earlier run has left anything
-// in it.
+// A run alone in a process that starts as this one did, which takes its location in KAVRO_DB and writes what it
+// measured to its standard output, as it is in memory. So its peak memory is what a bench of it alone would show, and
+// no earlier run has left anything in it.
 constexpr const char* alone = "--alone";
 
 void measure_alone(const Target& target, int employees) {
-    const Measured m = measure(target, employees);
-    std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", m.movements, m.seconds, m.cpu_seconds,
-                m.server_seconds, m.round_trip_ms, m.megabytes, m.statements, m.round_trips, m.insert_floor,
-                m.whole_floor);
+    const Measured measured = measure(target, employees);
+    std::fwrite(&measured, sizeof measured, 1, stdout);
 }
 
 Measured measured_alone(const Target& target, int employees) {
@@ -106,18 +105,14 @@ Measured measured_alone(const Target& target, int employees) {
     }
     close(ends[1]);
     FILE* answer = fdopen(ends[0], "r");
-    Measured m{};
-    const bool told = child > 0 && answer != nullptr
-                   && std::fscanf(answer, "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &m.movements, &m.seconds,
-                                  &m.cpu_seconds, &m.server_seconds, &m.round_trip_ms, &m.megabytes, &m.statements,
-                                  &m.round_trips, &m.insert_floor, &m.whole_floor)
-                          == 10;
+    Measured measured{};
+    const bool told = child > 0 && answer != nullptr && std::fread(&measured, sizeof measured, 1, answer) == 1;
     if (answer != nullptr) std::fclose(answer);
     int status = 1;
     if (child > 0) waitpid(child, &status, 0);
     if (!told || status != 0)
         throw Failure{joined("the run of ", employees, " employees on ", target.name(), " failed")};
-    return m;
+    return measured;
 }
 
 // The turns' runs of one size, by target.
