@@ -6,11 +6,13 @@
 
 #include "runtime/pictures.hpp"
 #include "runtime/sql/database.hpp"
+#include "runtime/text.hpp"
 
 namespace kavro::bench {
 namespace {
 
 constexpr const char* proxy_host = "127.0.0.1";
+constexpr std::string_view odbc_prefix = "odbc:";
 
 bool is_key(std::string_view pair, std::string_view key) {
     return pair.size() > key.size() && pair[key.size()] == '='
@@ -34,10 +36,9 @@ ServerLocation address_taken_apart(const std::string& address) {
 
 // odbc:Key=value;Key=value..., whose server is `Server` and `Port`.
 ServerLocation connection_string_taken_apart(const std::string& location) {
-    constexpr std::string_view odbc = "odbc:";
     ServerLocation server{"", "5432", "", ""};
-    std::string moved{odbc};
-    std::string_view rest = std::string_view{location}.substr(odbc.size());
+    std::string moved = location.substr(0, odbc_prefix.size());
+    std::string_view rest = std::string_view{location}.substr(odbc_prefix.size());
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find(';'), rest.size());
         const std::string_view pair = rest.substr(0, end);
@@ -56,8 +57,12 @@ ServerLocation connection_string_taken_apart(const std::string& location) {
 
 }  // namespace
 
+bool is_odbc(const std::string& location) {
+    return equal_ignoring_case(left(location, odbc_prefix.size()), odbc_prefix);
+}
+
 ServerLocation taken_apart(const std::string& location) {
-    return location.starts_with("odbc:") ? connection_string_taken_apart(location) : address_taken_apart(location);
+    return is_odbc(location) ? connection_string_taken_apart(location) : address_taken_apart(location);
 }
 
 Distance::Distance(const std::string& location, const std::string& delay_ms) {

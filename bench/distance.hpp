@@ -17,6 +17,9 @@ struct ServerLocation {
     std::string to_loopback(const std::string& other_port) const { return before_port + other_port + after_port; }
 };
 
+// Whether the location is odbc: and a connection string, which the engine reads in any case.
+bool is_odbc(const std::string& location);
+
 ServerLocation taken_apart(const std::string& location);
 
 // A server put at a distance: the tests' delaying proxy stands between the bench and the server, and holds each chunk

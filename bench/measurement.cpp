@@ -208,7 +208,7 @@ constexpr double not_measured = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 std::string Target::name() const {
-    const std::string back_end = !on_server() ? "SQLite" : location.starts_with("odbc:") ? "ODBC" : "libpq";
+    const std::string back_end = !on_server() ? "SQLite" : is_odbc(location) ? "ODBC" : "libpq";
     return at_a_distance() ? joined(back_end, " at ", delay_ms, " ms") : back_end;
 }
 

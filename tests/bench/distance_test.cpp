@@ -24,6 +24,7 @@ TEST(BenchDistance, TakesTheServerOutOfEachKindOfLocation) {
          "odbc:Driver=PostgreSQL Unicode;Database=payroll;UID=kavro;PWD=x=y;Server=127.0.0.1;Port=7"},
         {"odbc:Driver=PostgreSQL;Servername=db;Database=payroll;", "db", "5432",
          "odbc:Driver=PostgreSQL;Database=payroll;Server=127.0.0.1;Port=7"},
+        {"ODBC:Driver=PostgreSQL;Server=db;Port=6000", "db", "6000", "ODBC:Driver=PostgreSQL;Server=127.0.0.1;Port=7"},
     };
     for (const Taken& taken : cases) {
         const ServerLocation server = taken_apart(taken.location);
