@@ -47,9 +47,10 @@ test-server: everything
 	@scripts/install-packages $(SERVER_PACKAGES)
 	scripts/with-postgresql bash -c '$(CTEST) && KAVRO_TEST_SERVER=$$KAVRO_TEST_POSTGRESQL $(CTEST)'
 
+# The shell takes DB's location from its environment, so that a password in it is not written into its command line.
 bench: configure
 	@cmake --build $(BUILD) --target kavro_bench
-	@$(if $(DB),KAVRO_DB='$(DB)',KAVRO_DB=) $(BENCH) $(N)
+	@$(if $(DB),KAVRO_DB="$$DB",KAVRO_DB=) $(BENCH) $(N)
 
 bench-server: configure
 	@scripts/install-packages $(SERVER_PACKAGES)
