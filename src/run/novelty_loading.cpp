@@ -120,11 +120,9 @@ private:
     using Novelties = std::unordered_map<std::string, PeriodNovelties>;
 
     bool read_novelties_of(std::span<const std::string> employees, Novelties& novelties, RowBudget& budget) {
-        std::string list;
         SqlValues values;
-        const std::string clauses =
-            joined("WHERE ", db.one_of("EMPLEADO", employees, values, list),
-                   " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?");
+        const std::string clauses = "WHERE EMPLEADO IN " + list_of(employees, values)
+                                  + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?";
         values.insert(values.end(), {glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd});
         bool all_owned = true;
         db.each<NvnRow>(clauses, values, [&](NvnRow& nvn) {

@@ -77,10 +77,9 @@ std::optional<std::vector<Row>> rows_from_block(Context& ctx, std::string_view e
         if (column.empty()) return std::nullopt;
         using Parts = std::unordered_map<std::string, std::vector<Row>>;
         const auto read = [&](std::span<const std::string> codes, Parts& parts, RowBudget& budget) {
-            std::string list;
             SqlValues values;
             const std::string clauses =
-                joined("WHERE ", ctx.db.one_of(column, codes, values, list), Row::table().order_by());
+                joined("WHERE ", column, " IN ", list_of(codes, values), Row::table().order_by());
             bool all_owned = true;
             ctx.db.each<Row>(clauses, values, [&](Row& row) {
                 if (!all_owned || !budget.keeps()) return;
@@ -109,11 +108,9 @@ struct NamedInBlock {
 
 // The keys that these employees' novelties of the period name in N_PRESTAMO, a blank one among them.
 inline std::unordered_set<std::string> named_by_novelties(Context& ctx, std::span<const std::string> employees) {
-    std::string list;
     SqlValues values;
-    const std::string statement =
-        joined("SELECT DISTINCT N_PRESTAMO FROM NVN WHERE ", ctx.db.one_of("EMPLEADO", employees, values, list),
-               " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?");
+    const std::string statement = "SELECT DISTINCT N_PRESTAMO FROM NVN WHERE EMPLEADO IN " + list_of(employees, values)
+                                + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?";
     const Globals& glo = ctx.glo;
     values.insert(values.end(), {glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd});
     std::unordered_set<std::string> named;

@@ -134,11 +134,9 @@ using HistoryParts = std::unordered_map<std::string, std::vector<PaidAmount>>;
 
 // Those of a block of the queue's employees, in the order that each alone would read his.
 bool read_histories(Context& ctx, std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
-    std::string list;
     SqlValues values;
-    const std::string statement =
-        joined("SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE ",
-               ctx.db.one_of("EMPLEADO", employees, values, list), " ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS");
+    const std::string statement = "SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO IN "
+                                + list_of(employees, values) + " ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS";
     bool all_owned = true;
     // The rows come by employee, so the owner is looked up only when it changes.
     std::string owner;

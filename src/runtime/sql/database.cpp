@@ -339,33 +339,6 @@ bool Database::is_lost() const noexcept { return connection_->is_lost(); }
 
 int Database::employees_per_block() const { return connection_->dialect().employees_per_block; }
 
-// A list goes as an array's text, each code between double quotes, which keep commas, braces and blanks as they are.
-std::string Database::one_of(std::string_view column, std::span<const std::string> codes, SqlValues& values,
-                             std::string& list) const {
-    const Dialect& dialect = connection_->dialect();
-    if (dialect.one_of_list.empty()) {
-        std::string marks;
-        for (const std::string& code : codes) {
-            marks += marks.empty() ? "?" : ", ?";
-            values.emplace_back(code);
-        }
-        return joined(column, " IN (", marks, ")");
-    }
-    list = "{";
-    for (const std::string& code : codes) {
-        list += list.size() > 1 ? ",\"" : "\"";
-        for (const char letter : code) {
-            if (letter == '"' || letter == '\\') list += '\\';
-            list += letter;
-        }
-        list += '"';
-    }
-    list += '}';
-    values.emplace_back(list);
-    const std::size_t at = dialect.one_of_list.find('@');
-    return joined(dialect.one_of_list.substr(0, at), column, dialect.one_of_list.substr(at + 1));
-}
-
 void Database::lock(const Table& table) {
     const Dialect& dialect = connection_->dialect();
     // Where the server tells who holds a lock, a wait is told before it starts.

@@ -189,12 +189,6 @@ public:
     // How many employees' rows a block reads at once, unless the run says otherwise.
     int employees_per_block() const;
 
-    // The condition that a column holds one of the codes, for a block's read: "EMPLEADO IN (?, ?, ...)", or the
-    // dialect's comparison with the whole list as one value, which `list` holds. What it binds is added to `values`,
-    // and reads the codes and `list`, which must outlive the statement.
-    std::string one_of(std::string_view column, std::span<const std::string> codes, SqlValues& values,
-                       std::string& list) const;
-
     // Whether what `ReadingAhead` asks for goes to the database before it is wanted.
     bool reads_ahead() const;
 

@@ -112,7 +112,6 @@ constexpr Dialect server_dialects[] = {
 // faster than inserts. Its failed statement leaves the rollback to the run anyway.
 constexpr Dialect through_libpq(Dialect dialect) {
     dialect.numbered_value = "$@";
-    dialect.one_of_list = "@ = ANY(CAST(? AS VARCHAR[]))";
     dialect.copies_batches = true;
     // Each COPY costs the run its own start and wait, so a larger batch pays up to 2,048 rows; beyond that it saves no
     // more, and the batches of the widest tables hold more memory while they fill.

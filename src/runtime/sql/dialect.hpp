@@ -46,10 +46,6 @@ struct Dialect {
 
     // How the n-th bound value is written, `@` standing for n; empty where each is a `?`.
     std::string_view numbered_value;
-    // How a block's read asks for the rows of a list of codes, `@` standing for the column, where the list goes as one
-    // value: the server then plans it alike for any list, and by the index however large the table grows. Empty where
-    // each code is a value of its own, in an IN list.
-    std::string_view one_of_list;
     // How many employees' rows a block reads at once unless the run says otherwise. Through ODBC a larger block saves
     // round trips that cost the driver dearly; SQLite has none to save. Through libpq each block's read first waits for
     // the batch that the server is still taking, so fewer blocks wait less.
