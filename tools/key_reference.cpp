@@ -73,10 +73,17 @@ std::string item(std::string_view label, std::span<const std::string_view> names
     return text + "\n";
 }
 
+// The restrictions are part of every policy's frame: their page lists them whole, and the frame on no other line.
+std::string restrictions_block() {
+    return std::string{heading}
+         + "\n\nThe concept keys that the restriction call and the restrictions read, for every policy that stores "
+           "through them,\nbesides those that the run reads for every concept (docs/run.md).\n\n"
+         + item("RCALL", kavro::run::keys_read_by("RCALL"));
+}
+
 std::string policies_block(std::string_view page) {
-    // The restrictions are part of every policy's frame: their page lists them whole.
-    const std::span<const std::string_view> frame =
-        page == "restriction" ? std::span<const std::string_view>{} : kavro::run::keys_read_by_the_frame();
+    if (page == "restriction") return restrictions_block();
+    const std::span<const std::string_view> frame = kavro::run::keys_read_by_the_frame();
     std::string
         block = std::string{heading}
               + "\n\nThe concept keys that each policy reads, with those of the routines that it calls, besides "

@@ -159,18 +159,17 @@ KAVRO_API void kavro_set_host(const kavro_host* host);
  * is three fields of 20 characters, padded with blanks: a classification (blank for everyone) and the two ends of its
  * range.
  *
- * On a server, a run that waits for another program's lock waits for as long as it is held. Through libpq a
- * connection that hears nothing from the server for the address's keep-alive time (keepalives_idle, then
- * keepalives_count probes keepalives_interval apart: 40 s by default) asks a new connection whether the server still
- * answers, and fails with "nothing was changed" when it does not; a commit whose answer is lost is asked about in the
- * same way before it is told untold. Through ODBC a server that stops answering in the middle of a statement holds
- * the run: keep-alives that the location gives the driver find a server that is gone, not one that is there and never
- * answers. */
+ * On a server, a run that waits for another program's lock waits for as long as it is held. A connection that hears
+ * nothing from the server for the location's keep-alive time (keepalives_idle, then keepalives_count probes
+ * keepalives_interval apart: 40 s by default; through ODBC as the location gives them to PostgreSQL's driver, in
+ * pqopt={...}) asks a new connection whether the server still answers, and fails with "nothing was changed" when it
+ * does not; a commit whose answer is lost is asked about in the same way before it is told untold. */
 KAVRO_API void O_LQD(const char* selection);
 
 /* Asks the run, kavro_open or kavro_prepare in progress to stop: it fails with "interrupted: nothing was changed" at
- * its next step, or at once when it waits for another program's lock or, through libpq, for the server's answer
- * (kavro_open's waits say which are stopped at once), and the request is spent. A request made while none is in
+ * its next step, or at once when it waits for another program's lock or for the server's answer (within a second
+ * through ODBC, where it closes the connection when the driver's cancel has not ended the statement; a commit is not
+ * stopped; kavro_open's waits say which are stopped at once), and the request is spent. A request made while none is in
  * progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets a flag and
  * cancels the statement that waits, so a signal handler or another thread may call it, and it returns at once,
  * whatever the network does. */

@@ -11,8 +11,8 @@
 #include "restriction/keys.hpp"
 #include "restriction/restriction.hpp"
 #include "shared/routine.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/leave.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/vosk.hpp"
 
 KAVRO_KEYS_READ_HERE(rcall);

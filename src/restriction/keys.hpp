@@ -5,7 +5,7 @@
 
 namespace kavro::keys_read_by {
 
-// RCALL, .
+// RCALL, the restriction call, with every restriction that it runs.
 inline constexpr auto rcall =
     key_names("Debug", "Dias", "LiqFechas", "LiqVacPar", "N_Con_Per", "PagaSemaCaja", "Rt:AgrPagAnt", "Rt:Agrup_Cpt_BH",
               "Rt:Amortiza", "Rt:BusPrdVac", "Rt:CalcInt", "Rt:Cptok", "Rt:CtrolRegCon", "Rt:CtrolRegPrd",

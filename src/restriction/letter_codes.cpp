@@ -1,8 +1,9 @@
 // The rules that the letters of a restriction code name, and RTTNP.
 
 #include "restriction/call.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 
 namespace kavro::restriction {
 namespace {

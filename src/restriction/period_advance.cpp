@@ -2,6 +2,8 @@
 
 #include "restriction/calendar_window.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 
 namespace kavro::restriction {
 namespace {

@@ -1,7 +1,7 @@
 // Vacation days at the concept's rate for the period.
 
 #include "restriction/call.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::restriction {
 

@@ -3,7 +3,7 @@
 
 #include "restriction/call.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/vacation.hpp"
 

@@ -9,6 +9,7 @@
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 

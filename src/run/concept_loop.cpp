@@ -5,8 +5,9 @@
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/agreements.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/salaries.hpp"
 
 namespace kavro::run {

@@ -5,9 +5,9 @@
 #include "run/cycle.hpp"
 #include "run/route.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
@@ -182,11 +182,11 @@ public:
         // The route stops one without a salary before it pays him anything.
         const bool salaried = has_salary(run, rows_of<HslRow>(ctx), glo.f_final);
         if (!admission.liquidates() || !salaried) {
-            run.not_paid_because[code] = admission.liquidates() ? std::string{without_salary} : admission.why_not;
+            run.not_paid(code, admission.liquidates() ? without_salary : std::string_view{admission.why_not});
         } else {
             // His earlier results go just before his first part that is paid again, and only then.
             if (std::exchange(run.clearing_due, false)) clear_own_results(code);
-            run.liquidated.insert(code);
+            run.paid(code);
         }
         if (admission.continues) proceso_(admission);
         return admission.continues;

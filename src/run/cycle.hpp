@@ -7,10 +7,8 @@
 #include <unordered_map>
 
 #include "run/state.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
 #include "shared/tables/movements.hpp"
-#include "shared/tables/salaries.hpp"
-#include "shared/tables/structure.hpp"
 
 namespace kavro::run {
 
@@ -36,7 +34,9 @@ void agreement_cycle(Run& run);
 // most likely a slip. The run is done all the same, and has paid nobody.
 void tell_nobody_selected(Run& run, std::string_view whom);
 
-// Tells what the payroll's earlier periods left open that this run's figures depend on.
+// What the run must know of the payroll's earlier periods before its first employee; and what they left open that
+// this run's figures depend on, told after its first cycle.
+void watch_earlier_periods(Run& run);
 void report_earlier_periods(Run& run);
 
 // What the run must know of the set-up before its first employee, to tell a slip in the rule's own words.

@@ -7,6 +7,7 @@
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
@@ -62,6 +63,7 @@ private:
         trace_time(" ANTES DE CARGAR EMPLEADOS Glo:HraIni ", ctx.progress.hraini, " Liq:MnjPromarit ", promartimet);
 
         watch_set_up(run);
+        watch_earlier_periods(run);
         if (!cicloempleados(run)) return false;
         report_earlier_periods(run);
         report_set_up(run);

@@ -1,6 +1,8 @@
 // What the payroll's closings left wrong, which this run's figures depend on: the movements of the month's earlier
 // periods that the paid history (ACU) lacks or holds twice, those of this very period that it holds already, and
 // employees who are paid as if for the first time again.
+#include <algorithm>
+
 #include "run/cycle.hpp"
 #include "run/selection.hpp"
 
@@ -15,6 +17,8 @@ constexpr std::string_view earlier_movements =
 class EarlierPeriods : public Step {
 public:
     using Step::Step;
+
+    void watch() { follow_period_closed_already(); }
 
     void report() {
         report_period_closed_already();
@@ -55,18 +59,23 @@ private:
     Sql of_month_on() const { return Sql{"A.F_P >= ?", {own.f_i}}; }
 
     // A period that is run again after its closing finds its own movements in ACU, and every figure of the month that
-    // ACU feeds counts them beside those that the run pays again: the closing must be undone first. Told of those whom
-    // the run paid.
-    void report_period_closed_already() {
+    // ACU feeds counts them beside those that the run pays again: the closing must be undone first. Those are found
+    // before the first employee, as the run writes nothing to ACU or EMP, and followed through the cycle; told of
+    // those whom the run paid.
+    void follow_period_closed_already() {
         const Sql in_acu = Sql{"EXISTS (SELECT 1 FROM ACU A WHERE A.EMPLEADO = EMP.EMPLEADO AND "}
                          + (of_month_on()
                             & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND A.PERIODO = ?",
                                   {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}})
                          + ")";
-        long employees = 0;
-        for_each_row("SELECT EMP.EMPLEADO FROM EMP WHERE " + (arma_filtroemp(run) & in_acu), [&](ResultRow& row) {
-            if (run.liquidated.contains(std::string{row.text(0)})) ++employees;
-        });
+        for_each_row("SELECT EMP.EMPLEADO FROM EMP WHERE " + (arma_filtroemp(run) & in_acu),
+                     [&](ResultRow& row) { run.closed_already.emplace_back(row.text(0)); });
+        run.followed.insert(run.closed_already.begin(), run.closed_already.end());
+    }
+
+    void report_period_closed_already() {
+        const long employees = static_cast<long>(std::ranges::count_if(
+            run.closed_already, [&](const std::string& code) { return run.liquidated.contains(code); }));
         if (employees == 0) return;
         ctx.report.note_period(Undone::paid_twice, joined(own.ano, '-', own.mes, '-', own.prd), employees,
                                "ACU holds its movements already, so this run's month figures count them twice; undo "
@@ -120,6 +129,7 @@ private:
 
 }  // namespace
 
+void watch_earlier_periods(Run& run) { EarlierPeriods{run}.watch(); }
 void report_earlier_periods(Run& run) { EarlierPeriods{run}.report(); }
 
 }  // namespace kavro::run

@@ -1,9 +1,11 @@
 // One cycle: deal with the period's earlier results, select the employees of the run's kind, and liquidate each.
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "run/cycle.hpp"
 #include "run/route.hpp"
+#include "shared/blocks.hpp"
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
@@ -122,6 +124,7 @@ private:
     void settle_earlier_results(std::initializer_list<const EmployeeQueue*> queues) {
         Foresight foreseen = foresee(queues);
         holders_ = std::move(foreseen.holders);
+        for (const ClearedHolder& holder : holders_) run.followed.insert(holder.code);
         counts_replaced_ = ctx.report.replaces_earlier_results();
         if (run.selection.rerun) {
             nothing_stored_before = holders_.empty();
@@ -158,13 +161,17 @@ private:
         long expected = 0;                    // those, and the split ones that it is to judge as they come
     };
     Foresight foresee(std::initializer_list<const EmployeeQueue*> queues) {
-        std::unordered_set<std::string_view> queued;
-        for (const EmployeeQueue* queue : queues) queued.insert(queue->begin(), queue->end());
+        // Gathered at the first holder, so that a period without earlier results holds nothing more for each employee.
+        std::optional<std::unordered_set<std::string_view>> queued;
         const Span days{run.period.f_inicial, run.period.f_final};
         Foresight foreseen;
         for_each_holder(run, [&](const Holder& holder) {
+            if (!queued) {
+                queued.emplace();
+                for (const EmployeeQueue* queue : queues) queued->insert(queue->begin(), queue->end());
+            }
             const std::string& code = holder.standing.empleado;
-            std::string why = queued.contains(code) ? why_not_paid_again(holder, days) : not_queued_because(holder);
+            std::string why = queued->contains(code) ? why_not_paid_again(holder, days) : not_queued_because(holder);
             if (why.empty()) ++foreseen.expected;
             if (why.empty() && !holder.split) foreseen.paid_again.push_back(code);
             foreseen.holders.push_back({code, std::move(why)});

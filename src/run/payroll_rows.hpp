@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shared/context.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::run {
 

@@ -4,6 +4,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/calendar.hpp"
 

@@ -5,8 +5,9 @@
 #include "run/cycle.hpp"
 #include "run/route.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/storing.hpp"
 

@@ -2,9 +2,9 @@
 // It moves no money: the movements stay as the policies stored them.
 #include "run/cycle.hpp"
 #include "run/keys.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 KAVRO_KEYS_READ_HERE(the_run);
 

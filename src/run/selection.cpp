@@ -148,12 +148,15 @@ Text<20> one_employee(Context& ctx, const Text<20>& named, bool by_agreement) {
     return Text<20>{*found.begin()};
 }
 
-// Codes that differ only in case are different employees, but sort together.
-void sort_by_code(EmployeeQueue& queue) {
-    std::ranges::sort(queue, {}, [](const std::string& code) {
-        return std::pair{upper(code), std::string_view{code}};
-    });
-    queue.erase(std::unique(queue.begin(), queue.end()), queue.end());
+// Codes that differ only in case are different employees, but sort together. Each comes up once.
+EmployeeQueue sorted_by_code(const EmployeeQueue& queue) {
+    EmployeeQueue sorted;
+    for (const std::uint32_t place : queue.places_sorted_by([](std::string_view code) {
+             return std::pair{upper(code), code};
+         })) {
+        if (sorted.empty() || queue[place] != sorted[sorted.size() - 1]) sorted.push_back(queue[place]);
+    }
+    return sorted;
 }
 
 class Selector : public Step {
@@ -170,7 +173,7 @@ public:
         trace(" SELECT_EMP FILTRADO EMP1 ", statement.shown());
 
         EmployeeQueue queue = read_codes(statement);
-        for (const std::string& code : queue) trace(" ADD(SYF:QEMP) EMP:EMPLEADO ", code);
+        for (const std::string_view code : queue) trace(" ADD(SYF:QEMP) EMP:EMPLEADO ", code);
         trace(" RECORDS(SYF:QEMP) ", queue.size());
         return queue;
     }
@@ -180,11 +183,9 @@ public:
         const Sql statement = codes_where(settings.prdvrsinnvn == "S" ? filter : filter & has_novelties());
         trace("Por pORvALORES_REPORTADOS FILTRADO ", statement.shown());
 
-        EmployeeQueue queue = read_codes(statement);
-        std::erase_if(queue, is_blank);
-        sort_by_code(queue);
+        const EmployeeQueue queue = sorted_by_code(read_codes(statement, Blank::left_out));
         int queued = 0;
-        for (const std::string& code : queue) {
+        for (const std::string_view code : queue) {
             show_stage(ctx, joined("Verificando nvn del empleado ", code, " WDUM:C1 ", code));
             const std::string padded = upper(code) + std::string(field_width, ' ');
             trace_always(" por valores reportados empleado SYFQEMP:EMPLEADO ", left(padded, field_width),
@@ -206,7 +207,7 @@ public:
         EmployeeQueue qva;
         add_owners_of_vacations(qva, " Por_Vac 1 FILTRO ", due_now);
         add_owners_of_vacations(qva, " Por_Vac 2 FILTRO ", in_money);
-        sort_by_code(qva);
+        qva = sorted_by_code(qva);
         trace(" Records(qva) ", qva.size());
         if (!qva.empty()) {
             trace(" Inicio crea colA SYF:QEMP PARA Records(qva) ", qva.size());
@@ -218,8 +219,7 @@ public:
     EmployeeQueue retired() {
         const Sql statement = codes_where("EMP.ESTADO = 'R'" & arma_filtroemp(run) & has_novelties());
         trace("Por cicLO estado RETIRADO FILTRADO ", statement.shown(), " INICIa retirados DelMLQ# ", run.delmlq);
-        EmployeeQueue queue = read_codes(statement);
-        sort_by_code(queue);
+        const EmployeeQueue queue = sorted_by_code(read_codes(statement));
         if (!queue.empty()) {
             trace("  ANTES CICLO DE RETIRADOS cicLO estado  ", statement.shown(), " INICIa retirados DelMLQ# ",
                   run.delmlq);
@@ -252,9 +252,13 @@ private:
         return "EXISTS " + subquery("SELECT 1 FROM NVN WHERE NVN.EMPLEADO = EMP.EMPLEADO" & novelties_to_pay(glo));
     }
 
-    EmployeeQueue read_codes(const Sql& statement) {
+    enum class Blank { kept, left_out };
+    EmployeeQueue read_codes(const Sql& statement, Blank blank = Blank::kept) {
         EmployeeQueue queue;
-        for_each_row(statement, [&](ResultRow& row) { queue.push_back(employee_code(row)); });
+        for_each_row(statement, [&](ResultRow& row) {
+            const std::string code = employee_code(row);
+            if (blank == Blank::kept || !is_blank(code)) queue.push_back(code);
+        });
         return queue;
     }
 
@@ -263,9 +267,10 @@ private:
                             + (condition & of_selected_employees(run, "VAC")) + " ORDER BY VAC.ANO, VAC.CNS";
         trace(label, statement.shown());
         for_each_row(statement, [&](ResultRow& row) {
-            qva.push_back(employee_code(row));
+            const std::string code = employee_code(row);
+            qva.push_back(code);
             if (!tracing()) return;
-            std::string line = joined(" Adiciona QVA EMPLEADO ", qva.back());
+            std::string line = joined(" Adiciona QVA EMPLEADO ", code);
             int column = 0;
             for (const char* name : {" ANO ", " CNS ", " ESTADO ", " VAC:INDPER ", " PERIODO ", "", ""}) {
                 line += joined(name, row.text(++column));

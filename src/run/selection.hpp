@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run/conditions.hpp"
+#include "shared/employee_queue.hpp"
 
 namespace kavro::run {
 
@@ -59,9 +60,6 @@ struct PassedOver {
     Day f_retiro;
 };
 std::vector<PassedOver> passed_over_by_state(Run& run);
-
-// SYF:QEMP: the codes of the employees to liquidate, as they are stored, in the order of liquidation.
-using EmployeeQueue = std::vector<std::string>;
 
 EmployeeQueue select_emp(Run& run);  // everyone, by surname; without the retired when they have their own pass
 EmployeeQueue porvalores_reportados(Run& run);  // those with novelties in the period, by code

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "run/conditions.hpp"
 #include "run/driver.hpp"
@@ -55,9 +56,21 @@ struct Run {
     bool liqconv = false;              // it goes by collective agreement
     Clearing delmlq = Clearing::none;  // the deletion mark
     bool clearing_due = false;         // the current record's results go before his first part that is paid again
-    std::unordered_set<std::string> cleared_at_turn;                // holders whose results go so, if he is paid
-    std::unordered_set<std::string> liquidated;                     // the codes of those paid, as stored
-    std::unordered_map<std::string, std::string> not_paid_because;  // of those checked and not paid
+    std::unordered_set<std::string> cleared_at_turn;  // holders whose results go so, if he is paid
+    // Those of whom the run tells afterwards whether it paid them: the holders of earlier results, and those whose
+    // period ACU holds already. Only they are followed, so that what a run holds does not grow with its employees.
+    std::unordered_set<std::string> followed;
+    std::vector<std::string> closed_already;                        // of the selection, those whose period is in ACU
+    std::unordered_set<std::string> liquidated;                     // of those, the codes of those paid, as stored
+    std::unordered_map<std::string, std::string> not_paid_because;  // of those, the ones checked and not paid
+
+    // The continuation's verdict on an employee, kept when he is followed.
+    void paid(const std::string& code) {
+        if (followed.contains(code)) liquidated.insert(code);
+    }
+    void not_paid(const std::string& code, std::string_view why) {
+        if (followed.contains(code)) not_paid_because[code] = why;
+    }
 
     // Of the employee.
     Retirement ret = Retirement::none;  // the retirement mark

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "runtime/sql/database.hpp"
 #include "shared/context.hpp"
+#include "shared/employee_queue.hpp"
 
 namespace kavro {
 
@@ -20,23 +23,22 @@ namespace cached {
 
 // The queue that the cycle is going through, and whose turn it is.
 struct QueueInBlocks {
-    int number = 0;                                       // tells one queue from the next
-    const std::vector<std::string>* employees = nullptr;  // as the database gave them, and so bound
-    std::size_t turn = 0;                                 // the place of the employee whose turn it is
-    std::size_t block = 1;                                // how many to read for at once
-    std::size_t rows = 0;                                 // how many rows of one table a block may hold
-    PeriodKey period;                                     // the one that they are liquidated in
-    bool repeats = false;                                 // whether some employee comes up in it more than once
-    bool look_alikes = false;                             // whether two of its employees differ only in case or blanks
+    int number = 0;                            // tells one queue from the next
+    const EmployeeQueue* employees = nullptr;  // as the database gave them, and so bound
+    std::size_t turn = 0;                      // the place of the employee whose turn it is
+    std::size_t block = 1;                     // how many to read for at once
+    std::size_t rows = 0;                      // how many rows of one table a block may hold
+    PeriodKey period;                          // the one that they are liquidated in
+    bool repeats = false;                      // whether some employee comes up in it more than once
+    bool look_alikes = false;                  // whether two of its employees differ only in case or blanks
 };
 
 // Whether some code comes up more than once, blanks aside.
-inline bool has_repeats(const std::vector<std::string>& codes) {
-    std::vector<std::string_view> sorted;
-    sorted.reserve(codes.size());
-    for (const std::string& code : codes) sorted.push_back(trimmed(code));
-    std::ranges::sort(sorted);
-    return std::ranges::adjacent_find(sorted) != sorted.end();
+inline bool has_repeats(const EmployeeQueue& codes) {
+    const auto code_at = [&](std::uint32_t place) { return trimmed(codes[place]); };
+    const std::vector<std::uint32_t> places =
+        codes.places_sorted_by([](std::string_view code) { return trimmed(code); });
+    return std::ranges::adjacent_find(places, {}, code_at) != places.end();
 }
 
 // Whether two of the codes are different employees that differ only in case or trailing blanks. A database may take
@@ -49,6 +51,28 @@ inline bool look_alike(std::span<const std::string> codes) {
         if (!added && found->second != code) return true;
     }
     return false;
+}
+
+// Whether a comes before b when case does not count, in the order in which equal_ignoring_case finds them equal.
+inline bool before_ignoring_case(std::string_view a, std::string_view b) {
+    for (std::size_t at = 0; at < a.size() && at < b.size(); ++at) {
+        const auto in_a = static_cast<unsigned char>(upper_byte(at == 0 ? '\0' : a[at - 1], a[at]));
+        const auto in_b = static_cast<unsigned char>(upper_byte(at == 0 ? '\0' : b[at - 1], b[at]));
+        if (in_a != in_b) return in_a < in_b;
+    }
+    return a.size() < b.size();
+}
+
+// The same question of a whole queue, which may hold a million codes: its places are sorted, not copies of its codes.
+inline bool has_look_alikes(const EmployeeQueue& codes) {
+    const auto code_at = [&](std::uint32_t place) { return trimmed(codes[place]); };
+    std::vector<std::uint32_t> places(codes.size());
+    std::iota(places.begin(), places.end(), std::uint32_t{0});
+    std::ranges::sort(places, before_ignoring_case, code_at);
+    const auto look_alikes = [&](std::uint32_t one, std::uint32_t next) {
+        return codes[one] != codes[next] && equal_ignoring_case(code_at(one), code_at(next));
+    };
+    return std::ranges::adjacent_find(places, look_alikes) != places.end();
 }
 
 // What one reader read for a block of the queue. Each employee's part is handed out once.
@@ -86,8 +110,7 @@ private:
 // While it lives, the cycle goes through these employees in this order, reading ahead for `block` of them at a time.
 class QueueTurns {
 public:
-    QueueTurns(Context& ctx, const std::vector<std::string>& employees, std::size_t block, std::size_t rows)
-        : ctx_{ctx} {
+    QueueTurns(Context& ctx, const EmployeeQueue& employees, std::size_t block, std::size_t rows) : ctx_{ctx} {
         auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
         queue = {queue.number + 1,
                  &employees,
@@ -96,7 +119,7 @@ public:
                  rows,
                  ctx.glo,
                  cached::has_repeats(employees),
-                 cached::look_alike(employees)};
+                 cached::has_look_alikes(employees)};
     }
     ~QueueTurns() { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).employees = nullptr; }
     QueueTurns(const QueueTurns&) = delete;
@@ -144,7 +167,7 @@ void read_next_block_ahead(Context& ctx, const cached::QueueInBlocks& queue, con
                            Read& read) {
     if (!ctx.db.reads_ahead() || block.to >= queue.employees->size()) return;
     const std::size_t count = std::min(block.employees, queue.employees->size() - block.to);
-    const auto codes = std::span{*queue.employees}.subspan(block.to, count);
+    const std::vector<std::string> codes = queue.employees->codes(block.to, count);
     if (queue.look_alikes && cached::look_alike(codes)) return;
     std::unordered_map<std::string, Part> unused;
     RowBudget budget{std::numeric_limits<std::size_t>::max()};
@@ -167,7 +190,7 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
     if (block.queue != queue.number || queue.turn < block.from || queue.turn >= block.to) {
         if (block.queue != queue.number) block.employees = queue.block;
         const std::size_t count = std::min(block.employees, queue.employees->size() - queue.turn);
-        const auto codes = std::span{*queue.employees}.subspan(queue.turn, count);
+        const std::vector<std::string> codes = queue.employees->codes(queue.turn, count);
         block.queue = queue.number;
         block.from = queue.turn;
         block.to = queue.turn + count;

@@ -2,6 +2,10 @@
 
 #include "runtime/sql/database.hpp"
 #include "shared/current_rows.hpp"
+#include "shared/tables/employee_records.hpp"
+#include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/salaries.hpp"
 #include "shared/vacation.hpp"
 
 namespace kavro {
@@ -28,5 +32,7 @@ Context::Context(Database& database, Host& program)
 }
 
 Context::~Context() = default;
+
+std::string_view current_employee(const Context& ctx) { return ctx.emp.empleado.stored(); }
 
 }  // namespace kavro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "runtime/host.hpp"
 #include "shared/cache.hpp"
@@ -50,5 +51,8 @@ struct Context : LibraryState {
     Cache per_run;       // emptied when a period is prepared and when a run starts
     Cache per_employee;  // emptied then too, and by reset_for_employee
 };
+
+// The code of the employee being liquidated, as EMP holds it: for whoever names him without reading EMP's columns.
+std::string_view current_employee(const Context& ctx);
 
 }  // namespace kavro

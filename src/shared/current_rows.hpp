@@ -5,9 +5,12 @@
 #include "shared/queues.hpp"
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/salaries.hpp"
 #include "shared/tables/withholding.hpp"
 

@@ -2,8 +2,9 @@
 
 #include "shared/context.hpp"
 #include "shared/tables/calendar.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/tables/salaries.hpp"
 #include "shared/vacation.hpp"
 

@@ -19,7 +19,8 @@ class Database;
 namespace {
 // The concept keys that the code of this file may name: the list of the policy, the shared routine or the run that the
 // file belongs to. A file that names a key says which, once, after its includes, and before any header of its own that
-// names one: KAVRO_KEYS_READ_HERE(lq018) takes keys_read_by::lq018.
+// names one: KAVRO_KEYS_READ_HERE(lq018) takes keys_read_by::lq018. Each file has its own, in this unnamed namespace;
+// Key names it only in consteval code, which leaves nothing in an object file, so the files' lists never meet.
 template <class = void>
 consteval std::span<const std::uint64_t> keys_read_here();
 }  // namespace

@@ -14,7 +14,7 @@
 #include "runtime/sql/database.hpp"
 #include "shared/blocks.hpp"
 #include "shared/context.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro {
 
@@ -158,7 +158,7 @@ NamedRow<Row> named_in_block(Context& ctx, std::string_view employee, const type
     if (block.queue != queue.number || queue.turn < block.from || queue.turn >= block.to) {
         const std::size_t count = std::min(queue.block, queue.employees->size() - queue.turn);
         block = {queue.number, queue.turn, queue.turn + count, {}, {}};
-        cached::read_named<Row, Naming>(ctx, std::span{*queue.employees}.subspan(queue.turn, count), block);
+        cached::read_named<Row, Naming>(ctx, queue.employees->codes(queue.turn, count), block);
     }
     const std::string text = Naming::text_of(key);
     if (!block.named.contains(text)) return {};
@@ -201,7 +201,7 @@ const std::vector<Row>& rows_of(Context& ctx, std::string_view employee) {
 // Those of the employee being liquidated.
 template <class Row>
 const std::vector<Row>& rows_of(Context& ctx) {
-    return rows_of<Row>(ctx, ctx.emp.empleado.stored());
+    return rows_of<Row>(ctx, current_employee(ctx));
 }
 
 // After writing to a table that is read through rows_of. References to its rows no longer hold, and what was read

@@ -7,6 +7,7 @@
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/lookup.hpp"

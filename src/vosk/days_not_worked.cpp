@@ -4,9 +4,9 @@
 
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/day_types.hpp"
 #include "vosk/lookup.hpp"
 #include "vosk/salary.hpp"

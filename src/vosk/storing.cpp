@@ -9,6 +9,7 @@
 #include "runtime/number.hpp"
 #include "runtime/pictures.hpp"
 #include "runtime/sql/database.hpp"
+#include "shared/blocks.hpp"
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/logs.hpp"

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/blocks.hpp"
 #include "shared/context.hpp"
 #include "shared/tables/declarations.hpp"
 

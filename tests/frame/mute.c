@@ -1,6 +1,6 @@
 /* A service whose server (that of KAVRO_TEST_SERVER, through the tests' proxy) goes down and comes back, or accepts
- * connections and never answers: no call holds the host beyond its bound, and through libpq a request to stop ends
- * any of them within a second. The first argument is the proxy's program. */
+ * connections and never answers: no call holds the host beyond its bound, and a request to stop ends a run within a
+ * second (through libpq, an opening too). The first argument is the proxy's program. */
 
 #define _POSIX_C_SOURCE 200809L /* nanosleep and clock_gettime in C99 */
 
@@ -28,21 +28,6 @@ static void located(char* location, size_t size, const char* server, const char*
     }
 }
 
-/* A request to stop made while the server is mute, and the server that answers again a second after it. */
-typedef struct {
-    Request request;
-    Proxy* proxy;
-} Muted;
-
-static void* interrupt_then_answer(void* made) {
-    Muted* const muted = made;
-    const struct timespec second = {1, 0};
-    interrupt_after(&muted->request);
-    nanosleep(&second, NULL);
-    tell_proxy(muted->proxy, "forward");
-    return NULL;
-}
-
 int main(int argc, char** argv) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
     const kavro_host host = {.ask = always_ok};
@@ -60,7 +45,7 @@ int main(int argc, char** argv) {
     CHECK(start_proxy(&proxy, argv[1], getenv("PGHOST"), getenv("PGPORT")))
     located(database, sizeof database, server, proxy.port, "");
     located(bounded, sizeof bounded, server, proxy.port,
-            odbc ? ";pqopt={connect_timeout=5}"
+            odbc ? ";pqopt={connect_timeout=5 keepalives_idle=2 keepalives_interval=1 keepalives_count=1}"
                  : "?connect_timeout=5&keepalives_idle=2&keepalives_interval=1&keepalives_count=1");
 
     KAVRO_INIT(NULL, NULL);
@@ -83,32 +68,17 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_MONOTONIC, &start);
     CHECK(kavro_open(bounded) == KAVRO_FAILED && strstr(kavro_error(), "cannot connect"))
     CHECK(seconds_since(&start) < 5 + 2)
-    if (odbc) {
-        /* The driver's connection and its cancel request cannot be stopped: only the bound ends them. A request to
-         * stop a run that waits for the mute server returns at once all the same, and the run fails with it once the
-         * server answers again. */
-        Muted muted = {{500, 0}, &proxy};
-        CHECK(tell_proxy(&proxy, "forward"))
-        CHECK(kavro_open(database) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
-        CHECK(tell_proxy(&proxy, "mute"))
-        pthread_create(&stopper, NULL, interrupt_then_answer, &muted);
-        O_LQD(NULL);
+    if (!odbc) {
+        /* Through libpq a request to stop ends the opening at once, and the request itself never waits. The driver's
+         * login through ODBC cannot be stopped: only its bound ends it. */
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        pthread_create(&stopper, NULL, interrupt_after, &request);
+        CHECK(kavro_open(database) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
         pthread_join(stopper, NULL);
-        CHECK(kavro_outcome() == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
-        CHECK(muted.request.took < 1)
-        stop_proxy(&proxy);
-        KAVRO_KILL();
-        return 0;
+        CHECK(seconds_since(&start) < 0.3 + 1 && request.took < 1)
     }
 
-    /* Through libpq a request to stop ends the opening at once, and the request itself never waits. */
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    pthread_create(&stopper, NULL, interrupt_after, &request);
-    CHECK(kavro_open(database) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
-    pthread_join(stopper, NULL);
-    CHECK(seconds_since(&start) < 0.3 + 1 && request.took < 1)
-
-    /* So it ends a run whose server stops answering in the middle. */
+    /* A request to stop ends a run whose server stops answering in the middle, at once, and never waits itself. */
     CHECK(tell_proxy(&proxy, "forward"))
     CHECK(kavro_open(database) == KAVRO_DONE && kavro_prepare(&april) == KAVRO_DONE)
     CHECK(tell_proxy(&proxy, "mute"))

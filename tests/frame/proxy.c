@@ -6,19 +6,22 @@
  * a line from its standard input, and answers each with "ok" once it holds:
  *
  *     forward     passes the bytes both ways, each chunk DELAY_MS after it came (0 at the start, or as given)
- *     delay MS    the same, each chunk MS milliseconds late
+ *     delay MS    the same, each chunk MS milliseconds late (a delay may have a fraction: 1.25)
  *     mute        accepts connections and passes nothing more, either way: a server that never answers
+ *     hold        passes the bytes of the connections under way, and accepts new ones and never answers them
  *     down        closes every connection, and resets new ones as they come: a server that is down
  *     cut         closes the connections that it has, and goes on as before
+ *     held        answers with the number of connections that it accepted and never answered, each still open
  *
  * It ends when its standard input does. */
 
-#define _POSIX_C_SOURCE 200809L
+#define _GNU_SOURCE /* ppoll, which waits to the microsecond */
 
 #include <arpa/inet.h>
 #include <errno.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -32,7 +35,7 @@ enum { most_pairs = 64, chunk_size = 16384, most_chunks = 256 };
 
 /* The bytes that came from one side, waiting until they are due on the other. */
 typedef struct {
-    long long due_ms;
+    long long due_us;
     size_t size;
     size_t sent;
     char bytes[chunk_size];
@@ -43,13 +46,14 @@ typedef struct {
     int first, count;
 } Queue;
 
-/* A client's connection and the proxy's own to the server, and what waits to go each way. */
+/* A client's connection and the proxy's own to the server, and what waits to go each way. A connection that is held
+ * has none to the server. */
 typedef struct {
     int client, server;
     Queue to_server, to_client;
 } Pair;
 
-typedef enum { forwarding, muted, down } Mode;
+typedef enum { forwarding, muted, holding, down } Mode;
 
 static Pair pairs[most_pairs];
 static int pair_count;
@@ -57,13 +61,16 @@ static int listener = -1;
 static unsigned short port;
 static struct addrinfo* server_address;
 static Mode mode = forwarding;
-static long long delay_ms;
+static long long delay_us;
 
-static long long now_ms(void) {
+static long long now_us(void) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
 }
+
+/* A delay in milliseconds, which may have a fraction. */
+static long long microseconds_in(const char* milliseconds) { return (long long)(strtod(milliseconds, NULL) * 1000); }
 
 static void empty(Queue* queue) {
     while (queue->count > 0) {
@@ -73,9 +80,11 @@ static void empty(Queue* queue) {
     }
 }
 
+static int is_held(const Pair* pair) { return pair->server < 0; }
+
 static void close_pair(int at) {
     close(pairs[at].client);
-    close(pairs[at].server);
+    if (!is_held(&pairs[at])) close(pairs[at].server);
     empty(&pairs[at].to_server);
     empty(&pairs[at].to_client);
     pairs[at] = pairs[--pair_count];
@@ -109,10 +118,17 @@ static void reset(int connection) {
 
 static void accept_one(void) {
     const int client = accept(listener, NULL, NULL);
-    int server;
+    const int yes = 1;
+    int server = -1;
     if (client < 0) return;
     if (mode == down || pair_count == most_pairs) {
         reset(client);
+        return;
+    }
+    if (mode == muted || mode == holding) {
+        memset(&pairs[pair_count], 0, sizeof pairs[pair_count]);
+        pairs[pair_count].client = client;
+        pairs[pair_count++].server = server;
         return;
     }
     server = socket(server_address->ai_family, SOCK_STREAM, 0);
@@ -121,6 +137,9 @@ static void accept_one(void) {
         if (server >= 0) close(server);
         return;
     }
+    /* Each chunk goes as it is due, as over a wire, and not when the one before it is acknowledged. */
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     memset(&pairs[pair_count], 0, sizeof pairs[pair_count]);
     pairs[pair_count].client = client;
     pairs[pair_count].server = server;
@@ -140,7 +159,7 @@ static int take(int from, Queue* queue) {
     }
     chunk->size = (size_t)size;
     chunk->sent = 0;
-    chunk->due_ms = now_ms() + delay_ms;
+    chunk->due_us = now_us() + delay_us;
     queue->chunks[(queue->first + queue->count++) % most_chunks] = chunk;
     return 1;
 }
@@ -150,7 +169,7 @@ static int pass(int to, Queue* queue) {
     while (queue->count > 0) {
         Chunk* chunk = queue->chunks[queue->first];
         ssize_t sent;
-        if (chunk->due_ms > now_ms()) return 1;
+        if (chunk->due_us > now_us()) return 1;
         sent = send(to, chunk->bytes + chunk->sent, chunk->size - chunk->sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) return errno == EAGAIN || errno == EINTR;
         chunk->sent += (size_t)sent;
@@ -162,6 +181,9 @@ static int pass(int to, Queue* queue) {
     return 1;
 }
 
+/* Whether the bytes of the pair go through now. */
+static int passes(const Pair* pair) { return !is_held(pair) && (mode == forwarding || mode == holding); }
+
 static void answer(const char* text) {
     printf("%s\n", text);
     fflush(stdout);
@@ -172,10 +194,18 @@ static int obey(void) {
     char line[64];
     if (fgets(line, sizeof line, stdin) == NULL) return 0;
     if (strncmp(line, "forward", 7) == 0 || strncmp(line, "delay", 5) == 0) {
-        if (line[0] == 'd') delay_ms = atoll(line + 5);
+        if (line[0] == 'd') delay_us = microseconds_in(line + 5);
         mode = forwarding;
     } else if (strncmp(line, "mute", 4) == 0) {
         mode = muted;
+    } else if (strncmp(line, "hold", 4) == 0) {
+        mode = holding;
+    } else if (strncmp(line, "held", 4) == 0) {
+        int held = 0, at;
+        for (at = 0; at < pair_count; ++at) held += is_held(&pairs[at]);
+        printf("%d\n", held);
+        fflush(stdout);
+        return 1;
     } else if (strncmp(line, "down", 4) == 0) {
         close_all();
         mode = down;
@@ -195,7 +225,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: kavro_test_proxy HOST PORT [DELAY_MS]\n");
         return 2;
     }
-    if (argc > 3) delay_ms = atoll(argv[3]);
+    if (argc > 3) delay_us = microseconds_in(argv[3]);
     signal(SIGPIPE, SIG_IGN);
     if (listen_on_loopback() != 0) {
         perror("kavro_test_proxy");
@@ -212,23 +242,28 @@ int main(int argc, char** argv) {
         watched[count++] = (struct pollfd){.fd = listener, .events = POLLIN};
         for (at = 0; at < pair_count; ++at) {
             const Pair* pair = &pairs[at];
-            const short reading = mode == forwarding ? POLLIN : 0;
+            const int passing = passes(pair);
+            const short reading = passing ? POLLIN : 0;
             const Queue* queues[2] = {&pair->to_client, &pair->to_server};
             int side;
             watched[count++] = (struct pollfd){.fd = pair->client, .events = reading};
             watched[count++] = (struct pollfd){.fd = pair->server, .events = reading};
-            for (side = 0; side < 2 && mode == forwarding; ++side) {
+            for (side = 0; side < 2 && passing; ++side) {
                 if (queues[side]->count == 0) continue;
-                if (soonest < 0 || queues[side]->chunks[queues[side]->first]->due_ms < soonest)
-                    soonest = queues[side]->chunks[queues[side]->first]->due_ms;
+                if (soonest < 0 || queues[side]->chunks[queues[side]->first]->due_us < soonest)
+                    soonest = queues[side]->chunks[queues[side]->first]->due_us;
             }
         }
-        poll(watched, (nfds_t)count, soonest < 0 ? 1000 : (int)(soonest > now_ms() ? soonest - now_ms() : 0) + 1);
+        {
+            const long long wait_us = soonest < 0 ? 1000000 : soonest > now_us() ? soonest - now_us() : 0;
+            const struct timespec wait = {(time_t)(wait_us / 1000000), (long)(wait_us % 1000000) * 1000};
+            ppoll(watched, (nfds_t)count, &wait, NULL);
+        }
 
         if ((watched[0].revents & (POLLIN | POLLHUP)) != 0 && !obey()) break;
         for (at = pair_count; at-- > 0;) {
             const int open =
-                mode != forwarding
+                !passes(&pairs[at])
                 || (((watched[2 + 2 * at].revents & (POLLIN | POLLHUP)) == 0
                      || take(pairs[at].client, &pairs[at].to_server))
                     && ((watched[3 + 2 * at].revents & (POLLIN | POLLHUP)) == 0

@@ -91,8 +91,7 @@ grep -q "interrupted: nothing was changed" "$folder/stopped" || fail "a run stop
 wait
 
 # A server that accepts connections and never answers, through the tests' proxy: a run ends by itself within the
-# bounds that the address sets, and at SIGINT or SIGTERM within a second, saying so. Through ODBC only the login is
-# bounded.
+# bounds that the address sets, and at SIGINT or SIGTERM within a second, saying so.
 proxy_program=$2
 coproc proxy { "$proxy_program" "$PGHOST" "$PGPORT"; }
 read -r port <&"${proxy[0]}"
@@ -103,7 +102,10 @@ tell() {
 }
 milliseconds_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 case $KAVRO_DB in
-    odbc:*) muted="${KAVRO_DB/Port=$PGPORT/Port=$port};pqopt={connect_timeout=5}" ;;
+    odbc:*)
+        muted="${KAVRO_DB/Port=$PGPORT/Port=$port};pqopt={connect_timeout=5 keepalives_idle=2 keepalives_interval=1"
+        muted+=" keepalives_count=1}"
+        ;;
     *) muted="${KAVRO_DB/:$PGPORT\//:$port/}?connect_timeout=5&keepalives_idle=2&keepalives_interval=1&keepalives_count=1" ;;
 esac
 tell mute
@@ -112,29 +114,27 @@ expect 1 "cannot connect" run --db "$muted" "${april[@]}" --yes
 (($(milliseconds_since "$started") < 5000 + 2000)) || fail "a run waited for a mute server past its bound"
 sleeping="SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%' AND state = 'active'
     AND pid <> pg_backend_pid()"
-if [[ $KAVRO_DB == postgresql://* ]]; then
-    for signal in none INT TERM; do
-        tell forward
-        # A job in the background starts with SIGINT ignored, which the run would keep.
-        env --default-signal=INT "$kavro" run --db "$muted" "${april[@]}" --yes --where "(SELECT pg_sleep(4)) IS NULL" \
-            > "$folder/muted" 2>&1 &
-        until [ "$(psql -Atc "$sleeping")" = 1 ]; do
-            kill -0 $! 2> /dev/null || fail "the run ended before it asked the server: $(cat "$folder/muted")"
-            sleep 0.05
-        done
-        tell mute
-        started=$(date +%s%N)
-        [ $signal = none ] || { sleep 0.5 && kill -$signal $! && started=$(date +%s%N); }
-        wait $!
-        status=$? took=$(milliseconds_since "$started")
-        case $signal in
-            none) [[ $status = 1 && $took -lt $((3000 + 5000 + 2000)) && $(cat "$folder/muted") == *"nothing was changed"* ]] ;;
-            *) [[ $status = 1 && $took -lt 1000 && $(cat "$folder/muted") == *"kavro: interrupted: nothing was changed"* ]] ;;
-        esac || fail "a run on a mute server ($signal) ended with $status after $took ms: $(cat "$folder/muted")"
-        psql -qAtc "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%'
-            AND pid <> pg_backend_pid()" > /dev/null
+for signal in none INT TERM; do
+    tell forward
+    # A job in the background starts with SIGINT ignored, which the run would keep.
+    env --default-signal=INT "$kavro" run --db "$muted" "${april[@]}" --yes --where "(SELECT pg_sleep(4)) IS NULL" \
+        > "$folder/muted" 2>&1 &
+    until [ "$(psql -Atc "$sleeping")" = 1 ]; do
+        kill -0 $! 2> /dev/null || fail "the run ended before it asked the server: $(cat "$folder/muted")"
+        sleep 0.05
     done
-fi
+    tell mute
+    started=$(date +%s%N)
+    [ $signal = none ] || { sleep 0.5 && kill -$signal $! && started=$(date +%s%N); }
+    wait $!
+    status=$? took=$(milliseconds_since "$started")
+    case $signal in
+        none) [[ $status = 1 && $took -lt $((3000 + 5000 + 2000)) && $(cat "$folder/muted") == *"nothing was changed"* ]] ;;
+        *) [[ $status = 1 && $took -lt 1000 && $(cat "$folder/muted") == *"kavro: interrupted: nothing was changed"* ]] ;;
+    esac || fail "a run on a mute server ($signal) ended with $status after $took ms: $(cat "$folder/muted")"
+    psql -qAtc "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%'
+        AND pid <> pg_backend_pid()" > /dev/null
+done
 tell forward
 expect 0 "Done: 11 employees" run --db "$muted" "${april[@]}" --yes
 

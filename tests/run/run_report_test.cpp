@@ -51,6 +51,17 @@ TEST(RunReport, NamesThePoliciesThatReadAKeyThatTheConceptsOwnPolicyNeverReads) 
                                      "LQ005, LQ034, LQ035 and 3 other policies read it"));
 }
 
+// A key that a policy's rules read is no slip, even where what they read of it changes no amount: the additional value
+// of the novelty hours, the periods of the full vacation bonus's replacement rule.
+TEST(RunReport, IsSilentOnTheKeysThatAPolicyReadsThoughTheyChangeNoAmount) {
+    auto payroll = monthly_payroll()
+                       .concept_("1500", "LQ014")
+                       .keys({{"VlrAdic", "500"}})
+                       .concept_("1510", "LQ035")
+                       .keys({{"Vlr_1", "2"}});
+    EXPECT_THAT(unread_keys(payroll), IsEmpty());
+}
+
 // Those retired long before the period, and those paid, are no news.
 TEST(RunReport, NamesTheEmployeesThatTheRunPassedOverForAReasonEasilyMissed) {
     auto payroll = flat_payroll()

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/proxy.h"
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
 #include "runtime/sql/database.hpp"
@@ -25,6 +27,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
 
@@ -53,106 +56,90 @@ private:
     int port_ = 0;
 };
 
-// Forwards connections on loopback to the test server, until it is told to go mute: then it still takes what each
-// side sends, and passes on nothing, and a new connection is taken and never answered.
-class MutingProxy {
+// The tests' proxy between the engine and the test server, which plays a server that stops answering when told. Its
+// program is built beside this test's.
+class TestProxy {
 public:
-    MutingProxy(std::string host, int port) : host_{std::move(host)}, port_{port} {
-        accepting_ = std::thread{[this] { accept_all(); }};
+    TestProxy(const std::string& host, const std::string& port) {
+        const std::string program =
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kavro_test_proxy").string();
+        if (start_proxy(&proxy_, program.c_str(), host.c_str(), port.c_str()) == 0)
+            throw std::runtime_error{"the tests' proxy did not start"};
     }
-    ~MutingProxy() {
-        stopped_ = true;
-        shutdown(listener_.socket(), SHUT_RDWR);
-        accepting_.join();
-        for (const int socket : sockets_) shutdown(socket, SHUT_RDWR);
-        for (std::thread& pump : pumps_) pump.join();
-        for (const int socket : sockets_) close(socket);
-    }
-    MutingProxy(const MutingProxy&) = delete;
-    MutingProxy& operator=(const MutingProxy&) = delete;
+    ~TestProxy() { stop_proxy(&proxy_); }
+    TestProxy(const TestProxy&) = delete;
+    TestProxy& operator=(const TestProxy&) = delete;
 
-    int port() const { return listener_.port(); }
-    void go_mute() { mute_ = true; }
+    const char* port() const { return proxy_.port; }
+    // It takes what each side sends and passes on nothing, and a new connection is taken and never answered.
+    void go_mute() { EXPECT_TRUE(tell_proxy(&proxy_, "mute")); }
     // The connections under way go on; a new one is taken and never answered.
-    void stop_taking() { taking_ = false; }
+    void stop_taking() { EXPECT_TRUE(tell_proxy(&proxy_, "hold")); }
     // How many connections it has taken and never answered, each held open.
-    int held() const { return held_; }
+    int held() { return proxy_held(&proxy_); }
 
 private:
-    void accept_all() {
-        for (;;) {
-            const int client = accept(listener_.socket(), nullptr, nullptr);
-            if (client < 0 || stopped_) return;
-            sockets_.push_back(client);
-            if (mute_ || !taking_) {
-                ++held_;
-                continue;
-            }
-            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<std::uint16_t>(port_));
-            inet_pton(AF_INET, host_.c_str(), &address.sin_addr);
-            connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            sockets_.push_back(server);
-            pumps_.emplace_back([this, client, server] { pump(client, server); });
-            pumps_.emplace_back([this, server, client] { pump(server, client); });
-        }
-    }
-
-    void pump(int from, int to) const {
-        char bytes[1 << 16];
-        for (ssize_t read; (read = recv(from, bytes, sizeof bytes, 0)) > 0;) {
-            if (!mute_) send(to, bytes, static_cast<std::size_t>(read), MSG_NOSIGNAL);
-        }
-    }
-
-    std::string host_;
-    int port_;
-    MuteServer listener_;
-    std::atomic<bool> mute_{false};
-    std::atomic<bool> taking_{true};
-    std::atomic<int> held_{0};
-    std::atomic<bool> stopped_{false};
-    std::thread accepting_;
-    std::vector<int> sockets_;
-    std::vector<std::thread> pumps_;
+    Proxy proxy_{};
 };
+
+// The test server's location, through ODBC or libpq, or blank when the tests run elsewhere.
+std::string server_location() {
+    const char* const server = std::getenv("KAVRO_TEST_SERVER");
+    return server != nullptr ? server : "";
+}
 
 // The libpq address of the test server, or blank when the tests run elsewhere.
 std::string server_address() {
-    const char* const server = std::getenv("KAVRO_TEST_SERVER");
-    return server != nullptr && is_postgresql_address(server) ? server : "";
+    const std::string server = server_location();
+    return is_postgresql_address(server) ? server : "";
 }
 
-// Short bounds: 2 s to connect, and keep-alives that give up after 2 s.
+// Short bounds: 2 s to connect, and keep-alives that give up after 2 s; the second as ODBC's driver takes them.
 constexpr std::string_view short_bounds =
     "connect_timeout=2&keepalives_idle=1&keepalives_interval=1&keepalives_count=1";
+constexpr std::string_view short_driver_bounds =
+    "pqopt={connect_timeout=2 keepalives_idle=1 keepalives_interval=1 keepalives_count=1}";
 
-// The test server's address, through a proxy of this test's.
+// The value of a setting in an ODBC connection string, and the string with another value for it.
+std::string_view odbc_setting(std::string_view settings, std::string_view name) {
+    const std::size_t at = settings.find(joined(name, "="));
+    if (at == std::string_view::npos) return {};
+    const std::string_view value = settings.substr(at + name.size() + 1);
+    return value.substr(0, value.find(';'));
+}
+
+// The test server's location, libpq's or ODBC's, through a proxy of this test's, with short bounds.
 class ThroughProxy {
 public:
     explicit ThroughProxy(const std::string& server) {
+        if (server.starts_with("odbc:")) {
+            const std::string_view port = odbc_setting(server, "Port");
+            proxy_.emplace(std::string{odbc_setting(server, "Server")}, port.empty() ? "5432" : std::string{port});
+            const std::size_t at = server.find("Port=");
+            const std::size_t end = std::min(server.find(';', at), server.size());
+            location_ =
+                joined(server.substr(0, at), "Port=", proxy_->port(), server.substr(end), ";", short_driver_bounds);
+            return;
+        }
         const std::string_view rest = std::string_view{server}.substr(server.find("://") + 3);
         const std::string_view authority = rest.substr(0, rest.find('/'));
         const std::size_t at = authority.rfind('@');
         const std::string_view host_port = authority.substr(at == std::string_view::npos ? 0 : at + 1);
         const std::size_t colon = host_port.rfind(':');
-        proxy_.emplace(
-            std::string{host_port.substr(0, colon)},
-            colon == std::string_view::npos ? 5432 : std::atoi(std::string{host_port.substr(colon + 1)}.c_str()));
+        proxy_.emplace(std::string{host_port.substr(0, colon)},
+                       colon == std::string_view::npos ? "5432" : std::string{host_port.substr(colon + 1)});
         const std::string_view user = at == std::string_view::npos ? "" : authority.substr(0, at + 1);
         std::string_view path = rest.substr(authority.size());
-        address_ = joined("postgresql://", user, "127.0.0.1:", proxy_->port(), path, contains(path, "?") ? "&" : "?",
-                          short_bounds);
+        location_ = joined("postgresql://", user, "127.0.0.1:", proxy_->port(), path, contains(path, "?") ? "&" : "?",
+                           short_bounds);
     }
 
-    const std::string& address() const { return address_; }
-    MutingProxy& proxy() { return *proxy_; }
+    const std::string& address() const { return location_; }
+    TestProxy& proxy() { return *proxy_; }
 
 private:
-    std::optional<MutingProxy> proxy_;
-    std::string address_;
+    std::optional<TestProxy> proxy_;
+    std::string location_;
 };
 
 // How long the work took, and what it failed with.
@@ -206,8 +193,8 @@ TEST(Server, ConnectingEndsAtItsBoundOrWhenToldToStop) {
 // A cancel returns at once, whatever the server does; the statement that waits for a server that has stopped
 // answering gives up within the connect bound, and leaves the connection lost.
 TEST(Server, GivesUpAStatementAtACancelThoughTheServerIsMute) {
-    const std::string server = server_address();
-    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    const std::string server = server_location();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server";
     ThroughProxy through{server};
     Database db{connect(through.address(), Opening::existing)};
     const Transaction transaction{db};
@@ -227,8 +214,8 @@ TEST(Server, GivesUpAStatementAtACancelThoughTheServerIsMute) {
 // A cancel request that a mute server takes and never answers holds a thread and a socket: a service that meets such
 // a server again and again holds only a few of them, and its waits are given up all the same.
 TEST(Server, HoldsFewCancelRequestsThatAMuteServerKeeps) {
-    const std::string server = server_address();
-    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    const std::string server = server_location();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server";
     std::vector<std::unique_ptr<ThroughProxy>> proxies;
     std::vector<std::unique_ptr<Database>> databases;
     for (int round = 0; round < 7; ++round) {
@@ -254,8 +241,8 @@ TEST(Server, HoldsFewCancelRequestsThatAMuteServerKeeps) {
 // A cancel request that has not reached the server when the answer comes could stop a later statement instead, after
 // the wait is resumed: the connection is left, so that nothing later runs on it.
 TEST(Server, LeavesAConnectionWhoseCancelRequestHasNotGone) {
-    const std::string server = server_address();
-    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    const std::string server = server_location();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server";
     ThroughProxy through{server};
     Database db{connect(through.address(), Opening::existing)};
     EXPECT_EQ(db.value<int>("SELECT 1"), 1);
@@ -272,8 +259,8 @@ TEST(Server, LeavesAConnectionWhoseCancelRequestHasNotGone) {
 // A statement that waits for another program's lock hears nothing for longer than the quiet bound (here 2 s), yet the
 // server answers a new connection: it is waited for, and not taken for lost.
 TEST(Server, WaitsForAnotherProgramsLockPastTheQuietBound) {
-    const std::string server = server_address();
-    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    const std::string server = server_location();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server";
     Database holder{connect(server, Opening::existing)};
     EXPECT_EQ(holder.value<int>("SELECT 1 FROM pg_advisory_lock(4711)"), 1);
     ThroughProxy through{server};
@@ -301,8 +288,8 @@ constexpr std::string_view slow_commit =
 // take, and a new connection cannot be made: what it says is that nothing was changed. A commit that goes mute so
 // cannot be told, for its outcome cannot be asked.
 TEST(Server, FindsAMuteConnectionLostWithinItsBound) {
-    const std::string server = server_address();
-    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    const std::string server = server_location();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server";
     for (const bool commits : {false, true}) {
         ThroughProxy through{server};
         Database db{connect(through.address(), Opening::existing)};
@@ -371,6 +358,32 @@ TEST(Server, TellsWhatTheServerWarnsOf) {
     db.noticed() = [&](std::string_view notice) { told.emplace_back(notice); };
     db.execute_script("DO 'BEGIN RAISE WARNING ''no rate for %'', 2024; RAISE NOTICE ''read''; END'");
     EXPECT_THAT(told, ::testing::ElementsAre(HasSubstr("WARNING: no rate for 2024"), HasSubstr("NOTICE: read")));
+}
+
+// A block's read names some hundreds of codes. Planned for the codes at hand, the server would scan a small table
+// whole, at a cost that grows with the company; the one plan that it keeps for any codes reads them by the index.
+TEST(Server, ReadsABlocksCodesByTheIndexHoweverSmallTheTable) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database db{connect(server, Opening::existing)};
+    db.execute_script(
+        "CREATE TEMPORARY TABLE BLOCK_ROWS (CODE VARCHAR(20) NOT NULL DEFAULT '', N INTEGER NOT NULL DEFAULT 0);"
+        "CREATE INDEX ON BLOCK_ROWS (CODE);"
+        "INSERT INTO BLOCK_ROWS SELECT LPAD(CAST(N AS TEXT), 7, '0'), N FROM generate_series(5, 20000, 5) AS N;"
+        "ANALYZE BLOCK_ROWS");
+    std::string marks;
+    std::string codes;
+    for (int code = 1; code <= 400; ++code) {
+        marks += joined(code > 1 ? ", $" : "$", code);
+        codes += joined(code > 1 ? ", '" : "'", std::string(7 - std::to_string(code).size(), '0'), code, "'");
+    }
+    db.execute_script(
+        joined("PREPARE BLOCK_READ AS SELECT CODE, N FROM BLOCK_ROWS WHERE CODE IN (", marks, ") ORDER BY CODE"));
+    std::string plan;
+    db.for_each_row(joined("EXPLAIN EXECUTE BLOCK_READ (", codes, ")"), {},
+                    [&](ResultRow& row) { plan += joined(row.text(0), "\n"); });
+    EXPECT_THAT(plan, AllOf(HasSubstr("Index"), Not(HasSubstr("Seq Scan"))));
+    EXPECT_EQ(db.value<int>(joined("SELECT COUNT(*) FROM BLOCK_ROWS WHERE CODE IN (", codes, ")")), 80);
 }
 
 long resident_bytes() {

@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::vector<std::string> queue{"E1", "E2", "E3"};
+const EmployeeQueue queue{"E1", "E2", "E3"};
 constexpr std::size_t any_rows = 1'000;  // more than a block of these ever holds
 
 // E1 got a raise, E2 has his hiring salary alone, E3 two raises; E3's history is stored out of date order.
@@ -32,6 +32,15 @@ std::vector<double> salaries(Context& ctx, std::string_view employee) {
     std::vector<double> found;
     for (const HslRow& row : rows_of<HslRow>(ctx, employee)) found.push_back(row.salario);
     return found;
+}
+
+// The queue holds its codes end to end: each comes back as it was stored, a blank one and trailing blanks too.
+TEST(ReadingAhead, TheQueueGivesBackEachCodeAsStored) {
+    const EmployeeQueue stored{"E1", "", "E10 ", "Ñ2", "E1 "};
+    EXPECT_THAT(std::vector<std::string>(stored.begin(), stored.end()), ElementsAre("E1", "", "E10 ", "Ñ2", "E1 "));
+    EXPECT_THAT(stored.codes(1, 3), ElementsAre("", "E10 ", "Ñ2"));
+    EXPECT_TRUE(cached::has_repeats(stored));  // "E1" and "E1 "
+    EXPECT_FALSE(cached::has_repeats(EmployeeQueue{"E1", "E10", "e1"}));
 }
 
 TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
@@ -59,7 +68,7 @@ TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
 // Six employees with nine salary rows, the first three six of them. A block that would hold more rows than it may
 // is let go, and each of its employees reads his own; the blocks after it hold fewer employees.
 TEST(ReadingAhead, ABlockStopsAtItsRows) {
-    const std::vector<std::string> six{"E1", "E2", "E3", "E4", "E5", "E6"};
+    const EmployeeQueue six{"E1", "E2", "E3", "E4", "E5", "E6"};
     // The rows that a block may hold, and the statements that read all the salaries in blocks of three.
     for (const auto& [rows, reads] : {std::pair{9, 2}, {6, 2}, {5, 1 + 3 + 1 + 1}, {1, 1 + 3 + 3}}) {
         SCOPED_TRACE(rows);
@@ -83,7 +92,7 @@ TEST(ReadingAhead, ABlockStopsAtItsRows) {
 
 // Once the blocks hold one employee, one with more rows than a block may hold reads them once, not twice.
 TEST(ReadingAhead, AnEmployeeAloneInHisBlockReadsAllHisRowsAtOnce) {
-    const std::vector<std::string> six{"E1", "E2", "E4", "E3", "E5", "E6"};
+    const EmployeeQueue six{"E1", "E2", "E4", "E3", "E5", "E6"};
     auto payroll = three_employees();
     for (const char* code : {"E4", "E5", "E6"}) payroll.employee(code);
     Context& ctx = payroll.context();
@@ -145,7 +154,7 @@ TEST(ReadingAhead, CodesThatDifferInTrailingBlanksAreTwoEmployees) {
     auto payroll = three_employees();
     payroll.employee("E1 ").raise("2024-04-01", 5'000'000);
     Context& ctx = payroll.context();
-    const std::vector<std::string> both{"E1", "E1 ", "E2"};
+    const EmployeeQueue both{"E1", "E1 ", "E2"};
     QueueTurns turns{ctx, both, 3, any_rows};
     std::vector<std::vector<double>> paid;
     for (std::size_t place = 0; place < both.size(); ++place) {
@@ -155,6 +164,15 @@ TEST(ReadingAhead, CodesThatDifferInTrailingBlanksAreTwoEmployees) {
     }
     EXPECT_THAT(paid, ElementsAre(ElementsAre(2'400'000, 3'000'000), ElementsAre(2'400'000, 5'000'000),
                                   ElementsAre(2'400'000)));
+}
+
+// A queue is asked once whether two of its codes differ only in case or trailing blanks; the same code twice is one.
+TEST(ReadingAhead, AQueueTellsCodesThatDifferOnlyInCaseOrBlanks) {
+    EXPECT_FALSE(cached::has_look_alikes(EmployeeQueue{"E1", "E2", "E10", "E1"}));
+    EXPECT_TRUE(cached::has_look_alikes(EmployeeQueue{"E1", "E2", "E1 "}));
+    EXPECT_TRUE(cached::has_look_alikes(EmployeeQueue{"e2", "E1", "E2", "e2"}));
+    EXPECT_TRUE(cached::has_look_alikes(EmployeeQueue{"PEÑA", "X", "peña"}));
+    EXPECT_FALSE(cached::has_look_alikes(EmployeeQueue{}));
 }
 
 // E2 and E3 name E1's loan, a loan that nobody has, and one that is named by no novelty: the first two are looked up
@@ -190,8 +208,8 @@ TEST(ReadingAhead, LoansThatTheBlocksNoveltiesNameAreLookedUpOnce) {
 
 // E1's second turn must find his first turn's movements, which only MLQ holds by then.
 TEST(ReadingAhead, AQueueWhereSomebodyComesUpTwiceLeavesTheMovementsToMlq) {
-    for (const auto& [codes, known] : {std::pair{std::vector<std::string>{"E1", "E2", "E3"}, true},
-                                       {std::vector<std::string>{"E1", "E2", "E1"}, false}}) {
+    for (const auto& [codes, known] :
+         {std::pair{EmployeeQueue{"E1", "E2", "E3"}, true}, {EmployeeQueue{"E1", "E2", "E1"}, false}}) {
         auto payroll = three_employees();
         Context& ctx = payroll.context();
         QueueTurns turns{ctx, codes, 3, any_rows};

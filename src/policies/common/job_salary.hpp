@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "shared/context.hpp"
-#include "shared/tables/salaries.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro {
 

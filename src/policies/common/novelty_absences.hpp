@@ -5,7 +5,6 @@
 
 #include "shared/context.hpp"
 #include "shared/guards.hpp"
-#include "shared/vacation.hpp"
 
 namespace kavro {
 

@@ -4,9 +4,9 @@
 
 #include "policies/common/keys.hpp"
 #include "shared/keys.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 
 KAVRO_KEYS_READ_HERE(proportional_pay);

@@ -1,7 +1,7 @@
 #include "policies/common/worker_grouping.hpp"
 
 #include "shared/rows.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
 
 namespace kavro {
 

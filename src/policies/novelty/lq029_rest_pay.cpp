@@ -3,7 +3,7 @@
 
 #include "policies/novelty/keys.hpp"
 #include "policies/novelty/rest_days.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"

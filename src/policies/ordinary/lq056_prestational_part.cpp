@@ -5,9 +5,9 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/ordinary/keys.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/totals.hpp"
 
 KAVRO_KEYS_READ_HERE(lq056);

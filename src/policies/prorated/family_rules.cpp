@@ -4,6 +4,7 @@
 #include "policies/prorated/keys.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "vosk/storing.hpp"
@@ -25,6 +26,8 @@ const CprRow* last_period_with_state(Context& ctx) {
 }
 
 }  // namespace
+
+bool never_liquidated(const EmpRow& emp) { return emp.ind_p_liq.number() == 0; }
 
 DayTypes::DayTypes(const Routine& owner) : letters_{owner.keys.text<12>("TiposdeDias").upper()} {
     if (letters_.blank()) letters_ = owner.vsy.clase_dia;

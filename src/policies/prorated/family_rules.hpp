@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "policies/policy.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::prorated {
 
 // Whether the employee's first liquidation is still to come.
-inline bool never_liquidated(const EmpRow& emp) { return emp.ind_p_liq.number() == 0; }
+bool never_liquidated(const EmpRow& emp);
 
 // The period, or the employee's part of it, and its calendar month.
 inline Span period_of(const Globals& glo) { return {glo.f_inicial, glo.f_final}; }

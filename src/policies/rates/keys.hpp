@@ -28,7 +28,9 @@ inline constexpr auto lq014 = joined_keys(
     key_names("AgrSalario", "Agrup_Cpt_AC", "Agrup_Cpt_BA", "Agrup_Cpt_PA", "AjustMin", "CptAdic", "CptAdicDom",
               "CptAdicRec", "CptExcento", "CptGrabable", "FactorDom", "FactorRec", "FACT_PRES", "FijoPorc", "LiqIndiv",
               "MnjTope", "SinHrs", "TablaImp", "TipoDia", "TpBase", "TpTope", "TpValor", "Turno", "ValorFijo",
-              "ValorFijoB", "ValorFijoC", "VerGrabable", "VerVlrAdic", "VlrTope"));
+              "ValorFijoB", "ValorFijoC", "VerGrabable", "VerVlrAdic", "VlrTope"),
+    // Read with the keys of the grouped modes, though only the reported mode, which does not read it, would post by it.
+    key_names("VlrAdic"));
 
 // LQ016, worker value.
 inline constexpr auto lq016 =

@@ -9,8 +9,8 @@
 #include "policies/rates/keys.hpp"
 #include "policies/rates/other_concept.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/days_not_worked.hpp"
 

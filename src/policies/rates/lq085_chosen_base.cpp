@@ -10,8 +10,9 @@
 #include "policies/rates/other_concept.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/totals.hpp"
 

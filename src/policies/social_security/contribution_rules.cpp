@@ -1,6 +1,6 @@
 #include "policies/social_security/contribution_rules.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 

@@ -10,7 +10,7 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/wanted_affiliation.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::social_security {
 

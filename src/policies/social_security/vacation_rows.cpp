@@ -1,9 +1,9 @@
 #include "policies/social_security/vacation_rows.hpp"
 
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payrolls.hpp"
 
 #include <algorithm>
 #include <utility>

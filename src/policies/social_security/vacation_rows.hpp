@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shared/routine.hpp"
-#include "shared/tables/leave.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::social_security {
 

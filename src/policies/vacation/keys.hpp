@@ -69,7 +69,9 @@ inline constexpr auto lq035 =
                           "MnjAusencias", "PagaPrimS", "PagCump", "PagDin", "PagReg", "PagSolDis", "ReportaHrs",
                           "SalReemp", "SinPromedio", "TABLAIMP", "TABLA_IMP", "TAGTp_Prim", "Tbc:DiasDev", "Tbl_antg",
                           "TipoDiasprima", "TipoPromedio", "TopeMin", "TpDiasTabla", "Tp_Prima", "UltPerCer", "VLR1",
-                          "VLR2", "VlrAdic", "VlrFijo", "Vlr_Prim", "Vux:CptoPrimVac"));
+                          "VLR2", "VlrAdic", "VlrFijo", "Vlr_Prim", "Vux:CptoPrimVac"),
+                // The periods that the replacement rule reads; no replacement row is limited by them.
+                key_names("Vlr_1"));
 
 // LQ051, pay with savings.
 inline constexpr auto lq051 = joined_keys(

@@ -7,8 +7,8 @@
 #include "policies/vacation/keys.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/salary.hpp"
 

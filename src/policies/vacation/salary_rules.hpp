@@ -2,8 +2,8 @@
 #pragma once
 
 #include "shared/routine.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/salaries.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::vacation {
 

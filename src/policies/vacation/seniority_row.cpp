@@ -1,8 +1,8 @@
 #include "policies/vacation/seniority_row.hpp"
 
 #include "policies/vacation/salary_rules.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/averages.hpp"
 
 namespace kavro::vacation {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "shared/context.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::vacation {
 

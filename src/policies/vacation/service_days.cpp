@@ -1,9 +1,10 @@
 #include "policies/vacation/service_days.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 

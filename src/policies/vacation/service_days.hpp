@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shared/routine.hpp"
-#include "shared/tables/leave.hpp"
+#include "shared/tables/declarations.hpp"
 
 namespace kavro::vacation {
 

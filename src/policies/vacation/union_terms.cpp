@@ -1,6 +1,7 @@
 #include "policies/vacation/union_terms.hpp"
 #include "policies/vacation/keys.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"

@@ -2,7 +2,10 @@
 
 #include "restriction/rtgen_general/general.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::restriction {

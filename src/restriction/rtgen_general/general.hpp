@@ -3,7 +3,7 @@
 
 #include "restriction/call.hpp"
 #include "restriction/loan_movements.hpp"
-#include "shared/tables/leave.hpp"
+#include "shared/tables/declarations.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::restriction {

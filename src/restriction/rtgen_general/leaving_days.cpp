@@ -1,9 +1,10 @@
 // The leaving methods that advance days: "DHS", "DMS", "T", "V" and "D".
 
 #include "restriction/rtgen_general/general.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/loans.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::restriction {

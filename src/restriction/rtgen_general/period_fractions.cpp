@@ -5,6 +5,8 @@
 #include "restriction/rtgen_general/general.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 
 namespace kavro::restriction {
 namespace {

@@ -1,7 +1,8 @@
 // The methods for a vacation that is already paid: the concept is kept, dropped, or cut to the days worked.
 
 #include "restriction/rtgen_general/general.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/vacation.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/totals.hpp"

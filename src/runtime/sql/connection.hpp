@@ -1,6 +1,7 @@
 // What a back end of the SQL driver implements. Everything above it is the same for every database.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -42,21 +43,17 @@ inline KeptValue kept(const SqlValue& value) {
         value.value);
 }
 
-// The rows of a batch as a COPY takes them, read where they wait: each column that an insert names takes, in order,
-// the row's next kept value where the batch binds it, else the blank, 0 or NULL that the insert would write.
+// The rows of a batch as a COPY takes them, read where they wait: row after row, the values of the columns that the
+// batch binds, which are those that the COPY names, in their order.
 struct CopiedRows {
     std::size_t rows = 0;
-    std::span<const KeptValue> values;             // row after row, those that the batch binds
-    std::vector<std::optional<SqlValue>> columns;  // none for a bound column, else what the insert writes
+    std::span<const KeptValue> values;
 
     // Hands each value to `write(value, ends_row)`, row after row.
     template <class Write>
     void each(Write write) const {
-        auto next = values.begin();
-        for (std::size_t row = 0; row < rows; ++row) {
-            for (std::size_t at = 0; at < columns.size(); ++at)
-                write(columns[at] ? *columns[at] : to_bind(*next++), at + 1 == columns.size());
-        }
+        const std::size_t width = values.size() / std::max<std::size_t>(rows, 1);
+        for (std::size_t at = 0; at < values.size(); ++at) write(to_bind(values[at]), (at + 1) % width == 0);
     }
 };
 
@@ -191,6 +188,11 @@ inline UntoldCommit untold_after(std::string_view reason) {
 // answered, for it has rolled back what it refused to commit; without an answer, that it cannot be told is said.
 // Returns when the commit was made after all.
 void settle_failed_commit(std::string_view reason, bool answered, const std::optional<std::string>& told);
+
+// Whether the library, whose code a thread of its own runs, stays loaded however long that thread outlives its
+// connection and the host's use of the library: a request to a server that does not answer may hold it for ever.
+// Once asked, the library is never unloaded.
+bool keeps_library_loaded() noexcept;
 
 // A server's message as one line, with each of the passwords put out of sight.
 std::string without_passwords(std::string_view message, const std::vector<std::string>& passwords);

@@ -1,19 +1,25 @@
 // The back end for database servers, through ODBC. Dates and numbers are of the server's own types.
 
-#include <semaphore.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <variant>
 #include <vector>
 
-#include "runtime/lent.hpp"
 #include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
 
@@ -30,18 +36,25 @@ struct Login {
     const Dialect* dialect = nullptr;
 };
 
-// Owns an ODBC handle, and turns what fails on it into one line that never shows a password.
+// Owns an ODBC handle, and turns what fails on it into one line that never shows a password. A handle keeps its
+// parent, which is freed after it, and a connection's handle disconnects when it is freed.
 class Handle {
 public:
-    Handle(SQLSMALLINT type, SQLHANDLE parent, const Login& login) : type_{type}, login_{login} {
+    Handle(SQLSMALLINT type, SQLHANDLE parent, const Login& login, std::shared_ptr<const Handle> kept = {})
+        : type_{type}, login_{login}, parent_{std::move(kept)} {
         if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_)))
             throw Failure{"ODBC could not allocate a handle; is the connection lost?"};
     }
-    ~Handle() { SQLFreeHandle(type_, handle_); }
+    ~Handle() {
+        if (connected) SQLDisconnect(handle_);
+        SQLFreeHandle(type_, handle_);
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 
     operator SQLHANDLE() const { return handle_; }
+
+    bool connected = false;  // a connection's handle, once its login has been made
 
     SQLRETURN check(SQLRETURN status, std::string_view preface = {}) const {
         if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA) fail(preface);
@@ -82,55 +95,301 @@ private:
 
     SQLSMALLINT type_;
     SQLHANDLE handle_ = SQL_NULL_HANDLE;
-    const Login& login_;
+    const Login& login_;  // not read once the handle's owner is gone
+    std::shared_ptr<const Handle> parent_;
 };
 
-// The statement that runs on a connection, which a cancel stops. It is lent while it runs, so that it is not freed
-// under a cancel that has found it.
-struct Running {
-    const Connection& connection;
-    Lent<SQLHANDLE> statement;
-    bool in_transaction = false;  // which the server rolls back when the connection is lost
-};
+using Clock = std::chrono::steady_clock;
 
-// Sends the driver's cancel from a thread of its own, which a request to stop wakes: the driver's cancel waits for the
-// server to answer it, and takes locks that a signal handler must not. A request that the run has put behind it, as
-// it goes on to write its trace, cancels nothing.
+// The process's sockets, each by its descriptor and its inode, which tells a new socket from an old descriptor.
+std::vector<std::pair<int, ino_t>> open_sockets() {
+    std::vector<std::pair<int, ino_t>> sockets;
+    DIR* const folder = opendir("/proc/self/fd");
+    if (folder == nullptr) return sockets;
+    while (const dirent* const entry = readdir(folder)) {
+        struct stat status {};
+        const int descriptor = std::atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode))
+            sockets.emplace_back(descriptor, status.st_ino);
+    }
+    closedir(folder);
+    return sockets;
+}
+
+// The one stream socket opened since `before` that is connected to the server, by its port where the location names
+// one; -1 when there is not exactly one.
+int socket_opened_since(const std::vector<std::pair<int, ino_t>>& before, int port) {
+    int found = -1;
+    for (const auto& socket : open_sockets()) {
+        if (std::find(before.begin(), before.end(), socket) != before.end()) continue;
+        int type = 0;
+        socklen_t size = sizeof type;
+        sockaddr_storage peer{};
+        socklen_t peer_size = sizeof peer;
+        if (getsockopt(socket.first, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM
+            || getpeername(socket.first, reinterpret_cast<sockaddr*>(&peer), &peer_size) != 0)
+            continue;
+        const auto* const v4 = reinterpret_cast<const sockaddr_in*>(&peer);
+        const auto* const v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
+        const int peer_port = peer.ss_family == AF_INET  ? ntohs(v4->sin_port)
+                            : peer.ss_family == AF_INET6 ? ntohs(v6->sin6_port)
+                                                         : 0;  // a local socket, named by the port
+        if (port > 0 && peer_port > 0 && peer_port != port) continue;
+        if (found >= 0) return -1;
+        found = socket.first;
+    }
+    return found;
+}
+
+// The value of a connection string's setting, blank when it has none.
+std::string setting_in(std::string_view settings, std::string_view name) {
+    for (std::size_t equals = 0; (equals = settings.find('=')) != std::string_view::npos;) {
+        const std::size_t from = settings.rfind(';', equals) + 1;  // 0 when none comes before
+        const std::string named = upper(trimmed(settings.substr(from, equals - from)));
+        settings.remove_prefix(equals + 1);
+        if (named == name) return std::string{trimmed(settings.substr(0, settings.find(';')))};
+    }
+    return {};
+}
+
+// The operating system's keep-alives find a server that is gone: set as for libpq, unless the location gives the
+// driver keep-alives of its own. How long they take is how long a call may hear nothing before the server is asked
+// whether it is there, and no less than 2 s.
+std::chrono::seconds keep_alive(int socket, const std::string& settings) {
+    const auto set = [socket](int level, int option, int value) {
+        setsockopt(socket, level, option, &value, sizeof value);
+    };
+    if (!contains(upper(settings), "KEEPALIVE")) {
+        set(SOL_SOCKET, SO_KEEPALIVE, 1);
+        set(IPPROTO_TCP, TCP_KEEPIDLE, 20);
+        set(IPPROTO_TCP, TCP_KEEPINTVL, 5);
+        set(IPPROTO_TCP, TCP_KEEPCNT, 4);
+        set(IPPROTO_TCP, TCP_USER_TIMEOUT, 40'000);
+    }
+    const auto get = [socket](int level, int option) {
+        int value = 0;
+        socklen_t size = sizeof value;
+        return getsockopt(socket, level, option, &value, &size) == 0 ? value : 0;
+    };
+    if (get(SOL_SOCKET, SO_KEEPALIVE) == 0) return std::chrono::seconds{40};
+    const int taken = get(IPPROTO_TCP, TCP_KEEPIDLE) + get(IPPROTO_TCP, TCP_KEEPINTVL) * get(IPPROTO_TCP, TCP_KEEPCNT);
+    return std::chrono::seconds{std::max(taken, 2)};
+}
+
+// How long ago the socket last received data; none when the system does not say.
+std::optional<Clock::duration> heard_last(int socket) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return std::nullopt;
+    return std::chrono::milliseconds{info.tcpi_last_data_recv};
+}
+
+// Sends the driver's cancel from a thread of its own: the cancel waits for the server to answer it, which a server
+// that has stopped answering never does. So the thread keeps the statement that it cancels, and may outlive the
+// connection, which then leaves it to free what it kept once its cancel has returned.
 class Canceller {
 public:
-    explicit Canceller(Running& running) : running_{running}, thread_{[this] { serve(); }} {}
+    Canceller() : thread_{[requests = requests_] { serve(*requests); }} {}
     ~Canceller() {
-        closing_ = true;
-        wake();
-        thread_.join();
+        std::unique_lock lock{requests_->mutex};
+        requests_->closing = true;
+        const bool held = requests_->cancelling != nullptr;
+        lock.unlock();
+        requests_->wake.notify_one();
+        if (held && keeps_library_loaded()) {
+            thread_.detach();
+        } else {
+            thread_.join();
+        }
     }
     Canceller(const Canceller&) = delete;
     Canceller& operator=(const Canceller&) = delete;
 
-    // Only posts a semaphore, which a signal handler may.
-    void wake() noexcept { sem_post(&wake_.semaphore); }
+    bool is_busy() const {
+        const std::lock_guard lock{requests_->mutex};
+        return requests_->wanted != nullptr || requests_->cancelling != nullptr;
+    }
+
+    void cancel(std::shared_ptr<Handle> statement) {
+        const std::lock_guard lock{requests_->mutex};
+        if (requests_->cancelling != nullptr) return;  // a cancel is under way, or held by the server
+        requests_->wanted = std::move(statement);
+        requests_->wake.notify_one();
+    }
 
 private:
-    struct Semaphore {
-        Semaphore() { sem_init(&semaphore, 0, 0); }
-        ~Semaphore() { sem_destroy(&semaphore); }
-        sem_t semaphore{};
+    struct Requests {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::shared_ptr<Handle> wanted;
+        std::shared_ptr<Handle> cancelling;
+        bool closing = false;
     };
 
-    void serve() noexcept {
+    static void serve(Requests& requests) noexcept {
+        std::unique_lock lock{requests.mutex};
         for (;;) {
-            while (sem_wait(&wake_.semaphore) != 0) {
-            }
-            if (closing_) return;
-            if (running_.connection.is_cancelled())
-                running_.statement.use([](SQLHANDLE statement) { SQLCancel(statement); });
+            requests.wake.wait(lock, [&] { return requests.closing || requests.wanted != nullptr; });
+            if (requests.closing) return;
+            requests.cancelling = std::move(requests.wanted);
+            lock.unlock();
+            if (in_flight.fetch_add(1) < most_in_flight) SQLCancel(*requests.cancelling);
+            --in_flight;
+            lock.lock();
+            requests.cancelling = nullptr;
         }
     }
 
-    Running& running_;
-    Semaphore wake_;
-    std::atomic<bool> closing_{false};
+    // Cancels that a server holds are few at a time in the process, each with its thread and socket: past them, a
+    // call is freed by the watch alone.
+    static constexpr int most_in_flight = 4;
+    static inline std::atomic<int> in_flight{0};
+
+    std::shared_ptr<Requests> requests_ = std::make_shared<Requests>();
     std::thread thread_;  // last, so that it starts once the rest is ready
+};
+
+// Watches each call on the driver from a thread of the connection's own. A call that the driver cannot end is freed by
+// shutting down the connection's socket under it, which fails the call: once a cancel has not stopped it within half
+// a second, or once it has heard nothing for the quiet bound and a new connection finds that the server is not there.
+// A server that answers the new connection is busy, with another program's lock say, and is waited for.
+class Watch {
+public:
+    Watch(const Connection& connection, std::function<bool()> server_answers)
+        : connection_{connection}, server_answers_{std::move(server_answers)}, thread_{[this] { serve(); }} {}
+    ~Watch() {
+        {
+            const std::lock_guard lock{mutex_};
+            closing_ = true;
+        }
+        tick_.notify_one();
+        thread_.join();
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // The connection's own socket, found once after connecting; without one, only the driver's bounds hold.
+    void watch_socket(int socket, std::chrono::seconds quiet) {
+        const std::lock_guard lock{mutex_};
+        socket_ = socket;
+        quiet_ = quiet;
+    }
+
+    // Makes the call, which the driver's cancel may stop through `statement` where there is one.
+    template <class Call>
+    SQLRETURN during(std::shared_ptr<Handle> statement, Call call) {
+        {
+            const std::lock_guard lock{mutex_};
+            call_ = Call_{.number = call_.number + 1, .started = Clock::now(), .statement = std::move(statement)};
+        }
+        const SQLRETURN status = call();
+        std::optional<Clock::time_point> cancelled;
+        {
+            const std::lock_guard lock{mutex_};
+            cancelled = call_.cancelled;
+            call_.started.reset();
+            call_.statement = nullptr;
+        }
+        if (cancelled) await_cancel(*cancelled + after_cancel);
+        return status;
+    }
+
+    // Why the socket was shut down, when it was; the connection is then lost for good.
+    std::optional<std::string> freed() const {
+        const std::lock_guard lock{mutex_};
+        return freed_;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds after_cancel{500};  // a host that asks to stop is not held longer
+
+    struct Call_ {
+        unsigned number = 0;
+        std::optional<Clock::time_point> started;
+        std::shared_ptr<Handle> statement;
+        std::optional<Clock::time_point> cancelled;
+        Clock::time_point asked;  // when the server was last asked whether it is there
+    };
+
+    // A question to the server that is under way when the connection closes is waited for, within the login's bound.
+    void serve() {
+        std::unique_lock lock{mutex_};
+        std::future<bool> asking;
+        unsigned asked_for = 0;
+        while (!tick_.wait_for(lock, std::chrono::milliseconds(100), [this] { return closing_; })) {
+            if (!call_.started || freed_) continue;
+            const Clock::time_point now = Clock::now();
+            // A cancel stops a statement; a commit, whose outcome is then asked, waits for its answer within the
+            // bounds. Without the socket, only the driver's cancel and bounds can.
+            if (connection_.is_cancelled() && call_.statement != nullptr) {
+                if (!call_.cancelled) {
+                    canceller_.cancel(call_.statement);
+                    call_.cancelled = now;
+                }
+                if (socket_ >= 0 && now - *call_.cancelled >= after_cancel) free("");
+                continue;
+            }
+            if (socket_ < 0) continue;
+            if (asking.valid()) {
+                if (asking.wait_for(std::chrono::seconds{0}) != std::future_status::ready) continue;
+                const bool answers = asking.get();
+                if (asked_for != call_.number) continue;
+                if (!answers) {
+                    free(joined("the server has not answered for ", quiet_.count(), " s"));
+                    continue;
+                }
+                call_.asked = Clock::now();
+            }
+            if (is_quiet(now)) {
+                asked_for = call_.number;
+                asking = std::async(std::launch::async, server_answers_);
+            }
+        }
+    }
+
+    // A cancel that reached the server after the call ended would stop a later statement instead: a connection whose
+    // cancel has not returned by `until` is left.
+    void await_cancel(Clock::time_point until) {
+        while (canceller_.is_busy() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::lock_guard lock{mutex_};
+        if (canceller_.is_busy()) free("");
+    }
+
+    // Whether the call has heard nothing for the quiet bound, since it started and since the server was last asked.
+    bool is_quiet(Clock::time_point now) const {
+        const Clock::duration silent = std::min(now - *call_.started, now - call_.asked);
+        return std::min(silent, heard_last(socket_).value_or(silent)) >= quiet_;
+    }
+
+    void free(std::string reason) {
+        freed_ = std::move(reason);
+        shutdown(socket_, SHUT_RDWR);
+    }
+
+    const Connection& connection_;
+    std::function<bool()> server_answers_;
+    mutable std::mutex mutex_;
+    std::condition_variable tick_;
+    int socket_ = -1;
+    std::chrono::seconds quiet_{40};
+    Call_ call_;
+    std::optional<std::string> freed_;
+    bool closing_ = false;
+    Canceller canceller_;
+    std::thread thread_;  // last, so that it starts once the rest is ready
+};
+
+// What the statements of a connection share while they run.
+struct Running {
+    const Connection& connection;
+    Watch& watch;
+    bool in_transaction = false;  // which the server rolls back when the connection is lost
+
+    // A connection lost in a transaction has changed nothing: the server rolls back what it had not committed.
+    ConnectionLost lost(std::string_view reason) const {
+        return ConnectionLost{joined("the connection to the server was lost (", reason, ")",
+                                     in_transaction ? "; nothing was changed" : "")};
+    }
 };
 
 // A connection exception, in the standard's states.
@@ -138,39 +397,43 @@ bool is_connection_lost(std::string_view state) { return state.starts_with("08")
 
 class OdbcStatement final : public Statement, ResultRow {
 public:
-    OdbcStatement(SQLHANDLE connection, Running& running, const Login& login, const std::string& sql)
-        : statement_{SQL_HANDLE_STMT, connection, login}, running_{running} {
-        statement_.check(SQLPrepare(statement_, sql_text(sql.c_str()), SQL_NTS));
+    OdbcStatement(const std::shared_ptr<const Handle>& connection, Running& running, const Login& login,
+                  const std::string& sql)
+        : statement_{std::make_shared<Handle>(SQL_HANDLE_STMT, *connection, login, connection)}, running_{running} {
+        statement_->check(SQLPrepare(*statement_, sql_text(sql.c_str()), SQL_NTS));
     }
 
     long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override {
-        SQLFreeStmt(statement_, SQL_CLOSE);
+        SQLFreeStmt(*statement_, SQL_CLOSE);
         parameters_.resize(values.size());
         for (std::size_t at = 0; at < values.size(); ++at) bind(at, values[at], no_day);
         if (receiver != nullptr && learnt_ && !bound_) bind_columns();
         if (execute() == SQL_NO_DATA) return 0;
 
         SQLLEN changed = 0;
-        SQLRowCount(statement_, &changed);
+        SQLRowCount(*statement_, &changed);
         if (receiver != nullptr) receive(*receiver);
-        SQLFreeStmt(statement_, SQL_CLOSE);
+        SQLFreeStmt(*statement_, SQL_CLOSE);
         return changed;
     }
 
 private:
-    // A cancel finds the statement while it runs, or the statement finds the cancel before it starts. One that came
-    // while it ran gives it up even when it ended first, as the driver's cancel may have closed what it answered.
     SQLRETURN execute() {
-        running_.statement.lend(static_cast<SQLHANDLE>(statement_));
-        const bool cancelled_before = running_.connection.is_cancelled();
-        const SQLRETURN status = cancelled_before ? SQL_ERROR : SQLExecute(statement_);
-        running_.statement.take_back();
+        return called([this] { return SQLExecute(*statement_); });
+    }
+
+    // A call that a cancel came before or during gives the statement up, even when it ended first, as the driver's
+    // cancel may have closed what it answered.
+    template <class Call>
+    SQLRETURN called(Call call) {
+        const SQLRETURN status =
+            running_.connection.is_cancelled() ? SQL_ERROR : running_.watch.during(statement_, call);
         if (running_.connection.is_cancelled()) throw WaitGivenUp{};
-        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA && is_connection_lost(statement_.state())) {
-            throw ConnectionLost{joined("the connection to the server was lost (", statement_.diagnosis(), ")",
-                                        running_.in_transaction ? "; nothing was changed" : "")};
+        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA) {
+            if (const auto freed = running_.watch.freed()) throw running_.lost(*freed);
+            if (is_connection_lost(statement_->state())) throw running_.lost(statement_->diagnosis());
         }
-        return statement_.check(status);
+        return statement_->check(status);
     }
 
     // ODBC reads a bound value when the statement runs, so each has a place that lasts until then.
@@ -184,8 +447,8 @@ private:
     void bind(std::size_t at, const SqlValue& value, NoDay no_day) {
         Parameter& kept = parameters_[at] = {};
         const auto bind_as = [&](SQLSMALLINT c_type, SQLSMALLINT sql_type, SQLULEN width, const void* data) {
-            statement_.check(SQLBindParameter(statement_, static_cast<SQLUSMALLINT>(at + 1), SQL_PARAM_INPUT, c_type,
-                                              sql_type, width, 0, const_cast<void*>(data), 0, &kept.size));
+            statement_->check(SQLBindParameter(*statement_, static_cast<SQLUSMALLINT>(at + 1), SQL_PARAM_INPUT, c_type,
+                                               sql_type, width, 0, const_cast<void*>(data), 0, &kept.size));
         };
         if (const auto* text = std::get_if<std::string_view>(&value.value)) {
             refuse_nul(*text);
@@ -222,11 +485,11 @@ private:
     void receive(const RowReceiver& receiver) {
         if (!learnt_) {
             SQLSMALLINT count = 0;
-            statement_.check(SQLNumResultCols(statement_, &count));
+            statement_->check(SQLNumResultCols(*statement_, &count));
             columns_.assign(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)), {});
             for (std::size_t at = 0; at < columns_.size(); ++at) describe(at);
         }
-        while (statement_.check(SQLFetch(statement_)) != SQL_NO_DATA) {
+        while (called([this] { return SQLFetch(*statement_); }) != SQL_NO_DATA) {
             for (row_ = 0; row_ < (bound_ ? fetched_ : 1); ++row_) receiver(*this);
             learnt_ = true;  // from a row that was read
         }
@@ -271,11 +534,12 @@ private:
             if (column.c_type == 0) continue;
             column.data.resize(rowset_ * static_cast<std::size_t>(column.width));
             column.sizes.resize(rowset_);
-            statement_.check(SQLBindCol(statement_, static_cast<SQLUSMALLINT>(at + 1), column.c_type,
-                                        column.data.data(), column.width, column.sizes.data()));
+            statement_->check(SQLBindCol(*statement_, static_cast<SQLUSMALLINT>(at + 1), column.c_type,
+                                         column.data.data(), column.width, column.sizes.data()));
         }
-        statement_.check(SQLSetStmtAttr(statement_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset_), 0));
-        statement_.check(SQLSetStmtAttr(statement_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0));
+        statement_->check(
+            SQLSetStmtAttr(*statement_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset_), 0));
+        statement_->check(SQLSetStmtAttr(*statement_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0));
         bound_ = true;
     }
 
@@ -284,8 +548,8 @@ private:
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
         SQLSMALLINT name_size = 0;
-        statement_.check(SQLDescribeCol(statement_, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
-                                        &column.sql_type, &column.size, &digits, &nullable));
+        statement_->check(SQLDescribeCol(*statement_, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
+                                         &column.sql_type, &column.size, &digits, &nullable));
     }
 
     static SQLSMALLINT bound_type(Kind kind, SQLSMALLINT sql_type) {
@@ -343,9 +607,9 @@ private:
         SQLLEN size = 0;
         const auto position = static_cast<SQLUSMALLINT>(column + 1);
         if (bound_ && rowset_ > 1)
-            statement_.check(
-                SQLSetPos(statement_, static_cast<SQLSETPOSIROW>(row_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE));
-        if (statement_.check(SQLGetData(statement_, position, c_type, data, capacity, &size)) == SQL_NO_DATA)
+            statement_->check(
+                SQLSetPos(*statement_, static_cast<SQLSETPOSIROW>(row_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE));
+        if (statement_->check(SQLGetData(*statement_, position, c_type, data, capacity, &size)) == SQL_NO_DATA)
             return SQL_NULL_DATA;
         return size;
     }
@@ -443,13 +707,13 @@ private:
     std::string name_of(int column, SQLUSMALLINT field) {
         char name[256] = {};
         SQLSMALLINT size = 0;
-        SQLColAttribute(statement_, static_cast<SQLUSMALLINT>(column + 1), field, name, sizeof name, &size, nullptr);
+        SQLColAttribute(*statement_, static_cast<SQLUSMALLINT>(column + 1), field, name, sizeof name, &size, nullptr);
         return upper(name);
     }
 
     static constexpr int kept_columns = 3;
 
-    Handle statement_;
+    std::shared_ptr<Handle> statement_;
     Running& running_;
     std::vector<Parameter> parameters_;
     char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
@@ -466,44 +730,40 @@ private:
 class OdbcConnection final : public Connection {
 public:
     explicit OdbcConnection(const std::string& settings) : settings_{settings}, login_{passwords_in(settings)} {
-        environment_.check(
-            SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
-        Handle& connection = connection_.emplace(SQL_HANDLE_DBC, environment_, login_);
+        environment_->check(
+            SQLSetEnvAttr(*environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        connection_ = std::make_shared<Handle>(SQL_HANDLE_DBC, *environment_, login_, environment_);
+        Handle& connection = *connection_;
         connect(settings);
 
         char product[128] = {};
         SQLGetInfo(connection, SQL_DBMS_NAME, product, sizeof product, nullptr);
         dialect_ = login_.dialect = server_dialect(product);
-        if (dialect_ == nullptr) {
-            SQLDisconnect(connection);
-            throw Failure{joined("the server is ", product, "; use ", server_names())};
-        }
+        if (dialect_ == nullptr) throw Failure{joined("the server is ", product, "; use ", server_names())};
         // Which driver it is shows only once connected. A setting that the connection names already is kept.
         const std::string_view extra = dialect_->connection_settings;
         if (!extra.empty() && !contains(upper(settings), upper(extra.substr(0, extra.find('=') + 1)))) {
-            SQLDisconnect(connection);
+            disconnect();
             connect(joined(settings, settings.ends_with(';') ? "" : ";", extra));
         }
     }
 
-    ~OdbcConnection() override { SQLDisconnect(*connection_); }
-
     const Dialect& dialect() const override { return *dialect_; }
 
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
-        return std::make_unique<OdbcStatement>(*connection_, running_, login_, sql);
+        return std::make_unique<OdbcStatement>(connection_, running_, login_, sql);
     }
 
     bool is_lost() const noexcept override {
         SQLUINTEGER dead = SQL_CD_FALSE;
         SQLGetConnectAttr(*connection_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-        return dead == SQL_CD_TRUE;
+        return dead == SQL_CD_TRUE || watch_.freed();
     }
 
     // Whatever a failed rollback left open must not be committed with this transaction.
     void begin() override {
         connection_->check(set_autocommit(SQL_AUTOCOMMIT_OFF));
-        connection_->check(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK));
+        connection_->check(end_transaction(SQL_ROLLBACK));
         running_.in_transaction = true;
     }
 
@@ -511,11 +771,11 @@ public:
         const std::string_view numbering = dialect_->transaction_number;
         const std::string transaction = numbering.empty() ? "" : first_text(std::string{numbering}, {});
         running_.in_transaction = false;  // its outcome is settled here
-        if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_COMMIT))) {
+        if (SQL_SUCCEEDED(end_transaction(SQL_COMMIT))) {
             set_autocommit(SQL_AUTOCOMMIT_ON);
             return;
         }
-        const std::string reason = connection_->diagnosis();
+        const std::string reason = watch_.freed().value_or(connection_->diagnosis());
         settle_failed_commit(reason, was_answered(),
                              transaction.empty() ? std::nullopt : std::optional{outcome_of(transaction)});
     }
@@ -523,7 +783,7 @@ public:
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
     void rollback() noexcept override {
         running_.in_transaction = false;
-        if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, *connection_, SQL_ROLLBACK))) set_autocommit(SQL_AUTOCOMMIT_ON);
+        if (SQL_SUCCEEDED(end_transaction(SQL_ROLLBACK))) set_autocommit(SQL_AUTOCOMMIT_ON);
     }
 
     // A transaction of its own that the server keeps from writing, with the server's own limit on each statement. The
@@ -533,7 +793,8 @@ public:
         try {
             for (const std::string& sql : reading_statements(*dialect_, limit)) {
                 const Handle statement{SQL_HANDLE_STMT, *connection_, login_};
-                statement.check(SQLExecDirect(statement, sql_text(sql.c_str()), SQL_NTS));
+                statement.check(
+                    watch_.during(nullptr, [&] { return SQLExecDirect(statement, sql_text(sql.c_str()), SQL_NTS); }));
             }
         } catch (...) {
             rollback();
@@ -544,29 +805,46 @@ public:
     void end_reading() noexcept override { rollback(); }
 
 private:
-    // The server stops the statement, which fails; psqlODBC sends the request on a connection of its own.
-    void cancel_statement() noexcept override { canceller_.wake(); }
+    // The watch sees the request within a tenth of a second, and sends the driver's cancel from a thread of its own.
+    void cancel_statement() noexcept override {}
 
     // A server that takes the connection but never answers is given up after the login's bound, unless the location
     // gives the driver a bound of its own (PostgreSQL's driver takes `pqopt={connect_timeout=N}`, and refuses both).
-    // There is no bound on a statement: one may wait for another run's lock for as long as it is held.
+    // A statement may wait for another program's lock for as long as it is held, while the server answers.
     void connect(const std::string& settings) {
         if (!contains(upper(settings), "CONNECT_TIMEOUT")) {
             SQLSetConnectAttr(*connection_, SQL_ATTR_LOGIN_TIMEOUT,
                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login_bound.count())), 0);
         }
+        const auto before = open_sockets();
         connection_->check(SQLDriverConnect(*connection_, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0,
                                             nullptr, SQL_DRIVER_NOPROMPT),
                            "cannot connect to the database; check the ODBC driver, the server and the login: ");
+        connection_->connected = true;
+        const int port = std::atoi(setting_in(settings, "PORT").c_str());
+        if (const int socket = socket_opened_since(before, port); socket >= 0)
+            watch_.watch_socket(socket, keep_alive(socket, settings));
+    }
+
+    void disconnect() {
+        watch_.watch_socket(-1, {});
+        SQLDisconnect(*connection_);
+        connection_->connected = false;
+    }
+
+    // Whether a new connection is made and answers, within the login's bound.
+    bool server_answers() const noexcept try {
+        const OdbcConnection probe{settings_};
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 
     // Whether the server answered what failed last: a lost connection, or a wait that the driver gave up, says nothing
     // of what the server did.
     bool was_answered() const {
         const std::string state = connection_->state();
-        SQLUINTEGER dead = SQL_CD_FALSE;
-        SQLGetConnectAttr(*connection_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-        return !state.starts_with("08") && !state.starts_with("HYT") && dead != SQL_CD_TRUE;
+        return !state.starts_with("08") && !state.starts_with("HYT") && !is_lost();
     }
 
     // "committed", "aborted", or blank when it cannot be told.
@@ -585,17 +863,23 @@ private:
         return text;
     }
 
+    SQLRETURN end_transaction(SQLSMALLINT completion) {
+        return watch_.during(nullptr, [&] { return SQLEndTran(SQL_HANDLE_DBC, *connection_, completion); });
+    }
+
     SQLRETURN set_autocommit(SQLULEN mode) {
-        return SQLSetConnectAttr(*connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
+        return watch_.during(nullptr, [&] {
+            return SQLSetConnectAttr(*connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
+        });
     }
 
     std::string settings_;
     Login login_;
-    Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE, login_};
-    std::optional<Handle> connection_;
+    std::shared_ptr<const Handle> environment_ = std::make_shared<Handle>(SQL_HANDLE_ENV, nullptr, login_);
+    std::shared_ptr<Handle> connection_;  // once the environment is set
     const Dialect* dialect_ = nullptr;
-    Running running_{*this};
-    Canceller canceller_{running_};
+    Watch watch_{*this, [this] { return server_answers(); }};
+    Running running_{*this, watch_};
 };
 
 }  // namespace

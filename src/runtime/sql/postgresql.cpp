@@ -6,9 +6,7 @@
 // whatever the statement compares them with. A select sent ahead goes in libpq's pipeline mode, each with a mark of
 // its own, so that the server answers it while the run goes on and a failure stops nothing else in the pipeline.
 
-#include <dlfcn.h>
 #include <libpq-fe.h>
-#include <link.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -564,7 +562,7 @@ private:
     // socket: past them, a wait that is given up only leaves its connection.
     void send_cancel() noexcept {
         constexpr int most_in_flight = 4;
-        if (cancels_in_flight.fetch_add(1) >= most_in_flight || !keeps_code_loaded()) {
+        if (cancels_in_flight.fetch_add(1) >= most_in_flight || !keeps_library_loaded()) {
             --cancels_in_flight;
             return;
         }
@@ -584,24 +582,6 @@ private:
             PQfreeCancel(cancel);
             --cancels_in_flight;
         }
-    }
-
-    // A request may outlive the connection and the host's use of the library, so the library, whose code the thread
-    // runs, stays loaded once one has gone.
-    static bool keeps_code_loaded() noexcept {
-        static const bool kept = [] {
-            Dl_info library{};
-            link_map* loaded = nullptr;
-            if (dladdr1(reinterpret_cast<void*>(&connect_postgresql), &library, reinterpret_cast<void**>(&loaded),
-                        RTLD_DL_LINKMAP)
-                    == 0
-                || loaded == nullptr)
-                return false;
-            // The program itself, which has no name here, is never unloaded; a library is kept by a reference that is
-            // never let go.
-            return *loaded->l_name == '\0' || dlopen(loaded->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
-        }();
-        return kept;
     }
 
     // A cancel that reached the server after the answer came would stop a later statement instead: a connection
@@ -780,7 +760,12 @@ PgConnection::PgConnection(const std::string& address, const std::function<void(
     connect(while_connecting);
     PQsetNoticeReceiver(handle(), tell_notice, this);
     // Texts are UTF-8, dates ISO, and a real comes in words that read back as the same number.
-    execute("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3");
+    std::string settings = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3";
+    // A statement keeps one plan whatever its values, from a server that can be told so (version 12 on). Left to
+    // choose, the server plans a block's read again for each list of codes, at a cost above the read's own, to a plan
+    // that scans a small table whole, and so grows with the company; the plan for any list reads by the index.
+    if (PQserverVersion(handle()) >= 120'000) settings += "; SET plan_cache_mode = force_generic_plan";
+    execute(settings.c_str());
 }
 
 // Connects a step at a time, so that the bound and a request to stop are seen at once.

@@ -10,9 +10,6 @@ struct EmpvRow;
 struct EmpzRow;
 struct CpvRow;
 // calendar.hpp
-struct TnmRow;
-struct CnmRow;
-struct NomRow;
 struct CprRow;
 struct DnhRow;
 struct HcpRow;
@@ -23,8 +20,7 @@ struct CadRow;
 struct CvrRow;
 struct TimRow;
 struct TagRow;
-// employees.hpp
-struct EmpRow;
+// employee_records.hpp
 struct EmvRow;
 struct VepRow;
 struct EmxRow;
@@ -33,6 +29,8 @@ struct CtbRow;
 struct AseRow;
 struct OgrRow;
 struct LstRow;
+// employees.hpp
+struct EmpRow;
 // leave.hpp
 struct VacRow;
 struct TvaRow;
@@ -67,6 +65,11 @@ struct TasRow;
 struct TgeRow;
 struct CnsRow;
 struct BctRow;
+// payroll_types.hpp
+struct TnmRow;
+// payrolls.hpp
+struct CnmRow;
+struct NomRow;
 // salaries.hpp
 struct HslRow;
 struct EmdRow;

@@ -37,6 +37,18 @@ TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyOrTwiceIsTold) {
                             "figures count them twice; take the second copy out of ACU and run this period again"));
 }
 
+// The run learns before its first employee whose period ACU holds, and counts those of them whom it pays.
+TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyCountsThoseWhomTheRunPays) {
+    auto payroll = fortnight("02", 1'000'000).paid("1010", "2024-04-30", 1'000'000);
+    payroll.employee("E2").paid("1010", "2024-04-30", 1'000'000).employee("E3");
+    const auto closed = [&] { return told(payroll, Undone::paid_twice); };
+    payroll.run();
+    EXPECT_THAT(closed(), ElementsAre(StartsWith("period 2024-04-02, 2 employees: ACU holds its movements already")));
+
+    payroll.sql("DELETE FROM HSL WHERE EMPLEADO = 'E2'").run();
+    EXPECT_THAT(closed(), ElementsAre(StartsWith("period 2024-04-02, 1 employee: ACU holds its movements already")));
+}
+
 TEST(EarlierPeriods, AnEmployeeWithoutMarkThoughPaidBeforeIsPaidFromHisHireAgain) {
     auto payroll = fortnight("02", 1'000'000).paid("1010", "2024-04-15", 1'000'000);
     payroll.row("MLQ", {{"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}, {"CONCEPTO", "1010"}, {"VALOR", 1'000'000}});

@@ -10,9 +10,8 @@
 
 #include "policies/formula/keys.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/concepts.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

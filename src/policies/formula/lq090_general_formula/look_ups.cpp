@@ -2,8 +2,8 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/concepts.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::formula {

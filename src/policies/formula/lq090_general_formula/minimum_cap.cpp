@@ -1,8 +1,8 @@
 // What comes between the base and the operation: the minimum cap, and the percentage of a team leader.
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "policies/common/worker_grouping.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "vosk/novelties.hpp"
 
 namespace kavro::formula {

@@ -5,9 +5,9 @@
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 

@@ -4,8 +4,8 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "runtime/sql/database.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::formula {

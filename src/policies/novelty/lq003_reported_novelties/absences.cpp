@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 
 namespace kavro::novelty::reported {

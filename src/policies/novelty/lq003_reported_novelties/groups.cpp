@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::novelty::reported {

@@ -6,6 +6,7 @@
 #include "policies/novelty/lq003_reported_novelties/reported_novelties.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/salaries.hpp"

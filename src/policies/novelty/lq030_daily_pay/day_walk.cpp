@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"

@@ -7,6 +7,7 @@
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/structure.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"

@@ -5,7 +5,7 @@
 #include "policies/common/novelty_rows.hpp"
 #include "policies/common/proportional_pay.hpp"
 #include "policies/novelty/lq030_daily_pay/daily_pay.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
 

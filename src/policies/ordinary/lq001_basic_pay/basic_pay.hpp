@@ -14,8 +14,6 @@
 
 #include "policies/ordinary/keys.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/employees.hpp"
-#include "shared/vacation.hpp"
 
 KAVRO_KEYS_READ_HERE(lq001);
 
@@ -70,11 +68,12 @@ public:
     // Whether the days before a departure wait for their own period, and are not paid ahead with the vacation.
     bool basic_stays_pending() const { return glo.bas_pen_v == "S"; }
 
-    // Whether the employee has never been paid. Whatever is not a number says so too.
-    bool is_first_liquidation() const { return emp.ind_p_liq.number() == 0; }
+    // period_hours.cpp: whether the employee has never been paid. Whatever is not a number says so too.
+    bool is_first_liquidation() const;
 
-    // Where a first liquidation counts from. Without a date it must not reach back to the start of the calendar.
-    Day hire_date() const { return emp.f_antiguedad ? emp.f_antiguedad : sheet.period.from; }
+    // period_hours.cpp: where a first liquidation counts from. Without a date it must not reach back to the start of
+    // the calendar.
+    Day hire_date() const;
 
     // Makes the employee's vacation, or each of several segments in turn, the current one.
     template <class Rule>

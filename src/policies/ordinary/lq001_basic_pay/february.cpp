@@ -2,8 +2,8 @@
 // paid by dates, after a hire or around a vacation, gets them by one of these rules, each under a key of its own.
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

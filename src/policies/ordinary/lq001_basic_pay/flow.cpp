@@ -5,6 +5,8 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"

@@ -5,7 +5,7 @@
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

@@ -1,8 +1,8 @@
 // The days that a period pays: the payroll type's or a period variable's, cut at a contract's expiry or a retirement.
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::ordinary::basic_pay {

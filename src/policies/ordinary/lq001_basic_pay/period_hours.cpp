@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
@@ -111,6 +111,10 @@ private:
 };
 
 }  // namespace
+
+bool Step::is_first_liquidation() const { return emp.ind_p_liq.number() == 0; }
+
+Day Step::hire_date() const { return emp.f_antiguedad ? emp.f_antiguedad : sheet.period.from; }
 
 void calc_bas(const Step& step) { PeriodHours{step}.compute(); }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::ordinary::basic_pay {
 namespace {

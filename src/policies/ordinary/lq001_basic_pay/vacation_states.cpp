@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::ordinary::basic_pay {
 

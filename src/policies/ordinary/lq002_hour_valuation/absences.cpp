@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 
 namespace kavro::ordinary::hour_valuation {

@@ -3,8 +3,8 @@
 #include "policies/common/job_salary.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
 #include "runtime/sql/database.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
 #include "vosk/parameters.hpp"
 

@@ -4,8 +4,8 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
 #include "runtime/sql/database.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
 
 namespace kavro::ordinary::hour_valuation {

@@ -1,9 +1,10 @@
 // Whether the concept is paid, and at what base and factors.
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::ordinary::hour_valuation {

@@ -13,7 +13,7 @@
 #include "policies/ordinary/keys.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "policies/policy.hpp"
-#include "shared/tables/salaries.hpp"
+#include "shared/tables/declarations.hpp"
 
 KAVRO_KEYS_READ_HERE(lq002);
 

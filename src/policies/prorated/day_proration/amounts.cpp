@@ -2,8 +2,8 @@
 
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "policies/prorated/keys.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 KAVRO_KEYS_READ_HERE(day_proration);
 

@@ -4,9 +4,9 @@
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "policies/prorated/keys.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 

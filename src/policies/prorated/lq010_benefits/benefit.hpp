@@ -4,8 +4,8 @@
 
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "policies/prorated/keys.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/salaries.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 KAVRO_KEYS_READ_HERE(lq010);
 

@@ -1,7 +1,6 @@
 // Whether a benefit is computed, and how it is stored.
 
 #include "policies/prorated/lq010_benefits/benefit.hpp"
-#include "shared/tables/calendar.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"

@@ -1,8 +1,8 @@
 // A benefit for the days that the employee was there.
 
 #include "policies/prorated/lq010_benefits/benefit.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payrolls.hpp"
 
 namespace kavro::prorated {
 

@@ -3,7 +3,7 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq010_benefits/benefit.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

@@ -4,7 +4,7 @@
 
 #include "policies/prorated/day_proration/day_proration.hpp"
 #include "policies/prorated/keys.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/employee_records.hpp"
 
 KAVRO_KEYS_READ_HERE(lq012);
 

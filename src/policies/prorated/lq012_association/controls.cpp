@@ -3,9 +3,9 @@
 
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

@@ -4,8 +4,8 @@
 
 #include "policies/prorated/lq012_association/association.hpp"
 #include "runtime/sql/database.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 

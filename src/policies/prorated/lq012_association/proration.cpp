@@ -2,9 +2,10 @@
 
 #include "policies/common/novelty_absences.hpp"
 #include "policies/prorated/lq012_association/association.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "shared/vacation.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/vacations.hpp"

@@ -7,7 +7,7 @@
 #include "policies/common/statute.hpp"
 #include "policies/prorated/family_rules.hpp"
 #include "policies/prorated/keys.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/salary.hpp"
 
 KAVRO_KEYS_READ_HERE(lq26a);

@@ -3,9 +3,10 @@
 #include "policies/common/month_vacation.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::prorated {

@@ -1,9 +1,10 @@
 // The window that the allowance is counted over, its ordinary days and the value of those that are paid.
 
 #include "policies/prorated/lq26a_extended_allowance/day_count.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 

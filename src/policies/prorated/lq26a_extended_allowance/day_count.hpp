@@ -2,7 +2,7 @@
 #pragma once
 
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::prorated {
 

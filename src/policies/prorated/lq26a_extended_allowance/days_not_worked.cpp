@@ -6,10 +6,10 @@
 #include "policies/common/sunday_control.hpp"
 #include "policies/prorated/lq26a_extended_allowance/day_count.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::prorated {

@@ -1,8 +1,8 @@
 // Who is entitled to the extended allowance in this period.
 
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::prorated {

@@ -1,8 +1,9 @@
 // The order of the extended allowance: novelties, the value of a period, and the choice of a payment path.
 
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

@@ -2,9 +2,9 @@
 
 #include "policies/rates/keys.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
-#include "shared/vacation.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/parameters.hpp"

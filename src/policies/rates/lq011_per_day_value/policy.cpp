@@ -4,6 +4,7 @@
 #include "policies/rates/keys.hpp"
 #include "policies/rates/lq011_per_day_value/per_day_value.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 
 KAVRO_KEYS_READ_HERE(lq011);

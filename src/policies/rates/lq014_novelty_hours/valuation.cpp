@@ -5,8 +5,8 @@
 #include "policies/common/integral_salary.hpp"
 #include "policies/rates/keys.hpp"
 #include "policies/rates/lq014_novelty_hours/novelty_hours.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/rates/lq027_garnishment/garnishment.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

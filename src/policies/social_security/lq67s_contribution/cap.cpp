@@ -1,9 +1,9 @@
 // The cap on the base, by law 25 minimum wages a month.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::social_security {

@@ -22,8 +22,8 @@
 #include "policies/common/statute.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "policies/social_security/keys.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/leave.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/social_security.hpp"
 #include "vosk/totals.hpp"
 
@@ -77,7 +77,7 @@ struct PayPeriod {
     Text<2> mes;  // month
     Text<2> prd;  // period
 
-    static PayPeriod of(const VacRow& row) { return {row.anop, row.mesp, row.prdp}; }
+    static PayPeriod of(const VacRow& row);
     static PayPeriod of(const PeriodKey& period) { return {period.ano, period.mes, period.prd}; }
 
     bool blank() const { return ano.blank() && mes.blank() && prd.blank(); }
@@ -179,7 +179,7 @@ public:
     Span month() const { return {glo.f_i, glo.f_f}; }
     Span period() const { return {glo.f_inicial, glo.f_final}; }
     bool on_vacation() const { return glo.w_vac != VacationState::none; }
-    bool commercial_calendar() const { return nom.calendario.is("C"); }
+    bool commercial_calendar() const;  // short_months.cpp
 
     // Hours and days of the employee's own working day.
     double to_days(double hours) const { return divide(hours, tnm.hrs_dia * fact); }

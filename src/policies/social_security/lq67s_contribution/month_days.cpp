@@ -1,8 +1,8 @@
 // The days of the month that the bases cover. Projection, cap and floor all go by them.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::social_security {
 namespace {

@@ -1,7 +1,7 @@
 // What the period being liquidated adds to the base of the month.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/vacation.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"

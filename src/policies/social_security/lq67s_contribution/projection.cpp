@@ -1,9 +1,9 @@
 // Fits the total base to one month, so that a part of a month finds the rate that the whole would have.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 

@@ -1,8 +1,12 @@
 // On the 30-day calendar February counts 30 days, so a count of real days that reaches its end gets one or two more.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
+#include "shared/tables/payrolls.hpp"
 
 namespace kavro::social_security {
+
+bool Step::commercial_calendar() const { return nom.calendario.is("C"); }
+
 namespace {
 
 int correction(const Step& step, Day day) { return step.commercial_calendar() ? days_february_lacks(day) : 0; }

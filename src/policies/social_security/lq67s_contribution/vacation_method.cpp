@@ -87,6 +87,8 @@ struct Method : Step {
 
 }  // namespace
 
+PayPeriod PayPeriod::of(const VacRow& row) { return {row.anop, row.mesp, row.prdp}; }
+
 Leave::Leave(const VacRow& row)
     : f_sal_r{row.f_sal_r},
       f_reg_r{row.f_reg_r},

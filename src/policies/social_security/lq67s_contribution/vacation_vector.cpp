@@ -4,8 +4,8 @@
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/vacation.hpp"
 #include "vosk/calendar.hpp"
 

@@ -7,8 +7,8 @@
 #include "policies/vacation/lq006_vacation_bonus/vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "policies/vacation/service_days.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
 

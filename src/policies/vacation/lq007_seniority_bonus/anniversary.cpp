@@ -6,10 +6,11 @@
 #include "policies/vacation/lq007_seniority_bonus/seniority_bonus.hpp"
 #include "policies/vacation/seniority_row.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/totals.hpp"
@@ -65,6 +66,11 @@ const TagRow* SeniorityBonus::ctl_prim() {
     const auto buscartag = keys.text<4>("BusCarTag");
     trace(" -BusCarTag ", buscartag);
     return buscartag.is("T") ? row_by_service_time() : por_o_tbtag(credited_start, search_from);
+}
+
+// The day from which the table counts service.
+Day SeniorityBonus::table_start() const {
+    return keys.text<4>("PorFIngreso").is("S") ? emp.f_ingreso : emp.f_antiguedad;
 }
 
 // The seniority date; with PorFIngreso "S" the hire, and with "C" the birthday. AusAfecCump "S" starts the count

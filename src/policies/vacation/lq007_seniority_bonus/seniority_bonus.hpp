@@ -9,8 +9,7 @@
 #include "policies/policy.hpp"
 #include "policies/vacation/keys.hpp"
 #include "policies/vacation/service_days.hpp"
-#include "shared/tables/concepts.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
 
 KAVRO_KEYS_READ_HERE(lq007);
 
@@ -52,6 +51,7 @@ private:
     void verausencias();
     const TagRow* ctl_prim();
     Day service_start() const;
+    Day table_start() const;
     Day ausafeccum() const;
     std::optional<Day> deferred(Day start) const;
     std::optional<Day> deferred_a_fortnight(Day start) const;
@@ -64,8 +64,6 @@ private:
 
     // The length of a year of service, as the search for an anniversary reads it.
     double days_per_year() const { return positive_or(keys.number("DiasAno") / 100, 365); }
-    // The day from which the table counts service.
-    Day table_start() const { return keys.text<4>("PorFIngreso").is("S") ? emp.f_ingreso : emp.f_antiguedad; }
 
     Text<2> table_{};                  // class of the seniority table
     Day reference_day_{};              // the average ends on it, and an anniversary is due from it on

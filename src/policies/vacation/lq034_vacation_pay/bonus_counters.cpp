@@ -30,6 +30,10 @@ void sumarprd_vac(const Routine& policy, const VacRow& vac) {
 
 }  // namespace
 
+bool is_paid_by_period(const Keys& keys, const VacRow& vac) {
+    return keys.text<4>("VacPar") == "S" || vac.tipo_pag.is("S");
+}
+
 bool vac_par(const Routine& policy, const VacRow& vac) {
     const bool already_booked = is_paid_by_period(policy.keys, vac) && vac.estado != "1";
     const bool begins_now =

@@ -4,8 +4,9 @@
 
 #include "policies/common/integral_salary.hpp"
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"
 

@@ -2,9 +2,10 @@
 
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 #include "runtime/sql/database.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/leave.hpp"
 #include "shared/tables/movements.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {

@@ -2,8 +2,8 @@
 
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 #include "policies/vacation/savings_refund.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/salary.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"

@@ -10,8 +10,8 @@
 #include "policies/policy.hpp"
 #include "policies/vacation/keys.hpp"
 #include "policies/vacation/service_days.hpp"
-#include "shared/tables/calendar.hpp"
-#include "shared/tables/leave.hpp"
+#include "shared/tables/declarations.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 KAVRO_KEYS_READ_HERE(lq034);
 
@@ -46,10 +46,8 @@ enum class Day31 {
 };
 Day31 day_31_rule(const Routine& policy);
 
-// Whether a vacation is paid period by period, rather than whole when it begins.
-inline bool is_paid_by_period(const Keys& keys, const VacRow& vac) {
-    return keys.text<4>("VacPar") == "S" || vac.tipo_pag.is("S");
-}
+// bonus_counters.cpp: whether a vacation is paid period by period, rather than whole when it begins.
+bool is_paid_by_period(const Keys& keys, const VacRow& vac);
 
 // The key TopeDiasPrim: the vacation days that earn the bonus.
 inline double days_that_earn_the_bonus(const Keys& keys) { return positive_or(keys.number("TopeDiasPrim"), 7); }

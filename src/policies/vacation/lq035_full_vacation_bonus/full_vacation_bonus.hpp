@@ -9,7 +9,7 @@
 #include "policies/policy.hpp"
 #include "policies/vacation/keys.hpp"
 #include "policies/vacation/service_days.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
 
 KAVRO_KEYS_READ_HERE(lq035);
 

@@ -3,8 +3,10 @@
 #include "policies/vacation/lq035_full_vacation_bonus/full_vacation_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::vacation::lq035_full_vacation_bonus {

@@ -5,7 +5,7 @@
 #include "policies/vacation/keys.hpp"
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/salary.hpp"
 
 KAVRO_KEYS_READ_HERE(lq092);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::withholding {

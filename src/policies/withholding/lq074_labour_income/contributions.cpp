@@ -2,6 +2,7 @@
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
 #include "shared/rows.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 
 namespace kavro::withholding {

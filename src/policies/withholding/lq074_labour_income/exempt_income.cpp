@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::withholding {
 // True when the percentage was applied. With ExcFijo the whole cap comes off the base instead, and nothing is recorded.

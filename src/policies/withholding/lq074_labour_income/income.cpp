@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::withholding {

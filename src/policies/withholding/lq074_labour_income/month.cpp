@@ -4,8 +4,8 @@
 
 #include "policies/common/alias_totals.hpp"
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"

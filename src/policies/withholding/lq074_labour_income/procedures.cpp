@@ -1,10 +1,14 @@
 // From the base to the tax: by the table (procedure 1) or by the employee's percentage (procedure 2).
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::withholding {
+
+bool Withholding::by_table() const { return emp.procedimto == "1"; }
+bool Withholding::by_percentage() const { return emp.procedimto == "2"; }
+bool Withholding::lacks_percentage() const { return by_percentage() && emp.porc_rfte <= 0; }
 
 // With Pm1Ps3 "O", the first month is taxed at the rate of a whole one.
 bool Withholding::hired_in_month() const { return pm1ps3.is("O") && Span{glo.f_i, glo.f_f}.holds(emp.f_antiguedad); }

@@ -1,7 +1,7 @@
 // From the part of the month that has been paid to a whole month, and back.
 
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::withholding {
 

@@ -6,9 +6,9 @@
 #include "policies/withholding/lq074_labour_income/withholding.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::withholding {
 namespace {

@@ -15,8 +15,7 @@
 #include "policies/withholding/keys.hpp"
 #include "policies/withholding/lq074_labour_income/codes.hpp"
 #include "policies/withholding/tax_policy.hpp"
-#include "shared/tables/concepts.hpp"
-#include "shared/tables/employees.hpp"
+#include "shared/tables/declarations.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/totals.hpp"
 
@@ -123,9 +122,10 @@ protected:
     Withholding(Context& context, const Options& variant) : TaxPolicy{context}, options{variant} {}
     ~Withholding() = default;
 
-    bool by_table() const { return emp.procedimto == "1"; }
-    bool by_percentage() const { return emp.procedimto == "2"; }
-    bool lacks_percentage() const { return by_percentage() && emp.porc_rfte <= 0; }
+    // procedures.cpp
+    bool by_table() const;
+    bool by_percentage() const;
+    bool lacks_percentage() const;
 
     // month.cpp
     bool start_computation();

@@ -6,7 +6,7 @@
 
 #include "policies/withholding/keys.hpp"
 #include "policies/withholding/tax_policy.hpp"
-#include "shared/tables/concepts.hpp"
+#include "shared/tables/declarations.hpp"
 
 KAVRO_KEYS_READ_HERE(lq74p);
 

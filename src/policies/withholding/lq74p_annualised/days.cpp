@@ -2,8 +2,10 @@
 
 #include "policies/withholding/lq74p_annualised/annualised.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "shared/tables/payrolls.hpp"
 
 namespace kavro::withholding {
 

@@ -1,8 +1,8 @@
 // Bases on the employee's average salary.
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/payrolls.hpp"
 #include "vosk/averages.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/salary.hpp"

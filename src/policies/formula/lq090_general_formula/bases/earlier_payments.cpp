@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::formula {
 

@@ -1,8 +1,8 @@
 // Bases that are a plain total of the base grouping, as it is or at the hourly salary.
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 
 namespace kavro::formula {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/days_not_worked.hpp"
 
 namespace kavro::formula {

@@ -1,7 +1,7 @@
 // Hours that are earned, or valued, in proportion to others.
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::formula {
 

@@ -2,7 +2,7 @@
 
 #include "policies/common/statute.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/salary.hpp"
 

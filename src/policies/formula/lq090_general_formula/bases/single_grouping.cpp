@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
+#include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
+#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::formula {
 namespace {

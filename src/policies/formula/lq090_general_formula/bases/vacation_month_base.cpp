@@ -4,7 +4,7 @@
 
 #include "policies/common/month_vacation.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
-#include "shared/tables/calendar.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::formula {

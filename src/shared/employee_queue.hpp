@@ -1,0 +1,81 @@
+// SYF:QEMP, the employees that a pass of the cycle liquidates, in their order.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavro {
+
+// The codes of the employees to liquidate, as they are stored, in the order of liquidation. They are held end to end
+// in one text, so that each costs its own bytes and four more: a million codes of seven characters take some eleven
+// megabytes, where a string for each would take thirty-two.
+class EmployeeQueue {
+public:
+    EmployeeQueue() = default;
+    EmployeeQueue(std::initializer_list<std::string_view> codes) {
+        for (const std::string_view code : codes) push_back(code);
+    }
+
+    void push_back(std::string_view code);
+
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](std::size_t place) const {
+        const std::size_t from = place == 0 ? 0 : ends_[place - 1];
+        return std::string_view{text_}.substr(from, ends_[place] - from);
+    }
+
+    // Those of `count` places from one on, each a string of its own, as a statement binds them.
+    std::vector<std::string> codes(std::size_t from, std::size_t count) const;
+
+    // Its places, in the order of what `key` makes of their codes: a queue is sorted by them, not by copies.
+    template <class Key>
+    std::vector<std::uint32_t> places_sorted_by(Key key) const {
+        std::vector<std::uint32_t> places(size());
+        std::iota(places.begin(), places.end(), std::uint32_t{0});
+        std::ranges::sort(places, {}, [&](std::uint32_t place) { return key((*this)[place]); });
+        return places;
+    }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        const_iterator(const EmployeeQueue& queue, std::size_t place) : queue_{&queue}, place_{place} {}
+        std::string_view operator*() const { return (*queue_)[place_]; }
+        const_iterator& operator++() {
+            ++place_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const const_iterator before = *this;
+            ++place_;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return place_ == other.place_; }
+
+    private:
+        const EmployeeQueue* queue_ = nullptr;
+        std::size_t place_ = 0;
+    };
+    const_iterator begin() const { return {*this, 0}; }
+    const_iterator end() const { return {*this, size()}; }
+
+private:
+    std::string text_;                 // the codes, one after another
+    std::vector<std::uint32_t> ends_;  // where each ends in it
+};
+
+}  // namespace kavro
