@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "runtime/sql/connection.hpp"
 #include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
+#include "shared/schema.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
@@ -228,14 +231,57 @@ TEST(Database, StoresWhatTheRowsOfABatchLeaveOutAsTheirBlankZeroOrNone) {
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN WHERE CCOSTO = '' AND FECHA_INICIO IS NULL"), 6);
 }
 
+// SQLite in batches, that takes no more than six values a statement and keeps the most that an insert has bound.
+class NarrowConnection : public BatchingConnection {
+public:
+    static constexpr std::size_t values_per_statement = 6;
+
+    NarrowConnection()
+        : BatchingConnection{connect(":memory:", Opening::create_if_missing)}, dialect_{BatchingConnection::dialect()} {
+        dialect_.values_per_statement = values_per_statement;
+    }
+
+    std::size_t most_values = 0;
+
+    const Dialect& dialect() const override { return dialect_; }
+    std::unique_ptr<Statement> prepare(const std::string& sql) override {
+        if (sql.starts_with("INSERT")) most_values = std::max<std::size_t>(most_values, std::ranges::count(sql, '?'));
+        return BatchingConnection::prepare(sql);
+    }
+
+private:
+    Dialect dialect_;
+};
+
+// A row that sets a column that no row before it set makes the rows wider, and the batches that follow hold fewer of
+// them, so that no statement binds more values than the database takes.
+TEST(Database, HoldsFewerRowsInABatchOnceTheRowsAreWider) {
+    auto connection = std::make_unique<NarrowConnection>();
+    const NarrowConnection& narrow = *connection;
+    Database db{std::move(connection)};
+    create_tables(db);
+    {
+        Transaction transaction{db};
+        db.insert(NvnRow{.empleado = "E0"});
+        for (int row = 1; row <= 4; ++row)
+            db.insert(NvnRow{.empleado = std::to_string(row), .horas = 1, .valor = row * 1.0});
+        transaction.commit();
+    }
+    EXPECT_EQ(narrow.most_values, NarrowConnection::values_per_statement);
+    EXPECT_EQ(db.value<double>("SELECT SUM(VALOR) + SUM(HORAS) FROM NVN"), 14);
+}
+
 // A batch that the database refuses fails with the one-row insert, as the row itself would have, and the caller of
-// each row in the refused statement is told, though his insert returned before.
+// each row in the refused statement is told, though his insert returned before; so is the caller of a row refused
+// alone.
 TEST(Database, FailsABatchThatTheDatabaseRefusesAndRollsItBack) {
     TestDatabase test;
     Database& db = test.get();
     db.insert(TnmRow{.tipo_nom = "01"});
     std::string told;
     const auto tell = [&](const char* code) { return [&told, code](const Failure&) { told += code; }; };
+    EXPECT_THROW(db.insert(TnmRow{.tipo_nom = "01"}, tell("alone")), SqlFailure);  // outside a transaction
+    EXPECT_EQ(std::exchange(told, ""), "alone");
     try {
         Transaction transaction{db};
         db.insert(MlqRow{.empleado = "E1"}, tell("M"));  // its batch is sent after the refused one, and not refused

@@ -47,8 +47,8 @@ TEST(Keys, IgnoreCaseButNotBlanksAndNeverFallBack) {
     EXPECT_EQ(routine.keys.by("RS", "U1").number("Vlr_1") + routine.keys.of("1501").number("Vlr_1"), 0);
 }
 
-// Each concept's keys are resolved once a run, and the concept read last is remembered: reads that go from one concept
-// to another, to one without keys and back, to the blank code, or to another qualifier, each find their own.
+// Each concept's keys are resolved once a run: reads that go from one concept to another, to one without keys and
+// back, to the blank code, or to another qualifier, each find their own.
 TEST(Keys, EachConceptFindsItsOwnWhateverWasReadBefore) {
     auto payroll = monthly_payroll().concept_("1500", "LQ018").concept_("1501", "LQ018");
     payroll.keys("1500", {{"Vlr_1", 10}}).keys("1501", {{"Vlr_1", 20}, {"Dias", 3}});
@@ -65,7 +65,7 @@ TEST(Keys, EachConceptFindsItsOwnWhateverWasReadBefore) {
 }
 
 // A concept that sets many keys still finds each of them and none of the names it leaves unset; a code of wide
-// characters, too long to be remembered as the concept read last, finds its own and leaves the one remembered alone.
+// characters, too long to be taken as a number, is found by its text, and one of fewer bytes still by its number.
 TEST(Keys, ManyKeysAndWideCodesFindTheirOwn) {
     const auto name_of = [](int at) { return "K" + std::to_string(at); };
     Fields many;
