@@ -1,202 +1,261 @@
-// Times a run of a large company against two floors: what it takes the database just to insert the run's movements,
-// and what it takes it to read the run's inputs whole and insert all that the run writes.
+// Times the liquidation of a large company on several databases side by side, in alternating turns.
 //
-//     kavro_bench EMPLOYEES...      on SQLite, or in a schema of its own on the PostgreSQL that KAVRO_DB names
+//     kavro_bench [--turns N] [--delay MS] [--on VARIABLE]... EMPLOYEES...
+//
+// Each VARIABLE is the name of one in the environment that holds a database's location, as KAVRO_DB does for the
+// console: a postgresql:// address, or odbc: and a connection string, which may hold a password and so stays out of
+// the list of processes; SQLite where it is empty, and "sqlite" is SQLite itself. Without one, KAVRO_DB. With a delay,
+// each server is measured again through a proxy that holds every chunk of bytes that much on its way, either way. A
+// turn runs each size on each database once, one after the other, and the table gives the medians of the turns, with
+// the lowest and the highest where they differ.
 
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
 
-#include "large_company.hpp"
-#include "run/run.hpp"
-#include "runtime/sql/connection.hpp"
+#include "measurement.hpp"
+#include "runtime/pictures.hpp"
 #include "runtime/sql/database.hpp"
-#include "shared/tables/tables.hpp"
 
 namespace kavro::bench {
 namespace {
 
-// A place for one company, which is removed afterwards.
-class Scratch {
-public:
-    Scratch() = default;
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    ~Scratch() {
-        try {
-            if (on_server()) open()->execute_script("DROP SCHEMA " + name_ + " CASCADE");
-            std::filesystem::remove(file_);
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "kavro_bench: %s is left behind: %s\n", name_.c_str(), failure.what());
-        }
-    }
-
-    bool on_server() const { return server_ != nullptr && *server_ != '\0'; }
-
-    std::unique_ptr<Database> open() const {
-        auto db =
-            std::make_unique<Database>(connect(on_server() ? server_ : file_.string(), Opening::create_if_missing));
-        if (on_server()) db->execute_script("CREATE SCHEMA IF NOT EXISTS " + name_ + "; SET search_path TO " + name_);
-        return db;
-    }
-
-private:
-    const char* server_ = std::getenv("KAVRO_DB");
-    std::string name_ = joined("kavro_bench_", getpid());
-    std::filesystem::path file_ = std::filesystem::temp_directory_path() / (name_ + ".db");
+struct Settings {
+    int turns = 1;
+    std::vector<Target> targets;
+    std::vector<int> sizes;
 };
 
-class AgreeingHost : public Host {
-    bool ask(std::string_view /*caption*/, std::string_view /*text*/) override { return true; }
+// A run beside those of its turn that it is compared with.
+struct Compared {
+    const Measured& run;
+    const Measured* sqlite;  // the run of the same size on SQLite, where there is one
+    const Measured* direct;  // the run on the same server at no distance, where this one is at a distance
+    int employees;
 };
 
-template <class Work>
-double seconds_for(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>{std::chrono::steady_clock::now() - start}.count();
-}
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
-void forget_peak_memory() { std::ofstream{"/proc/self/clear_refs"} << '5'; }
-
-double peak_megabytes() {
-    std::ifstream status{"/proc/self/status"};
-    double kilobytes = 0;
-    for (std::string word; status >> word;) {
-        if (word == "VmHWM:") status >> kilobytes;
-    }
-    return kilobytes / 1024;
-}
-
-void liquidate_april(Database& db) {
-    AgreeingHost host;
-    Context ctx{db, host};
-    run::prepare_period(ctx, {"01", "01", "2024", "04", "01"});
-    ctx.glo.tipnmn = "N";
-    const run::Outcome outcome = run::o_lqd(ctx, "");
-    if (outcome.ending != run::Ending::done) throw Failure{outcome.error};
-}
-
-// A table as the run reads it, and which of the columns that it reads are numbers.
-struct Input {
-    std::string statement;
-    std::vector<bool> numbers;
+struct Figure {
+    const char* label;
+    int decimals;
+    double (*of)(const Compared&);
 };
 
-// The paid history's columns of ACU, which its index covers, and every other table's rows whole.
-Input input_of(const Table& table) {
-    if (table.name() == AcuRow::table().name()) {
-        return {"SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS",
-                {false, false, false, true, true}};
-    }
-    Input input{table.select_all() + table.order_by(), {}};
-    for (const Column& column : table.columns()) {
-        if (column.is_unused()) continue;
-        input.numbers.push_back(column.kind == ColumnKind::real || column.kind == ColumnKind::whole
-                                || column.kind == ColumnKind::serial);
-    }
-    return input;
+// Each figure of a run, as the table gives them.
+const Figure figures[] = {
+    {"movements", 0, [](const Compared& c) { return c.run.movements; }},
+    {"run s", 2, [](const Compared& c) { return c.run.seconds; }},
+    {"employees a second", 0, [](const Compared& c) { return c.employees / c.run.seconds; }},
+    {"the bench's CPU s", 2, [](const Compared& c) { return c.run.cpu_seconds; }},
+    {"the server's own s", 2, [](const Compared& c) { return c.run.server_seconds; }},
+    {"a round trip ms", 3, [](const Compared& c) { return c.run.round_trip_ms; }},
+    {"insert floor s", 3, [](const Compared& c) { return c.run.insert_floor; }},
+    {"run over the insert floor", 2, [](const Compared& c) { return c.run.seconds / c.run.insert_floor; }},
+    {"read+write floor s", 3, [](const Compared& c) { return c.run.whole_floor; }},
+    {"run over read+write", 2, [](const Compared& c) { return c.run.seconds / c.run.whole_floor; }},
+    {"run over SQLite's", 2,
+     [](const Compared& c) { return c.sqlite != nullptr ? c.run.seconds / c.sqlite->seconds : none; }},
+    {"run over no distance", 2,
+     [](const Compared& c) { return c.direct != nullptr ? c.run.seconds / c.direct->seconds : none; }},
+    // What the distance cost, in round trips of it: those that the driver makes beyond the statements that the run
+    // sends show here, where they are not counted.
+    {"the distance's round trips an employee", 2,
+     [](const Compared& c) {
+         if (c.direct == nullptr) return none;
+         return (c.run.seconds - c.direct->seconds) / (c.run.round_trip_ms - c.direct->round_trip_ms) * 1000
+              / c.employees;
+     }},
+    {"statements an employee", 1, [](const Compared& c) { return c.run.statements; }},
+    {"round trips an employee", 2, [](const Compared& c) { return c.run.round_trips; }},
+    {"peak MB", 1, [](const Compared& c) { return c.run.megabytes; }},
+};
+
+// A run alone in a process that starts as this one did, which takes its location in KAVRO_DB and writes what it
+// measured to its standard output, as it is in memory. So its peak memory is what a bench of it alone would show, and
+// no earlier run has left anything in it.
+constexpr const char* alone = "--alone";
+
+void measure_alone(const Target& target, int employees) {
+    const Measured measured = measure(target, employees);
+    std::fwrite(&measured, sizeof measured, 1, stdout);
 }
 
-// The tables that hold rows before the run, as the run reads them.
-std::vector<Input> inputs_of(Database& db) {
-    std::vector<Input> inputs;
-    for (const Table* table : all_tables()) {
-        if (db.has_rows(*table)) inputs.push_back(input_of(*table));
-    }
-    return inputs;
-}
-
-// Reads each input whole, each column as text or as a number.
-double read_seconds(Database& db, const std::vector<Input>& inputs) {
-    return seconds_for([&] {
-        for (const auto& [statement, numbers] : inputs) {
-            db.for_each_row(statement, {}, [&](ResultRow& row) {
-                for (int at = 0; at < static_cast<int>(numbers.size()); ++at) {
-                    if (numbers[at]) {
-                        row.number(at);
-                    } else {
-                        row.text(at);
-                    }
-                }
-            });
-        }
-    });
-}
-
-// The tables that hold no rows before the run, of which those that hold rows after it are the run's result: its
-// movements, and the withholding's workings and the trace that it writes beside them.
-std::vector<const Table*> empty_tables(Database& db) {
-    std::vector<const Table*> empty;
-    for (const Table* table : all_tables()) {
-        if (!db.has_rows(*table)) empty.push_back(table);
-    }
-    return empty;
-}
-
-// What the database takes to insert again what these tables hold, in one statement each and one transaction.
-double insert_seconds(Database& db, const std::vector<const Table*>& tables) {
-    std::vector<const Table*> written;
-    for (const Table* table : tables) {
-        if (!db.has_rows(*table)) continue;
-        const std::string order = table->serial() != nullptr ? joined(" ORDER BY ", table->serial()->name()) : "";
-        db.execute_script(joined("CREATE TEMPORARY TABLE WRITTEN_", table->name(), " AS SELECT * FROM ", table->name(),
-                                 order, "; DELETE FROM ", table->name()));
-        written.push_back(table);
-    }
-    const double seconds = seconds_for([&] {
-        Transaction transaction{db};
-        for (const Table* table : written) {
-            const std::string columns = column_list(*table);
-            db.execute(joined("INSERT INTO ", table->name(), " (", columns, ") SELECT ", columns, " FROM WRITTEN_",
-                              table->name()));
-        }
-        transaction.commit();
-    });
-    for (const Table* table : written) db.execute_script(joined("DROP TABLE WRITTEN_", table->name()));
-    return seconds;
-}
-
-void measure(int employees) {
-    const Scratch scratch;
-    create_large_company(*scratch.open(), employees);
-
-    const std::vector<Input> inputs = inputs_of(*scratch.open());
-    const std::vector<const Table*> results = empty_tables(*scratch.open());
-    const auto db = scratch.open();
-    // A company's history has long been vacuumed on its server, which lets the totals read it from the index alone.
-    if (scratch.on_server()) db->execute_script("VACUUM ANALYZE");
-    forget_peak_memory();
-    const double seconds = seconds_for([&] { liquidate_april(*db); });
-    const double megabytes = peak_megabytes();
-    const double statements = static_cast<double>(db->statements_run()) / employees;
-    const double round_trips = static_cast<double>(db->round_trips()) / employees;
-    const int movements = db->value<int>("SELECT COUNT(*) FROM MLQ");
-    // After the run, so that what reading them holds is not in its peak; on a connection of its own, whose page cache
-    // the run did not fill.
-    const double reading = read_seconds(*scratch.open(), inputs);
-    const double floor = insert_seconds(*db, {&MlqRow::table()});
-    const double whole_floor = reading + insert_seconds(*db, results);
-
-    std::printf("%9d %10d %8.2f %12.0f %8.1f %14.1f %15.2f %8.3f %10.1f %11.3f %12.2f\n", employees, movements, seconds,
-                employees / seconds, megabytes, statements, round_trips, floor, seconds / floor, whole_floor,
-                seconds / whole_floor);
+Measured measured_alone(const Target& target, int employees) {
+    int ends[2];
+    if (pipe(ends) != 0) throw Failure{"the bench has no pipe for a run"};
     std::fflush(stdout);
+    const std::string size = joined(employees);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        setenv("KAVRO_DB", target.location.c_str(), 1);
+        execl("/proc/self/exe", "kavro_bench", alone, target.delay_ms.c_str(), size.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    FILE* answer = fdopen(ends[0], "r");
+    Measured measured{};
+    const bool told = child > 0 && answer != nullptr && std::fread(&measured, sizeof measured, 1, answer) == 1;
+    if (answer != nullptr) std::fclose(answer);
+    int status = 1;
+    if (child > 0) waitpid(child, &status, 0);
+    if (!told || status != 0)
+        throw Failure{joined("the run of ", employees, " employees on ", target.name(), " failed")};
+    return measured;
+}
+
+// The turns' runs of one size, by target.
+using Turns = std::vector<std::vector<Measured>>;
+
+Turns measure_in_turns(const Settings& settings, int employees) {
+    Turns turns(settings.turns);
+    for (auto& turn : turns) {
+        for (const Target& target : settings.targets) turn.push_back(measured_alone(target, employees));
+    }
+    return turns;
+}
+
+const Measured* sqlite_of(const Settings& settings, const std::vector<Measured>& turn, std::size_t at) {
+    for (std::size_t other = 0; other < settings.targets.size(); ++other) {
+        if (other != at && !settings.targets[other].on_server()) return &turn[other];
+    }
+    return nullptr;
+}
+
+const Measured* direct_of(const Settings& settings, const std::vector<Measured>& turn, std::size_t at) {
+    if (!settings.targets[at].at_a_distance()) return nullptr;
+    for (std::size_t other = 0; other < settings.targets.size(); ++other) {
+        const Target& target = settings.targets[other];
+        if (target.location == settings.targets[at].location && !target.at_a_distance()) return &turn[other];
+    }
+    return nullptr;
+}
+
+std::string number(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// The median of the turns, and the lowest and the highest where they differ; "-" where the figure does not apply.
+std::string cell(std::vector<double> values, int decimals) {
+    std::erase_if(values, [](double value) { return !std::isfinite(value); });
+    if (values.empty()) return "-";
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    const std::string lowest = number(values.front(), decimals);
+    const std::string highest = number(values.back(), decimals);
+    if (lowest == highest) return number(median, decimals);
+    return joined(number(median, decimals), " (", lowest, "-", highest, ")");
+}
+
+// A figure's row: its label, then a cell for each target.
+std::vector<std::string> row_of(const Settings& settings, const Turns& turns, int employees, const Figure& figure) {
+    std::vector<std::string> row{figure.label};
+    for (std::size_t at = 0; at < settings.targets.size(); ++at) {
+        std::vector<double> values;
+        for (const auto& turn : turns) {
+            values.push_back(
+                figure.of({turn[at], sqlite_of(settings, turn, at), direct_of(settings, turn, at), employees}));
+        }
+        row.push_back(cell(values, figure.decimals));
+    }
+    return row;
+}
+
+// A block of the table for one size: the targets in columns, and the figures that apply to any of them in rows.
+void print(const Settings& settings, const Turns& turns, int employees) {
+    std::vector<std::vector<std::string>> rows{{joined(employees, " employees")}};
+    for (const Target& target : settings.targets) rows[0].push_back(target.name());
+    for (const Figure& figure : figures) {
+        auto row = row_of(settings, turns, employees, figure);
+        if (std::any_of(row.begin() + 1, row.end(), [](const std::string& text) { return text != "-"; }))
+            rows.push_back(std::move(row));
+    }
+    std::vector<std::size_t> widths(rows[0].size());
+    for (const auto& row : rows) {
+        for (std::size_t at = 0; at < row.size(); ++at) widths[at] = std::max(widths[at], row[at].size());
+    }
+    for (const auto& row : rows) {
+        std::printf("%-*s", static_cast<int>(widths[0]), row[0].c_str());
+        for (std::size_t at = 1; at < row.size(); ++at)
+            std::printf("  %*s", static_cast<int>(widths[at]), row[at].c_str());
+        std::printf("\n");
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+std::string location_in(const char* variable) {
+    const char* location = std::getenv(variable);
+    return location != nullptr ? location : "";
+}
+
+bool is_number(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(value) && value >= 0;
+}
+
+Settings settings_of(int argc, char** argv) {
+    Settings settings;
+    std::vector<std::string> locations;
+    std::string delay_ms;
+    for (int at = 1; at < argc; ++at) {
+        const std::string word = argv[at];
+        const bool has_value = at + 1 < argc;
+        if (word == "--turns" && has_value) {
+            settings.turns = std::atoi(argv[++at]);
+        } else if (word == "--delay" && has_value) {
+            delay_ms = argv[++at];
+        } else if (word == "--on" && has_value) {
+            const std::string variable = argv[++at];
+            if (variable != "sqlite" && std::getenv(variable.c_str()) == nullptr)
+                throw Failure{joined(variable, " is not set")};
+            locations.push_back(variable == "sqlite" ? "" : location_in(variable.c_str()));
+        } else if (std::atoi(word.c_str()) > 0) {
+            settings.sizes.push_back(std::atoi(word.c_str()));
+        } else {
+            throw Failure{joined("usage: kavro_bench [--turns N] [--delay MS] [--on VARIABLE]... EMPLOYEES...; ", word,
+                                 " is not one of them")};
+        }
+    }
+    if (settings.turns < 1) throw Failure{"--turns takes a number of turns, 1 or more"};
+    if (!delay_ms.empty() && !is_number(delay_ms)) throw Failure{"--delay takes milliseconds, 0 or more"};
+    if (locations.empty()) locations.push_back(location_in("KAVRO_DB"));
+    for (const std::string& location : locations) {
+        settings.targets.push_back({location, ""});
+        if (!location.empty() && !delay_ms.empty()) settings.targets.push_back({location, delay_ms});
+    }
+    return settings;
 }
 
 }  // namespace
 }  // namespace kavro::bench
 
 int main(int argc, char** argv) try {
-    std::puts(
-        "employees  movements  seconds  employees/s  peak MB  SQL/employee  trips/employee   floor s  over floor"
-        "  read+write s  over it");
-    for (int at = 1; at < argc; ++at) kavro::bench::measure(std::max(std::atoi(argv[at]), 1));
+    using namespace kavro::bench;
+    if (argc == 4 && std::string{argv[1]} == alone) {
+        measure_alone({location_in("KAVRO_DB"), argv[2]}, std::atoi(argv[3]));
+        return 0;
+    }
+    const Settings settings = settings_of(argc, argv);
+    if (settings.turns > 1) {
+        std::printf("Medians of %d alternating turns, the lowest and the highest in brackets.\n\n", settings.turns);
+    }
+    for (int employees : settings.sizes) print(settings, measure_in_turns(settings, employees), employees);
     return 0;
 } catch (const std::exception& failure) {
     std::fprintf(stderr, "kavro_bench: %s\n", failure.what());

@@ -12,7 +12,6 @@
 #include "restriction/restriction.hpp"
 #include "shared/routine.hpp"
 #include "shared/tables/declarations.hpp"
-#include "shared/tables/payroll_types.hpp"
 #include "vosk/vosk.hpp"
 
 KAVRO_KEYS_READ_HERE(rcall);
@@ -43,8 +42,9 @@ public:
     const VacRow& vacation() const;
     bool returns_in_period() const { return glo.f_reg_r <= glo.f_final; }
 
-    double period_hours() const { return tnm.dias_p * tnm.hrs_dia; }
-    double periods_in(int days) const { return divide(days, tnm.dias_p); }
+    // The hours of a period, and how many periods some days make (restriction_call.cpp).
+    double period_hours() const;
+    double periods_in(int days) const;
 
     // What the run leaves for its row.
     void add_to_value(double amount) { glo.w_vlr_liq += amount; }

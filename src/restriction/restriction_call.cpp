@@ -5,6 +5,7 @@
 #include "shared/rows.hpp"
 #include "shared/tables/employee_records.hpp"
 #include "shared/tables/leave.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/vacation.hpp"
 
 namespace kavro::restriction {
@@ -50,6 +51,9 @@ void rcall(Context& ctx) { Call{ctx}.rcall(); }
 void run_procedure(Context& ctx, std::string_view code) { Call{ctx}.llamadoglobal(code); }
 
 Call::Call(Context& context) : Routine{context} { set_trace_level(keys.whole("Debug")); }
+
+double Call::period_hours() const { return tnm.dias_p * tnm.hrs_dia; }
+double Call::periods_in(int days) const { return divide(days, tnm.dias_p); }
 
 void Call::set_trace_level(int level) {
     trace_level_ = level;

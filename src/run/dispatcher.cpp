@@ -31,6 +31,9 @@ constexpr auto policies = [] {
     std::ranges::sort(sorted, {}, &PolicyEntry::code);
     return sorted;
 }();
+// A code listed twice would be found by either entry, as the sort happened to leave them.
+static_assert(std::ranges::adjacent_find(policies, {}, &PolicyEntry::code) == policies.end(),
+              "a policy code is listed twice");
 
 const PolicyEntry* find_policy(std::string_view code) {
     const auto* found = std::ranges::lower_bound(policies, code, {}, &PolicyEntry::code);

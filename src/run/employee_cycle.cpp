@@ -8,7 +8,6 @@
 #include "shared/blocks.hpp"
 #include "shared/tables/agreements.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/movements.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::run {

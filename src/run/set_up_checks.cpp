@@ -9,7 +9,6 @@
 #include "run/selection.hpp"
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"

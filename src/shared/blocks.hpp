@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,9 +65,8 @@ inline bool before_ignoring_case(std::string_view a, std::string_view b) {
 // The same question of a whole queue, which may hold a million codes: its places are sorted, not copies of its codes.
 inline bool has_look_alikes(const EmployeeQueue& codes) {
     const auto code_at = [&](std::uint32_t place) { return trimmed(codes[place]); };
-    std::vector<std::uint32_t> places(codes.size());
-    std::iota(places.begin(), places.end(), std::uint32_t{0});
-    std::ranges::sort(places, before_ignoring_case, code_at);
+    const std::vector<std::uint32_t> places =
+        codes.places_sorted_by([](std::string_view code) { return trimmed(code); }, before_ignoring_case);
     const auto look_alikes = [&](std::uint32_t one, std::uint32_t next) {
         return codes[one] != codes[next] && equal_ignoring_case(code_at(one), code_at(next));
     };

@@ -6,7 +6,9 @@
 namespace kavro {
 
 void EmployeeQueue::push_back(std::string_view code) {
-    if (text_.size() + code.size() > std::numeric_limits<std::uint32_t>::max()) {
+    // A place and an end each take four bytes: past them a code would be taken for another.
+    constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
+    if (text_.size() + code.size() > most || ends_.size() > most) {
         throw std::length_error{"the employee queue holds more codes than it can tell apart"};
     }
     text_ += code;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <numeric>
@@ -36,11 +37,11 @@ public:
     std::vector<std::string> codes(std::size_t from, std::size_t count) const;
 
     // Its places, in the order of what `key` makes of their codes: a queue is sorted by them, not by copies.
-    template <class Key>
-    std::vector<std::uint32_t> places_sorted_by(Key key) const {
+    template <class Key, class Order = std::ranges::less>
+    std::vector<std::uint32_t> places_sorted_by(Key key, Order order = {}) const {
         std::vector<std::uint32_t> places(size());
         std::iota(places.begin(), places.end(), std::uint32_t{0});
-        std::ranges::sort(places, {}, [&](std::uint32_t place) { return key((*this)[place]); });
+        std::ranges::sort(places, order, [&](std::uint32_t place) { return key((*this)[place]); });
         return places;
     }
 

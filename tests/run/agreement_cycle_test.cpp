@@ -146,6 +146,16 @@ TEST(AgreementCycle, DeletesTheMovementsOfTheRowsThatItPaysAgainAlone) {
 
 // After a normal run, a vacation run takes up only those in service, and a run of settlements only the retired: each
 // replaces the agreement movements and withholding records of those alone.
+// The period is closed already for E1 and E2; the run by agreement, in two cycles, pays E1 alone and tells of him.
+TEST(AgreementCycle, APeriodThatACUHoldsAlreadyCountsThoseWhomItPays) {
+    auto payroll = agreement_payroll().parameter("Liq:MnjPromarit", "S").key("RftePromedio", "S");
+    payroll.row("EMPV", under("1")).paid("1100", "2024-04-30", 100);
+    payroll.employee("E2").row("EMPV", under("0")).paid("1100", "2024-04-30", 100);
+    EXPECT_THAT(paid(payroll.run()), ElementsAre("E1"));
+    EXPECT_THAT(told(payroll, Undone::paid_twice),
+                ElementsAre(StartsWith("period 2024-04-01, 1 employee: ACU holds its movements already")));
+}
+
 TEST(AgreementCycle, ARunOfAnotherKindReplacesOnlyThoseThatItTakesUp) {
     auto payroll = agreement_payroll().key("ForzaNormal", "S").row("EMPV", under("1"));
     payroll.employee("E2", {{"ESTADO", "R"}, {"F_RETIRO", "2024-04-20"}}).row("EMPV", under("2"));

@@ -195,6 +195,39 @@ TEST(Database, ReadsTheRowsThatWaitInABatchInTheOrderOfTheirInserts) {
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), 1);
 }
 
+// A server's batch names only the columns that its rows set, and the others take their defaults: each row reads back
+// as it was inserted, whatever its neighbours set, and a column left out is blank, 0 or none as an insert writes it.
+// Rows that set nothing at all go in a batch of their own.
+TEST(Database, StoresWhatTheRowsOfABatchLeaveOutAsTheirBlankZeroOrNone) {
+    TestDatabase test;
+    Database& db = test.get();
+    const std::vector<NvnRow> rows{
+        {},
+        {},
+        {.empleado = "  padded  ", .valor = -1'234'567'890'123.45},
+        {.empleado = "E2", .horas = 9.007'199'254'740'993e15, .f_p_liq = date("2024-02-29")},
+        {.ccosto = " ", .fecha_inicio = {date("9999-12-31"), 86'399}},
+        {},
+        {.empleado = "E5", .valor = -0.01, .f_p_liq = date("1900-03-01")},
+    };
+    {
+        Transaction transaction{db};
+        for (const NvnRow& row : rows) db.insert(row);
+        transaction.commit();
+    }
+    const auto stored = db.query<std::string, double, double, Day, std::string, DateTime>(
+        "SELECT EMPLEADO, VALOR, HORAS, F_P_LIQ, CCOSTO, FECHA_INICIO FROM NVN ORDER BY CNSNVN");
+    ASSERT_EQ(stored.size(), rows.size());
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        const NvnRow& row = rows[at];
+        EXPECT_EQ(stored[at], std::make_tuple(std::string{row.empleado.stored()}, row.valor, row.horas, row.f_p_liq,
+                                              std::string{row.ccosto.stored()}, row.fecha_inicio))
+            << at;
+    }
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN WHERE EMPLEADO = '' AND VALOR = 0 AND F_P_LIQ IS NULL"), 4);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN WHERE CCOSTO = '' AND FECHA_INICIO IS NULL"), 6);
+}
+
 // A batch that the database refuses fails with the one-row insert, as the row itself would have, and the caller of
 // each row in the refused statement is told, though his insert returned before.
 TEST(Database, FailsABatchThatTheDatabaseRefusesAndRollsItBack) {

@@ -27,6 +27,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
 
@@ -377,6 +378,32 @@ TEST(Server, TellsWhatTheServerWarnsOf) {
     db.noticed() = [&](std::string_view notice) { told.emplace_back(notice); };
     db.execute_script("DO 'BEGIN RAISE WARNING ''no rate for %'', 2024; RAISE NOTICE ''read''; END'");
     EXPECT_THAT(told, ::testing::ElementsAre(HasSubstr("WARNING: no rate for 2024"), HasSubstr("NOTICE: read")));
+}
+
+// A block's read names some hundreds of codes. Planned for the codes at hand, the server would scan a small table
+// whole, at a cost that grows with the company; the one plan that it keeps for any codes reads them by the index.
+TEST(Server, ReadsABlocksCodesByTheIndexHoweverSmallTheTable) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database db{connect(server, Opening::existing)};
+    db.execute_script(
+        "CREATE TEMPORARY TABLE BLOCK_ROWS (CODE VARCHAR(20) NOT NULL DEFAULT '', N INTEGER NOT NULL DEFAULT 0);"
+        "CREATE INDEX ON BLOCK_ROWS (CODE);"
+        "INSERT INTO BLOCK_ROWS SELECT LPAD(CAST(N AS TEXT), 7, '0'), N FROM generate_series(5, 20000, 5) AS N;"
+        "ANALYZE BLOCK_ROWS");
+    std::string marks;
+    std::string codes;
+    for (int code = 1; code <= 400; ++code) {
+        marks += joined(code > 1 ? ", $" : "$", code);
+        codes += joined(code > 1 ? ", '" : "'", std::string(7 - std::to_string(code).size(), '0'), code, "'");
+    }
+    db.execute_script(
+        joined("PREPARE BLOCK_READ AS SELECT CODE, N FROM BLOCK_ROWS WHERE CODE IN (", marks, ") ORDER BY CODE"));
+    std::string plan;
+    db.for_each_row(joined("EXPLAIN EXECUTE BLOCK_READ (", codes, ")"), {},
+                    [&](ResultRow& row) { plan += joined(row.text(0), "\n"); });
+    EXPECT_THAT(plan, AllOf(HasSubstr("Index"), Not(HasSubstr("Seq Scan"))));
+    EXPECT_EQ(db.value<int>(joined("SELECT COUNT(*) FROM BLOCK_ROWS WHERE CODE IN (", codes, ")")), 80);
 }
 
 long resident_bytes() {

@@ -40,6 +40,11 @@ double job_salary(Context& ctx, const Text<20>& job, JobSalaryBy lookup) {
 
 }  // namespace
 
+double daily_salary(const Context& ctx) { return ctx.glo.w_salh_act * ctx.tnm.hrs_dia; }
+double monthly_salary(const Context& ctx) { return ctx.glo.w_salh_act * ctx.tnm.hors_por_mes; }
+
+double hours_of_a_period(const Context& ctx) { return ctx.tnm.hrs_dia * ctx.tnm.dias_p; }
+
 double monthly_salary_of(const Context& ctx, const HslRow& row) {
     return divide(row.salario * ctx.tnm.hors_por_mes, hours_of_a_period(ctx));
 }

@@ -3,15 +3,14 @@
 
 #include "shared/routine.hpp"
 #include "shared/tables/declarations.hpp"
-#include "shared/tables/payroll_types.hpp"
 
 namespace kavro::vacation {
 
 // The current salary of a day and of a month. Neither has the working-day factor.
-inline double daily_salary(const Context& ctx) { return ctx.glo.w_salh_act * ctx.tnm.hrs_dia; }
-inline double monthly_salary(const Context& ctx) { return ctx.glo.w_salh_act * ctx.tnm.hors_por_mes; }
+double daily_salary(const Context& ctx);
+double monthly_salary(const Context& ctx);
 
-inline double hours_of_a_period(const Context& ctx) { return ctx.tnm.hrs_dia * ctx.tnm.dias_p; }
+double hours_of_a_period(const Context& ctx);
 
 // The monthly salary of a salary row, whose own is that of a period.
 double monthly_salary_of(const Context& ctx, const HslRow& row);

@@ -1,6 +1,7 @@
 // What a back end of the SQL driver implements. Everything above it is the same for every database.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -42,21 +43,17 @@ inline KeptValue kept(const SqlValue& value) {
         value.value);
 }
 
-// The rows of a batch as a COPY takes them, read where they wait: each column that an insert names takes, in order,
-// the row's next kept value where the batch binds it, else the blank, 0 or NULL that the insert would write.
+// The rows of a batch as a COPY takes them, read where they wait: row after row, the values of the columns that the
+// batch binds, which are those that the COPY names, in their order.
 struct CopiedRows {
     std::size_t rows = 0;
-    std::span<const KeptValue> values;             // row after row, those that the batch binds
-    std::vector<std::optional<SqlValue>> columns;  // none for a bound column, else what the insert writes
+    std::span<const KeptValue> values;
 
     // Hands each value to `write(value, ends_row)`, row after row.
     template <class Write>
     void each(Write write) const {
-        auto next = values.begin();
-        for (std::size_t row = 0; row < rows; ++row) {
-            for (std::size_t at = 0; at < columns.size(); ++at)
-                write(columns[at] ? *columns[at] : to_bind(*next++), at + 1 == columns.size());
-        }
+        const std::size_t width = values.size() / std::max<std::size_t>(rows, 1);
+        for (std::size_t at = 0; at < values.size(); ++at) write(to_bind(values[at]), (at + 1) % width == 0);
     }
 };
 

@@ -94,26 +94,14 @@ std::string insert_sql(const Table& table, std::string_view bound, std::size_t r
     return sql;
 }
 
-std::string copy_sql(const Table& table) {
-    return joined("COPY ", table.name(), " (", inserted_columns(table), ") FROM STDIN");
-}
-
-// What a COPY takes for each column that an insert names: nothing of its own where the batch binds the column, else the
-// blank, 0 or NULL that the insert would have written.
-std::vector<std::optional<SqlValue>> copied_columns(const Table& table, std::string_view bound) {
-    std::vector<std::optional<SqlValue>> columns;
+// A COPY names only the columns that its batch binds, and the others take the table's defaults: the blank, 0 or NULL
+// that an insert writes. The server takes such rows faster than whole ones.
+std::string copy_sql(const Table& table, std::string_view bound) {
+    std::string names;
     for (std::size_t at = 0; at < bound.size(); ++at) {
-        const Column& column = table.columns()[at];
-        if (column.kind == ColumnKind::serial) continue;
-        if (bound[at] == '?') {
-            columns.emplace_back();
-        } else {
-            columns.emplace_back(column.kind == ColumnKind::text ? SqlValue{""}
-                                 : is_date(column)               ? SqlValue{DateTime{}}
-                                                                 : SqlValue{0L});
-        }
+        if (bound[at] == '?') names += joined(names.empty() ? "" : ", ", table.columns()[at].name());
     }
-    return columns;
+    return joined("COPY ", table.name(), " (", names, ") FROM STDIN");
 }
 
 // The rows of a table that are inserted but not yet sent, in the order of their inserts. They share the columns that
@@ -265,9 +253,10 @@ void Database::send_batch(const Table& table) {
 
     auto batch = std::make_shared<Batch>(std::exchange(prepared_->by_table[&table].batch, {}));
     await_answers();  // another's refusal is not this batch's
-    if (batch->rows > 1 && connection_->dialect().copies_batches) {
+    // A COPY names at least one column; rows that bind none go as inserts.
+    if (batch->rows > 1 && connection_->dialect().copies_batches && !batch->values.empty()) {
         // The server may refuse the rows after this has returned, and then they are told.
-        copy_rows(table, batch->bound, {batch->rows, batch->values, copied_columns(table, batch->bound)},
+        copy_rows(table, batch->bound, {batch->rows, batch->values},
                   [&table, batch](const Failure& failure) { fail_rows(table, *batch, 0, batch->rows, failure); });
         return;
     }
@@ -329,11 +318,11 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
         [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
 }
 
-// A table has one COPY, whatever columns its batches bind. A refusal before its rows are sent is told as one after.
+// A refusal before the rows are sent is told as one after.
 void Database::copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows, const OnRefused& refused) {
     try {
         send_inserts(
-            table, bound, "copied", [&] { return copy_sql(table); },
+            table, bound, joined("copied ", bound), [&] { return copy_sql(table, bound); },
             [&](Statement& statement) { return statement.copy(rows, refused); });
     } catch (const SqlFailure& failure) {
         refused(failure);

@@ -760,7 +760,12 @@ PgConnection::PgConnection(const std::string& address, const std::function<void(
     connect(while_connecting);
     PQsetNoticeReceiver(handle(), tell_notice, this);
     // Texts are UTF-8, dates ISO, and a real comes in words that read back as the same number.
-    execute("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3");
+    std::string settings = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3";
+    // A statement keeps one plan whatever its values, from a server that can be told so (version 12 on). Left to
+    // choose, the server plans a block's read again for each list of codes, at a cost above the read's own, to a plan
+    // that scans a small table whole, and so grows with the company; the plan for any list reads by the index.
+    if (PQserverVersion(handle()) >= 120'000) settings += "; SET plan_cache_mode = force_generic_plan";
+    execute(settings.c_str());
 }
 
 // Connects a step at a time, so that the bound and a request to stop are seen at once.

@@ -11,7 +11,6 @@
 #include "policies/formula/keys.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/declarations.hpp"
-#include "shared/tables/payroll_types.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 
@@ -92,8 +91,9 @@ public:
     int manejofebrero() const;
 
     double salary_of(double hours) const { return denoised(glo.w_salh_act * hours); }
-    double monthly_salary() const { return salary_of(tnm.hors_por_mes); }
-    double period_hours() const { return tnm.hrs_dia * tnm.dias_p; }
+    // The salary of a month and the hours of a period, by the payroll type (totals.cpp).
+    double monthly_salary() const;
+    double period_hours() const;
     // What is left of an integral salary without its percentage of benefits. Other employees keep the whole amount.
     double without_benefits(double amount, double percent) const;
 

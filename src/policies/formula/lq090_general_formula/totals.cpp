@@ -5,6 +5,7 @@
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/tables/employees.hpp"
+#include "shared/tables/payroll_types.hpp"
 #include "shared/tables/payrolls.hpp"
 #include "vosk/storing.hpp"
 
@@ -73,6 +74,9 @@ int Formula::manejofebrero() const {
     const bool ends_february = glo.f_final.month() == 2 && glo.f_final.day() >= 28;
     return ends_february && nom.calendario.is("C") ? 30 - glo.f_final.day() : 0;
 }
+
+double Formula::monthly_salary() const { return salary_of(tnm.hors_por_mes); }
+double Formula::period_hours() const { return tnm.hrs_dia * tnm.dias_p; }
 
 double Formula::without_benefits(double amount, double percent) const {
     return has_integral_salary(ctx) ? denoised(amount * (1 - percent / 100)) : amount;

@@ -23,8 +23,6 @@
 #include "policies/social_security/contribution_rules.hpp"
 #include "policies/social_security/keys.hpp"
 #include "shared/tables/declarations.hpp"
-#include "shared/tables/payroll_types.hpp"
-#include "shared/tables/social_security.hpp"
 #include "vosk/totals.hpp"
 
 KAVRO_KEYS_READ_HERE(lq67s);
@@ -181,11 +179,11 @@ public:
     bool on_vacation() const { return glo.w_vac != VacationState::none; }
     bool commercial_calendar() const;  // short_months.cpp
 
-    // Hours and days of the employee's own working day.
-    double to_days(double hours) const { return divide(hours, tnm.hrs_dia * fact); }
-    double to_hours(double days) const { return days * tnm.hrs_dia * fact; }
+    // Hours and days of the employee's own working day (period_base.cpp, with the month's salary).
+    double to_days(double hours) const;
+    double to_hours(double days) const;
     double basic_pay(double days) const { return to_hours(days) * glo.w_salh_act; }
-    double month_salary() const { return glo.w_salh_act * tnm.hors_por_mes * fact; }
+    double month_salary() const;
 
     // Without the part of an integral salary that is not salary.
     double reduced(double amount) const { return salary_share(ctx, amount, sheet.vlr_1); }

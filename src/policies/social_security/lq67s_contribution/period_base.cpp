@@ -7,6 +7,11 @@
 #include "vosk/totals.hpp"
 
 namespace kavro::social_security {
+
+double Step::to_days(double hours) const { return divide(hours, tnm.hrs_dia * fact); }
+double Step::to_hours(double days) const { return days * tnm.hrs_dia * fact; }
+double Step::month_salary() const { return glo.w_salh_act * tnm.hors_por_mes * fact; }
+
 namespace {
 
 struct PeriodBaseBuilder : Step {

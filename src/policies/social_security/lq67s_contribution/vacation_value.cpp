@@ -5,7 +5,6 @@
 #include "policies/social_security/vacation_rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/leave.hpp"
-#include "shared/tables/social_security.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/totals.hpp"
 

@@ -19,6 +19,8 @@ bool pays_money(const Record& record) {
 
 }  // namespace
 
+double VacationPay::hours_of(double days) const { return days * tnm.hrs_dia * work_.factor; }
+
 // Puts the record's hours in the result and adds their value to it.
 void VacationPay::liquidar(const Record& record) {
     if (has_integral_salary(ctx) && keys.text<4>("PagSalInt") != "S") {

@@ -11,7 +11,6 @@
 #include "policies/vacation/keys.hpp"
 #include "policies/vacation/service_days.hpp"
 #include "shared/tables/declarations.hpp"
-#include "shared/tables/payroll_types.hpp"
 
 KAVRO_KEYS_READ_HERE(lq034);
 
@@ -99,7 +98,7 @@ private:
     void liquidar(const Record& record);
     void count_hours(const Record& record);
     void valausprimv(const Record& record);
-    double hours_of(double days) const { return days * tnm.hrs_dia * work_.factor; }
+    double hours_of(double days) const;
 
     // day_types.cpp
     int febrero(const Record& record) const;

@@ -16,7 +16,6 @@
 #include "policies/withholding/lq074_labour_income/codes.hpp"
 #include "policies/withholding/tax_policy.hpp"
 #include "shared/tables/declarations.hpp"
-#include "shared/tables/withholding.hpp"
 #include "vosk/totals.hpp"
 
 KAVRO_KEYS_READ_HERE(lq074);
