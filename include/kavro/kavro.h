@@ -168,11 +168,11 @@ KAVRO_API void O_LQD(const char* selection);
 
 /* Asks the run, kavro_open or kavro_prepare in progress to stop: it fails with "interrupted: nothing was changed" at
  * its next step, or at once when it waits for another program's lock or for the server's answer (within a second
- * through ODBC, where it closes the connection when the driver's cancel has not ended the statement; a commit is not
- * stopped; kavro_open's waits say which are stopped at once), and the request is spent. A request made while none is in
- * progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets a flag and
- * cancels the statement that waits, so a signal handler or another thread may call it, and it returns at once,
- * whatever the network does. */
+ * through ODBC, where it closes the connection when the driver's cancel has not ended the statement, and where a
+ * commit is not stopped; kavro_open's waits say which are stopped at once), and the request is spent. A request made
+ * while none is in progress stops the next O_LQD, unless kavro_open or kavro_prepare comes first and drops it. It sets
+ * a flag and cancels the statement that waits, so a signal handler or another thread may call it, and it returns at
+ * once, whatever the network does. */
 KAVRO_API void kavro_interrupt(void);
 
 /* After a run that did not end done (declined, failed or untold), the summary and the count of replaced results are 0,

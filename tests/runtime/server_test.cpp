@@ -321,6 +321,26 @@ TEST(Server, FindsAMuteConnectionLostWithinItsBound) {
     }
 }
 
+// A connection that is closed while it asks a new one whether the server is there does not wait for the answer: a
+// host that stops is not held for the new connection's bound (here 8 s).
+TEST(Server, ClosesAtOnceWhileItAsksWhetherTheServerIsThere) {
+    const std::string server = server_location();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server";
+    ThroughProxy through{server};
+    std::string location = through.address();
+    location.replace(location.find("connect_timeout=2"), 17, "connect_timeout=8");
+    auto db = std::make_unique<Database>(connect(location, Opening::existing));
+    EXPECT_EQ(db->value<int>("SELECT 1"), 1);
+    through.proxy().go_mute();
+    auto waiting = std::async(std::launch::async, [&] { return ending_of([&] { db->value<int>("SELECT 2"); }); });
+    std::this_thread::sleep_for(seconds(3));  // past the quiet bound of 2 s, while the server is asked
+    db->cancel();
+    const Ending statement = waiting.get();
+    EXPECT_TRUE(statement.given_up) << statement.error;
+    const Ending closing = ending_of([&] { db.reset(); });
+    EXPECT_LT(closing.took, seconds(1));
+}
+
 // A cancel that lands in the commit, while the server checks a deferred constraint, stops it: the commit fails as a
 // wait given up, and nothing is stored.
 TEST(Server, StopsACommitAtACancel) {

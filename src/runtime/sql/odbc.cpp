@@ -1,12 +1,14 @@
 // The back end for database servers, through ODBC. Dates and numbers are of the server's own types.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -233,15 +235,15 @@ private:
             if (requests.closing) return;
             requests.cancelling = std::move(requests.wanted);
             lock.unlock();
-            if (in_flight.fetch_add(1) < most_in_flight) SQLCancel(*requests.cancelling);
+            if (in_flight.fetch_add(1) < most_in_flight && keeps_library_loaded()) SQLCancel(*requests.cancelling);
             --in_flight;
             lock.lock();
             requests.cancelling = nullptr;
         }
     }
 
-    // Cancels that a server holds are few at a time in the process, each with its thread and socket: past them, a
-    // call is freed by the watch alone.
+    // Cancels that a server holds are few at a time in the process, each with its thread and socket: past them, or
+    // where the library could be unloaded under a thread that a server holds, a call is freed by the watch alone.
     static constexpr int most_in_flight = 4;
     static inline std::atomic<int> in_flight{0};
 
@@ -264,14 +266,19 @@ public:
         }
         tick_.notify_one();
         thread_.join();
+        if (asker_.joinable()) asker_.join();
+        if (socket_ >= 0) close(socket_);
     }
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
-    // The connection's own socket, found once after connecting; without one, only the driver's bounds hold.
+    // The connection's own socket, found once after connecting; without one, only the driver's bounds hold. The watch
+    // keeps a descriptor of its own for it: the driver closes its descriptor when it finds the connection lost, and
+    // the number may then be given to another connection of the process, which shutting it down would cut.
     void watch_socket(int socket, std::chrono::seconds quiet) {
         const std::lock_guard lock{mutex_};
-        socket_ = socket;
+        if (socket_ >= 0) close(socket_);
+        socket_ = socket >= 0 ? fcntl(socket, F_DUPFD_CLOEXEC, 0) : -1;
         quiet_ = quiet;
     }
 
@@ -311,7 +318,6 @@ private:
         Clock::time_point asked;  // when the server was last asked whether it is there
     };
 
-    // A question to the server that is under way when the connection closes is waited for, within the login's bound.
     void serve() {
         std::unique_lock lock{mutex_};
         std::future<bool> asking;
@@ -342,9 +348,21 @@ private:
             }
             if (is_quiet(now)) {
                 asked_for = call_.number;
-                asking = std::async(std::launch::async, server_answers_);
+                asking = ask();
             }
         }
+    }
+
+    // The question runs on a thread of its own, which a connection that closes does not wait for, so that a host that
+    // stops while the server is asked is not held for the login's bound; where the library could be unloaded under
+    // the thread, the connection waits for it after all.
+    std::future<bool> ask() {
+        if (asker_.joinable()) asker_.join();  // it has answered
+        std::packaged_task<bool()> question{server_answers_};
+        std::future<bool> answer = question.get_future();
+        asker_ = std::thread{std::move(question)};
+        if (keeps_library_loaded()) asker_.detach();
+        return answer;
     }
 
     // A cancel that reached the server after the call ended would stop a later statement instead: a connection whose
@@ -361,9 +379,11 @@ private:
         return std::min(silent, heard_last(socket_).value_or(silent)) >= quiet_;
     }
 
+    // Once: the first reason is the one told.
     void free(std::string reason) {
+        if (freed_) return;
         freed_ = std::move(reason);
-        shutdown(socket_, SHUT_RDWR);
+        if (socket_ >= 0) shutdown(socket_, SHUT_RDWR);
     }
 
     const Connection& connection_;
@@ -375,6 +395,7 @@ private:
     Call_ call_;
     std::optional<std::string> freed_;
     bool closing_ = false;
+    std::thread asker_;
     Canceller canceller_;
     std::thread thread_;  // last, so that it starts once the rest is ready
 };
@@ -833,8 +854,8 @@ private:
     }
 
     // Whether a new connection is made and answers, within the login's bound.
-    bool server_answers() const noexcept try {
-        const OdbcConnection probe{settings_};
+    static bool server_answers(const std::string& settings) noexcept try {
+        const OdbcConnection probe{settings};
         return true;
     } catch (const std::exception&) {
         return false;
@@ -878,7 +899,7 @@ private:
     std::shared_ptr<const Handle> environment_ = std::make_shared<Handle>(SQL_HANDLE_ENV, nullptr, login_);
     std::shared_ptr<Handle> connection_;  // once the environment is set
     const Dialect* dialect_ = nullptr;
-    Watch watch_{*this, [this] { return server_answers(); }};
+    Watch watch_{*this, [settings = settings_] { return server_answers(settings); }};
     Running running_{*this, watch_};
 };
 
