@@ -1,6 +1,6 @@
 /* A service whose server (that of KAVRO_TEST_SERVER, through the tests' proxy) goes down and comes back, or accepts
  * connections and never answers: no call holds the host beyond its bound, and a request to stop ends a run within a
- * second (through libpq, an opening too). The first argument is the proxy's program. */
+ * second, an opening too. The first argument is the proxy's program. */
 
 #define _POSIX_C_SOURCE 200809L /* nanosleep and clock_gettime in C99 */
 
@@ -68,15 +68,13 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_MONOTONIC, &start);
     CHECK(kavro_open(bounded) == KAVRO_FAILED && strstr(kavro_error(), "cannot connect"))
     CHECK(seconds_since(&start) < 5 + 2)
-    if (!odbc) {
-        /* Through libpq a request to stop ends the opening at once, and the request itself never waits. The driver's
-         * login through ODBC cannot be stopped: only its bound ends it. */
-        clock_gettime(CLOCK_MONOTONIC, &start);
-        pthread_create(&stopper, NULL, interrupt_after, &request);
-        CHECK(kavro_open(database) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
-        pthread_join(stopper, NULL);
-        CHECK(seconds_since(&start) < 0.3 + 1 && request.took < 1)
-    }
+    /* A request to stop ends the opening at once, the driver's login through ODBC too, and the request itself never
+     * waits. */
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    pthread_create(&stopper, NULL, interrupt_after, &request);
+    CHECK(kavro_open(database) == KAVRO_FAILED && strcmp(kavro_error(), "interrupted: nothing was changed") == 0)
+    pthread_join(stopper, NULL);
+    CHECK(seconds_since(&start) < 0.3 + 1 && request.took < 1)
 
     /* A request to stop ends a run whose server stops answering in the middle, at once, and never waits itself. */
     CHECK(tell_proxy(&proxy, "forward"))

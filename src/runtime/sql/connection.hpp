@@ -205,7 +205,10 @@ std::unique_ptr<Connection> connect_sqlite(const std::string& file, Opening open
 // The values of PWD and Password in a connection string, even a malformed one. No error may show them.
 std::vector<std::string> passwords_in(std::string_view settings);
 
-std::unique_ptr<Connection> connect_odbc(const std::string& settings);
+// The driver's login waits within its bound, and calls `while_connecting` now and then: what it throws gives the login
+// up at once.
+std::unique_ptr<Connection> connect_odbc(const std::string& settings,
+                                         const std::function<void()>& while_connecting = {});
 
 // Whether the location is a libpq connection URI, which opens PostgreSQL through its own client library.
 bool is_postgresql_address(std::string_view location);

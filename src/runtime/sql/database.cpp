@@ -511,7 +511,8 @@ void Transaction::commit() {
 std::unique_ptr<Connection> connect(const std::string& location, Opening opening,
                                     const std::function<void()>& while_connecting) {
     constexpr std::string_view odbc = "odbc:";
-    if (equal_ignoring_case(left(location, odbc.size()), odbc)) return connect_odbc(location.substr(odbc.size()));
+    if (equal_ignoring_case(left(location, odbc.size()), odbc))
+        return connect_odbc(location.substr(odbc.size()), while_connecting);
     if (is_postgresql_address(location)) return connect_postgresql(location, while_connecting);
     if (!passwords_in(location).empty() || contains(location, "://")) {
         throw Failure{

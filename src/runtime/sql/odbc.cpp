@@ -16,6 +16,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -141,6 +143,53 @@ int socket_opened_since(const std::vector<std::pair<int, ino_t>>& before, int po
         found = socket.first;
     }
     return found;
+}
+
+// Shuts down the socket that the login opened, through a descriptor of its own, so that the driver's is never cut
+// after the driver let it go; whether there was one.
+bool shut_down_socket_opened_since(const std::vector<std::pair<int, ino_t>>& before, int port) {
+    const int socket = socket_opened_since(before, port);
+    const int own = socket >= 0 ? fcntl(socket, F_DUPFD_CLOEXEC, 0) : -1;
+    if (own < 0) return false;
+    shutdown(own, SHUT_RDWR);
+    close(own);
+    return true;
+}
+
+// Makes the driver's login, which has no end of its own but its bound: where `while_connecting` throws, a thread of the
+// login's own shuts down the socket that the login has opened, which fails the login at once, and `stopped` holds
+// what it threw. The socket is the one stream socket opened to the server's port since `before`; while none is yet,
+// or another part of the process opens one too, only the bound ends the login.
+template <class Login>
+SQLRETURN stoppable_login(const std::function<void()>& while_connecting,
+                          const std::vector<std::pair<int, ino_t>>& before, int port, std::exception_ptr& stopped,
+                          Login login) {
+    if (!while_connecting) return login();
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watch{[&] {
+        std::unique_lock lock{mutex};
+        bool shut = false;
+        while (!shut && !ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; })) {
+            if (!stopped) {
+                try {
+                    while_connecting();
+                } catch (...) {
+                    stopped = std::current_exception();
+                }
+            }
+            if (stopped) shut = shut_down_socket_opened_since(before, port);
+        }
+    }};
+    const SQLRETURN status = login();
+    {
+        const std::lock_guard lock{mutex};
+        done = true;
+    }
+    ended.notify_one();
+    watch.join();
+    return status;
 }
 
 // The value of a connection string's setting, blank when it has none.
@@ -750,7 +799,8 @@ private:
 
 class OdbcConnection final : public Connection {
 public:
-    explicit OdbcConnection(const std::string& settings) : settings_{settings}, login_{passwords_in(settings)} {
+    explicit OdbcConnection(const std::string& settings, std::function<void()> while_connecting = {})
+        : settings_{settings}, while_connecting_{std::move(while_connecting)}, login_{passwords_in(settings)} {
         environment_->check(
             SQLSetEnvAttr(*environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
         connection_ = std::make_shared<Handle>(SQL_HANDLE_DBC, *environment_, login_, environment_);
@@ -838,11 +888,15 @@ private:
                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login_bound.count())), 0);
         }
         const auto before = open_sockets();
-        connection_->check(SQLDriverConnect(*connection_, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0,
-                                            nullptr, SQL_DRIVER_NOPROMPT),
-                           "cannot connect to the database; check the ODBC driver, the server and the login: ");
-        connection_->connected = true;
         const int port = std::atoi(setting_in(settings, "PORT").c_str());
+        std::exception_ptr stopped;
+        const SQLRETURN status = stoppable_login(while_connecting_, before, port, stopped, [&] {
+            return SQLDriverConnect(*connection_, nullptr, sql_text(settings.c_str()), SQL_NTS, nullptr, 0, nullptr,
+                                    SQL_DRIVER_NOPROMPT);
+        });
+        connection_->connected = SQL_SUCCEEDED(status);
+        if (stopped) std::rethrow_exception(stopped);
+        connection_->check(status, "cannot connect to the database; check the ODBC driver, the server and the login: ");
         if (const int socket = socket_opened_since(before, port); socket >= 0)
             watch_.watch_socket(socket, keep_alive(socket, settings));
     }
@@ -895,6 +949,7 @@ private:
     }
 
     std::string settings_;
+    std::function<void()> while_connecting_;  // for its logins, not for the new connections that ask after the server
     Login login_;
     std::shared_ptr<const Handle> environment_ = std::make_shared<Handle>(SQL_HANDLE_ENV, nullptr, login_);
     std::shared_ptr<Handle> connection_;  // once the environment is set
@@ -921,8 +976,8 @@ std::vector<std::string> passwords_in(std::string_view settings) {
     return passwords;
 }
 
-std::unique_ptr<Connection> connect_odbc(const std::string& settings) {
-    return std::make_unique<OdbcConnection>(settings);
+std::unique_ptr<Connection> connect_odbc(const std::string& settings, const std::function<void()>& while_connecting) {
+    return std::make_unique<OdbcConnection>(settings, while_connecting);
 }
 
 }  // namespace kavro
