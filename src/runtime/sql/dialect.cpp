@@ -113,6 +113,9 @@ constexpr Dialect server_dialects[] = {
 constexpr Dialect through_libpq(Dialect dialect) {
     dialect.numbered_value = "$@";
     dialect.copies_batches = true;
+    dialect.column_defaults =
+        "SELECT UPPER(column_name), COALESCE(column_default, ''), is_nullable FROM information_schema.columns"
+        " WHERE table_schema = ANY (current_schemas(false)) AND UPPER(table_name) = ?";
     // Each COPY costs the run its own start and wait, so a larger batch pays up to 2,048 rows; beyond that it saves no
     // more, and the batches of the widest tables hold more memory while they fill.
     dialect.rows_per_insert = 2'048;
