@@ -104,13 +104,13 @@ std::string copy_sql(const Table& table, std::string_view bound) {
     return joined("COPY ", table.name(), " (", names, ") FROM STDIN");
 }
 
-// Whether a column's default, as the server lists it with its casts (''::character varying, 0), is the blank, 0 or NULL
-// that an insert writes where a row has no value for it.
+// Whether a column's default, as the server lists it with its casts (''::character varying, 0, 0.0), is the blank, 0
+// or NULL that an insert writes where a row has no value for it.
 bool defaults_to_nothing(const Column& column, std::string_view by_default, bool nullable) {
     const std::string_view value = by_default.substr(0, by_default.find("::"));
     if (column.kind == ColumnKind::text) return value == "''";
     if (is_date(column)) return value.empty() && nullable;
-    return value == "0";
+    return value.starts_with('0') && value.find_first_not_of("0.") == std::string_view::npos;
 }
 
 // Whether a COPY may leave out any column that its rows do not set. A table that the engine created may; one that
