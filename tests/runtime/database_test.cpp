@@ -271,6 +271,28 @@ TEST(Database, HoldsFewerRowsInABatchOnceTheRowsAreWider) {
     EXPECT_EQ(db.value<double>("SELECT SUM(VALOR) + SUM(HORAS) FROM NVN"), 14);
 }
 
+// A table that another program created may give a column no default, or another than the blank, 0 or none that an
+// insert writes: the rows of a batch that leave such a column out store what an insert of the row stores.
+TEST(Database, StoresTheBlankZeroOrNoneOfABatchWhereTheTableHasNoSuchDefault) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite cannot change a column's default";
+    TestDatabase test;
+    Database& db = test.get();
+    db.execute_script(
+        "ALTER TABLE NVN ALTER COLUMN CCOSTO DROP NOT NULL, ALTER COLUMN CCOSTO DROP DEFAULT,"
+        " ALTER COLUMN HORAS DROP DEFAULT, ALTER COLUMN VALOR SET DEFAULT 1, ALTER COLUMN F_P_LIQ SET DEFAULT"
+        " '2024-01-31'");
+    {
+        Transaction transaction{db};
+        for (const char* employee : {"E1", "E2", "E3"}) db.insert(NvnRow{.empleado = employee});
+        transaction.commit();
+    }
+    EXPECT_EQ(
+        db.value<int>("SELECT COUNT(*) FROM NVN WHERE CCOSTO = '' AND HORAS = 0 AND VALOR = 0 AND F_P_LIQ IS NULL"), 3);
+    db.execute_script(  // the next test finds the table as the engine creates it
+        "ALTER TABLE NVN ALTER COLUMN CCOSTO SET DEFAULT '', ALTER COLUMN CCOSTO SET NOT NULL,"
+        " ALTER COLUMN HORAS SET DEFAULT 0, ALTER COLUMN VALOR SET DEFAULT 0, ALTER COLUMN F_P_LIQ DROP DEFAULT");
+}
+
 // A batch that the database refuses fails with the one-row insert, as the row itself would have, and the caller of
 // each row in the refused statement is told, though his insert returned before; so is the caller of a row refused
 // alone.

@@ -104,6 +104,29 @@ std::string copy_sql(const Table& table, std::string_view bound) {
     return joined("COPY ", table.name(), " (", names, ") FROM STDIN");
 }
 
+// Whether a column's default, as the server lists it with its casts (''::character varying, 0, 0.0), is the blank, 0
+// or NULL that an insert writes where a row has no value for it.
+bool defaults_to_nothing(const Column& column, std::string_view by_default, bool nullable) {
+    const std::string_view value = by_default.substr(0, by_default.find("::"));
+    if (column.kind == ColumnKind::text) return value == "''";
+    if (is_date(column)) return value.empty() && nullable;
+    return value.starts_with('0') && value.find_first_not_of("0.") == std::string_view::npos;
+}
+
+// Whether a COPY may leave out any column that its rows do not set. A table that the engine created may; one that
+// another program created may give such a column no default, or another, and then its rows go as inserts, which write
+// each value.
+bool leaves_columns_to_defaults(Database& db, const Table& table, std::string_view column_defaults) {
+    const auto defaults = db.query<std::string, std::string, std::string>(column_defaults, table.name());
+    return std::ranges::all_of(table.columns(), [&](const Column& column) {
+        if (column.kind == ColumnKind::serial) return true;
+        const auto found =
+            std::ranges::find_if(defaults, [&](const auto& listed) { return std::get<0>(listed) == column.name(); });
+        return found != defaults.end()
+            && defaults_to_nothing(column, std::get<1>(*found), std::get<2>(*found) == "YES");
+    });
+}
+
 // The rows of a table that are inserted but not yet sent, in the order of their inserts. They share the columns that
 // they bind, so that one statement takes them all.
 struct Batch {
@@ -132,6 +155,7 @@ struct Database::Prepared {
         std::string bound;               // the columns that some row has had a value for
         std::size_t rows_per_batch = 0;  // for `bound`, as rows_per_insert gives it; 0 until worked out
         Batch batch;
+        std::optional<bool> copied;  // whether its batches go as a COPY, once the server has been asked
     };
 
     Statements by_text;
@@ -227,6 +251,10 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         }
     }
 
+    const Dialect& dialect = connection_->dialect();
+    if (!of_table.copied) {
+        of_table.copied = dialect.copies_batches && leaves_columns_to_defaults(*this, table, dialect.column_defaults);
+    }
     Batch& batch = of_table.batch;
     if (batch.rows > 0 && batch.bound != bound) send_batch(table);
     if (batch.rows == 0) {
@@ -254,10 +282,11 @@ void Database::send_batch(const Table& table) {
     if (found == batched.end()) return;
     batched.erase(found);
 
-    auto batch = std::make_shared<Batch>(std::exchange(prepared_->by_table[&table].batch, {}));
+    auto& of_table = prepared_->by_table[&table];
+    auto batch = std::make_shared<Batch>(std::exchange(of_table.batch, {}));
     await_answers();  // another's refusal is not this batch's
     // A COPY names at least one column; rows that bind none go as inserts.
-    if (batch->rows > 1 && connection_->dialect().copies_batches && !batch->values.empty()) {
+    if (batch->rows > 1 && of_table.copied.value_or(false) && !batch->values.empty()) {
         // The server may refuse the rows after this has returned, and then they are told.
         copy_rows(table, batch->bound, {batch->rows, batch->values},
                   [&table, batch](const Failure& failure) { fail_rows(table, *batch, 0, batch->rows, failure); });

@@ -113,6 +113,13 @@ constexpr Dialect server_dialects[] = {
 constexpr Dialect through_libpq(Dialect dialect) {
     dialect.numbered_value = "$@";
     dialect.copies_batches = true;
+    // The catalogue itself, by the table that the name finds, as the run's statements find it: the standard's view of
+    // it takes some milliseconds to plan and run.
+    dialect.column_defaults =
+        "SELECT UPPER(A.attname), COALESCE(pg_get_expr(D.adbin, D.adrelid), ''),"
+        " CASE WHEN A.attnotnull THEN 'NO' ELSE 'YES' END"
+        " FROM pg_attribute A LEFT JOIN pg_attrdef D ON D.adrelid = A.attrelid AND D.adnum = A.attnum"
+        " WHERE A.attrelid = to_regclass(?) AND A.attnum > 0 AND NOT A.attisdropped";
     // Each COPY costs the run its own start and wait, so a larger batch pays up to 2,048 rows; beyond that it saves no
     // more, and the batches of the widest tables hold more memory while they fill.
     dialect.rows_per_insert = 2'048;

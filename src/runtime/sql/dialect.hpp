@@ -53,6 +53,10 @@ struct Dialect {
 
     // Whether a batch of rows goes in one COPY ... FROM STDIN, whatever its size, in place of inserts of several rows.
     bool copies_batches = false;
+    // Lists the columns of the table whose upper-case name is the bound value: each one's upper-case name, its default
+    // (blank where it has none) and "YES" where it may be NULL. A COPY leaves a column out only where that default is
+    // what an insert writes.
+    std::string_view column_defaults;
 
     // Where the server keeps the outcome of a recent transaction, which settles a commit whose answer was lost: what
     // gives the number of the transaction under way, and what tells, for the bound number, "committed", "aborted" or

@@ -690,6 +690,7 @@ private:
     }
 
     void connect(const std::function<void()>& while_connecting);
+    void keep_one_plan();
 
     template <class Which>
     void forget_ahead_if(Which which) noexcept {
@@ -760,12 +761,24 @@ PgConnection::PgConnection(const std::string& address, const std::function<void(
     connect(while_connecting);
     PQsetNoticeReceiver(handle(), tell_notice, this);
     // Texts are UTF-8, dates ISO, and a real comes in words that read back as the same number.
-    std::string settings = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3";
-    // A statement keeps one plan whatever its values, from a server that can be told so (version 12 on). Left to
-    // choose, the server plans a block's read again for each list of codes, at a cost above the read's own, to a plan
-    // that scans a small table whole, and so grows with the company; the plan for any list reads by the index.
-    if (PQserverVersion(handle()) >= 120'000) settings += "; SET plan_cache_mode = force_generic_plan";
-    execute(settings.c_str());
+    execute("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET extra_float_digits = 3");
+    keep_one_plan();
+}
+
+// A statement keeps one plan whatever its values, from a server that can be told so (version 12 on). Left to choose,
+// the server plans a block's read again for each list of codes, at a cost above the read's own, to a plan that scans a
+// small table whole, and so grows with the company; the plan for any list reads by the index. A server that refuses
+// the setting plans as it chooses, which changes no row that a statement reads.
+void PgConnection::keep_one_plan() {
+    if (PQserverVersion(handle()) < 120'000) return;
+    try {
+        execute("SET plan_cache_mode = force_generic_plan");
+    } catch (const ConnectionLost&) {
+        throw;
+    } catch (const WaitGivenUp&) {
+        throw;
+    } catch (const Failure&) {
+    }
 }
 
 // Connects a step at a time, so that the bound and a request to stop are seen at once.
