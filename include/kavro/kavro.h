@@ -74,7 +74,8 @@ KAVRO_API const char* kavro_error(void);
  *   and then (is_waiting set); stopped at once.
  * - libpq: the connection, within the address's connect_timeout (10 s when it has none); stopped at once.
  * - ODBC: the login, within 10 s, or the bound that the location gives its driver (PostgreSQL's driver takes
- *   pqopt={connect_timeout=N}); stopped at once, by closing the socket that the login opened.
+ *   pqopt={connect_timeout=N}); stopped at once after the server has taken the connection, by shutting down the
+ *   socket that the login opened, and before that only by its bound.
  * Once connected, it waits for a server's answers as O_LQD does. A request made before the call is dropped. */
 KAVRO_API kavro_status kavro_open(const char* database);
 

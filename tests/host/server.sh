@@ -112,6 +112,13 @@ tell mute
 started=$(date +%s%N)
 expect 1 "cannot connect" run --db "$muted" "${april[@]}" --yes
 (($(milliseconds_since "$started") < 5000 + 2000)) || fail "a run waited for a mute server past its bound"
+# A signal ends a run that is still connecting to it, at once.
+env --default-signal=INT "$kavro" run --db "$muted" "${april[@]}" --yes > "$folder/muted" 2>&1 &
+sleep 0.5 && kill -INT $! && started=$(date +%s%N)
+wait $!
+status=$? took=$(milliseconds_since "$started")
+[[ $status = 1 && $took -lt 1000 && $(cat "$folder/muted") == *"kavro: interrupted: nothing was changed"* ]] ||
+    fail "a run connecting to a mute server ended at SIGINT with $status after $took ms: $(cat "$folder/muted")"
 sleeping="SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%' AND state = 'active'
     AND pid <> pg_backend_pid()"
 for signal in none INT TERM; do
