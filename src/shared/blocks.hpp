@@ -190,13 +190,9 @@ inline bool is_turn_of(Context& ctx, std::string_view employee) {
         && trimmed((*queue.employees)[queue.turn]) == trimmed(employee);
 }
 
-// Asked for every movement stored, so codes held alike are taken as equal before their blanks are trimmed.
 inline bool same_period(const PeriodKey& one, const PeriodKey& other) {
-    const auto same = [](const auto& code, const auto& other_code) {
-        return code.stored() == other_code.stored() || code == other_code;
-    };
-    return same(one.prd, other.prd) && same(one.mes, other.mes) && same(one.ano, other.ano)
-        && same(one.clase_nom, other.clase_nom) && same(one.tipo_nom, other.tipo_nom);
+    return one.prd == other.prd && one.mes == other.mes && one.ano == other.ano && one.clase_nom == other.clase_nom
+        && one.tipo_nom == other.tipo_nom;
 }
 
 // Whether glo's period is the one that the queue is liquidated in: what is read by period is read ahead for it alone.

@@ -85,8 +85,8 @@ public:
     template <class Row, class Receive>
     void each(std::string_view clauses, const SqlValues& values, const Receive& receive) {
         const Table& table = Row::table();
+        Row row;  // whatever the receiver took of it, reading the next row sets every column in use again
         select_rows(table, clauses, values, [&](ResultRow& result) {
-            Row row;
             table.read(result, &row);
             receive(row);
         });
