@@ -66,7 +66,8 @@ TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
 }
 
 // A block's rows most often come by employee, but need not: each goes to the employee that it names, his code as the
-// row holds it. After a row of none of the block's employees nothing more is kept, nor past the block's rows.
+// row holds it, trailing blanks aside; a code that differs in case is another employee's. After a row of none of the
+// block's employees nothing more is kept, nor past the block's rows.
 TEST(ReadingAhead, EachOfABlocksRowsGoesToItsOwnEmployee) {
     const auto handed = [](std::size_t budget_rows, std::initializer_list<std::string_view> owners) {
         PartsByEmployee<std::vector<int>> parts;
@@ -83,6 +84,7 @@ TEST(ReadingAhead, EachOfABlocksRowsGoesToItsOwnEmployee) {
     EXPECT_EQ(handed(any_rows, {"E1", "E1 ", "E2", "E1", "E2"}),
               std::tuple(std::vector{1, 2, 4}, std::vector{3, 5}, true));
     EXPECT_EQ(handed(any_rows, {"E2", "E9", "E1", "E2"}), std::tuple(std::vector<int>{}, std::vector{1}, false));
+    EXPECT_EQ(handed(any_rows, {"E1", "e1", "E1"}), std::tuple(std::vector{1}, std::vector<int>{}, false));
     EXPECT_EQ(handed(2, {"E1", "E2", "E2"}), std::tuple(std::vector{1}, std::vector{2}, true));
 }
 

@@ -81,7 +81,8 @@ public:
         return rows;
     }
 
-    // The same rows, handed one at a time to `receive(Row&)`, which may keep them and runs no statement of its own.
+    // The same rows, handed one at a time to `receive(Row&)`, which runs no statement of its own. It may keep a row by
+    // moving or copying it, but not by its address: each row is read into the same one.
     template <class Row, class Receive>
     void each(std::string_view clauses, const SqlValues& values, const Receive& receive) {
         const Table& table = Row::table();
