@@ -98,6 +98,39 @@ TEST(Database, ReadsEachRowsDateWhereRowsShareThem) {
                 ThrowsMessage<Failure>(AllOf(HasSubstr("EMP.F_INGRESO holds '2024-01-31x'"), HasSubstr("'E2'"))));
 }
 
+// The rows of a result are read one after another into the same row: each is read whole, and a row of blanks, zeros
+// and no dates keeps nothing of the one before it.
+TEST(Database, HandsOverEachRowWholeWhateverTheRowBeforeItHeld) {
+    TestDatabase test;
+    Database& db = test.get();
+    std::string long_name;
+    for (int letter = 0; letter < 20; ++letter) long_name += "Ñ";  // held apart from the row
+    const NvnRow full{.empleado = "E1",
+                      .concepto = "1001",
+                      .horas = 8,
+                      .valor = 1'500.5,
+                      .f_p_liq = date("2024-04-30"),
+                      .ccosto = long_name,
+                      .fecha_inicio = {date("2024-04-01"), 29'131}};
+    for (const NvnRow& row : {full, NvnRow{}, full}) db.insert(row);
+
+    const auto shown = [](const NvnRow& row) {
+        return std::make_tuple(row.cnsnvn, std::string{row.empleado.stored()}, std::string{row.concepto.stored()},
+                               row.horas, row.valor, row.f_p_liq, std::string{row.ccosto.stored()}, row.fecha_inicio);
+    };
+    std::vector<NvnRow> handed;
+    db.each<NvnRow>("ORDER BY CNSNVN", {}, [&](const NvnRow& row) { handed.push_back(row); });
+    const auto numbered = [&](const NvnRow& row, int key) {
+        NvnRow stored = row;
+        stored.cnsnvn = key;
+        return shown(stored);
+    };
+    ASSERT_EQ(handed.size(), 3);
+    EXPECT_EQ(shown(handed[0]), numbered(full, 1));
+    EXPECT_EQ(shown(handed[1]), numbered(NvnRow{}, 2));
+    EXPECT_EQ(shown(handed[2]), numbered(full, 3));
+}
+
 // A batch of long rows is more than one piece of what the server is sent at a time; each row is kept whole and in
 // order.
 TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {

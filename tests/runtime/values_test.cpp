@@ -79,6 +79,14 @@ TEST(Day, CountsFromASundayAndRollsOver) {
         EXPECT_FALSE(parse_iso_date(text)) << text;
 }
 
+// A stored date may come with its time, or with blanks after it.
+TEST(Day, ReadsADateWithOrWithoutItsTime) {
+    const std::pair<const char*, int> cases[] = {
+        {"2024-04-01", 0}, {"2024-04-01  ", 0}, {"2024-04-01 08:05", 29'100}, {"2024-04-01T08:05:31.25", 29'131}};
+    for (const auto& [text, seconds] : cases)
+        EXPECT_EQ(parse_iso_date(text), (DateTime{date("2024-04-01"), seconds})) << text;
+}
+
 TEST(Day, CountsThirtyDaysAMonth) {
     EXPECT_EQ(commercial_days(date("2024-01-01"), date("2024-06-30")), 180);
     EXPECT_EQ(commercial_days(date("2024-01-16"), date("2024-01-31")), 16);

@@ -119,8 +119,11 @@ private:
 
     double number(int column) override {
         // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1, and a blob as 0.
+        // A number stored as such, the common case, needs no conversion to tell its type.
         sqlite3_value* const value = value_of(column);
-        const int type = sqlite3_value_numeric_type(value);
+        const int stored = sqlite3_value_type(value);
+        const int type =
+            stored == SQLITE_FLOAT || stored == SQLITE_INTEGER ? stored : sqlite3_value_numeric_type(value);
         if ((type == SQLITE_TEXT || type == SQLITE_BLOB) && !is_blank(text(column))) refuse(column, "a number");
 
         const double number = sqlite3_value_double(value);
