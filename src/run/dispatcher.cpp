@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #define KAVRO_POLICY(CODE, family, function) \
     namespace kavro::family {                \
@@ -13,21 +15,37 @@
 namespace kavro::run {
 namespace {
 
-struct PolicyEntry {
+struct ListedPolicy {
     std::string_view code;
     void (*liquidate)(Context&);
 };
 
-constexpr PolicyEntry listed[] = {
+constexpr ListedPolicy listed_policies[] = {
 #define KAVRO_POLICY(CODE, family, function) {#CODE, family::function},
 #include "policies/policy_list.inc"
 #undef KAVRO_POLICY
 };
 
+// A policy code as one number, its length with its bytes and letters in upper case, so that finding a policy compares
+// numbers. A code of more than seven bytes has none, and names no policy.
+constexpr std::optional<std::uint64_t> number_of(std::string_view code) {
+    if (code.size() > 7) return std::nullopt;
+    std::uint64_t number = code.size();
+    for (const char byte : code) number = number << 8U | static_cast<unsigned char>(upper_byte('\0', byte));
+    return number;
+}
+
+struct PolicyEntry {
+    std::uint64_t code;
+    void (*liquidate)(Context&);
+};
+
 // Sorted by code: every concept of every employee looks its policy up.
 constexpr auto policies = [] {
-    std::array<PolicyEntry, std::size(listed)> sorted{};
-    std::ranges::copy(listed, sorted.begin());
+    std::array<PolicyEntry, std::size(listed_policies)> sorted{};
+    std::ranges::transform(listed_policies, sorted.begin(), [](const ListedPolicy& listed) {
+        return PolicyEntry{number_of(listed.code).value(), listed.liquidate};
+    });
     std::ranges::sort(sorted, {}, &PolicyEntry::code);
     return sorted;
 }();
@@ -36,15 +54,16 @@ static_assert(std::ranges::adjacent_find(policies, {}, &PolicyEntry::code) == po
               "a policy code is listed twice");
 
 const PolicyEntry* find_policy(std::string_view code) {
-    const auto* found = std::ranges::lower_bound(policies, code, {}, &PolicyEntry::code);
-    return found != policies.end() && found->code == code ? found : nullptr;
+    const std::optional<std::uint64_t> number = number_of(trimmed(code));
+    if (!number) return nullptr;
+    const auto* found = std::ranges::lower_bound(policies, *number, {}, &PolicyEntry::code);
+    return found != policies.end() && found->code == *number ? found : nullptr;
 }
 
 }  // namespace
 
 void case_(Context& ctx) {
-    const auto code = ctx.tbc.pol_period.upper();
-    if (const PolicyEntry* policy = find_policy(code.view())) return policy->liquidate(ctx);
+    if (const PolicyEntry* policy = find_policy(ctx.tbc.pol_period.stored())) return policy->liquidate(ctx);
 
     const std::string line = joined("Politica de Liquidacion ", ctx.tbc.pol_period,
                                     " No encontrada Liquidacion Concepto ", ctx.tbc.concepto);

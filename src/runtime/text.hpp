@@ -111,6 +111,13 @@ public:
     // Its bytes, to change in place.
     char* data() { return on_heap() ? reinterpret_cast<char*>(heap_block() + 1) : bytes_; }
 
+    // Whether both hold the same bytes in place, those past the text's end included: a quick test for a cache, which
+    // a text that once held a longer one may fail while it reads the same, but which two different texts never pass.
+    bool holds_same_bytes(const HeldText& other) const requires(!Spills) {
+        static_assert(sizeof(HeldText) == Capacity + 1, "no padding, whose bytes would count");
+        return std::memcmp(this, &other, sizeof *this) == 0;
+    }
+
 private:
     static_assert(Capacity < 0xFF && (!Spills || Capacity >= sizeof(void*)));
     static constexpr std::uint8_t on_heap_mark = 0xFF;  // and the first bytes hold the block's address
@@ -172,6 +179,9 @@ public:
     bool is_exactly(const Codes&... codes) const {
         return ((*this == codes) || ...);
     }
+
+    // The same bytes in place, for a cache (see HeldText::holds_same_bytes).
+    bool holds_same_bytes(const Text& other) const { return held_.holds_same_bytes(other.held_); }
 
     bool operator==(std::string_view other) const { return view() == trimmed(other); }
     std::strong_ordering operator<=>(std::string_view other) const { return view() <=> trimmed(other); }

@@ -4,9 +4,7 @@
 
 namespace kavro {
 
-const Setting& Keys::setting(Key key) const {
-    return ctx_->parameters.of_concept(concept_ ? *concept_ : ctx_->tbc.concepto, qualifier_, key);
-}
+Keys::Keys(Context& ctx) : ctx_{&ctx}, row_code_{&ctx.tbc.concepto} {}
 
 Keys Keys::by_labour_relation() const { return by("RL", ctx_->emp.rel_laboral); }
 
