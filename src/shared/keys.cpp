@@ -4,7 +4,9 @@
 
 namespace kavro {
 
-Keys::Keys(Context& ctx) : ctx_{&ctx}, row_code_{&ctx.tbc.concepto} {}
+const Setting& Keys::setting(Key key) const {
+    return ctx_->parameters.of_concept(concept_ ? *concept_ : ctx_->tbc.concepto, qualifier_, key);
+}
 
 Keys Keys::by_labour_relation() const { return by("RL", ctx_->emp.rel_laboral); }
 

@@ -14,7 +14,7 @@ namespace kavro {
 //     keys.text<1>("Npag").is("S")      keys.number("Vlr_1")      keys.by_union_relation().whole("Dias_Pag")
 class Keys {
 public:
-    explicit Keys(Context& ctx);
+    explicit Keys(Context& ctx) : ctx_{&ctx} {}
 
     template <std::size_t Width>
     Text<Width> text(Key key) const {
@@ -49,15 +49,11 @@ public:
     Keys by_union_relation() const;
 
 private:
-    // Made where the rules read, with no call: most reads are of a key that the concept does not set.
-    const Setting& setting(Key key) const {
-        return ctx_->parameters.of_concept(concept_ ? *concept_ : *row_code_, qualifier_, key);
-    }
+    const Setting& setting(Key key) const;
     // The run's report hears of a number that cannot be read, which counts as 0.
     [[gnu::cold]] void tell_unreadable(Key key, const Setting& setting) const;
 
     Context* ctx_;
-    const Text<4>* row_code_;  // the concept row's code, read as it stands at each read
     std::optional<Text<4>> concept_;
     Qualifier qualifier_;
 };

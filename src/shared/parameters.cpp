@@ -133,7 +133,7 @@ void Parameters::load(Database& db) {
 
 const Setting* Parameters::of_system(SystemKey key) const { return system_.find({}, {}, key); }
 
-const Setting& Parameters::found_among(const ConceptKeys& keys, Qualifier qualifier, Key key,
+const Setting& Parameters::found_among(const ConceptKeys& keys, const Qualifier& qualifier, const Key& key,
                                        std::uint32_t hash) const {
     const Qualifier wanted = qualifier.kind.empty() ? Qualifier{} : normalised(qualifier);
     const std::size_t mask = keys.slots.size() - 1;

@@ -189,7 +189,7 @@ public:
     const Setting* of_system(SystemKey key) const;
 
     // Blank and 0 when there is no row. The code is a concept row's, as it stands at the read.
-    const Setting& of_concept(const Text<4>& concept_code, Qualifier qualifier, Key key) const;
+    const Setting& of_concept(const Text<4>& concept_code, const Qualifier& qualifier, const Key& key) const;
 
     // The system's settings of a name that no rule reads, once for each name.
     std::vector<std::string_view> unread_system_keys() const;
@@ -267,7 +267,8 @@ private:
     }
     void remember_keys_of(const Text<4>& code) const;
     // The setting of a key that the concept's filter lets through; blank when it is not the key's.
-    const Setting& found_among(const ConceptKeys& keys, Qualifier qualifier, Key key, std::uint32_t hash) const;
+    const Setting& found_among(const ConceptKeys& keys, const Qualifier& qualifier, const Key& key,
+                               std::uint32_t hash) const;
     static constexpr Setting blank_{};
 
     Lookup system_;
@@ -277,9 +278,10 @@ private:
     mutable LastConcept last_;  // the blank code, which sets no key until the settings are read
 };
 
-// Most reads are of a key that the concept does not set, which the concept's filter tells at once; they are made
-// where the rules read, with no call.
-inline const Setting& Parameters::of_concept(const Text<4>& concept_code, Qualifier qualifier, Key key) const {
+// Most reads are of a key that the concept does not set, which the concept's filter tells at once, with no further
+// call.
+inline const Setting& Parameters::of_concept(const Text<4>& concept_code, const Qualifier& qualifier,
+                                             const Key& key) const {
     const ConceptKeys* keys = keys_of(concept_code);
     const std::uint32_t hash = ConceptKeys::hash_of(key);
     if (keys == nullptr || !keys->may_hold(hash)) return blank_;
