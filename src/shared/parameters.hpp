@@ -275,7 +275,7 @@ private:
     Lookup concepts_;
     std::vector<ConceptKeys> by_concept_;  // in order of the code
     std::vector<CodeSlot> by_code_{CodeSlot{}};
-    mutable LastConcept last_;  // the blank code, which sets no key until the settings are read
+    mutable LastConcept last_;  // the blank code's until another concept's keys are read
 };
 
 // Most reads are of a key that the concept does not set, which the concept's filter tells at once, with no further
