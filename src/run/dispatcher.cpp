@@ -26,14 +26,8 @@ constexpr ListedPolicy listed_policies[] = {
 #undef KAVRO_POLICY
 };
 
-// A policy code as one number, its length with its bytes and letters in upper case, so that finding a policy compares
-// numbers. A code of more than seven bytes has none, and names no policy.
-constexpr std::optional<std::uint64_t> number_of(std::string_view code) {
-    if (code.size() > 7) return std::nullopt;
-    std::uint64_t number = code.size();
-    for (const char byte : code) number = number << 8U | static_cast<unsigned char>(upper_byte('\0', byte));
-    return number;
-}
+// A policy is found by its code packed into a number, in any case; a code too long to pack names no policy.
+constexpr std::optional<std::uint64_t> number_of(std::string_view code) { return packed_code(code, Letters::any_case); }
 
 struct PolicyEntry {
     std::uint64_t code;

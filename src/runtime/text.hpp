@@ -37,6 +37,20 @@ constexpr char upper_byte(char previous, char byte) {
     return (byte >= 'a' && byte <= 'z') || small_latin ? static_cast<char>(code - 0x20) : byte;
 }
 void make_upper(char* bytes, std::size_t size);
+
+// A short code as one number, so that finding it compares numbers. Its length goes in with its bytes, so that no two
+// codes share a number; a code of more than seven bytes has none. With `Letters::any_case` an ASCII letter counts as
+// its capital, as policy codes are matched.
+enum class Letters { as_written, any_case };
+constexpr std::optional<std::uint64_t> packed_code(std::string_view code, Letters letters = Letters::as_written) {
+    if (code.size() > 7) return std::nullopt;
+    std::uint64_t packed = code.size();
+    for (const char byte : code) {
+        const char counted = letters == Letters::any_case ? upper_byte('\0', byte) : byte;
+        packed = packed << 8U | static_cast<unsigned char>(counted);
+    }
+    return packed;
+}
 std::string upper(std::string_view text);
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 

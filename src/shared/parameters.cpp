@@ -50,15 +50,6 @@ std::size_t edits_between(std::string_view from, std::string_view to) {
     return row[b.size()];
 }
 
-// A concept's code as one number, so that finding its keys compares one number a slot. The length goes in with the
-// bytes, so that no two codes share a number; a code of more than seven bytes has none.
-std::optional<std::uint64_t> packed_code(std::string_view code) {
-    if (code.size() > 7) return std::nullopt;
-    std::uint64_t packed = code.size();
-    for (const char byte : code) packed = packed << 8U | static_cast<unsigned char>(byte);
-    return packed;
-}
-
 // The keys of a concept whose code has no number, by a search of the codes. It is kept out of the look-up by number,
 // whose every call would otherwise pay for saving what the search needs.
 template <class ByConcept>
