@@ -32,6 +32,9 @@ TEST(Truncation, IgnoresBinaryNoiseAndNeverOverflows) {
 
 TEST(Text, CutsByCharactersAndIgnoresTrailingBlanks) {
     EXPECT_EQ(Text<4>{"Muñoz"}.view(), "Muño");
+    EXPECT_EQ(left("ñu", 1), "ñ");
+    EXPECT_EQ(left("ñu", 2), "ñu");  // three bytes, two characters
+    EXPECT_EQ(after("año", 2), "o");
     EXPECT_EQ(Text<9>{"peña útil"}.upper().view(), "PEÑA ÚTIL");
     EXPECT_EQ(Text<4>{"A  "}, "A");
     EXPECT_NE(Text<4>{" A"}, "A");
