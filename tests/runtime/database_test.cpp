@@ -121,6 +121,53 @@ TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {
     }
 }
 
+// Rows given one after another share most of their values, and a statement binds again only what changed: each row is
+// stored with its own values, from rows that are gone by the time the next is given, where a value repeats, changes,
+// comes back, or turns from a text into a blank or from a date into none; a select asked again finds by its new values.
+TEST(Database, StoresEachRowsOwnValuesWhereRowsShareMostOfThem) {
+    TestDatabase test;
+    Database& db = test.get();
+    struct Given {
+        std::string employee;
+        std::string name;
+        double amount;
+        Day day;
+    };
+    const Day april = date("2024-04-30");
+    const std::vector<Given> rows{{"1", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april},
+                                  {"1", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april},
+                                  {"1", "", 0, Day{}},
+                                  {"2", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april + 1},
+                                  {"2", " ", 2.5, april + 1},
+                                  {"3", "ANA ISABEL RESTREPO DE LA CUEST", 2.5, Day{}},
+                                  {"3", "ANA ISABEL RESTREPO DE LA CUEST", 1e-300, april}};
+    const auto insert_all = [&] {
+        for (const Given& given : rows) {
+            const auto row = std::make_unique<MlqRow>(MlqRow{
+                .empleado = given.employee, .valor = given.amount, .f_liq = {given.day}, .apellido = given.name});
+            db.insert(*row);
+        }
+    };
+    insert_all();
+    {
+        Transaction transaction{db};
+        insert_all();
+        transaction.commit();
+    }
+
+    const auto stored = db.query<std::string, std::string, double, Day>(
+        "SELECT EMPLEADO, APELLIDO, VALOR, F_LIQ FROM MLQ ORDER BY CNSMLQ");
+    ASSERT_EQ(stored.size(), 2 * rows.size());
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+        const Given& given = rows[at % rows.size()];
+        EXPECT_EQ(stored[at], std::make_tuple(given.employee, given.name, given.amount, given.day)) << at;
+    }
+    for (const auto& [employee, count] : {std::pair{"1", 6}, {"3", 4}, {"1", 6}, {"4", 0}})
+        EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE EMPLEADO = ?", std::string{employee}), count);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE DATE_OF(F_LIQ) > ?", Day{}), 10);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE DATE_OF(F_LIQ) > ?", april), 4);
+}
+
 // A server keeps no NUL in a text: a row that holds one is refused in the same words whether it goes alone or in a
 // batch's COPY, and nothing of the transaction is stored.
 TEST(Database, RefusesATextWithANulOnAServerAloneOrInABatch) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -48,6 +49,39 @@ struct GivenUp {
     }
 };
 
+// A value bound to a statement, as it was given. A number compares by its bits, so that -0 is not taken for 0.
+struct HeldValue {
+    enum class Kind : std::uint8_t { nothing, text, whole, real, moment } kind = Kind::nothing;
+    std::string text;
+    long whole = 0;
+    double real = 0;
+    DateTime moment;
+    NoDay no_day = NoDay::null;
+
+    bool is(const SqlValue& value, NoDay asked) const {
+        switch (kind) {
+            case Kind::nothing: return false;
+            case Kind::text: {
+                const auto* given = std::get_if<std::string_view>(&value.value);
+                return given != nullptr && *given == std::string_view{text};
+            }
+            case Kind::whole: {
+                const auto* given = std::get_if<long>(&value.value);
+                return given != nullptr && *given == whole;
+            }
+            case Kind::real: {
+                const auto* given = std::get_if<double>(&value.value);
+                return given != nullptr && std::bit_cast<std::uint64_t>(*given) == std::bit_cast<std::uint64_t>(real);
+            }
+            case Kind::moment: {
+                const auto* given = std::get_if<DateTime>(&value.value);
+                return given != nullptr && *given == moment && (given->date || asked == no_day);
+            }
+        }
+        return false;
+    }
+};
+
 class SqliteStatement final : public Statement, ResultRow {
 public:
     SqliteStatement(sqlite3* db, GivenUp& waits, const std::string& sql) : db_{db}, waits_{waits} {
@@ -63,10 +97,7 @@ public:
         }
         // A statement left unfinished would keep its lock on the file.
         const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> reset_at_exit{handle(), sqlite3_reset};
-        int position = 0;
-        for (const SqlValue& value : values) {
-            if (bind(++position, value, no_day) != SQLITE_OK) fail(db_);
-        }
+        bind_changed(values, no_day);
         values_ = values;
 
         int status = SQLITE_OK;
@@ -81,13 +112,40 @@ public:
 private:
     sqlite3_stmt* handle() const { return statement_.get(); }
 
-    int bind(int position, const SqlValue& value, NoDay no_day) {
-        if (const auto* text = std::get_if<std::string_view>(&value.value)) return bind(position, *text, SQLITE_STATIC);
-        if (const auto* real = std::get_if<double>(&value.value)) return sqlite3_bind_double(handle(), position, *real);
-        if (const auto* whole = std::get_if<long>(&value.value)) return sqlite3_bind_int64(handle(), position, *whole);
+    // SQLite keeps what is bound to a statement from one run to the next, and the rows that a table is given one after
+    // another share most of their values: an employee's name, bank and structure, the period, the blanks. So only a
+    // value that differs from the one bound before is bound again.
+    void bind_changed(std::span<const SqlValue> values, NoDay no_day) {
+        if (held_.size() != values.size()) held_.assign(values.size(), {});  // so nothing points into a moved copy
+        for (std::size_t at = 0; at < values.size(); ++at) {
+            HeldValue& held = held_[at];
+            if (held.is(values[at], no_day)) continue;
+            held.kind = HeldValue::Kind::nothing;  // until it is bound
+            if (bind(static_cast<int>(at) + 1, values[at], no_day, held) != SQLITE_OK) fail(db_);
+        }
+    }
 
-        const auto moment = std::get<DateTime>(value.value);
-        if (moment.date) return bind(position, iso_text(moment), SQLITE_TRANSIENT);
+    // A text is bound from the copy that is held, which outlives the caller's row.
+    int bind(int position, const SqlValue& value, NoDay no_day, HeldValue& held) {
+        if (const auto* text = std::get_if<std::string_view>(&value.value)) {
+            held.text.assign(*text);
+            held.kind = HeldValue::Kind::text;
+            return bind(position, held.text, SQLITE_STATIC);
+        }
+        if (const auto* real = std::get_if<double>(&value.value)) {
+            held.real = *real;
+            held.kind = HeldValue::Kind::real;
+            return sqlite3_bind_double(handle(), position, *real);
+        }
+        if (const auto* whole = std::get_if<long>(&value.value)) {
+            held.whole = *whole;
+            held.kind = HeldValue::Kind::whole;
+            return sqlite3_bind_int64(handle(), position, *whole);
+        }
+        held.moment = std::get<DateTime>(value.value);
+        held.no_day = no_day;
+        held.kind = HeldValue::Kind::moment;
+        if (held.moment.date) return bind(position, iso_text(held.moment), SQLITE_TRANSIENT);
         if (no_day == NoDay::earliest) return bind(position, earliest_date, SQLITE_STATIC);
         return sqlite3_bind_null(handle(), position);
     }
@@ -165,6 +223,7 @@ private:
 
     sqlite3* db_;
     GivenUp& waits_;
+    std::vector<HeldValue> held_;  // by position; the statement, which may point into them, is finalized first
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
     std::span<const SqlValue> values_;  // of the run in progress
     int value_column_ = -1;             // of the current row, read last
