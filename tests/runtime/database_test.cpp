@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -166,6 +167,49 @@ TEST(Database, StoresEachRowsOwnValuesWhereRowsShareMostOfThem) {
         EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE EMPLEADO = ?", std::string{employee}), count);
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE DATE_OF(F_LIQ) > ?", Day{}), 10);
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE DATE_OF(F_LIQ) > ?", april), 4);
+}
+
+// A value given at the same place as one of another kind is bound as it is given, even where the two are equal.
+TEST(Database, BindsEachValueAsItIsGivenWhereTheLastOneAtItsPlaceWasEqual) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "quote() is SQLite's";
+    TestDatabase test;
+    Database& db = test.get();
+    const std::string quoted = "SELECT quote(?)";
+    EXPECT_EQ(db.value<std::string>(quoted, 2), "2");
+    EXPECT_EQ(db.value<std::string>(quoted, 2.0), "2.0");
+    EXPECT_EQ(db.value<std::string>(quoted, 2), "2");
+    EXPECT_EQ(db.value<std::string>(quoted, "2"), "'2'");
+    EXPECT_EQ(db.value<std::string>(quoted, ""), "''");
+    EXPECT_EQ(db.value<std::string>(quoted, Day{}), "'1800-12-28'");
+    EXPECT_EQ(db.value<std::string>(quoted, "1800-12-28"), "'1800-12-28'");
+    EXPECT_EQ(db.value<std::string>(quoted, date("1800-12-28")), "'1800-12-28'");
+}
+
+// A receiver that runs again the statement whose rows it is given fails, with the same values or others, and the
+// statement then finds what its next values ask for.
+TEST(Database, RefusesAStatementRunAgainByTheReceiverOfItsRows) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's statement reads its rows otherwise";
+    TestDatabase test;
+    Database& db = test.get();
+    const std::string shorter = "RUIZ";
+    const std::string longer = "ANA ISABEL RESTREPO DE LA CUESTA";
+    for (const std::string& name : {shorter, shorter, longer}) db.insert(MlqRow{.empleado = "1", .apellido = name});
+    const std::string by_name = "SELECT APELLIDO FROM MLQ WHERE APELLIDO = ?";
+    const auto rows_of = [&](const std::string& name) {
+        int rows = 0;
+        db.for_each_row(by_name, SqlValues{name}, [&](ResultRow& /*row*/) { ++rows; });
+        return rows;
+    };
+    for (const std::string& again : {shorter, longer}) {
+        int given = 0;
+        const auto run_again = [&](ResultRow& /*row*/) {
+            if (++given > 4) throw std::runtime_error{"the rows were given again"};
+            rows_of(again);
+        };
+        EXPECT_THROW(db.for_each_row(by_name, SqlValues{shorter}, run_again), SqlFailure) << again;
+        EXPECT_EQ(rows_of(longer), 1) << again;
+        EXPECT_EQ(rows_of(shorter), 2) << again;
+    }
 }
 
 // A server keeps no NUL in a text: a row that holds one is refused in the same words whether it goes alone or in a

@@ -95,6 +95,8 @@ public:
         if (std::ssize(values) != sqlite3_bind_parameter_count(handle())) {
             throw Failure{"the statement has not as many values as question marks"};
         }
+        // Run again by a receiver of its own rows, it would go on with those rows, and rebind what they are read by.
+        if (sqlite3_stmt_busy(handle()) != 0) throw Failure{"the statement is run again while its rows are read"};
         // A statement left unfinished would keep its lock on the file.
         const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> reset_at_exit{handle(), sqlite3_reset};
         bind_changed(values, no_day);
@@ -120,8 +122,9 @@ private:
         for (std::size_t at = 0; at < values.size(); ++at) {
             HeldValue& held = held_[at];
             if (held.is(values[at], no_day)) continue;
-            held.kind = HeldValue::Kind::nothing;  // until it is bound
-            if (bind(static_cast<int>(at) + 1, values[at], no_day, held) != SQLITE_OK) fail(db_);
+            if (bind(static_cast<int>(at) + 1, values[at], no_day, held) == SQLITE_OK) continue;
+            held.kind = HeldValue::Kind::nothing;  // a bind that failed leaves its place empty, bound again next time
+            fail(db_);
         }
     }
 
