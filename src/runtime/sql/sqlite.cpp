@@ -80,6 +80,27 @@ struct HeldValue {
         }
         return false;
     }
+
+    // Keeps the value, and gives what is to be bound: a text from the copy kept, which outlives the caller's row.
+    SqlValue hold(const SqlValue& value, NoDay given_no_day) {
+        if (const auto* given = std::get_if<std::string_view>(&value.value)) {
+            text.assign(*given);
+            kind = Kind::text;
+            return std::string_view{text};
+        }
+        if (const auto* given = std::get_if<double>(&value.value)) {
+            real = *given;
+            kind = Kind::real;
+        } else if (const auto* given = std::get_if<long>(&value.value)) {
+            whole = *given;
+            kind = Kind::whole;
+        } else {
+            moment = std::get<DateTime>(value.value);
+            no_day = given_no_day;
+            kind = Kind::moment;
+        }
+        return value;
+    }
 };
 
 class SqliteStatement final : public Statement, ResultRow {
@@ -122,33 +143,19 @@ private:
         for (std::size_t at = 0; at < values.size(); ++at) {
             HeldValue& held = held_[at];
             if (held.is(values[at], no_day)) continue;
-            if (bind(static_cast<int>(at) + 1, values[at], no_day, held) == SQLITE_OK) continue;
+            if (bind(static_cast<int>(at) + 1, held.hold(values[at], no_day), no_day) == SQLITE_OK) continue;
             held.kind = HeldValue::Kind::nothing;  // a bind that failed leaves its place empty, bound again next time
             fail(db_);
         }
     }
 
-    // A text is bound from the copy that is held, which outlives the caller's row.
-    int bind(int position, const SqlValue& value, NoDay no_day, HeldValue& held) {
-        if (const auto* text = std::get_if<std::string_view>(&value.value)) {
-            held.text.assign(*text);
-            held.kind = HeldValue::Kind::text;
-            return bind(position, held.text, SQLITE_STATIC);
-        }
-        if (const auto* real = std::get_if<double>(&value.value)) {
-            held.real = *real;
-            held.kind = HeldValue::Kind::real;
-            return sqlite3_bind_double(handle(), position, *real);
-        }
-        if (const auto* whole = std::get_if<long>(&value.value)) {
-            held.whole = *whole;
-            held.kind = HeldValue::Kind::whole;
-            return sqlite3_bind_int64(handle(), position, *whole);
-        }
-        held.moment = std::get<DateTime>(value.value);
-        held.no_day = no_day;
-        held.kind = HeldValue::Kind::moment;
-        if (held.moment.date) return bind(position, iso_text(held.moment), SQLITE_TRANSIENT);
+    int bind(int position, const SqlValue& value, NoDay no_day) {
+        if (const auto* text = std::get_if<std::string_view>(&value.value)) return bind(position, *text, SQLITE_STATIC);
+        if (const auto* real = std::get_if<double>(&value.value)) return sqlite3_bind_double(handle(), position, *real);
+        if (const auto* whole = std::get_if<long>(&value.value)) return sqlite3_bind_int64(handle(), position, *whole);
+
+        const auto moment = std::get<DateTime>(value.value);
+        if (moment.date) return bind(position, iso_text(moment), SQLITE_TRANSIENT);
         if (no_day == NoDay::earliest) return bind(position, earliest_date, SQLITE_STATIC);
         return sqlite3_bind_null(handle(), position);
     }
