@@ -182,7 +182,8 @@ TEST(Database, BindsEachValueAsItIsGivenWhereTheLastOneAtItsPlaceWasEqual) {
     EXPECT_EQ(db.value<std::string>(quoted, ""), "''");
     EXPECT_EQ(db.value<std::string>(quoted, Day{}), "'1800-12-28'");
     EXPECT_EQ(db.value<std::string>(quoted, "1800-12-28"), "'1800-12-28'");
-    EXPECT_EQ(db.value<std::string>(quoted, date("1800-12-28")), "'1800-12-28'");
+    EXPECT_EQ(db.value<std::string>(quoted, date("2024-04-30")), "'2024-04-30'");
+    EXPECT_EQ(db.value<std::string>(quoted, DateTime{date("2024-04-30"), 1}), "'2024-04-30 00:00:01'");
 }
 
 // A receiver that runs again the statement whose rows it is given fails, with the same values or others, and the
