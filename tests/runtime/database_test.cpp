@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -151,6 +152,97 @@ TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {
         const auto& [key, employee, amount, name] = stored[row - 1];
         ASSERT_EQ(std::tie(key, employee, amount, name),
                   std::make_tuple(row, std::to_string(row), row + 0.25, name_of(row)));
+    }
+}
+
+// Rows given one after another share most of their values, and a statement binds again only what changed: each row is
+// stored with its own values, from rows that are gone by the time the next is given, where a value repeats, changes,
+// comes back, or turns from a text into a blank or from a date into none; a select asked again finds by its new values.
+TEST(Database, StoresEachRowsOwnValuesWhereRowsShareMostOfThem) {
+    TestDatabase test;
+    Database& db = test.get();
+    struct Given {
+        std::string employee;
+        std::string name;
+        double amount;
+        Day day;
+    };
+    const Day april = date("2024-04-30");
+    const std::vector<Given> rows{{"1", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april},
+                                  {"1", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april},
+                                  {"1", "", 0, Day{}},
+                                  {"2", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april + 1},
+                                  {"2", " ", 2.5, april + 1},
+                                  {"3", "ANA ISABEL RESTREPO DE LA CUEST", 2.5, Day{}},
+                                  {"3", "ANA ISABEL RESTREPO DE LA CUEST", 1e-300, april}};
+    const auto insert_all = [&] {
+        for (const Given& given : rows) {
+            const auto row = std::make_unique<MlqRow>(MlqRow{
+                .empleado = given.employee, .valor = given.amount, .f_liq = {given.day}, .apellido = given.name});
+            db.insert(*row);
+        }
+    };
+    insert_all();
+    {
+        Transaction transaction{db};
+        insert_all();
+        transaction.commit();
+    }
+
+    const auto stored = db.query<std::string, std::string, double, Day>(
+        "SELECT EMPLEADO, APELLIDO, VALOR, F_LIQ FROM MLQ ORDER BY CNSMLQ");
+    ASSERT_EQ(stored.size(), 2 * rows.size());
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+        const Given& given = rows[at % rows.size()];
+        EXPECT_EQ(stored[at], std::make_tuple(given.employee, given.name, given.amount, given.day)) << at;
+    }
+    for (const auto& [employee, count] : {std::pair{"1", 6}, {"3", 4}, {"1", 6}, {"4", 0}})
+        EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE EMPLEADO = ?", std::string{employee}), count);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE DATE_OF(F_LIQ) > ?", Day{}), 10);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE DATE_OF(F_LIQ) > ?", april), 4);
+}
+
+// A value given at the same place as one of another kind is bound as it is given, even where the two are equal.
+TEST(Database, BindsEachValueAsItIsGivenWhereTheLastOneAtItsPlaceWasEqual) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "quote() is SQLite's";
+    TestDatabase test;
+    Database& db = test.get();
+    const std::string quoted = "SELECT quote(?)";
+    EXPECT_EQ(db.value<std::string>(quoted, 2), "2");
+    EXPECT_EQ(db.value<std::string>(quoted, 2.0), "2.0");
+    EXPECT_EQ(db.value<std::string>(quoted, 2), "2");
+    EXPECT_EQ(db.value<std::string>(quoted, "2"), "'2'");
+    EXPECT_EQ(db.value<std::string>(quoted, ""), "''");
+    EXPECT_EQ(db.value<std::string>(quoted, Day{}), "'1800-12-28'");
+    EXPECT_EQ(db.value<std::string>(quoted, "1800-12-28"), "'1800-12-28'");
+    EXPECT_EQ(db.value<std::string>(quoted, date("2024-04-30")), "'2024-04-30'");
+    EXPECT_EQ(db.value<std::string>(quoted, DateTime{date("2024-04-30"), 1}), "'2024-04-30 00:00:01'");
+}
+
+// A receiver that runs again the statement whose rows it is given fails, with the same values or others, and the
+// statement then finds what its next values ask for.
+TEST(Database, RefusesAStatementRunAgainByTheReceiverOfItsRows) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's statement reads its rows otherwise";
+    TestDatabase test;
+    Database& db = test.get();
+    const std::string shorter = "RUIZ";
+    const std::string longer = "ANA ISABEL RESTREPO DE LA CUESTA";
+    for (const std::string& name : {shorter, shorter, longer}) db.insert(MlqRow{.empleado = "1", .apellido = name});
+    const std::string by_name = "SELECT APELLIDO FROM MLQ WHERE APELLIDO = ?";
+    const auto rows_of = [&](const std::string& name) {
+        int rows = 0;
+        db.for_each_row(by_name, SqlValues{name}, [&](ResultRow& /*row*/) { ++rows; });
+        return rows;
+    };
+    for (const std::string& again : {shorter, longer}) {
+        int given = 0;
+        const auto run_again = [&](ResultRow& /*row*/) {
+            if (++given > 4) throw std::runtime_error{"the rows were given again"};
+            rows_of(again);
+        };
+        EXPECT_THROW(db.for_each_row(by_name, SqlValues{shorter}, run_again), SqlFailure) << again;
+        EXPECT_EQ(rows_of(longer), 1) << again;
+        EXPECT_EQ(rows_of(shorter), 2) << again;
     }
 }
 
