@@ -193,7 +193,7 @@ public:
     bool reads_ahead() const;
 
     long statements_run() const { return statements_run_; }
-    long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one
+    long round_trips() const;  // the statements sent, a batch of inserts being one
 
 private:
     struct Prepared;
