@@ -354,9 +354,11 @@ TEST(Database, TakesWhatWasReadAheadOnlyWhenNothingItReadsWasWritten) {
     read_ahead();
     db.insert(MlqRow{.empleado = "E1"});
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 1);
+    // Where what is read ahead is gathered, its one call is made when it is taken.
+    const long gathered_call = db.gathers_reads_ahead() ? 1 : 0;
     long trips = db.round_trips();
     EXPECT_EQ(others(), 1);
-    EXPECT_EQ(db.round_trips(), trips);
+    EXPECT_EQ(db.round_trips(), trips + gathered_call);
 
     read_ahead();
     db.insert(NvnRow{.empleado = "B"});
@@ -369,7 +371,7 @@ TEST(Database, TakesWhatWasReadAheadOnlyWhenNothingItReadsWasWritten) {
     read_ahead();
     trips = db.round_trips();
     EXPECT_EQ(others(), 1);
-    EXPECT_EQ(db.round_trips(), trips);
+    EXPECT_EQ(db.round_trips(), trips + gathered_call);
 }
 
 // A select sent ahead that the server refuses fails what is asked next, whether that takes it, asks something else or
@@ -392,7 +394,9 @@ TEST(Database, FailsWhatIsAskedAfterAReadAheadThatTheServerRefused) {
          }},
     };
     int types = 0;
-    for (const auto& [name, ask] : asked_next) {
+    // What is gathered is sent when it is wanted, and fails then, with its own report.
+    const std::size_t asked = db.gathers_reads_ahead() ? 1 : std::size(asked_next);
+    for (const auto& [name, ask] : std::span{asked_next}.first(asked)) {
         {
             const Transaction transaction{db};
             EXPECT_EQ(twelve_over(3), 4);
@@ -407,8 +411,44 @@ TEST(Database, FailsWhatIsAskedAfterAReadAheadThatTheServerRefused) {
         after.commit();
     }
     EXPECT_EQ(told, "");
-    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 3);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), static_cast<int>(asked));
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0);
+}
+
+// Where the selects read ahead go in one call, each is handed its own rows whatever order they are wanted in; one
+// that the server refuses among them fails with its own report when it is wanted, and the others are not lost.
+TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) {
+    TestDatabase test;
+    Database& db = test.get();
+    if (!db.gathers_reads_ahead()) GTEST_SKIP() << "only a back end that gathers what is read ahead";
+    const Transaction transaction{db};
+    for (const char* code : {"01", "02", "03"}) db.insert(TnmRow{.tipo_nom = code});
+    const auto named = [&](std::string_view code) {
+        return db.value<int>("SELECT COUNT(*) FROM TNM WHERE TIPO_NOM = ?", code);
+    };
+    const auto twelve_over = [&](int divisor) { return db.value<int>("SELECT 12 / CAST(? AS INTEGER)", divisor); };
+    const auto codes = [&](std::string_view from) {
+        return db.query<std::string>("SELECT TIPO_NOM FROM TNM WHERE TIPO_NOM >= ? ORDER BY TIPO_NOM", from);
+    };
+    EXPECT_EQ(named("01"), 1);
+    EXPECT_EQ(twelve_over(3), 4);
+    EXPECT_EQ(codes("01").size(), 3U);
+    const long before = db.round_trips();
+    {
+        const ReadingAhead ahead{db};
+        named("02");
+        twelve_over(0);
+        codes("02");
+    }
+    EXPECT_EQ(codes("02"), (std::vector<std::tuple<std::string>>{{"02"}, {"03"}}));
+    EXPECT_EQ(named("02"), 1);
+    EXPECT_THAT([&] { twelve_over(0); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
+    try {
+        twelve_over(0);
+    } catch (const SqlFailure& failure) {
+        EXPECT_THAT(failure.statement(), HasSubstr("SELECT 12 /"));
+    }
+    EXPECT_GE(db.round_trips() - before, 2);  // the gathered call, and its savepoint rolled back
 }
 
 // A cancel stops the select that the run waits for when it was sent ahead too: the statement that waits for its answer
@@ -432,7 +472,12 @@ TEST(Database, StopsAtACancelWhileItWaitsForWhatWasReadAhead) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             db.cancel();
         }};
-        EXPECT_THROW(db.value<int>("SELECT COUNT(*) FROM MLQ"), WaitGivenUp);
+        // What is gathered is sent when it is wanted; what is sent at once is waited for by any statement.
+        if (db.gathers_reads_ahead()) {
+            EXPECT_THROW(sleep(30), WaitGivenUp);
+        } else {
+            EXPECT_THROW(db.value<int>("SELECT COUNT(*) FROM MLQ"), WaitGivenUp);
+        }
         interrupt.join();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));

@@ -208,6 +208,8 @@ long Database::ask(Statement& statement, std::span<const SqlValue> values, NoDay
 
 bool Database::reads_ahead() const { return connection_->sends_ahead(); }
 
+bool Database::gathers_reads_ahead() const { return connection_->gathers_ahead(); }
+
 long Database::round_trips() const { return round_trips_ + connection_->gathered_calls(); }
 
 ReadingAhead::ReadingAhead(Database& db) : db_{db} { db_.prepared_->reading_ahead = true; }

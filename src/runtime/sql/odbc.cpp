@@ -809,13 +809,13 @@ public:
     OdbcStatement& operator=(const OdbcStatement&) = delete;
 
     // A select is gathered with the others sent ahead within the run's transaction, whose savepoint a failure among
-    // them rolls back to. A real is not: the driver would write it into the statement's text with fewer digits.
+    // them rolls back to. One with a text that the server cannot take runs on its own, and is refused there.
     bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override {
-        const auto is_real = [](const SqlValue& value) { return std::holds_alternative<double>(value.value); };
-        if (!running_.in_transaction || std::ranges::any_of(values, is_real)) return false;
-        for (const SqlValue& value : values) {
-            if (const auto* text = std::get_if<std::string_view>(&value.value)) refuse_nul(*text);
-        }
+        const auto holds_nul = [](const SqlValue& value) {
+            const auto* text = std::get_if<std::string_view>(&value.value);
+            return text != nullptr && text->find('\0') != std::string_view::npos;
+        };
+        if (!running_.in_transaction || std::ranges::any_of(values, holds_nul)) return false;
         gathered_.gather(*this, sql_, values, no_day);
         return true;
     }
