@@ -612,18 +612,19 @@ private:
         std::string table;
     };
 
-    // Where a value is in `texts`, and its size; SQL_NULL_DATA for NULL.
+    // Where a value is in `texts`, and its size; none for NULL.
     struct Value {
-        std::size_t from = 0;
-        SQLLEN size = SQL_NULL_DATA;
+        std::uint32_t from = 0;
+        std::int32_t size = none;
     };
+    static constexpr std::int32_t none = -1;
 
     void keep(std::size_t column, const std::vector<char>& data, SQLLEN size, SQLULEN row) {
         Value& value = values_.emplace_back();
         if (size == SQL_NULL_DATA) return;
         const SQLLEN room = columns_[column].width - 1;
-        value.size = size >= 0 ? std::min(size, room) : room;  // a longer text is cut to its place
-        value.from = texts_.size();
+        value.size = static_cast<std::int32_t>(size >= 0 ? std::min(size, room) : room);  // a longer text is cut
+        value.from = static_cast<std::uint32_t>(texts_.size());
         texts_.append(data.data() + row * static_cast<std::size_t>(columns_[column].width),
                       static_cast<std::size_t>(value.size));
     }
@@ -633,7 +634,7 @@ private:
     std::optional<std::string_view> held(int column) const {
         if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return std::nullopt;
         const Value& value = at(column);
-        if (value.size == SQL_NULL_DATA) return std::nullopt;
+        if (value.size == none) return std::nullopt;
         return std::string_view{texts_}.substr(value.from, static_cast<std::size_t>(value.size));
     }
 
@@ -690,10 +691,15 @@ public:
     GatheredReads(const std::shared_ptr<Handle>& connection, const Login& login)
         : connection_{connection}, login_{login} {}
 
-    void gather(const Statement& statement, const std::string& sql, std::span<const SqlValue> values, NoDay no_day) {
+    // False when the call would bind more values than ODBC numbers: then the select runs on its own.
+    bool gather(const Statement& statement, const std::string& sql, std::span<const SqlValue> values, NoDay no_day) {
         let_go(statement);
+        std::size_t bound = values.size();
+        for (const Read& read : reads_) bound += read.answer ? 0 : read.values.size();
+        if (bound > most_values) return false;
         Read& read = reads_.emplace_back(Read{&statement, sql, {}, no_day, std::nullopt});
         std::ranges::transform(values, std::back_inserter(read.values), kept);
+        return true;
     }
 
     // The rows of what was gathered for the statement with these values, once the server has answered it; nothing
@@ -727,6 +733,8 @@ public:
     long calls() const noexcept { return calls_; }
 
 private:
+    static constexpr std::size_t most_values = 30'000;  // a parameter's number has 16 bits
+
     struct Read {
         const Statement* statement;
         std::string sql;
@@ -816,8 +824,7 @@ public:
             return text != nullptr && text->find('\0') != std::string_view::npos;
         };
         if (!running_.in_transaction || std::ranges::any_of(values, holds_nul)) return false;
-        gathered_.gather(*this, sql_, values, no_day);
-        return true;
+        return gathered_.gather(*this, sql_, values, no_day);
     }
 
     std::optional<long> take_ahead(std::span<const SqlValue> values, const RowReceiver* receiver) override {
