@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -416,12 +417,13 @@ TEST(Database, FailsWhatIsAskedAfterAReadAheadThatTheServerRefused) {
 }
 
 // Where the selects read ahead go in one call, each is handed its own rows whatever order they are wanted in; one
-// that the server refuses among them fails with its own report when it is wanted, and the others are not lost.
+// that the server refuses among them fails with its own report when it is wanted, and the others are not lost, nor
+// what the transaction wrote before.
 TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) {
     TestDatabase test;
     Database& db = test.get();
     if (!db.gathers_reads_ahead()) GTEST_SKIP() << "only a back end that gathers what is read ahead";
-    const Transaction transaction{db};
+    Transaction transaction{db};
     for (const char* code : {"01", "02", "03"}) db.insert(TnmRow{.tipo_nom = code});
     const auto named = [&](std::string_view code) {
         return db.value<int>("SELECT COUNT(*) FROM TNM WHERE TIPO_NOM = ?", code);
@@ -442,6 +444,10 @@ TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) 
     }
     EXPECT_EQ(codes("02"), (std::vector<std::tuple<std::string>>{{"02"}, {"03"}}));
     EXPECT_EQ(named("02"), 1);
+    // The call's savepoint took back only the call: the transaction's rows before it are kept, and it goes on.
+    db.insert(TnmRow{.tipo_nom = "04"});
+    transaction.commit();
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 4);
     EXPECT_THAT([&] { twelve_over(0); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
     try {
         twelve_over(0);
@@ -449,6 +455,70 @@ TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) 
         EXPECT_THAT(failure.statement(), HasSubstr("SELECT 12 /"));
     }
     EXPECT_GE(db.round_trips() - before, 2);  // the gathered call, and its savepoint rolled back
+}
+
+// Where the selects read ahead go in one call, the values bound to them go into that call's text: a text that looks
+// like SQL stays a value, and every text, real and date comes back as it was bound, and reads as the same select read
+// on its own reads it, NULLs as blank, 0 and none.
+TEST(Database, GathersEveryValueAsItIsAndReadsItAsASelectOnItsOwn) {
+    TestDatabase test;
+    Database& db = test.get();
+    if (!db.gathers_reads_ahead()) GTEST_SKIP() << "only a back end that gathers what is read ahead";
+    const std::vector<std::string> texts{
+        "D'Ñu", "back\\slash \\", "\\';DELETE FROM NVN--", "x'; DELETE FROM NVN", "$$ -- $$; /* ?", "E'\\x27' ñandú €",
+        "",     "tab\there\nline"};
+    const auto real_of = [](std::size_t at) { return (0.1 + 0.2) * std::pow(-1e3, static_cast<double>(at)); };
+    const auto moment_of = [](std::size_t at) {
+        return DateTime{date("2024-02-27") + static_cast<int>(at), static_cast<int>(at) * 10'799};
+    };
+    {
+        Transaction transaction{db};
+        for (std::size_t at = 0; at < texts.size(); ++at) {
+            db.insert(NvnRow{.valor = real_of(at),
+                             .f_p_liq = at == 1 ? Day{} : moment_of(at).date,
+                             .ccosto = texts[at],
+                             .fecha_inicio = moment_of(at)});
+        }
+        transaction.commit();
+    }
+    using Read = std::vector<std::tuple<std::string, std::string, double, double, Day, DateTime, std::string, double,
+                                        DateTime, std::string, double>>;
+    const auto row_of = [&](std::size_t at) {
+        return db.query<std::string, std::string, double, double, Day, DateTime, std::string, double, DateTime,
+                        std::string, double>(
+            joined("SELECT CCOSTO, CAST(? AS VARCHAR(60)), VALOR, CAST(? AS DOUBLE PRECISION), F_P_LIQ, FECHA_INICIO, "
+                   "CAST(NULL AS VARCHAR(4)), CAST(NULL AS NUMERIC), CAST(NULL AS TIMESTAMP), "
+                   "CAST(VALOR AS NUMERIC(30, 4)), CAST(CAST(VALOR AS NUMERIC(30, 4)) AS VARCHAR(40)) FROM NVN "
+                   "WHERE CCOSTO = ? AND VALOR = ? AND FECHA_INICIO = ? AND CNSNVN = ",
+                   at + 1),
+            texts[at], real_of(at), texts[at], real_of(at), moment_of(at));
+    };
+    const Transaction transaction{db};
+    std::vector<Read> alone;
+    for (std::size_t at = 0; at < texts.size(); ++at) alone.push_back(row_of(at));
+    {
+        const ReadingAhead ahead{db};
+        for (std::size_t at = 0; at < texts.size(); ++at) row_of(at);
+    }
+    const long trips = db.round_trips();
+    for (std::size_t at = texts.size(); at-- > 0;) {
+        const Read gathered = row_of(at);
+        ASSERT_EQ(gathered.size(), 1U) << texts[at];
+        EXPECT_EQ(gathered, alone[at]) << texts[at];
+        const auto& [text, echoed, real, real_echoed, day, moment, blank, zero, none, as_text, from_text] = gathered[0];
+        EXPECT_EQ(text, texts[at]);
+        EXPECT_EQ(echoed, texts[at]);
+        EXPECT_EQ(real, real_of(at)) << texts[at];
+        EXPECT_EQ(real_echoed, real_of(at));
+        EXPECT_EQ(day, at == 1 ? Day{} : moment_of(at).date);
+        EXPECT_EQ(moment, moment_of(at));
+        EXPECT_EQ(blank, "");
+        EXPECT_EQ(zero, 0);
+        EXPECT_EQ(none, DateTime{});
+        EXPECT_EQ(from_text, std::stod(as_text));
+    }
+    EXPECT_EQ(db.round_trips(), trips + 1);  // all of them in one call
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), static_cast<int>(texts.size()));
 }
 
 // A cancel stops the select that the run waits for when it was sent ahead too: the statement that waits for its answer
