@@ -519,6 +519,26 @@ TEST(Database, GathersEveryValueAsItIsAndReadsItAsASelectOnItsOwn) {
     }
     EXPECT_EQ(db.round_trips(), trips + 1);  // all of them in one call
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), static_cast<int>(texts.size()));
+
+    // A number held as a text, which the driver reads for a select on its own.
+    const std::vector<std::pair<std::string, std::string>> numbers{
+        {" 12", "12"}, {"+12.5", "12.5"}, {"0x1A", "26"},       {"12abc", "12"},
+        {"abc", "0"},  {"", "0"},         {"1e400", "refused"}, {"NaN", "refused"}};
+    const auto number_of = [&](std::size_t at) {
+        try {
+            return joined(
+                db.value<double>(joined("SELECT CAST(? AS VARCHAR(10)) WHERE ", at, " = ", at), numbers[at].first));
+        } catch (const Failure&) {
+            return std::string{"refused"};
+        }
+    };
+    for (std::size_t at = 0; at < numbers.size(); ++at) EXPECT_EQ(number_of(at), numbers[at].second) << "alone";
+    {
+        const ReadingAhead ahead{db};
+        for (std::size_t at = 0; at < numbers.size(); ++at) number_of(at);
+    }
+    for (std::size_t at = 0; at < numbers.size(); ++at)
+        EXPECT_EQ(number_of(at), numbers[at].second) << numbers[at].first;
 }
 
 // A cancel stops the select that the run waits for when it was sent ahead too: the statement that waits for its answer

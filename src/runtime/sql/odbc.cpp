@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -645,12 +646,16 @@ private:
             && holds_bytes_type(columns_[static_cast<std::size_t>(column)].sql_type);
     }
 
-    // A number comes as the server's text; one that is not a number reads as 0, as the driver reads it.
+    // A number comes as the server's text, read as the driver reads it for a statement on its own: a text that is
+    // not only a number is read as far as it is one (after spaces, with a sign or in hexadecimal), one that is not a
+    // number at all as 0, and one too large for a real is refused.
     double number(int column) override {
         const std::string_view number_text = text(column);
+        const char* const end = number_text.data() + number_text.size();
         double number = 0;
-        const auto [end, error] = std::from_chars(number_text.data(), number_text.data() + number_text.size(), number);
-        if (error != std::errc{}) return 0;
+        if (const auto read = std::from_chars(number_text.data(), end, number);
+            read.ec != std::errc{} || read.ptr != end)
+            number = std::strtod(std::string{number_text}.c_str(), nullptr);
         if (!std::isfinite(number)) refuse(column, "a finite number");
         return number;
     }
