@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
 #include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
@@ -539,6 +540,30 @@ TEST(Database, GathersEveryValueAsItIsAndReadsItAsASelectOnItsOwn) {
     }
     for (std::size_t at = 0; at < numbers.size(); ++at)
         EXPECT_EQ(number_of(at), numbers[at].second) << numbers[at].first;
+
+    // A date or a moment, as a text and as a date.
+    const std::vector<std::string> moments{"CAST('2024-03-01 08:05:31.75' AS TIMESTAMP)",
+                                           "CAST('2024-03-01' AS TIMESTAMP)",
+                                           "CAST('2024-02-29' AS DATE)",
+                                           "CAST(NULL AS TIMESTAMP)",
+                                           "CAST('2024-03-01 08:05:31-05' AS TIMESTAMPTZ)",
+                                           "CAST('infinity' AS TIMESTAMP)",
+                                           "CAST('-infinity' AS TIMESTAMP)",
+                                           "CAST('1700-01-01' AS DATE)",
+                                           "CAST('0044-03-15 BC' AS DATE)"};
+    const auto moment_read = [&](std::size_t at) {
+        const auto rows = db.query<std::string, DateTime>(
+            joined("SELECT ", moments[at], ", ", moments[at], " WHERE ", at, " = ", at));
+        return rows.empty() ? "" : joined(std::get<0>(rows[0]), " as ", iso_text(std::get<1>(rows[0])));
+    };
+    std::vector<std::string> moments_alone;
+    for (std::size_t at = 0; at < moments.size(); ++at) moments_alone.push_back(moment_read(at));
+    EXPECT_EQ(moments_alone[0], "2024-03-01 08:05:31.75 as 2024-03-01 08:05:31");
+    {
+        const ReadingAhead ahead{db};
+        for (std::size_t at = 0; at < moments.size(); ++at) moment_read(at);
+    }
+    for (std::size_t at = 0; at < moments.size(); ++at) EXPECT_EQ(moment_read(at), moments_alone[at]) << moments[at];
 }
 
 // A cancel stops the select that the run waits for when it was sent ahead too: the statement that waits for its answer
