@@ -456,6 +456,15 @@ TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) 
         EXPECT_THAT(failure.statement(), HasSubstr("SELECT 12 /"));
     }
     EXPECT_GE(db.round_trips() - before, 2);  // the gathered call, and its savepoint rolled back
+
+    // Outside a transaction there is no savepoint to take a call back to: each select runs on its own.
+    const long outside = db.round_trips();
+    {
+        const ReadingAhead ahead{db};
+        named("03");
+    }
+    EXPECT_EQ(named("03"), 1);
+    EXPECT_EQ(db.round_trips(), outside + 1);
 }
 
 // Where the selects read ahead go in one call, the values bound to them go into that call's text: a text that looks
