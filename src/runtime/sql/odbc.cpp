@@ -652,7 +652,7 @@ private:
         return moment;
     }
 
-    // A date or a moment in the driver's own words.
+    // A date or a moment in the words the driver gives it; any other value as the server wrote it.
     std::string_view text(int column) override {
         const std::optional<SQL_TIMESTAMP_STRUCT> moment = moment_held(column);
         if (!moment) return last_read_ = held(column).value_or("");
