@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
+#include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
 #include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
@@ -479,9 +481,11 @@ TEST(Database, TakesWhatWasReadAheadOnlyWhenNothingItReadsWasWritten) {
     read_ahead();
     db.insert(MlqRow{.empleado = "E1"});
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 1);
+    // Where what is read ahead is gathered, its one call is made when it is taken.
+    const long gathered_call = db.gathers_reads_ahead() ? 1 : 0;
     long trips = db.round_trips();
     EXPECT_EQ(others(), 1);
-    EXPECT_EQ(db.round_trips(), trips);
+    EXPECT_EQ(db.round_trips(), trips + gathered_call);
 
     read_ahead();
     db.insert(NvnRow{.empleado = "B"});
@@ -494,7 +498,7 @@ TEST(Database, TakesWhatWasReadAheadOnlyWhenNothingItReadsWasWritten) {
     read_ahead();
     trips = db.round_trips();
     EXPECT_EQ(others(), 1);
-    EXPECT_EQ(db.round_trips(), trips);
+    EXPECT_EQ(db.round_trips(), trips + gathered_call);
 }
 
 // A select sent ahead that the server refuses fails what is asked next, whether that takes it, asks something else or
@@ -517,7 +521,9 @@ TEST(Database, FailsWhatIsAskedAfterAReadAheadThatTheServerRefused) {
          }},
     };
     int types = 0;
-    for (const auto& [name, ask] : asked_next) {
+    // What is gathered is sent when it is wanted, and fails then, with its own report.
+    const std::size_t asked = db.gathers_reads_ahead() ? 1 : std::size(asked_next);
+    for (const auto& [name, ask] : std::span{asked_next}.first(asked)) {
         {
             const Transaction transaction{db};
             EXPECT_EQ(twelve_over(3), 4);
@@ -532,8 +538,166 @@ TEST(Database, FailsWhatIsAskedAfterAReadAheadThatTheServerRefused) {
         after.commit();
     }
     EXPECT_EQ(told, "");
-    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 3);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), static_cast<int>(asked));
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0);
+}
+
+// Where the selects read ahead go in one call, each is handed its own rows whatever order they are wanted in; one
+// that the server refuses among them fails with its own report when it is wanted, and the others are not lost, nor
+// what the transaction wrote before.
+TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) {
+    TestDatabase test;
+    Database& db = test.get();
+    if (!db.gathers_reads_ahead()) GTEST_SKIP() << "only a back end that gathers what is read ahead";
+    Transaction transaction{db};
+    for (const char* code : {"01", "02", "03"}) db.insert(TnmRow{.tipo_nom = code});
+    const auto named = [&](std::string_view code) {
+        return db.value<int>("SELECT COUNT(*) FROM TNM WHERE TIPO_NOM = ?", code);
+    };
+    const auto twelve_over = [&](int divisor) { return db.value<int>("SELECT 12 / CAST(? AS INTEGER)", divisor); };
+    const auto codes = [&](std::string_view from) {
+        return db.query<std::string>("SELECT TIPO_NOM FROM TNM WHERE TIPO_NOM >= ? ORDER BY TIPO_NOM", from);
+    };
+    EXPECT_EQ(named("01"), 1);
+    EXPECT_EQ(twelve_over(3), 4);
+    EXPECT_EQ(codes("01").size(), 3U);
+    const long before = db.round_trips();
+    {
+        const ReadingAhead ahead{db};
+        named("02");
+        twelve_over(0);
+        codes("02");
+    }
+    EXPECT_EQ(codes("02"), (std::vector<std::tuple<std::string>>{{"02"}, {"03"}}));
+    EXPECT_EQ(named("02"), 1);
+    // The call's savepoint took back only the call: the transaction's rows before it are kept, and it goes on.
+    db.insert(TnmRow{.tipo_nom = "04"});
+    transaction.commit();
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 4);
+    EXPECT_THAT([&] { twelve_over(0); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
+    try {
+        twelve_over(0);
+    } catch (const SqlFailure& failure) {
+        EXPECT_THAT(failure.statement(), HasSubstr("SELECT 12 /"));
+    }
+    EXPECT_GE(db.round_trips() - before, 2);  // the gathered call, and its savepoint rolled back
+
+    // Outside a transaction there is no savepoint to take a call back to: each select runs on its own.
+    const long outside = db.round_trips();
+    {
+        const ReadingAhead ahead{db};
+        named("03");
+    }
+    EXPECT_EQ(named("03"), 1);
+    EXPECT_EQ(db.round_trips(), outside + 1);
+}
+
+// Where the selects read ahead go in one call, the values bound to them go into that call's text: a text that looks
+// like SQL stays a value, and every text, real and date comes back as it was bound, and reads as the same select read
+// on its own reads it, NULLs as blank, 0 and none.
+TEST(Database, GathersEveryValueAsItIsAndReadsItAsASelectOnItsOwn) {
+    TestDatabase test;
+    Database& db = test.get();
+    if (!db.gathers_reads_ahead()) GTEST_SKIP() << "only a back end that gathers what is read ahead";
+    const std::vector<std::string> texts{
+        "D'Ñu", "back\\slash \\", "\\';DELETE FROM NVN--", "x'; DELETE FROM NVN", "$$ -- $$; /* ?", "E'\\x27' ñandú €",
+        "",     "tab\there\nline"};
+    const auto real_of = [](std::size_t at) { return (0.1 + 0.2) * std::pow(-1e3, static_cast<double>(at)); };
+    const auto moment_of = [](std::size_t at) {
+        return DateTime{date("2024-02-27") + static_cast<int>(at), static_cast<int>(at) * 10'799};
+    };
+    {
+        Transaction transaction{db};
+        for (std::size_t at = 0; at < texts.size(); ++at) {
+            db.insert(NvnRow{.valor = real_of(at),
+                             .f_p_liq = at == 1 ? Day{} : moment_of(at).date,
+                             .ccosto = texts[at],
+                             .fecha_inicio = moment_of(at)});
+        }
+        transaction.commit();
+    }
+    using Read = std::vector<std::tuple<std::string, std::string, double, double, Day, DateTime, std::string, double,
+                                        DateTime, std::string, double>>;
+    const auto row_of = [&](std::size_t at) {
+        return db.query<std::string, std::string, double, double, Day, DateTime, std::string, double, DateTime,
+                        std::string, double>(
+            joined("SELECT CCOSTO, CAST(? AS VARCHAR(60)), VALOR, CAST(? AS DOUBLE PRECISION), F_P_LIQ, FECHA_INICIO, "
+                   "CAST(NULL AS VARCHAR(4)), CAST(NULL AS NUMERIC), CAST(NULL AS TIMESTAMP), "
+                   "CAST(VALOR AS NUMERIC(30, 4)), CAST(CAST(VALOR AS NUMERIC(30, 4)) AS VARCHAR(40)) FROM NVN "
+                   "WHERE CCOSTO = ? AND VALOR = ? AND FECHA_INICIO = ? AND CNSNVN = ",
+                   at + 1),
+            texts[at], real_of(at), texts[at], real_of(at), moment_of(at));
+    };
+    const Transaction transaction{db};
+    std::vector<Read> alone;
+    for (std::size_t at = 0; at < texts.size(); ++at) alone.push_back(row_of(at));
+    {
+        const ReadingAhead ahead{db};
+        for (std::size_t at = 0; at < texts.size(); ++at) row_of(at);
+    }
+    const long trips = db.round_trips();
+    for (std::size_t at = texts.size(); at-- > 0;) {
+        const Read gathered = row_of(at);
+        ASSERT_EQ(gathered.size(), 1U) << texts[at];
+        EXPECT_EQ(gathered, alone[at]) << texts[at];
+        const auto& [text, echoed, real, real_echoed, day, moment, blank, zero, none, as_text, from_text] = gathered[0];
+        EXPECT_EQ(text, texts[at]);
+        EXPECT_EQ(echoed, texts[at]);
+        EXPECT_EQ(real, real_of(at)) << texts[at];
+        EXPECT_EQ(real_echoed, real_of(at));
+        EXPECT_EQ(day, at == 1 ? Day{} : moment_of(at).date);
+        EXPECT_EQ(moment, moment_of(at));
+        EXPECT_EQ(blank, "");
+        EXPECT_EQ(zero, 0);
+        EXPECT_EQ(none, DateTime{});
+        EXPECT_EQ(from_text, std::stod(as_text));
+    }
+    EXPECT_EQ(db.round_trips(), trips + 1);  // all of them in one call
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), static_cast<int>(texts.size()));
+
+    // A number held as a text, which the driver reads for a select on its own.
+    const std::vector<std::pair<std::string, std::string>> numbers{
+        {" 12", "12"}, {"+12.5", "12.5"}, {"0x1A", "26"},       {"12abc", "12"},
+        {"abc", "0"},  {"", "0"},         {"1e400", "refused"}, {"NaN", "refused"}};
+    const auto number_of = [&](std::size_t at) {
+        try {
+            return joined(
+                db.value<double>(joined("SELECT CAST(? AS VARCHAR(10)) WHERE ", at, " = ", at), numbers[at].first));
+        } catch (const Failure&) {
+            return std::string{"refused"};
+        }
+    };
+    for (std::size_t at = 0; at < numbers.size(); ++at) EXPECT_EQ(number_of(at), numbers[at].second) << "alone";
+    {
+        const ReadingAhead ahead{db};
+        for (std::size_t at = 0; at < numbers.size(); ++at) number_of(at);
+    }
+    for (std::size_t at = 0; at < numbers.size(); ++at)
+        EXPECT_EQ(number_of(at), numbers[at].second) << numbers[at].first;
+
+    // A date or a moment, as a text and as a date.
+    const std::vector<std::string> moments{"CAST('2024-03-01 08:05:31.75' AS TIMESTAMP)",
+                                           "CAST('2024-03-01' AS TIMESTAMP)",
+                                           "CAST('2024-02-29' AS DATE)",
+                                           "CAST(NULL AS TIMESTAMP)",
+                                           "CAST('2024-03-01 08:05:31-05' AS TIMESTAMPTZ)",
+                                           "CAST('infinity' AS TIMESTAMP)",
+                                           "CAST('-infinity' AS TIMESTAMP)",
+                                           "CAST('1700-01-01' AS DATE)",
+                                           "CAST('0044-03-15 BC' AS DATE)"};
+    const auto moment_read = [&](std::size_t at) {
+        const auto rows = db.query<std::string, DateTime>(
+            joined("SELECT ", moments[at], ", ", moments[at], " WHERE ", at, " = ", at));
+        return rows.empty() ? "" : joined(std::get<0>(rows[0]), " as ", iso_text(std::get<1>(rows[0])));
+    };
+    std::vector<std::string> moments_alone;
+    for (std::size_t at = 0; at < moments.size(); ++at) moments_alone.push_back(moment_read(at));
+    EXPECT_EQ(moments_alone[0], "2024-03-01 08:05:31.75 as 2024-03-01 08:05:31");
+    {
+        const ReadingAhead ahead{db};
+        for (std::size_t at = 0; at < moments.size(); ++at) moment_read(at);
+    }
+    for (std::size_t at = 0; at < moments.size(); ++at) EXPECT_EQ(moment_read(at), moments_alone[at]) << moments[at];
 }
 
 // A cancel stops the select that the run waits for when it was sent ahead too: the statement that waits for its answer
@@ -557,7 +721,12 @@ TEST(Database, StopsAtACancelWhileItWaitsForWhatWasReadAhead) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             db.cancel();
         }};
-        EXPECT_THROW(db.value<int>("SELECT COUNT(*) FROM MLQ"), WaitGivenUp);
+        // What is gathered is sent when it is wanted; what is sent at once is waited for by any statement.
+        if (db.gathers_reads_ahead()) {
+            EXPECT_THROW(sleep(30), WaitGivenUp);
+        } else {
+            EXPECT_THROW(db.value<int>("SELECT COUNT(*) FROM MLQ"), WaitGivenUp);
+        }
         interrupt.join();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));

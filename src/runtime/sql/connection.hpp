@@ -89,6 +89,10 @@ public:
     virtual const Dialect& dialect() const = 0;
     // Whether its statements can be sent ahead of being asked for.
     virtual bool sends_ahead() const noexcept { return false; }
+    // Whether what is sent ahead is gathered, and goes in one call with the rest when the first of it is wanted,
+    // rather than at once; then `gathered_calls` counts those calls.
+    virtual bool gathers_ahead() const noexcept { return false; }
+    virtual long gathered_calls() const noexcept { return 0; }
     virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;
 
     virtual void begin() = 0;

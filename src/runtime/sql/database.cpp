@@ -198,7 +198,7 @@ void Database::select_rows(const Table& table, std::string_view clauses, std::sp
 // Runs the statement, or takes what was sent ahead for the same values; while reading ahead, sends it ahead.
 long Database::ask(Statement& statement, std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) {
     if (prepared_->reading_ahead) {
-        if (statement.send_ahead(values, no_day)) ++round_trips_;
+        if (statement.send_ahead(values, no_day) && !connection_->gathers_ahead()) ++round_trips_;
         return 0;
     }
     if (const std::optional<long> taken = statement.take_ahead(values, receiver)) return *taken;
@@ -207,6 +207,10 @@ long Database::ask(Statement& statement, std::span<const SqlValue> values, NoDay
 }
 
 bool Database::reads_ahead() const { return connection_->sends_ahead(); }
+
+bool Database::gathers_reads_ahead() const { return connection_->gathers_ahead(); }
+
+long Database::round_trips() const { return round_trips_ + connection_->gathered_calls(); }
 
 ReadingAhead::ReadingAhead(Database& db) : db_{db} { db_.prepared_->reading_ahead = true; }
 

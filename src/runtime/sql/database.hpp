@@ -192,9 +192,11 @@ public:
 
     // Whether what `ReadingAhead` asks for goes to the database before it is wanted.
     bool reads_ahead() const;
+    // Whether it keeps that back until the first of it is wanted, and then sends it all in one call.
+    bool gathers_reads_ahead() const;
 
     long statements_run() const { return statements_run_; }
-    long round_trips() const { return round_trips_; }  // the statements sent, a batch of inserts being one
+    long round_trips() const;  // the statements sent, a batch of inserts being one
 
 private:
     struct Prepared;

@@ -15,6 +15,8 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -465,18 +467,416 @@ struct Running {
 // A connection exception, in the standard's states.
 bool is_connection_lost(std::string_view state) { return state.starts_with("08"); }
 
+// Makes a call on a statement's handle under the watch. A call that a cancel came before or during gives the
+// statement up, even when it ended first, as the driver's cancel may have closed what it answered.
+template <class Call>
+SQLRETURN called(Running& running, const std::shared_ptr<Handle>& statement, Call call) {
+    const SQLRETURN status = running.connection.is_cancelled() ? SQL_ERROR : running.watch.during(statement, call);
+    if (running.connection.is_cancelled()) throw WaitGivenUp{};
+    if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA) {
+        if (const auto freed = running.watch.freed()) throw running.lost(*freed);
+        if (is_connection_lost(statement->state())) throw running.lost(statement->diagnosis());
+    }
+    return statement->check(status);
+}
+
+// ODBC reads a bound value when the statement runs, so each has a place that lasts until then.
+struct Parameter {
+    SQLLEN size = 0;
+    SQLDOUBLE real = 0;
+    SQLBIGINT whole = 0;
+    SQL_TIMESTAMP_STRUCT moment{};
+};
+
+SQL_TIMESTAMP_STRUCT timestamp_of(DateTime moment) {
+    if (!moment.date) return {.year = 1800, .month = 12, .day = 28};
+    const Day date = std::min(moment.date, Day::of(9999, 12, 31));
+    const auto part = [](int number) { return static_cast<SQLUSMALLINT>(number); };
+    return {static_cast<SQLSMALLINT>(date.year()),
+            part(date.month()),
+            part(date.day()),
+            part(moment.seconds / 3600),
+            part(moment.seconds / 60 % 60),
+            part(moment.seconds % 60),
+            0};
+}
+
+// Binds the value as the parameter at that place (from 1), which `kept` holds until the statement runs.
+void bind(const Handle& statement, SQLUSMALLINT place, Parameter& kept, const SqlValue& value, NoDay no_day) {
+    kept = {};
+    const auto bind_as = [&](SQLSMALLINT c_type, SQLSMALLINT sql_type, SQLULEN width, const void* data) {
+        statement.check(SQLBindParameter(statement, place, SQL_PARAM_INPUT, c_type, sql_type, width, 0,
+                                         const_cast<void*>(data), 0, &kept.size));
+    };
+    if (const auto* text = std::get_if<std::string_view>(&value.value)) {
+        refuse_nul(*text);
+        kept.size = std::ssize(*text);
+        bind_as(SQL_C_CHAR, SQL_VARCHAR, std::max<std::size_t>(text->size(), 255), text->empty() ? "" : text->data());
+    } else if (const auto* real = std::get_if<double>(&value.value)) {
+        bind_as(SQL_C_DOUBLE, SQL_DOUBLE, 15, &(kept.real = *real));
+    } else if (const auto* whole = std::get_if<long>(&value.value)) {
+        bind_as(SQL_C_SBIGINT, SQL_BIGINT, 19, &(kept.whole = *whole));
+    } else {
+        const auto moment = std::get<DateTime>(value.value);
+        if (!moment.date && no_day == NoDay::null) kept.size = SQL_NULL_DATA;
+        bind_as(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, &(kept.moment = timestamp_of(moment)));
+    }
+}
+
+// The widest text that a column gives: the widest column has 1,500 characters of up to four bytes.
+constexpr SQLLEN widest_text = 6'001;
+
+// A declared text column holds at most its width in characters of up to four bytes; anything else gets the widest
+// place.
+SQLLEN text_width(SQLSMALLINT sql_type, SQLULEN size) {
+    const bool declared =
+        sql_type == SQL_CHAR || sql_type == SQL_VARCHAR || sql_type == SQL_WCHAR || sql_type == SQL_WVARCHAR;
+    constexpr SQLULEN widest = (widest_text - 1) / 4;
+    if (declared && size > 0 && size < widest) return static_cast<SQLLEN>(4 * size + 1);
+    return widest_text;
+}
+
+bool holds_bytes_type(SQLSMALLINT sql_type) {
+    return sql_type == SQL_BINARY || sql_type == SQL_VARBINARY || sql_type == SQL_LONGVARBINARY;
+}
+
+// In upper case, as the tables are declared; a server may fold names to lower case.
+std::string column_name(const Handle& statement, int column, SQLUSMALLINT field) {
+    char name[256] = {};
+    SQLSMALLINT size = 0;
+    SQLColAttribute(statement, static_cast<SQLUSMALLINT>(column + 1), field, name, sizeof name, &size, nullptr);
+    return upper(name);
+}
+
+// "EMP.F_INGRESO holds '31/01/2024', which is not a date, in the row with EMPRESA '01', EMPLEADO '7'".
+Failure refusal(std::string_view table, std::string_view column, std::string_view held, std::string_view expected,
+                std::string_view row) {
+    return Failure{joined(table, table.empty() ? "" : ".", column, " holds '", shown(held), "', which is not ",
+                          expected, row.empty() ? "" : ", in the row with ", row)};
+}
+
+// The rows of a select that was answered in one call with others, kept as the server's texts until its statement
+// asks for them.
+class KeptAnswer final : public ResultRow {
+public:
+    // Reads the result under way on the handle whole.
+    explicit KeptAnswer(const std::shared_ptr<Handle>& statement, Running& running) {
+        SQLSMALLINT count = 0;
+        statement->check(SQLNumResultCols(*statement, &count));
+        columns_.resize(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
+        std::size_t row_width = 0;
+        for (std::size_t at = 0; at < columns_.size(); ++at) {
+            Column& column = columns_[at];
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            SQLSMALLINT name_size = 0;
+            statement->check(SQLDescribeCol(*statement, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
+                                            &column.sql_type, &size, &digits, &nullable));
+            column.name = column_name(*statement, static_cast<int>(at), SQL_DESC_NAME);
+            column.table = column_name(*statement, static_cast<int>(at), SQL_DESC_BASE_TABLE_NAME);
+            column.width = column.holds_moment() ? sizeof(SQL_TIMESTAMP_STRUCT) : text_width(column.sql_type, size);
+            row_width += static_cast<std::size_t>(column.width) + sizeof(SQLLEN);
+        }
+        const SQLULEN rowset = std::clamp<SQLULEN>((1 << 20) / std::max<std::size_t>(row_width, 1), 1, 512);
+        std::vector<std::vector<char>> data(columns_.size());
+        std::vector<std::vector<SQLLEN>> sizes(columns_.size());
+        SQLULEN fetched = 0;
+        for (std::size_t at = 0; at < columns_.size(); ++at) {
+            data[at].resize(rowset * static_cast<std::size_t>(columns_[at].width));
+            sizes[at].resize(rowset);
+            const SQLSMALLINT c_type = columns_[at].holds_moment() ? SQL_C_TYPE_TIMESTAMP : SQL_C_CHAR;
+            statement->check(SQLBindCol(*statement, static_cast<SQLUSMALLINT>(at + 1), c_type, data[at].data(),
+                                        columns_[at].width, sizes[at].data()));
+        }
+        statement->check(SQLSetStmtAttr(*statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0));
+        statement->check(SQLSetStmtAttr(*statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
+        while (called(running, statement, [&] { return SQLFetch(*statement); }) != SQL_NO_DATA) {
+            for (SQLULEN row = 0; row < fetched; ++row) {
+                for (std::size_t at = 0; at < columns_.size(); ++at) keep(at, data[at], sizes[at][row], row);
+            }
+            rows_ += fetched;
+        }
+        SQLFreeStmt(*statement, SQL_UNBIND);
+        statement->check(SQLSetStmtAttr(*statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
+    }
+
+    // Hands each row to the receiver, and gives how many there were.
+    long hand(const RowReceiver& receiver) {
+        for (row_ = 0; row_ < rows_; ++row_) receiver(*this);
+        return static_cast<long>(rows_);
+    }
+
+private:
+    struct Column {
+        SQLSMALLINT sql_type = 0;
+        SQLLEN width = 0;
+        std::string name;
+        std::string table;
+
+        // A date or a moment is kept as the driver reads it, which spares it writing each one as a text.
+        bool holds_moment() const { return sql_type == SQL_TYPE_DATE || sql_type == SQL_TYPE_TIMESTAMP; }
+    };
+
+    // Where a value is in `texts`, and its size; none for NULL.
+    struct Value {
+        std::uint32_t from = 0;
+        std::int32_t size = none;
+    };
+    static constexpr std::int32_t none = -1;
+
+    void keep(std::size_t column, const std::vector<char>& data, SQLLEN size, SQLULEN row) {
+        Value& value = values_.emplace_back();
+        if (size == SQL_NULL_DATA) return;
+        const SQLLEN room = columns_[column].width - (columns_[column].holds_moment() ? 0 : 1);
+        value.size = static_cast<std::int32_t>(size >= 0 ? std::min(size, room) : room);  // a longer text is cut
+        value.from = static_cast<std::uint32_t>(texts_.size());
+        texts_.append(data.data() + row * static_cast<std::size_t>(columns_[column].width),
+                      static_cast<std::size_t>(value.size));
+    }
+
+    const Value& at(int column) const { return values_[row_ * columns_.size() + static_cast<std::size_t>(column)]; }
+
+    std::optional<std::string_view> held(int column) const {
+        if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return std::nullopt;
+        const Value& value = at(column);
+        if (value.size == none) return std::nullopt;
+        return std::string_view{texts_}.substr(value.from, static_cast<std::size_t>(value.size));
+    }
+
+    std::optional<SQL_TIMESTAMP_STRUCT> moment_held(int column) const {
+        const std::optional<std::string_view> held_here = held(column);
+        if (!held_here || !columns_[static_cast<std::size_t>(column)].holds_moment()) return std::nullopt;
+        SQL_TIMESTAMP_STRUCT moment{};
+        std::memcpy(&moment, held_here->data(), sizeof moment);
+        return moment;
+    }
+
+    // A date or a moment in the words the driver gives it; any other value as the server wrote it.
+    std::string_view text(int column) override {
+        const std::optional<SQL_TIMESTAMP_STRUCT> moment = moment_held(column);
+        if (!moment) return last_read_ = held(column).value_or("");
+        const bool is_date = columns_[static_cast<std::size_t>(column)].sql_type == SQL_TYPE_DATE;
+        const bool before_christ = moment->year < 0;  // as the server writes it
+        char words[32] = {};
+        const int written = std::snprintf(words, sizeof words, "%04d-%02d-%02d %02d:%02d:%02d",
+                                          before_christ ? -moment->year : moment->year, moment->month, moment->day,
+                                          moment->hour, moment->minute, moment->second);
+        moment_text_.assign(words, is_date ? 10 : static_cast<std::size_t>(std::max(written, 0)));
+        if (!is_date && moment->fraction != 0) {  // in nanoseconds, without the zeros that end it
+            std::snprintf(words, sizeof words, ".%09u", static_cast<unsigned>(moment->fraction));
+            moment_text_ += std::string_view{words}.substr(0, std::string_view{words}.find_last_not_of('0') + 1);
+        }
+        if (before_christ) moment_text_ += " BC";
+        return last_read_ = moment_text_;
+    }
+
+    bool holds_bytes(int column) override {
+        return column >= 0 && static_cast<std::size_t>(column) < columns_.size()
+            && holds_bytes_type(columns_[static_cast<std::size_t>(column)].sql_type);
+    }
+
+    // A number comes as the server's text, read as the driver reads it for a statement on its own: a text that is
+    // not only a number is read as far as it is one (after spaces, with a sign or in hexadecimal), one that is not a
+    // number at all as 0, and one too large for a real is refused.
+    double number(int column) override {
+        const std::string_view number_text = text(column);
+        const char* const end = number_text.data() + number_text.size();
+        double number = 0;
+        if (const auto read = std::from_chars(number_text.data(), end, number);
+            read.ec != std::errc{} || read.ptr != end)
+            number = std::strtod(std::string{number_text}.c_str(), nullptr);
+        if (!std::isfinite(number)) refuse(column, "a finite number");
+        return number;
+    }
+
+    DateTime date_time(int column) override {
+        if (const std::optional<SQL_TIMESTAMP_STRUCT> moment = moment_held(column)) {
+            return {std::max(Day::of(moment->year, moment->month, moment->day), Day{}),
+                    3600 * moment->hour + 60 * moment->minute + moment->second};
+        }
+        const std::string_view date_text = text(column);
+        if (date_text.empty()) return {};
+        const std::optional<DateTime> date = parse_iso_date(date_text);
+        if (!date) refuse(column, "a date");
+        return DateTime{std::max(date->date, Day{}), date->seconds};
+    }
+
+    [[noreturn]] void refuse(int column, std::string_view expected) override {
+        const std::string refused_text{last_read_};
+        std::string row;
+        for (int other = 0; other < std::min(column, kept_columns); ++other) {
+            row += joined(other > 0 ? ", " : "", columns_[static_cast<std::size_t>(other)].name, " '",
+                          shown(text(other)), "'");
+        }
+        const Column& refused = columns_[static_cast<std::size_t>(column)];
+        throw refusal(refused.table, refused.name, refused_text, expected, row);
+    }
+
+    static constexpr int kept_columns = 3;  // the key of every table, which names a row in a refusal
+
+    std::vector<Column> columns_;
+    std::vector<Value> values_;  // row after row
+    std::string texts_;
+    std::size_t rows_ = 0;
+    std::size_t row_ = 0;
+    std::string moment_text_;
+    std::string_view last_read_;
+};
+
+// The selects sent ahead, gathered until the first of them is wanted and then sent in one call, which the server
+// answers with each one's rows in turn. The call is one savepoint: a select that fails there takes the others with
+// it, and then each runs on its own when it is wanted, and fails with its own report.
+class GatheredReads {
+public:
+    GatheredReads(const std::shared_ptr<Handle>& connection, const Login& login)
+        : connection_{connection}, login_{login} {}
+
+    // False when the call would bind more values than ODBC numbers: then the select runs on its own.
+    bool gather(const Statement& statement, const std::string& sql, std::span<const SqlValue> values, NoDay no_day) {
+        let_go(statement);
+        std::size_t bound = values.size();
+        for (const Read& read : reads_) bound += read.answer ? 0 : read.values.size();
+        if (bound > most_values) return false;
+        Read& read = reads_.emplace_back(Read{&statement, sql, {}, no_day, std::nullopt});
+        std::ranges::transform(values, std::back_inserter(read.values), kept);
+        return true;
+    }
+
+    // The rows of what was gathered for the statement with these values, once the server has answered it; nothing
+    // when none was, or with other values, which it lets go.
+    std::optional<long> take(const Statement& statement, std::span<const SqlValue> values, const RowReceiver* receiver,
+                             Running& running) {
+        const auto found = find(statement);
+        if (found == reads_.end()) return std::nullopt;
+        if (!std::ranges::equal(found->values, values, {}, {}, kept)) {
+            reads_.erase(found);
+            return std::nullopt;
+        }
+        if (!found->answer) send(running);
+        const auto answered = find(statement);
+        if (answered == reads_.end() || !answered->answer) return std::nullopt;
+        KeptAnswer answer = std::move(*answered->answer);
+        reads_.erase(answered);
+        const auto nothing = [](ResultRow&) {};
+        return answer.hand(receiver != nullptr ? *receiver : RowReceiver{nothing});
+    }
+
+    void let_go(const Statement& statement) noexcept {
+        if (const auto found = find(statement); found != reads_.end()) reads_.erase(found);
+    }
+
+    template <class Which>
+    void let_go_if(Which which) noexcept {
+        std::erase_if(reads_, [&](const Read& read) { return which(read.sql); });
+    }
+
+    long calls() const noexcept { return calls_; }
+
+private:
+    static constexpr std::size_t most_values = 30'000;  // a parameter's number has 16 bits
+
+    struct Read {
+        const Statement* statement;
+        std::string sql;
+        std::vector<KeptValue> values;
+        NoDay no_day;
+        std::optional<KeptAnswer> answer;
+    };
+
+    std::vector<Read>::iterator find(const Statement& statement) {
+        return std::ranges::find(reads_, &statement, &Read::statement);
+    }
+
+    // Sends every read not yet answered, in one call.
+    void send(Running& running) {
+        std::vector<Read*> unanswered;
+        std::string sql = "SAVEPOINT ahead";
+        std::size_t count = 0;
+        for (Read& read : reads_) {
+            if (read.answer) continue;
+            unanswered.push_back(&read);
+            sql += joined("; ", read.sql);
+            count += read.values.size();
+        }
+        sql += "; RELEASE SAVEPOINT ahead";
+        const auto statement = std::make_shared<Handle>(SQL_HANDLE_STMT, *connection_, login_, connection_);
+        std::vector<Parameter> parameters(count);
+        SQLUSMALLINT place = 0;
+        for (Read* read : unanswered) {
+            for (const KeptValue& value : read->values) {
+                bind(*statement, place + 1, parameters[place], to_bind(value), read->no_day);
+                ++place;
+            }
+        }
+        ++calls_;
+        try {
+            called(running, statement, [&] { return SQLExecDirect(*statement, sql_text(sql.c_str()), SQL_NTS); });
+            std::size_t next = 0;
+            for (SQLRETURN more = SQL_SUCCESS; more != SQL_NO_DATA;
+                 more = called(running, statement, [&] { return SQLMoreResults(*statement); })) {
+                SQLSMALLINT columns = 0;
+                statement->check(SQLNumResultCols(*statement, &columns));
+                if (columns > 0 && next < unanswered.size()) unanswered[next++]->answer.emplace(statement, running);
+            }
+        } catch (const WaitGivenUp&) {
+            throw;
+        } catch (const ConnectionLost&) {
+            throw;
+        } catch (const Failure&) {
+            roll_back_to_savepoint(running);
+        }
+    }
+
+    // Each that was not answered runs on its own when it is wanted.
+    void roll_back_to_savepoint(Running& running) {
+        std::erase_if(reads_, [](const Read& read) { return !read.answer; });
+        const auto statement = std::make_shared<Handle>(SQL_HANDLE_STMT, *connection_, login_, connection_);
+        ++calls_;
+        called(running, statement,
+               [&] { return SQLExecDirect(*statement, sql_text("ROLLBACK TO SAVEPOINT ahead"), SQL_NTS); });
+    }
+
+    const std::shared_ptr<Handle>& connection_;  // the connection's, once it is made
+    const Login& login_;
+    std::vector<Read> reads_;  // in the order that they were gathered
+    long calls_ = 0;
+};
+
 class OdbcStatement final : public Statement, ResultRow {
 public:
-    OdbcStatement(const std::shared_ptr<const Handle>& connection, Running& running, const Login& login,
-                  const std::string& sql)
-        : statement_{std::make_shared<Handle>(SQL_HANDLE_STMT, *connection, login, connection)}, running_{running} {
+    OdbcStatement(const std::shared_ptr<const Handle>& connection, Running& running, GatheredReads& gathered,
+                  const Login& login, const std::string& sql)
+        : statement_{std::make_shared<Handle>(SQL_HANDLE_STMT, *connection, login, connection)},
+          running_{running},
+          gathered_{gathered},
+          sql_{sql} {
         statement_->check(SQLPrepare(*statement_, sql_text(sql.c_str()), SQL_NTS));
+    }
+    ~OdbcStatement() override { gathered_.let_go(*this); }
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
+
+    // A select is gathered with the others sent ahead within the run's transaction, whose savepoint a failure among
+    // them rolls back to. One with a text that the server cannot take runs on its own, and is refused there.
+    bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override {
+        const auto holds_nul = [](const SqlValue& value) {
+            const auto* text = std::get_if<std::string_view>(&value.value);
+            return text != nullptr && text->find('\0') != std::string_view::npos;
+        };
+        if (!running_.in_transaction || std::ranges::any_of(values, holds_nul)) return false;
+        return gathered_.gather(*this, sql_, values, no_day);
+    }
+
+    std::optional<long> take_ahead(std::span<const SqlValue> values, const RowReceiver* receiver) override {
+        return gathered_.take(*this, values, receiver, running_);
     }
 
     long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override {
         SQLFreeStmt(*statement_, SQL_CLOSE);
         parameters_.resize(values.size());
-        for (std::size_t at = 0; at < values.size(); ++at) bind(at, values[at], no_day);
+        for (std::size_t at = 0; at < values.size(); ++at)
+            bind(*statement_, static_cast<SQLUSMALLINT>(at + 1), parameters_[at], values[at], no_day);
         if (receiver != nullptr && learnt_ && !bound_) bind_columns();
         if (execute() == SQL_NO_DATA) return 0;
 
@@ -492,61 +892,9 @@ private:
         return called([this] { return SQLExecute(*statement_); });
     }
 
-    // A call that a cancel came before or during gives the statement up, even when it ended first, as the driver's
-    // cancel may have closed what it answered.
     template <class Call>
     SQLRETURN called(Call call) {
-        const SQLRETURN status =
-            running_.connection.is_cancelled() ? SQL_ERROR : running_.watch.during(statement_, call);
-        if (running_.connection.is_cancelled()) throw WaitGivenUp{};
-        if (!SQL_SUCCEEDED(status) && status != SQL_NO_DATA) {
-            if (const auto freed = running_.watch.freed()) throw running_.lost(*freed);
-            if (is_connection_lost(statement_->state())) throw running_.lost(statement_->diagnosis());
-        }
-        return statement_->check(status);
-    }
-
-    // ODBC reads a bound value when the statement runs, so each has a place that lasts until then.
-    struct Parameter {
-        SQLLEN size = 0;
-        SQLDOUBLE real = 0;
-        SQLBIGINT whole = 0;
-        SQL_TIMESTAMP_STRUCT moment{};
-    };
-
-    void bind(std::size_t at, const SqlValue& value, NoDay no_day) {
-        Parameter& kept = parameters_[at] = {};
-        const auto bind_as = [&](SQLSMALLINT c_type, SQLSMALLINT sql_type, SQLULEN width, const void* data) {
-            statement_->check(SQLBindParameter(*statement_, static_cast<SQLUSMALLINT>(at + 1), SQL_PARAM_INPUT, c_type,
-                                               sql_type, width, 0, const_cast<void*>(data), 0, &kept.size));
-        };
-        if (const auto* text = std::get_if<std::string_view>(&value.value)) {
-            refuse_nul(*text);
-            kept.size = std::ssize(*text);
-            bind_as(SQL_C_CHAR, SQL_VARCHAR, std::max<std::size_t>(text->size(), 255),
-                    text->empty() ? "" : text->data());
-        } else if (const auto* real = std::get_if<double>(&value.value)) {
-            bind_as(SQL_C_DOUBLE, SQL_DOUBLE, 15, &(kept.real = *real));
-        } else if (const auto* whole = std::get_if<long>(&value.value)) {
-            bind_as(SQL_C_SBIGINT, SQL_BIGINT, 19, &(kept.whole = *whole));
-        } else {
-            const auto moment = std::get<DateTime>(value.value);
-            if (!moment.date && no_day == NoDay::null) kept.size = SQL_NULL_DATA;
-            bind_as(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, &(kept.moment = timestamp_of(moment)));
-        }
-    }
-
-    static SQL_TIMESTAMP_STRUCT timestamp_of(DateTime moment) {
-        if (!moment.date) return {.year = 1800, .month = 12, .day = 28};
-        const Day date = std::min(moment.date, Day::of(9999, 12, 31));
-        const auto part = [](int number) { return static_cast<SQLUSMALLINT>(number); };
-        return {static_cast<SQLSMALLINT>(date.year()),
-                part(date.month()),
-                part(date.day()),
-                part(moment.seconds / 3600),
-                part(moment.seconds / 60 % 60),
-                part(moment.seconds % 60),
-                0};
+        return kavro::called(running_, statement_, call);
     }
 
     // The first time a statement's rows are read, each value is asked of the driver as it is read, and how each column
@@ -647,16 +995,6 @@ private:
         }
     }
 
-    // A declared text column holds at most its width in characters of up to four bytes; anything else gets the
-    // widest place.
-    static SQLLEN text_width(SQLSMALLINT sql_type, SQLULEN size) {
-        const bool declared =
-            sql_type == SQL_CHAR || sql_type == SQL_VARCHAR || sql_type == SQL_WCHAR || sql_type == SQL_WVARCHAR;
-        constexpr SQLULEN widest = (sizeof text_ - 1) / 4;
-        if (declared && size > 0 && size < widest) return static_cast<SQLLEN>(4 * size + 1);
-        return sizeof text_;
-    }
-
     // The column bound as `kind`, if it is; otherwise how it is read is learnt.
     Column* bound_as(int column, Kind kind) {
         if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return nullptr;
@@ -704,8 +1042,7 @@ private:
     // A server holds a value of the column's own type, which the column's description tells.
     bool holds_bytes(int column) override {
         if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return false;
-        const SQLSMALLINT sql_type = columns_[static_cast<std::size_t>(column)].sql_type;
-        return sql_type == SQL_BINARY || sql_type == SQL_VARBINARY || sql_type == SQL_LONGVARBINARY;
+        return holds_bytes_type(columns_[static_cast<std::size_t>(column)].sql_type);
     }
 
     double number(int column) override {
@@ -762,31 +1099,23 @@ private:
     }
 
     [[noreturn]] void refuse(int column, std::string_view expected) override {
-        const std::string held = shown(last_read_);
         std::string row;
         for (int other = 0; other < std::min(column, kept_columns); ++other) {
-            row += joined(other > 0 ? ", " : "", name_of(other, SQL_DESC_NAME), " '",
+            row += joined(other > 0 ? ", " : "", column_name(*statement_, other, SQL_DESC_NAME), " '",
                           shown(first_columns_[other].words()), "'");
         }
-        const std::string table = name_of(column, SQL_DESC_BASE_TABLE_NAME);
-        throw Failure{joined(table, table.empty() ? "" : ".", name_of(column, SQL_DESC_NAME), " holds '", held,
-                             "', which is not ", expected, row.empty() ? "" : ", in the row with ", row)};
-    }
-
-    // In upper case, as the tables are declared; a server may fold names to lower case.
-    std::string name_of(int column, SQLUSMALLINT field) {
-        char name[256] = {};
-        SQLSMALLINT size = 0;
-        SQLColAttribute(*statement_, static_cast<SQLUSMALLINT>(column + 1), field, name, sizeof name, &size, nullptr);
-        return upper(name);
+        throw refusal(column_name(*statement_, column, SQL_DESC_BASE_TABLE_NAME),
+                      column_name(*statement_, column, SQL_DESC_NAME), last_read_, expected, row);
     }
 
     static constexpr int kept_columns = 3;
 
     std::shared_ptr<Handle> statement_;
     Running& running_;
+    GatheredReads& gathered_;
+    std::string sql_;
     std::vector<Parameter> parameters_;
-    char text_[6'001] = {};  // the widest column has 1,500 characters of up to four bytes
+    char text_[widest_text] = {};
     Noted first_columns_[kept_columns];
     std::string_view last_read_;  // in `text_`, a bound column or one of `first_columns_`, when a read is refused
     std::vector<Column> columns_;
@@ -821,8 +1150,19 @@ public:
 
     const Dialect& dialect() const override { return *dialect_; }
 
+    bool sends_ahead() const noexcept override { return true; }
+    bool gathers_ahead() const noexcept override { return true; }
+    long gathered_calls() const noexcept override { return gathered_.calls(); }
+
+    void forget_ahead_naming(std::string_view table) noexcept override {
+        gathered_.let_go_if([&](const std::string& sql) { return names_table(sql, table); });
+    }
+    void forget_all_ahead() noexcept override {
+        gathered_.let_go_if([](const std::string&) { return true; });
+    }
+
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
-        return std::make_unique<OdbcStatement>(connection_, running_, login_, sql);
+        return std::make_unique<OdbcStatement>(connection_, running_, gathered_, login_, sql);
     }
 
     bool is_lost() const noexcept override {
@@ -956,6 +1296,7 @@ private:
     const Dialect* dialect_ = nullptr;
     Watch watch_{*this, [settings = settings_] { return server_answers(settings); }};
     Running running_{*this, watch_};
+    GatheredReads gathered_{connection_, login_};  // once the connection's handle is made
 };
 
 }  // namespace
