@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@ namespace {
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::ThrowsMessage;
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
 
@@ -456,6 +458,38 @@ TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
     EXPECT_EQ(count_rows(read, 300'000), 300'000);
     EXPECT_EQ(db.round_trips(), trips + 1);
     EXPECT_LT(std::max(highest, resident_bytes()) - before, 20L << 20);  // the whole answer is some 80 MB
+}
+
+// A statement that has answered with a block's rows is read whole when it is taken before its answer came: every row,
+// in order, at no second round trip; a refusal after many of its rows fails the take, and the connection answers
+// what comes next.
+TEST(Server, TakesABlocksAnswerWholeWithEveryRowOrItsRefusal) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database db{connect(server, Opening::existing)};
+    const auto numbers_to = [&](long last) {
+        std::vector<long> numbers;
+        db.for_each_row("SELECT N, 100 / (1500 - N) FROM generate_series(1, ?) AS N", SqlValues{SqlValue{last}},
+                        [&](ResultRow& row) { numbers.push_back(static_cast<long>(row.number(0))); });
+        return numbers;
+    };
+    const auto read_ahead = [&](long last) {
+        const ReadingAhead ahead{db};
+        numbers_to(last);
+    };
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(numbers_to(1400).size(), 1400U);  // in text, then prepared
+    std::vector<long> wanted(1300);
+    std::iota(wanted.begin(), wanted.end(), 1L);
+
+    read_ahead(1300);
+    const long trips = db.round_trips();
+    EXPECT_EQ(numbers_to(1300), wanted);
+    EXPECT_EQ(db.round_trips(), trips);
+
+    read_ahead(2000);
+    EXPECT_THAT([&] { numbers_to(2000); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
+    EXPECT_EQ(db.value<int>("SELECT 1"), 1);
+    EXPECT_EQ(numbers_to(1300), wanted);
 }
 
 }  // namespace
