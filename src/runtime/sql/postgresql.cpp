@@ -194,8 +194,8 @@ public:
     // rows than a block keeps of a table.
     bool answers_hugely() const { return most_rows_ >= 100'000; }
     // One that has answered with a block's thousands of rows, and never hugely, is read whole when it is taken before
-    // its answer came, as the rest are: a row at a time costs libpq a result of its own for each, more than the row.
-    // One that answered with few rows still comes a row at a time, as its next answer may be very large.
+    // its answer came, as the rest are: a row at a time costs libpq a result of its own for each. One that answered
+    // with few rows still comes a row at a time, as its next answer may be very large.
     bool reads_whole() const { return most_rows_ >= 1'000 && !answers_hugely(); }
     // The server's answer to what was sent ahead, read off the connection before it is taken.
     void answered_ahead(Answer answer) { answer_ahead_ = std::move(answer); }
