@@ -193,10 +193,6 @@ public:
     // One sent ahead is kept whole until it is taken, which reads ahead at no cost, unless it has answered with more
     // rows than a block keeps of a table.
     bool answers_hugely() const { return most_rows_ >= 100'000; }
-    // One that has answered with a block's thousands of rows, and never hugely, is read whole when it is taken before
-    // its answer came, as the rest are: a row at a time costs libpq a result of its own for each. One that answered
-    // with few rows still comes a row at a time, as its next answer may be very large.
-    bool reads_whole() const { return most_rows_ >= 1'000 && !answers_hugely(); }
     // The server's answer to what was sent ahead, read off the connection before it is taken.
     void answered_ahead(Answer answer) { answer_ahead_ = std::move(answer); }
     const Answer& answer_ahead() const { return *answer_ahead_; }
@@ -447,18 +443,13 @@ public:
     } catch (const Failure&) {
     }
 
-    // Reads the answers owed before that of `statement`: true when its own is the next to come. Then its rows are
-    // read as they come, by `next_result` up to its end and `end_answer_ahead` after them; or, where it reads whole,
-    // its answer is read to its end and handed to it as one that came before its turn.
-    bool answers_next(PgStatement& statement) {
+    // Reads the answers owed before that of `statement`: true when its own is the next to come, and then its rows
+    // are read as they come, by `next_result` up to its end, and `end_answer_ahead` after them.
+    bool answers_next(const PgStatement& statement) {
         const auto found = std::ranges::find(owed_, &statement, &Owed::reader);
         if (found == owed_.end()) return false;
         read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
         owed_.pop_front();
-        if (statement.reads_whole()) {
-            statement.answered_ahead(answer_ahead());
-            return true;
-        }
         streaming_ahead_ = true;
         PQsetSingleRowMode(handle());
         return true;
@@ -949,14 +940,12 @@ std::optional<long> PgStatement::take_ahead(std::span<const SqlValue> values, co
     }
     connection_.start_statement();
     in_binary_ = binary_;
-    // An answer not yet read off the connection is handed as it comes, or read whole first.
+    // An answer not yet read off the connection is handed as it comes.
     if (!answer_ahead_) {
         const bool owed = connection_.answers_next(*this);
-        if (!owed || !answer_ahead_) {
-            sent_ahead_with_.reset();
-            if (!owed) return std::nullopt;
-            return stream_answer(receiver);
-        }
+        sent_ahead_with_.reset();
+        if (!owed) return std::nullopt;
+        return stream_answer(receiver);
     }
     connection_.forget_ahead(*this);
     sent_ahead_with_.reset();
