@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@ namespace {
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::ThrowsMessage;
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
 
@@ -414,8 +416,9 @@ long resident_bytes() {
 }
 
 // The rows of a large answer are handed as they come, so reading them holds no more than a few of them beside what
-// the receiver keeps: here nothing. So it is for a statement that answered with few rows before, for one read ahead,
-// whether it is taken as it comes, or something else is asked first, which lets it go and has it asked again.
+// the receiver keeps: here nothing. So it is for a statement that answered with few rows before, or with a block's,
+// for one read ahead, whether it is taken as it comes, or something else is asked first, which lets it go and has it
+// asked again.
 TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
     const std::string server = server_address();
     if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
@@ -435,7 +438,9 @@ TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
     };
     constexpr std::string_view read = "SELECT N, REPEAT('x', 200), N * 1.5 FROM generate_series(1, ?) AS N";
     constexpr std::string_view read_so = "SELECT N, REPEAT('y', 200), N * 2.5 FROM generate_series(1, ?) AS N";
+    constexpr std::string_view read_block = "SELECT N, REPEAT('z', 200), N * 3.5 FROM generate_series(1, ?) AS N";
     for (const std::string_view sql : {read, read, read_so, read_so}) count_rows(sql, 10);  // in text, then binary
+    for (int run = 0; run < 2; ++run) count_rows(read_block, 1'400);
     const long before = resident_bytes();
     highest = before;
     EXPECT_EQ(count_rows(read, 300'000), 300'000);
@@ -443,6 +448,11 @@ TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
     read_ahead(read_so);
     long trips = db.round_trips();
     EXPECT_EQ(count_rows(read_so, 300'000), 300'000);
+    EXPECT_EQ(db.round_trips(), trips);
+
+    read_ahead(read_block);
+    trips = db.round_trips();
+    EXPECT_EQ(count_rows(read_block, 300'000), 300'000);
     EXPECT_EQ(db.round_trips(), trips);
 
     read_ahead(read);
@@ -456,6 +466,37 @@ TEST(Server, HoldsNoWholeAnswerAsItHandsTheRows) {
     EXPECT_EQ(count_rows(read, 300'000), 300'000);
     EXPECT_EQ(db.round_trips(), trips + 1);
     EXPECT_LT(std::max(highest, resident_bytes()) - before, 20L << 20);  // the whole answer is some 80 MB
+}
+
+// A block's answer sent ahead and taken before it came hands every row, in order, at no second round trip; a refusal
+// after many of its rows fails the take, and the connection answers what comes next.
+TEST(Server, TakesABlocksAnswerSentAheadWithEveryRowOrItsRefusal) {
+    const std::string server = server_address();
+    if (server.empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    Database db{connect(server, Opening::existing)};
+    const auto numbers_to = [&](long last) {
+        std::vector<long> numbers;
+        db.for_each_row("SELECT N, 100 / (1500 - N) FROM generate_series(1, ?) AS N", SqlValues{SqlValue{last}},
+                        [&](ResultRow& row) { numbers.push_back(static_cast<long>(row.number(0))); });
+        return numbers;
+    };
+    const auto read_ahead = [&](long last) {
+        const ReadingAhead ahead{db};
+        numbers_to(last);
+    };
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(numbers_to(1400).size(), 1400U);  // in text, then prepared
+    std::vector<long> wanted(1300);
+    std::iota(wanted.begin(), wanted.end(), 1L);
+
+    read_ahead(1300);
+    const long trips = db.round_trips();
+    EXPECT_EQ(numbers_to(1300), wanted);
+    EXPECT_EQ(db.round_trips(), trips);
+
+    read_ahead(2000);
+    EXPECT_THAT([&] { numbers_to(2000); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
+    EXPECT_EQ(db.value<int>("SELECT 1"), 1);
+    EXPECT_EQ(numbers_to(1300), wanted);
 }
 
 }  // namespace
