@@ -201,7 +201,7 @@ TEST(Database, ReadsTheRowsThatWaitInABatchInTheOrderOfTheirInserts) {
 
 // A server's batch names only the columns that its rows set, and the others take their defaults: each row reads back
 // as it was inserted, whatever its neighbours set, and a column left out is blank, 0 or none as an insert writes it.
-// Rows that set nothing at all go in a batch of their own.
+// Rows that set nothing at all take those of every column that a later row in their batch sets.
 TEST(Database, StoresWhatTheRowsOfABatchLeaveOutAsTheirBlankZeroOrNone) {
     TestDatabase test;
     Database& db = test.get();
@@ -270,6 +270,37 @@ TEST(Database, HoldsFewerRowsInABatchOnceTheRowsAreWider) {
     }
     EXPECT_EQ(narrow.most_values, NarrowConnection::values_per_statement);
     EXPECT_EQ(db.value<double>("SELECT SUM(VALOR) + SUM(HORAS) FROM NVN"), 14);
+}
+
+// A batch fills up to what one statement takes, and a row that binds a column more widens the rows that wait: they go
+// with it in one statement and store the blank, 0 or none that their own insert writes.
+TEST(Database, FillsABatchUpToWhatAStatementTakesAndWidensTheRowsThatWait) {
+    auto connection = std::make_unique<NarrowConnection>();
+    const NarrowConnection& narrow = *connection;
+    Database db{std::move(connection)};
+    create_tables(db);
+    {
+        Transaction transaction{db};
+        const long trips = db.round_trips();
+        db.insert(NvnRow{.empleado = "E1"});
+        db.insert(NvnRow{.empleado = "E2", .valor = 2});  // widens E1, and three rows of two values fill a statement
+        EXPECT_EQ(db.round_trips(), trips);
+        db.insert(NvnRow{.empleado = "E3"});
+        EXPECT_EQ(db.round_trips(), trips + 1);
+        db.insert(NvnRow{.empleado = "E4", .f_p_liq = date("2024-04-30")});
+        db.insert(NvnRow{.ccosto = "C5"});  // a row of four values leaves no room for E4: each goes alone
+        EXPECT_EQ(db.round_trips(), trips + 3);
+        transaction.commit();
+    }
+    EXPECT_EQ(narrow.most_values, NarrowConnection::values_per_statement);
+    const auto stored = db.query<std::string, double, Day, std::string>(
+        "SELECT EMPLEADO, VALOR, F_P_LIQ, CCOSTO FROM NVN ORDER BY CNSNVN");
+    const std::vector<std::tuple<std::string, double, Day, std::string>> inserted{{"E1", 0, Day{}, ""},
+                                                                                  {"E2", 2, Day{}, ""},
+                                                                                  {"E3", 0, Day{}, ""},
+                                                                                  {"E4", 0, date("2024-04-30"), ""},
+                                                                                  {"", 0, Day{}, "C5"}};
+    EXPECT_EQ(stored, inserted);
 }
 
 // A table that another program created may give a column no default, or another than the blank, 0 or none that an
