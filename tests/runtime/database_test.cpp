@@ -122,6 +122,50 @@ TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {
     }
 }
 
+// Rows of twenty values fill a batch up to the most values that a server's statement takes, which is no power of two
+// of rows; each row is stored as it was inserted, its reals and moments to the last digit.
+TEST(Database, StoresABatchOfWideRowsFilledUpToWhatAStatementTakes) {
+    TestDatabase test;
+    Database& db = test.get();
+    constexpr int rows = 1'001;
+    const auto row_of = [](int row) {
+        const std::string text = std::to_string(row);
+        return MlqRow{.tipo_nom = "01",
+                      .clase_nom = "02",
+                      .banco = "03",
+                      .sucursal = text,
+                      .cta_bco = text,
+                      .ano = "2024",
+                      .mes = "04",
+                      .periodo = "01",
+                      .empleado = text,
+                      .prioridad = row,
+                      .concepto = "C1",
+                      .cantidad = row / 3.0,
+                      .horas = 0.1 * row,
+                      .valor = row + 0.25,
+                      .f_liq = {date("2024-04-30"), row},
+                      .ccosto = "CC",
+                      .cuenta = text,
+                      .dpto = "D",
+                      .mes_contable = "04",
+                      .n_prestamo = text};
+    };
+    {
+        Transaction transaction{db};
+        for (int row = 1; row <= rows; ++row) db.insert(row_of(row));
+        transaction.commit();
+    }
+    const auto stored = db.query<std::string, int, double, double, double, DateTime, std::string>(
+        "SELECT EMPLEADO, PRIORIDAD, CANTIDAD, HORAS, VALOR, F_LIQ, N_PRESTAMO FROM MLQ ORDER BY CNSMLQ");
+    ASSERT_EQ(stored.size(), rows);
+    for (int row = 1; row <= rows; ++row) {
+        const MlqRow inserted = row_of(row);
+        ASSERT_EQ(stored[row - 1], std::make_tuple(std::to_string(row), row, inserted.cantidad, inserted.horas,
+                                                   inserted.valor, inserted.f_liq, std::to_string(row)));
+    }
+}
+
 // A server keeps no NUL in a text: a row that holds one is refused in the same words whether it goes alone or in a
 // batch's COPY, and nothing of the transaction is stored.
 TEST(Database, RefusesATextWithANulOnAServerAloneOrInABatch) {
