@@ -298,13 +298,20 @@ private:
     Dialect dialect_;
 };
 
+// The payroll's tables on such a connection.
+struct NarrowDatabase {
+    std::unique_ptr<NarrowConnection> owned = std::make_unique<NarrowConnection>();
+    const NarrowConnection& narrow = *owned;
+    Database db{std::move(owned)};
+
+    NarrowDatabase() { create_tables(db); }
+};
+
 // A row that sets a column that no row before it set makes the rows wider, and the batches that follow hold fewer of
 // them, so that no statement binds more values than the database takes.
 TEST(Database, HoldsFewerRowsInABatchOnceTheRowsAreWider) {
-    auto connection = std::make_unique<NarrowConnection>();
-    const NarrowConnection& narrow = *connection;
-    Database db{std::move(connection)};
-    create_tables(db);
+    NarrowDatabase test;
+    Database& db = test.db;
     {
         Transaction transaction{db};
         db.insert(NvnRow{.empleado = "E0"});
@@ -312,17 +319,15 @@ TEST(Database, HoldsFewerRowsInABatchOnceTheRowsAreWider) {
             db.insert(NvnRow{.empleado = std::to_string(row), .horas = 1, .valor = row * 1.0});
         transaction.commit();
     }
-    EXPECT_EQ(narrow.most_values, NarrowConnection::values_per_statement);
+    EXPECT_EQ(test.narrow.most_values, NarrowConnection::values_per_statement);
     EXPECT_EQ(db.value<double>("SELECT SUM(VALOR) + SUM(HORAS) FROM NVN"), 14);
 }
 
 // A batch fills up to what one statement takes, and a row that binds a column more widens the rows that wait: they go
 // with it in one statement and store the blank, 0 or none that their own insert writes.
 TEST(Database, FillsABatchUpToWhatAStatementTakesAndWidensTheRowsThatWait) {
-    auto connection = std::make_unique<NarrowConnection>();
-    const NarrowConnection& narrow = *connection;
-    Database db{std::move(connection)};
-    create_tables(db);
+    NarrowDatabase test;
+    Database& db = test.db;
     {
         Transaction transaction{db};
         const long trips = db.round_trips();
@@ -336,7 +341,7 @@ TEST(Database, FillsABatchUpToWhatAStatementTakesAndWidensTheRowsThatWait) {
         EXPECT_EQ(db.round_trips(), trips + 3);
         transaction.commit();
     }
-    EXPECT_EQ(narrow.most_values, NarrowConnection::values_per_statement);
+    EXPECT_EQ(test.narrow.most_values, NarrowConnection::values_per_statement);
     const auto stored = db.query<std::string, double, Day, std::string>(
         "SELECT EMPLEADO, VALOR, F_P_LIQ, CCOSTO FROM NVN ORDER BY CNSNVN");
     const std::vector<std::tuple<std::string, double, Day, std::string>> inserted{{"E1", 0, Day{}, ""},
