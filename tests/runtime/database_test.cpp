@@ -245,7 +245,7 @@ TEST(Database, ReadsTheRowsThatWaitInABatchInTheOrderOfTheirInserts) {
 
 // A server's batch names only the columns that its rows set, and the others take their defaults: each row reads back
 // as it was inserted, whatever its neighbours set, and a column left out is blank, 0 or none as an insert writes it.
-// Rows that set nothing at all take those of every column that a later row in their batch sets.
+// Rows that set nothing at all store them too, whether they go alone or widened with the rows after them.
 TEST(Database, StoresWhatTheRowsOfABatchLeaveOutAsTheirBlankZeroOrNone) {
     TestDatabase test;
     Database& db = test.get();

@@ -299,9 +299,10 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
 }
 
 // The rows that wait are widened to the table's columns bound now, unless that leaves no room for the row that binds
-// them: then they are sent as they are. A table's columns are never bound less, so where each statement holds what it
-// binds, the narrower ones are let go.
+// them: then they are sent as they are. A table's columns are never bound less, so its inserts of narrower rows are let
+// go. A COPY's batch is sent as it is: it holds so many rows that widening it would hold them twice for a moment.
 void Database::outgrow_batch(const Table& table) {
+    if (connection_->dialect().copies_batches) return send_batch(table);
     auto& of_table = prepared_->by_table[&table];
     Batch& batch = of_table.batch;
     if (batch.rows > 0 && batch.rows < of_table.rows_per_batch) {
@@ -309,7 +310,7 @@ void Database::outgrow_batch(const Table& table) {
     } else {
         send_batch(table);
     }
-    if (!connection_->dialect().copies_batches) of_table.inserts.clear();
+    of_table.inserts.clear();
 }
 
 std::size_t Database::rows_per_insert(std::string_view bound) const {
