@@ -136,8 +136,6 @@ struct Batch {
     std::vector<std::pair<std::size_t, OnRefused>> on_refused;  // by the row's place in the batch
 };
 
-// The rows from `first` to before `end` that the database refused: each caller that asked is told, and the failure is
-// reported with the insert of one row, as it is written when the rows go one at a time.
 // What an insert writes in a column that its row leaves out.
 KeptValue nothing_in(const Column& column) {
     if (column.kind == ColumnKind::text) return std::string{};
@@ -163,6 +161,8 @@ void widen(Batch& batch, const Table& table, std::string_view bound, std::size_t
     batch.bound = bound;
 }
 
+// The rows from `first` to before `end` that the database refused: each caller that asked is told, and the failure is
+// reported with the insert of one row, as it is written when the rows go one at a time.
 [[noreturn]] void fail_rows(const Table& table, const Batch& batch, std::size_t first, std::size_t end,
                             const Failure& failure) {
     for (const auto& [row, on_refused] : batch.on_refused) {
