@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #define KAVRO_POLICY(CODE, family, function) \
     namespace kavro::family {                \
@@ -13,21 +15,31 @@
 namespace kavro::run {
 namespace {
 
-struct PolicyEntry {
+struct ListedPolicy {
     std::string_view code;
     void (*liquidate)(Context&);
 };
 
-constexpr PolicyEntry listed[] = {
+constexpr ListedPolicy listed_policies[] = {
 #define KAVRO_POLICY(CODE, family, function) {#CODE, family::function},
 #include "policies/policy_list.inc"
 #undef KAVRO_POLICY
 };
 
+// A policy is found by its code packed into a number, in any case; a code too long to pack names no policy.
+constexpr std::optional<std::uint64_t> number_of(std::string_view code) { return packed_code(code, Letters::any_case); }
+
+struct PolicyEntry {
+    std::uint64_t code;
+    void (*liquidate)(Context&);
+};
+
 // Sorted by code: every concept of every employee looks its policy up.
 constexpr auto policies = [] {
-    std::array<PolicyEntry, std::size(listed)> sorted{};
-    std::ranges::copy(listed, sorted.begin());
+    std::array<PolicyEntry, std::size(listed_policies)> sorted{};
+    std::ranges::transform(listed_policies, sorted.begin(), [](const ListedPolicy& listed) {
+        return PolicyEntry{number_of(listed.code).value(), listed.liquidate};
+    });
     std::ranges::sort(sorted, {}, &PolicyEntry::code);
     return sorted;
 }();
@@ -36,15 +48,16 @@ static_assert(std::ranges::adjacent_find(policies, {}, &PolicyEntry::code) == po
               "a policy code is listed twice");
 
 const PolicyEntry* find_policy(std::string_view code) {
-    const auto* found = std::ranges::lower_bound(policies, code, {}, &PolicyEntry::code);
-    return found != policies.end() && found->code == code ? found : nullptr;
+    const std::optional<std::uint64_t> number = number_of(trimmed(code));
+    if (!number) return nullptr;
+    const auto* found = std::ranges::lower_bound(policies, *number, {}, &PolicyEntry::code);
+    return found != policies.end() && found->code == *number ? found : nullptr;
 }
 
 }  // namespace
 
 void case_(Context& ctx) {
-    const auto code = ctx.tbc.pol_period.upper();
-    if (const PolicyEntry* policy = find_policy(code.view())) return policy->liquidate(ctx);
+    if (const PolicyEntry* policy = find_policy(ctx.tbc.pol_period.stored())) return policy->liquidate(ctx);
 
     const std::string line = joined("Politica de Liquidacion ", ctx.tbc.pol_period,
                                     " No encontrada Liquidacion Concepto ", ctx.tbc.concepto);

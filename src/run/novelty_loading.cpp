@@ -120,26 +120,21 @@ private:
         std::vector<NvnRow> to_load;
         std::vector<NvnRow> paid_apart;
     };
-    using Novelties = std::unordered_map<std::string, PeriodNovelties>;
+    using Novelties = PartsByEmployee<PeriodNovelties>;
 
     bool read_novelties_of(std::span<const std::string> employees, Novelties& novelties, RowBudget& budget) {
         SqlValues values;
         const std::string clauses = "WHERE EMPLEADO IN " + list_of(employees, values)
                                   + " AND TIPO_NOM = ? AND CLASE_NOM = ? AND ANO = ? AND MES = ? AND PERIODO = ?";
         values.insert(values.end(), {glo.tipo_nom, glo.clase_nom, glo.ano, glo.mes, glo.prd});
-        bool all_owned = true;
+        BlockRows owned{novelties, budget};
         db.each<NvnRow>(clauses, values, [&](NvnRow& nvn) {
-            if (!all_owned || !budget.keeps()) return;
-            const auto owner = novelties.find(std::string{nvn.empleado.view()});
-            if (owner == novelties.end()) {
-                all_owned = false;
-                return;
-            }
-            auto& part =
-                nvn.operacion == novelty_operation::already_paid ? owner->second.paid_apart : owner->second.to_load;
+            PeriodNovelties* owner = owned.part_of(nvn.empleado.stored());
+            if (owner == nullptr) return;
+            auto& part = nvn.operacion == novelty_operation::already_paid ? owner->paid_apart : owner->to_load;
             part.push_back(std::move(nvn));
         });
-        return all_owned;
+        return owned.all_owned();
     }
 
     // An earlier run kept the reported hours in CANTIDAD when it reduced them.

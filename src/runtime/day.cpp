@@ -15,7 +15,8 @@ chrono::year_month_day calendar_date(Day day) { return day_zero + chrono::days{d
 int digits(std::string_view text, std::size_t from, std::size_t count) {
     if (from + count > text.size()) return -1;
     int number = 0;
-    for (const char digit : text.substr(from, count)) {
+    for (std::size_t at = from; at < from + count; ++at) {
+        const char digit = text[at];
         if (digit < '0' || digit > '9') return -1;
         number = 10 * number + (digit - '0');
     }
@@ -45,6 +46,13 @@ int Day::year() const { return *this ? static_cast<int>(calendar_date(*this).yea
 int Day::month() const { return *this ? static_cast<int>(static_cast<unsigned>(calendar_date(*this).month())) : 0; }
 int Day::day() const { return *this ? static_cast<int>(static_cast<unsigned>(calendar_date(*this).day())) : 0; }
 
+CalendarDate Day::calendar() const {
+    if (!*this) return {};
+    const chrono::year_month_day date = calendar_date(*this);
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
 Day Day::first_of_month() const { return *this ? *this - (day() - 1) : Day{}; }
 Day Day::last_of_month() const { return *this ? of(year(), month() + 1, 0) : Day{}; }
 
@@ -53,7 +61,7 @@ std::optional<DateTime> parse_iso_date(std::string_view text) {
     const int year = digits(text, 0, 4);
     const int month = digits(text, 5, 2);
     const int day = digits(text, 8, 2);
-    const auto seconds = parse_time(text.substr(10));
+    const auto seconds = text.size() == 10 ? std::optional<int>{0} : parse_time(text.substr(10));  // most are dates
     if (year < 0 || month < 0 || day < 0 || !seconds) return std::nullopt;
 
     const auto date = chrono::year{year} / month / day;

@@ -8,6 +8,13 @@
 
 namespace kavro {
 
+// A day's year, month and day of the month.
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
 // A date as the number of days since Sunday 28 December 1800. Day 0 is "none", and is before every date.
 class Day {
 public:
@@ -24,6 +31,7 @@ public:
     int year() const;
     int month() const;
     int day() const;
+    CalendarDate calendar() const;  // the three at once
 
     constexpr int weekday() const { return (number_ % 7 + 7) % 7; }  // 0 is Sunday
     constexpr bool is_sunday() const { return weekday() == 0; }

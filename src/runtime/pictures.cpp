@@ -47,9 +47,10 @@ std::string time_text(int hundredths_since_midnight) { return clock_text(hundred
 
 std::string iso_text(Day day) {
     // Statements bind dates all the time, so this one is written in place.
+    static const Day last = Day::of(9999, 12, 31);
     std::string text = "0000-00-00";
-    const Day date = std::min(day, Day::of(9999, 12, 31));
-    int digits = 10'000 * date.year() + 100 * date.month() + date.day();
+    const CalendarDate date = std::min(day, last).calendar();
+    int digits = 10'000 * date.year + 100 * date.month + date.day;
     for (const std::size_t at : {9, 8, 6, 5, 3, 2, 1, 0}) {
         text[at] = static_cast<char>('0' + digits % 10);
         digits /= 10;

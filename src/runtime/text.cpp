@@ -12,6 +12,7 @@ bool starts_character(char byte) { return (static_cast<unsigned char>(byte) & 0x
 }  // namespace
 
 std::string_view left(std::string_view text, std::size_t characters) {
+    if (text.size() <= characters) return text;  // no more characters than bytes
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (starts_character(text[at]) && characters-- == 0) return text.substr(0, at);
     }

@@ -37,6 +37,20 @@ constexpr char upper_byte(char previous, char byte) {
     return (byte >= 'a' && byte <= 'z') || small_latin ? static_cast<char>(code - 0x20) : byte;
 }
 void make_upper(char* bytes, std::size_t size);
+
+// A short code as one number, so that finding it compares numbers. Its length goes in with its bytes, so that no two
+// codes share a number; a code of more than seven bytes has none. With `Letters::any_case` an ASCII letter counts as
+// its capital, as policy codes are matched.
+enum class Letters { as_written, any_case };
+constexpr std::optional<std::uint64_t> packed_code(std::string_view code, Letters letters = Letters::as_written) {
+    if (code.size() > 7) return std::nullopt;
+    std::uint64_t packed = code.size();
+    for (const char byte : code) {
+        const char counted = letters == Letters::any_case ? upper_byte('\0', byte) : byte;
+        packed = packed << 8U | static_cast<unsigned char>(counted);
+    }
+    return packed;
+}
 std::string upper(std::string_view text);
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
@@ -111,6 +125,13 @@ public:
     // Its bytes, to change in place.
     char* data() { return on_heap() ? reinterpret_cast<char*>(heap_block() + 1) : bytes_; }
 
+    // Whether both hold the same bytes in place, those past the text's end included: a quick test for a cache, which
+    // a text that once held a longer one may fail while it reads the same, but which two different texts never pass.
+    bool holds_same_bytes(const HeldText& other) const requires(!Spills) {
+        static_assert(sizeof(HeldText) == Capacity + 1, "no padding, whose bytes would count");
+        return std::memcmp(this, &other, sizeof *this) == 0;
+    }
+
 private:
     static_assert(Capacity < 0xFF && (!Spills || Capacity >= sizeof(void*)));
     static constexpr std::uint8_t on_heap_mark = 0xFF;  // and the first bytes hold the block's address
@@ -172,6 +193,9 @@ public:
     bool is_exactly(const Codes&... codes) const {
         return ((*this == codes) || ...);
     }
+
+    // The same bytes in place, for a cache (see HeldText::holds_same_bytes).
+    bool holds_same_bytes(const Text& other) const { return held_.holds_same_bytes(other.held_); }
 
     bool operator==(std::string_view other) const { return view() == trimmed(other); }
     std::strong_ordering operator<=>(std::string_view other) const { return view() <=> trimmed(other); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -73,6 +74,20 @@ inline bool has_look_alikes(const EmployeeQueue& codes) {
     return std::ranges::adjacent_find(places, look_alikes) != places.end();
 }
 
+// Finds an employee's part by a code that is not a `std::string`, without making one.
+struct CodeHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+};
+
+}  // namespace cached
+
+// The parts of a block's employees, by the code without blanks.
+template <class Part>
+using PartsByEmployee = std::unordered_map<std::string, Part, cached::CodeHash, std::equal_to<>>;
+
+namespace cached {
+
 // What one reader read for a block of the queue. Each employee's part is handed out once.
 template <class Tag, class Part>
 struct Block {
@@ -80,7 +95,7 @@ struct Block {
     std::size_t from = 0;  // the block's places in the queue
     std::size_t to = 0;
     std::size_t employees = 0;  // how many it reads for at once: fewer than the queue's once a block had too many rows
-    std::unordered_map<std::string, Part> by_employee;
+    PartsByEmployee<Part> by_employee;
 };
 
 }  // namespace cached
@@ -103,6 +118,44 @@ public:
 private:
     std::size_t limit_;
     std::size_t rows_ = 0;
+};
+
+// Hands the rows of a block's read to the parts of the employees that they name. The rows come by employee, so a
+// part is looked up only when the employee changes, and the next one's part is made ready for as many rows as the
+// last one had. Once a row names none of the block's employees, or the budget is spent, the rows that follow are let
+// go.
+template <class Part>
+class BlockRows {
+public:
+    BlockRows(PartsByEmployee<Part>& parts, RowBudget& budget) : parts_{parts}, budget_{budget} {}
+    BlockRows(const BlockRows&) = delete;
+    BlockRows& operator=(const BlockRows&) = delete;
+
+    // The part that takes a row of this employee, his code as the row holds it; none when the row is let go.
+    Part* part_of(std::string_view employee) {
+        if (!all_owned_ || !budget_.keeps()) return nullptr;
+        if (part_ != nullptr && employee == employee_) return part_;
+        const auto found = parts_.find(trimmed(employee));
+        if (found == parts_.end()) {
+            all_owned_ = false;
+            return nullptr;
+        }
+        if constexpr (requires(Part part) { part.reserve(part.size()); }) {
+            if (part_ != nullptr) found->second.reserve(part_->size());
+        }
+        employee_.assign(employee);
+        return part_ = &found->second;
+    }
+
+    // Whether every row belonged to one of the block's employees.
+    bool all_owned() const { return all_owned_; }
+
+private:
+    PartsByEmployee<Part>& parts_;
+    RowBudget& budget_;
+    bool all_owned_ = true;
+    std::string employee_;  // of the rows that go to `part_`
+    Part* part_ = nullptr;
 };
 
 // While it lives, the cycle goes through these employees in this order, reading ahead for `block` of them at a time.
@@ -167,7 +220,7 @@ void read_next_block_ahead(Context& ctx, const cached::QueueInBlocks& queue, con
     const std::size_t count = std::min(block.employees, queue.employees->size() - block.to);
     const std::vector<std::string> codes = queue.employees->codes(block.to, count);
     if (queue.look_alikes && cached::look_alike(codes)) return;
-    std::unordered_map<std::string, Part> unused;
+    PartsByEmployee<Part> unused;
     RowBudget budget{std::numeric_limits<std::size_t>::max()};
     const ReadingAhead ahead{ctx.db};
     read(codes, unused, budget);
@@ -203,7 +256,7 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
         if (budget.overdrawn()) block.employees = budget.employees_within(count);
         read_next_block_ahead(ctx, queue, block, read);
     }
-    const auto found = block.by_employee.find(std::string{trimmed(employee)});
+    const auto found = block.by_employee.find(trimmed(employee));
     if (found == block.by_employee.end()) return std::nullopt;
     std::optional<Part> part{std::move(found->second)};
     block.by_employee.erase(found);

@@ -50,15 +50,6 @@ std::size_t edits_between(std::string_view from, std::string_view to) {
     return row[b.size()];
 }
 
-// A concept's code as one number, so that finding its keys compares one number a slot. The length goes in with the
-// bytes, so that no two codes share a number; a code of more than seven bytes has none.
-std::optional<std::uint64_t> packed_code(std::string_view code) {
-    if (code.size() > 7) return std::nullopt;
-    std::uint64_t packed = code.size();
-    for (const char byte : code) packed = packed << 8U | static_cast<unsigned char>(byte);
-    return packed;
-}
-
 // The keys of a concept whose code has no number, by a search of the codes. It is kept out of the look-up by number,
 // whose every call would otherwise pay for saving what the search needs.
 template <class ByConcept>
@@ -114,6 +105,7 @@ void Parameters::load(Database& db) {
     // Nothing points into the concepts' settings while they are read again, so a read that fails leaves none.
     by_concept_.clear();
     by_code_.assign(1, {});
+    last_ = {};
     concepts_ = {};
     for (const auto& [code, kind, value, name, text] : db.query<Code<4>, Text<2>, Text<20>, Text<20>, Text<20>>(
              "SELECT CONCEPTO, RELACION, ARGUMENTO, VARIABLE_, DATO FROM CVR"
@@ -132,24 +124,22 @@ void Parameters::load(Database& db) {
 
 const Setting* Parameters::of_system(SystemKey key) const { return system_.find({}, {}, key); }
 
-const Setting& Parameters::of_concept(std::string_view concept_code, Qualifier qualifier, Key key) const {
-    static constexpr Setting blank;
-    const ConceptKeys* keys = keys_of(trimmed(concept_code));
-    if (keys == nullptr) return blank;
-    const auto hash = static_cast<std::uint32_t>(hash_of({}, key));
-    if (!keys->may_hold(hash)) return blank;
+const Setting& Parameters::found_among(const ConceptKeys& keys, const Qualifier& qualifier, const Key& key,
+                                       std::uint32_t hash) const {
     const Qualifier wanted = qualifier.kind.empty() ? Qualifier{} : normalised(qualifier);
-    const std::size_t mask = keys->slots.size() - 1;
-    for (std::size_t at = hash; keys->slots[at & mask].entry != 0; ++at) {
-        const auto [slot_hash, index] = keys->slots[at & mask];
+    const std::size_t mask = keys.slots.size() - 1;
+    for (std::size_t at = hash; keys.slots[at & mask].entry != 0; ++at) {
+        const auto [slot_hash, index] = keys.slots[at & mask];
         if (slot_hash != hash) continue;
-        const Entry& entry = *keys->entries[index - 1];
+        const Entry& entry = *keys.entries[index - 1];
         if (entry.kind == wanted.kind && entry.qualifier == wanted.value && same_name(entry.name, key.name())) {
             return entry.setting;
         }
     }
-    return blank;
+    return blank_;
 }
+
+void Parameters::remember_keys_of(const Text<4>& code) const { last_ = {code, keys_of(code.view())}; }
 
 const Parameters::ConceptKeys* Parameters::keys_of(std::string_view owner) const {
     const std::optional<std::uint64_t> packed = packed_code(owner);
@@ -176,7 +166,7 @@ void Parameters::index_by_concept() {
         keys.slots.assign(std::bit_ceil(4 * keys.entries.size() + 1), {});
         const std::size_t mask = keys.slots.size() - 1;
         for (std::uint32_t index = 1; index <= keys.entries.size(); ++index) {
-            const auto hash = static_cast<std::uint32_t>(hash_of({}, Key::named(keys.entries[index - 1]->name)));
+            const std::uint32_t hash = ConceptKeys::hash_of(Key::named(keys.entries[index - 1]->name));
             std::size_t at = hash;
             while (keys.slots[at & mask].entry != 0) ++at;
             keys.slots[at & mask] = {hash, index};
@@ -198,6 +188,7 @@ void Parameters::index_by_code() {
         while (by_code_[at & mask].keys != 0) ++at;
         by_code_[at & mask] = {*packed, index};
     }
+    last_ = {{}, keys_of(std::string_view{})};
 }
 
 std::vector<std::string_view> Parameters::unread_system_keys() const {

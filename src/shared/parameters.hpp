@@ -188,8 +188,8 @@ public:
     // Null when there is no row.
     const Setting* of_system(SystemKey key) const;
 
-    // Blank and 0 when there is no row.
-    const Setting& of_concept(std::string_view concept_code, Qualifier qualifier, Key key) const;
+    // Blank and 0 when there is no row. The code is a concept row's, as it stands at the read.
+    const Setting& of_concept(const Text<4>& concept_code, const Qualifier& qualifier, const Key& key) const;
 
     // The system's settings of a name that no rule reads, once for each name.
     std::vector<std::string_view> unread_system_keys() const;
@@ -231,6 +231,10 @@ private:
         std::vector<const Entry*> entries;
         std::vector<Slot> slots;
 
+        // What the slots and the filter know a key's name by.
+        static std::uint32_t hash_of(Key key) {
+            return static_cast<std::uint32_t>((key.hash() * 0x9e3779b97f4a7c15) >> 20U);
+        }
         static std::size_t filter_bit(std::uint32_t hash) { return hash >> 24U; }
         bool may_hold(std::uint32_t hash) const {
             const std::size_t bit = filter_bit(hash);
@@ -250,11 +254,39 @@ private:
     };
     static std::size_t code_slot(std::uint64_t code);
 
+    // The concept whose keys were read last, and where they are: the rules read many keys of one concept before they
+    // go on to another, and then its code need not be looked up again.
+    struct LastConcept {
+        Text<4> code;
+        const ConceptKeys* keys = nullptr;  // none when the concept sets no key
+    };
+    const ConceptKeys* keys_of(const Text<4>& code) const {
+        if (!code.holds_same_bytes(last_.code)) [[unlikely]]
+            remember_keys_of(code);
+        return last_.keys;
+    }
+    void remember_keys_of(const Text<4>& code) const;
+    // The setting of a key that the concept's filter lets through; blank when it is not the key's.
+    const Setting& found_among(const ConceptKeys& keys, const Qualifier& qualifier, const Key& key,
+                               std::uint32_t hash) const;
+    static constexpr Setting blank_{};
+
     Lookup system_;
     Lookup concepts_;
     std::vector<ConceptKeys> by_concept_;  // in order of the code
     std::vector<CodeSlot> by_code_{CodeSlot{}};
+    mutable LastConcept last_;  // the blank code's until another concept's keys are read
 };
+
+// Most reads are of a key that the concept does not set, which the concept's filter tells at once, with no further
+// call.
+inline const Setting& Parameters::of_concept(const Text<4>& concept_code, const Qualifier& qualifier,
+                                             const Key& key) const {
+    const ConceptKeys* keys = keys_of(concept_code);
+    const std::uint32_t hash = ConceptKeys::hash_of(key);
+    if (keys == nullptr || !keys->may_hold(hash)) return blank_;
+    return found_among(*keys, qualifier, key, hash);
+}
 
 }  // namespace kavro
 

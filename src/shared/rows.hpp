@@ -75,22 +75,16 @@ std::optional<std::vector<Row>> rows_from_block(Context& ctx, std::string_view e
     } else {
         static const std::string_view column = owner_column<Row>();
         if (column.empty()) return std::nullopt;
-        using Parts = std::unordered_map<std::string, std::vector<Row>>;
+        using Parts = PartsByEmployee<std::vector<Row>>;
         const auto read = [&](std::span<const std::string> codes, Parts& parts, RowBudget& budget) {
             SqlValues values;
             const std::string clauses =
                 joined("WHERE ", column, " IN ", list_of(codes, values), Row::table().order_by());
-            bool all_owned = true;
+            BlockRows owned{parts, budget};
             ctx.db.each<Row>(clauses, values, [&](Row& row) {
-                if (!all_owned || !budget.keeps()) return;
-                const auto owner = parts.find(std::string{owner_of(row).view()});
-                if (owner == parts.end()) {
-                    all_owned = false;
-                } else {
-                    owner->second.push_back(std::move(row));
-                }
+                if (auto* rows = owned.part_of(owner_of(row).stored())) rows->push_back(std::move(row));
             });
-            return all_owned;
+            return owned.all_owned();
         };
         return from_block<Row, std::vector<Row>>(ctx, employee, read);
     }

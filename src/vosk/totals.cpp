@@ -130,35 +130,18 @@ PaidAmount paid_amount(ResultRow& row, int first) {
     return paid;
 }
 
-using HistoryParts = std::unordered_map<std::string, std::vector<PaidAmount>>;
+using HistoryParts = PartsByEmployee<std::vector<PaidAmount>>;
 
 // Those of a block of the queue's employees, in the order that each alone would read his.
 bool read_histories(Context& ctx, std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
     SqlValues values;
     const std::string statement = "SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO IN "
                                 + list_of(employees, values) + " ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS";
-    bool all_owned = true;
-    // The rows come by employee, so the owner is looked up only when it changes.
-    std::string owner;
-    std::vector<PaidAmount>* rows = nullptr;
-    std::size_t rows_before = 0;  // the last employee's, which the next one most likely has as many of
+    BlockRows rows{histories, budget};
     ctx.db.for_each_row(statement, values, [&](ResultRow& row) {
-        if (!all_owned || !budget.keeps()) return;
-        const std::string_view code = trimmed(row.text(0));
-        if (rows == nullptr || code != owner) {
-            owner.assign(code);
-            const auto found = histories.find(owner);
-            if (found == histories.end()) {
-                all_owned = false;
-                return;
-            }
-            if (rows != nullptr) rows_before = rows->size();
-            rows = &found->second;
-            rows->reserve(rows_before);
-        }
-        rows->push_back(paid_amount(row, 1));
+        if (auto* history = rows.part_of(row.text(0))) history->push_back(paid_amount(row, 1));
     });
-    return all_owned;
+    return rows.all_owned();
 }
 
 std::vector<PaidAmount> read_history(Context& ctx, std::string_view employee) {

@@ -134,6 +134,19 @@ TEST(ConceptLoop, AConceptPassedOverSaysWhyInItsTrace) {
     }
 }
 
+// A concept's policy is found by its code in any case; a code that is only the start of one, or that has a letter
+// outside ASCII, names none, and the run says so.
+TEST(ConceptLoop, FindsAPolicyByItsCodeInAnyCase) {
+    const auto with_policy = [](const char* code) {
+        return flat_payroll().concept_("1300", code, {{"VALOR", 300}}).key("Turno", "T1").run();
+    };
+    for (const char* code : {"LQ018", "lq018", "lQ018"}) EXPECT_THAT(with_policy(code), Pays("1300", 300)) << code;
+    for (const char* code : {"LQ01", "lq01ñ", "LQ01Ñ"}) {
+        const std::string line = joined("Politica de Liquidacion ", code, " No encontrada Liquidacion Concepto 1300");
+        EXPECT_THAT(with_policy(code), AllOf(PaysNothing("1300"), Traces(line))) << code;
+    }
+}
+
 TEST(ConceptLoop, AConceptWithoutARoundingCodeTakesTheSystems) {
     auto payroll =
         monthly_payroll().parameter("Liq:Redondeo", "C").fixed("1100", 1250).fixed("1200", 1250).key("REDONDEO", "M");

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
+#include "runtime/pictures.hpp"
 #include "runtime/sql/connection.hpp"
 #include "runtime/sql/database.hpp"
 #include "runtime/sql/dialect.hpp"
@@ -99,6 +101,39 @@ TEST(Database, ReadsEachRowsDateWhereRowsShareThem) {
                 ThrowsMessage<Failure>(AllOf(HasSubstr("EMP.F_INGRESO holds '2024-01-31x'"), HasSubstr("'E2'"))));
 }
 
+// The rows of a result are read one after another into the same row: each is read whole, and a row of blanks, zeros
+// and no dates keeps nothing of the one before it.
+TEST(Database, HandsOverEachRowWholeWhateverTheRowBeforeItHeld) {
+    TestDatabase test;
+    Database& db = test.get();
+    std::string long_name;
+    for (int letter = 0; letter < 20; ++letter) long_name += "Ñ";  // held apart from the row
+    const NvnRow full{.empleado = "E1",
+                      .concepto = "1001",
+                      .horas = 8,
+                      .valor = 1'500.5,
+                      .f_p_liq = date("2024-04-30"),
+                      .ccosto = long_name,
+                      .fecha_inicio = {date("2024-04-01"), 29'131}};
+    for (const NvnRow& row : {full, NvnRow{}, full}) db.insert(row);
+
+    const auto shown = [](const NvnRow& row) {
+        return std::make_tuple(row.cnsnvn, std::string{row.empleado.stored()}, std::string{row.concepto.stored()},
+                               row.horas, row.valor, row.f_p_liq, std::string{row.ccosto.stored()}, row.fecha_inicio);
+    };
+    std::vector<NvnRow> handed;
+    db.each<NvnRow>("ORDER BY CNSNVN", {}, [&](const NvnRow& row) { handed.push_back(row); });
+    const auto numbered = [&](const NvnRow& row, int key) {
+        NvnRow stored = row;
+        stored.cnsnvn = key;
+        return shown(stored);
+    };
+    ASSERT_EQ(handed.size(), 3);
+    EXPECT_EQ(shown(handed[0]), numbered(full, 1));
+    EXPECT_EQ(shown(handed[1]), numbered(NvnRow{}, 2));
+    EXPECT_EQ(shown(handed[2]), numbered(full, 3));
+}
+
 // A batch of long rows is more than one piece of what the server is sent at a time; each row is kept whole and in
 // order.
 TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {
@@ -163,6 +198,97 @@ TEST(Database, StoresABatchOfWideRowsFilledUpToWhatAStatementTakes) {
         const MlqRow inserted = row_of(row);
         ASSERT_EQ(stored[row - 1], std::make_tuple(std::to_string(row), row, inserted.cantidad, inserted.horas,
                                                    inserted.valor, inserted.f_liq, std::to_string(row)));
+    }
+}
+
+// Rows given one after another share most of their values, and a statement binds again only what changed: each row is
+// stored with its own values, from rows that are gone by the time the next is given, where a value repeats, changes,
+// comes back, or turns from a text into a blank or from a date into none; a select asked again finds by its new values.
+TEST(Database, StoresEachRowsOwnValuesWhereRowsShareMostOfThem) {
+    TestDatabase test;
+    Database& db = test.get();
+    struct Given {
+        std::string employee;
+        std::string name;
+        double amount;
+        Day day;
+    };
+    const Day april = date("2024-04-30");
+    const std::vector<Given> rows{{"1", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april},
+                                  {"1", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april},
+                                  {"1", "", 0, Day{}},
+                                  {"2", "ANA ISABEL RESTREPO DE LA CUESTA", 1.5, april + 1},
+                                  {"2", " ", 2.5, april + 1},
+                                  {"3", "ANA ISABEL RESTREPO DE LA CUEST", 2.5, Day{}},
+                                  {"3", "ANA ISABEL RESTREPO DE LA CUEST", 1e-300, april}};
+    const auto insert_all = [&] {
+        for (const Given& given : rows) {
+            const auto row = std::make_unique<MlqRow>(MlqRow{
+                .empleado = given.employee, .valor = given.amount, .f_liq = {given.day}, .apellido = given.name});
+            db.insert(*row);
+        }
+    };
+    insert_all();
+    {
+        Transaction transaction{db};
+        insert_all();
+        transaction.commit();
+    }
+
+    const auto stored = db.query<std::string, std::string, double, Day>(
+        "SELECT EMPLEADO, APELLIDO, VALOR, F_LIQ FROM MLQ ORDER BY CNSMLQ");
+    ASSERT_EQ(stored.size(), 2 * rows.size());
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+        const Given& given = rows[at % rows.size()];
+        EXPECT_EQ(stored[at], std::make_tuple(given.employee, given.name, given.amount, given.day)) << at;
+    }
+    for (const auto& [employee, count] : {std::pair{"1", 6}, {"3", 4}, {"1", 6}, {"4", 0}})
+        EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE EMPLEADO = ?", std::string{employee}), count);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE DATE_OF(F_LIQ) > ?", Day{}), 10);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE DATE_OF(F_LIQ) > ?", april), 4);
+}
+
+// A value given at the same place as one of another kind is bound as it is given, even where the two are equal.
+TEST(Database, BindsEachValueAsItIsGivenWhereTheLastOneAtItsPlaceWasEqual) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "quote() is SQLite's";
+    TestDatabase test;
+    Database& db = test.get();
+    const std::string quoted = "SELECT quote(?)";
+    EXPECT_EQ(db.value<std::string>(quoted, 2), "2");
+    EXPECT_EQ(db.value<std::string>(quoted, 2.0), "2.0");
+    EXPECT_EQ(db.value<std::string>(quoted, 2), "2");
+    EXPECT_EQ(db.value<std::string>(quoted, "2"), "'2'");
+    EXPECT_EQ(db.value<std::string>(quoted, ""), "''");
+    EXPECT_EQ(db.value<std::string>(quoted, Day{}), "'1800-12-28'");
+    EXPECT_EQ(db.value<std::string>(quoted, "1800-12-28"), "'1800-12-28'");
+    EXPECT_EQ(db.value<std::string>(quoted, date("2024-04-30")), "'2024-04-30'");
+    EXPECT_EQ(db.value<std::string>(quoted, DateTime{date("2024-04-30"), 1}), "'2024-04-30 00:00:01'");
+}
+
+// A receiver that runs again the statement whose rows it is given fails, with the same values or others, and the
+// statement then finds what its next values ask for.
+TEST(Database, RefusesAStatementRunAgainByTheReceiverOfItsRows) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a server's statement reads its rows otherwise";
+    TestDatabase test;
+    Database& db = test.get();
+    const std::string shorter = "RUIZ";
+    const std::string longer = "ANA ISABEL RESTREPO DE LA CUESTA";
+    for (const std::string& name : {shorter, shorter, longer}) db.insert(MlqRow{.empleado = "1", .apellido = name});
+    const std::string by_name = "SELECT APELLIDO FROM MLQ WHERE APELLIDO = ?";
+    const auto rows_of = [&](const std::string& name) {
+        int rows = 0;
+        db.for_each_row(by_name, SqlValues{name}, [&](ResultRow& /*row*/) { ++rows; });
+        return rows;
+    };
+    for (const std::string& again : {shorter, longer}) {
+        int given = 0;
+        const auto run_again = [&](ResultRow& /*row*/) {
+            if (++given > 4) throw std::runtime_error{"the rows were given again"};
+            rows_of(again);
+        };
+        EXPECT_THROW(db.for_each_row(by_name, SqlValues{shorter}, run_again), SqlFailure) << again;
+        EXPECT_EQ(rows_of(longer), 1) << again;
+        EXPECT_EQ(rows_of(shorter), 2) << again;
     }
 }
 
@@ -535,6 +661,15 @@ TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) 
         EXPECT_THAT(failure.statement(), HasSubstr("SELECT 12 /"));
     }
     EXPECT_GE(db.round_trips() - before, 2);  // the gathered call, and its savepoint rolled back
+
+    // Outside a transaction there is no savepoint to take a call back to: each select runs on its own.
+    const long outside = db.round_trips();
+    {
+        const ReadingAhead ahead{db};
+        named("03");
+    }
+    EXPECT_EQ(named("03"), 1);
+    EXPECT_EQ(db.round_trips(), outside + 1);
 }
 
 // Where the selects read ahead go in one call, the values bound to them go into that call's text: a text that looks
@@ -619,6 +754,30 @@ TEST(Database, GathersEveryValueAsItIsAndReadsItAsASelectOnItsOwn) {
     }
     for (std::size_t at = 0; at < numbers.size(); ++at)
         EXPECT_EQ(number_of(at), numbers[at].second) << numbers[at].first;
+
+    // A date or a moment, as a text and as a date.
+    const std::vector<std::string> moments{"CAST('2024-03-01 08:05:31.75' AS TIMESTAMP)",
+                                           "CAST('2024-03-01' AS TIMESTAMP)",
+                                           "CAST('2024-02-29' AS DATE)",
+                                           "CAST(NULL AS TIMESTAMP)",
+                                           "CAST('2024-03-01 08:05:31-05' AS TIMESTAMPTZ)",
+                                           "CAST('infinity' AS TIMESTAMP)",
+                                           "CAST('-infinity' AS TIMESTAMP)",
+                                           "CAST('1700-01-01' AS DATE)",
+                                           "CAST('0044-03-15 BC' AS DATE)"};
+    const auto moment_read = [&](std::size_t at) {
+        const auto rows = db.query<std::string, DateTime>(
+            joined("SELECT ", moments[at], ", ", moments[at], " WHERE ", at, " = ", at));
+        return rows.empty() ? "" : joined(std::get<0>(rows[0]), " as ", iso_text(std::get<1>(rows[0])));
+    };
+    std::vector<std::string> moments_alone;
+    for (std::size_t at = 0; at < moments.size(); ++at) moments_alone.push_back(moment_read(at));
+    EXPECT_EQ(moments_alone[0], "2024-03-01 08:05:31.75 as 2024-03-01 08:05:31");
+    {
+        const ReadingAhead ahead{db};
+        for (std::size_t at = 0; at < moments.size(); ++at) moment_read(at);
+    }
+    for (std::size_t at = 0; at < moments.size(); ++at) EXPECT_EQ(moment_read(at), moments_alone[at]) << moments[at];
 }
 
 // A cancel stops the select that the run waits for when it was sent ahead too: the statement that waits for its answer

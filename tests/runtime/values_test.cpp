@@ -32,6 +32,9 @@ TEST(Truncation, IgnoresBinaryNoiseAndNeverOverflows) {
 
 TEST(Text, CutsByCharactersAndIgnoresTrailingBlanks) {
     EXPECT_EQ(Text<4>{"Muñoz"}.view(), "Muño");
+    EXPECT_EQ(left("ñu", 1), "ñ");
+    EXPECT_EQ(left("ñu", 2), "ñu");  // three bytes, two characters
+    EXPECT_EQ(after("año", 2), "o");
     EXPECT_EQ(Text<9>{"peña útil"}.upper().view(), "PEÑA ÚTIL");
     EXPECT_EQ(Text<4>{"A  "}, "A");
     EXPECT_NE(Text<4>{" A"}, "A");
@@ -77,6 +80,14 @@ TEST(Day, CountsFromASundayAndRollsOver) {
     EXPECT_EQ(date("2024-02-10").last_of_month(), date("2024-02-29"));
     for (const char* text : {"2023-02-29", "30/04/2024", "2024-4-1", "2024-04-01 25:00", "2024-04-011"})
         EXPECT_FALSE(parse_iso_date(text)) << text;
+}
+
+// A stored date may come with its time, or with blanks after it.
+TEST(Day, ReadsADateWithOrWithoutItsTime) {
+    const std::pair<const char*, int> cases[] = {
+        {"2024-04-01", 0}, {"2024-04-01  ", 0}, {"2024-04-01 08:05", 29'100}, {"2024-04-01T08:05:31.25", 29'131}};
+    for (const auto& [text, seconds] : cases)
+        EXPECT_EQ(parse_iso_date(text), (DateTime{date("2024-04-01"), seconds})) << text;
 }
 
 TEST(Day, CountsThirtyDaysAMonth) {

@@ -65,6 +65,29 @@ TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
     }
 }
 
+// A block's rows most often come by employee, but need not: each goes to the employee that it names, his code as the
+// row holds it, trailing blanks aside; a code that differs in case is another employee's. After a row of none of the
+// block's employees nothing more is kept, nor past the block's rows.
+TEST(ReadingAhead, EachOfABlocksRowsGoesToItsOwnEmployee) {
+    const auto handed = [](std::size_t budget_rows, std::initializer_list<std::string_view> owners) {
+        PartsByEmployee<std::vector<int>> parts;
+        parts["E1"], parts["E2"];
+        RowBudget budget{budget_rows};
+        BlockRows rows{parts, budget};
+        int number = 0;
+        for (const std::string_view owner : owners) {
+            ++number;
+            if (auto* part = rows.part_of(owner)) part->push_back(number);
+        }
+        return std::tuple{parts["E1"], parts["E2"], rows.all_owned()};
+    };
+    EXPECT_EQ(handed(any_rows, {"E1", "E1 ", "E2", "E1", "E2"}),
+              std::tuple(std::vector{1, 2, 4}, std::vector{3, 5}, true));
+    EXPECT_EQ(handed(any_rows, {"E2", "E9", "E1", "E2"}), std::tuple(std::vector<int>{}, std::vector{1}, false));
+    EXPECT_EQ(handed(any_rows, {"E1", "e1", "E1"}), std::tuple(std::vector{1}, std::vector<int>{}, false));
+    EXPECT_EQ(handed(2, {"E1", "E2", "E2"}), std::tuple(std::vector{1}, std::vector{2}, true));
+}
+
 // Six employees with nine salary rows, the first three six of them. A block that would hold more rows than it may
 // is let go, and each of its employees reads his own; the blocks after it hold fewer employees.
 TEST(ReadingAhead, ABlockStopsAtItsRows) {

@@ -64,6 +64,23 @@ TEST(Keys, EachConceptFindsItsOwnWhateverWasReadBefore) {
     EXPECT_EQ(keys.of("1500").by("no", "R1").number("Vlr_1") + keys.of("1500").by("aG", "").number("Vlr_1"), 20);
 }
 
+// A read under the concept row's code follows the row as the rules change it in place: to a shorter code that leaves
+// the longer one's bytes behind, to the same code with a trailing blank ("15 "; "1500 " is cut to the width and keeps
+// none), to none and back.
+TEST(Keys, FollowTheConceptRowAsItChanges) {
+    auto payroll = monthly_payroll().concept_("1500", "LQ018").concept_("15", "LQ018");
+    payroll.keys("1500", {{"Vlr_1", 10}}).keys("15", {{"Vlr_1", 20}});
+    Routine routine{payroll.context()};
+
+    const std::pair<const char*, double> reads[] = {{"1500", 10}, {"15", 20},  {"15 ", 20}, {"1500 ", 10}, {"", 0},
+                                                    {"150", 0},   {"15 ", 20}, {"15", 20},  {"1500", 10}};
+    for (const auto& [code, expected] : reads) {
+        routine.tbc.concepto = code;
+        EXPECT_EQ(routine.keys.number("Vlr_1"), expected) << code;
+        EXPECT_EQ(routine.keys.of("15").number("Vlr_1"), 20) << code;
+    }
+}
+
 // A concept that sets many keys still finds each of them and none of the names it leaves unset; a code of wide
 // characters, too long to be taken as a number, is found by its text, and one of fewer bytes still by its number.
 TEST(Keys, ManyKeysAndWideCodesFindTheirOwn) {

@@ -251,18 +251,23 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
 
     SqlValues& values = prepared_->row_values;
     values.clear();
-    for (std::size_t at = 0; at < bound.size(); ++at) {
-        const Column& column = table.columns()[at];
+    const std::span<const Column> columns = table.columns();
+    char* const marks = bound.data();
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        const Column& column = columns[at];
         if (column.kind == ColumnKind::serial || column.is_unused()) continue;
         const SqlValue value = column.value_in(row);
-        if (bound[at] != '?' && is_default(value)) continue;
+        const bool was_bound = marks[at] == '?';
+        if (!was_bound && is_default(value)) continue;
         if (!is_finite(value)) {
             const Failure failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
             if (on_refused != nullptr) (*on_refused)(failure);
             throw failure;
         }
-        if (bound[at] != '?') of_table.rows_per_batch = 0;  // a column more: the batch's size is worked out again
-        bound[at] = '?';
+        if (!was_bound) {
+            of_table.rows_per_batch = 0;  // a column more: the batch's size is worked out again
+            marks[at] = '?';
+        }
         values.push_back(value);
     }
     if (of_table.rows_per_batch == 0) {  // the first row, or one that binds a column more

@@ -81,12 +81,13 @@ public:
         return rows;
     }
 
-    // The same rows, handed one at a time to `receive(Row&)`, which may keep them and runs no statement of its own.
+    // The same rows, handed one at a time to `receive(Row&)`, which runs no statement of its own. It may keep a row by
+    // moving or copying it, but not by its address: each row is read into the same one.
     template <class Row, class Receive>
     void each(std::string_view clauses, const SqlValues& values, const Receive& receive) {
         const Table& table = Row::table();
+        Row row;  // whatever the receiver took of it, reading the next row sets every column in use again
         select_rows(table, clauses, values, [&](ResultRow& result) {
-            Row row;
             table.read(result, &row);
             receive(row);
         });

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -574,7 +575,7 @@ public:
                                             &column.sql_type, &size, &digits, &nullable));
             column.name = column_name(*statement, static_cast<int>(at), SQL_DESC_NAME);
             column.table = column_name(*statement, static_cast<int>(at), SQL_DESC_BASE_TABLE_NAME);
-            column.width = text_width(column.sql_type, size);
+            column.width = column.holds_moment() ? sizeof(SQL_TIMESTAMP_STRUCT) : text_width(column.sql_type, size);
             row_width += static_cast<std::size_t>(column.width) + sizeof(SQLLEN);
         }
         const SQLULEN rowset = std::clamp<SQLULEN>((1 << 20) / std::max<std::size_t>(row_width, 1), 1, 512);
@@ -584,7 +585,8 @@ public:
         for (std::size_t at = 0; at < columns_.size(); ++at) {
             data[at].resize(rowset * static_cast<std::size_t>(columns_[at].width));
             sizes[at].resize(rowset);
-            statement->check(SQLBindCol(*statement, static_cast<SQLUSMALLINT>(at + 1), SQL_C_CHAR, data[at].data(),
+            const SQLSMALLINT c_type = columns_[at].holds_moment() ? SQL_C_TYPE_TIMESTAMP : SQL_C_CHAR;
+            statement->check(SQLBindCol(*statement, static_cast<SQLUSMALLINT>(at + 1), c_type, data[at].data(),
                                         columns_[at].width, sizes[at].data()));
         }
         statement->check(SQLSetStmtAttr(*statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0));
@@ -611,6 +613,9 @@ private:
         SQLLEN width = 0;
         std::string name;
         std::string table;
+
+        // A date or a moment is kept as the driver reads it, which spares it writing each one as a text.
+        bool holds_moment() const { return sql_type == SQL_TYPE_DATE || sql_type == SQL_TYPE_TIMESTAMP; }
     };
 
     // Where a value is in `texts`, and its size; none for NULL.
@@ -623,7 +628,7 @@ private:
     void keep(std::size_t column, const std::vector<char>& data, SQLLEN size, SQLULEN row) {
         Value& value = values_.emplace_back();
         if (size == SQL_NULL_DATA) return;
-        const SQLLEN room = columns_[column].width - 1;
+        const SQLLEN room = columns_[column].width - (columns_[column].holds_moment() ? 0 : 1);
         value.size = static_cast<std::int32_t>(size >= 0 ? std::min(size, room) : room);  // a longer text is cut
         value.from = static_cast<std::uint32_t>(texts_.size());
         texts_.append(data.data() + row * static_cast<std::size_t>(columns_[column].width),
@@ -639,7 +644,32 @@ private:
         return std::string_view{texts_}.substr(value.from, static_cast<std::size_t>(value.size));
     }
 
-    std::string_view text(int column) override { return last_read_ = held(column).value_or(""); }
+    std::optional<SQL_TIMESTAMP_STRUCT> moment_held(int column) const {
+        const std::optional<std::string_view> held_here = held(column);
+        if (!held_here || !columns_[static_cast<std::size_t>(column)].holds_moment()) return std::nullopt;
+        SQL_TIMESTAMP_STRUCT moment{};
+        std::memcpy(&moment, held_here->data(), sizeof moment);
+        return moment;
+    }
+
+    // A date or a moment in the words the driver gives it; any other value as the server wrote it.
+    std::string_view text(int column) override {
+        const std::optional<SQL_TIMESTAMP_STRUCT> moment = moment_held(column);
+        if (!moment) return last_read_ = held(column).value_or("");
+        const bool is_date = columns_[static_cast<std::size_t>(column)].sql_type == SQL_TYPE_DATE;
+        const bool before_christ = moment->year < 0;  // as the server writes it
+        char words[32] = {};
+        const int written = std::snprintf(words, sizeof words, "%04d-%02d-%02d %02d:%02d:%02d",
+                                          before_christ ? -moment->year : moment->year, moment->month, moment->day,
+                                          moment->hour, moment->minute, moment->second);
+        moment_text_.assign(words, is_date ? 10 : static_cast<std::size_t>(std::max(written, 0)));
+        if (!is_date && moment->fraction != 0) {  // in nanoseconds, without the zeros that end it
+            std::snprintf(words, sizeof words, ".%09u", static_cast<unsigned>(moment->fraction));
+            moment_text_ += std::string_view{words}.substr(0, std::string_view{words}.find_last_not_of('0') + 1);
+        }
+        if (before_christ) moment_text_ += " BC";
+        return last_read_ = moment_text_;
+    }
 
     bool holds_bytes(int column) override {
         return column >= 0 && static_cast<std::size_t>(column) < columns_.size()
@@ -661,6 +691,10 @@ private:
     }
 
     DateTime date_time(int column) override {
+        if (const std::optional<SQL_TIMESTAMP_STRUCT> moment = moment_held(column)) {
+            return {std::max(Day::of(moment->year, moment->month, moment->day), Day{}),
+                    3600 * moment->hour + 60 * moment->minute + moment->second};
+        }
         const std::string_view date_text = text(column);
         if (date_text.empty()) return {};
         const std::optional<DateTime> date = parse_iso_date(date_text);
@@ -669,13 +703,14 @@ private:
     }
 
     [[noreturn]] void refuse(int column, std::string_view expected) override {
+        const std::string refused_text{last_read_};
         std::string row;
         for (int other = 0; other < std::min(column, kept_columns); ++other) {
             row += joined(other > 0 ? ", " : "", columns_[static_cast<std::size_t>(other)].name, " '",
-                          shown(held(other).value_or("")), "'");
+                          shown(text(other)), "'");
         }
         const Column& refused = columns_[static_cast<std::size_t>(column)];
-        throw refusal(refused.table, refused.name, last_read_, expected, row);
+        throw refusal(refused.table, refused.name, refused_text, expected, row);
     }
 
     static constexpr int kept_columns = 3;  // the key of every table, which names a row in a refusal
@@ -685,6 +720,7 @@ private:
     std::string texts_;
     std::size_t rows_ = 0;
     std::size_t row_ = 0;
+    std::string moment_text_;
     std::string_view last_read_;
 };
 

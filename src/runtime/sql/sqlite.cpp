@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -48,6 +49,60 @@ struct GivenUp {
     }
 };
 
+// A value bound to a statement, as it was given. A number compares by its bits, so that -0 is not taken for 0.
+struct HeldValue {
+    enum class Kind : std::uint8_t { nothing, text, whole, real, moment } kind = Kind::nothing;
+    std::string text;
+    long whole = 0;
+    double real = 0;
+    DateTime moment;
+    NoDay no_day = NoDay::null;
+
+    bool is(const SqlValue& value, NoDay asked) const {
+        switch (kind) {
+            case Kind::nothing: return false;
+            case Kind::text: {
+                const auto* given = std::get_if<std::string_view>(&value.value);
+                return given != nullptr && *given == std::string_view{text};
+            }
+            case Kind::whole: {
+                const auto* given = std::get_if<long>(&value.value);
+                return given != nullptr && *given == whole;
+            }
+            case Kind::real: {
+                const auto* given = std::get_if<double>(&value.value);
+                return given != nullptr && std::bit_cast<std::uint64_t>(*given) == std::bit_cast<std::uint64_t>(real);
+            }
+            case Kind::moment: {
+                const auto* given = std::get_if<DateTime>(&value.value);
+                return given != nullptr && *given == moment && (given->date || asked == no_day);
+            }
+        }
+        return false;
+    }
+
+    // Keeps the value, and gives what is to be bound: a text from the copy kept, which outlives the caller's row.
+    SqlValue hold(const SqlValue& value, NoDay given_no_day) {
+        if (const auto* given = std::get_if<std::string_view>(&value.value)) {
+            text.assign(*given);
+            kind = Kind::text;
+            return std::string_view{text};
+        }
+        if (const auto* given = std::get_if<double>(&value.value)) {
+            real = *given;
+            kind = Kind::real;
+        } else if (const auto* given = std::get_if<long>(&value.value)) {
+            whole = *given;
+            kind = Kind::whole;
+        } else {
+            moment = std::get<DateTime>(value.value);
+            no_day = given_no_day;
+            kind = Kind::moment;
+        }
+        return value;
+    }
+};
+
 class SqliteStatement final : public Statement, ResultRow {
 public:
     SqliteStatement(sqlite3* db, GivenUp& waits, const std::string& sql) : db_{db}, waits_{waits} {
@@ -61,12 +116,11 @@ public:
         if (std::ssize(values) != sqlite3_bind_parameter_count(handle())) {
             throw Failure{"the statement has not as many values as question marks"};
         }
+        // Run again by a receiver of its own rows, it would go on with those rows, and rebind what they are read by.
+        if (sqlite3_stmt_busy(handle()) != 0) throw Failure{"the statement is run again while its rows are read"};
         // A statement left unfinished would keep its lock on the file.
         const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> reset_at_exit{handle(), sqlite3_reset};
-        int position = 0;
-        for (const SqlValue& value : values) {
-            if (bind(++position, value, no_day) != SQLITE_OK) fail(db_);
-        }
+        bind_changed(values, no_day);
         values_ = values;
 
         int status = SQLITE_OK;
@@ -80,6 +134,20 @@ public:
 
 private:
     sqlite3_stmt* handle() const { return statement_.get(); }
+
+    // SQLite keeps what is bound to a statement from one run to the next, and the rows that a table is given one after
+    // another share most of their values: an employee's name, bank and structure, the period, the blanks. So only a
+    // value that differs from the one bound before is bound again.
+    void bind_changed(std::span<const SqlValue> values, NoDay no_day) {
+        if (held_.size() != values.size()) held_.assign(values.size(), {});  // so nothing points into a moved copy
+        for (std::size_t at = 0; at < values.size(); ++at) {
+            HeldValue& held = held_[at];
+            if (held.is(values[at], no_day)) continue;
+            if (bind(static_cast<int>(at) + 1, held.hold(values[at], no_day), no_day) == SQLITE_OK) continue;
+            held.kind = HeldValue::Kind::nothing;  // a bind that failed leaves its place empty, bound again next time
+            fail(db_);
+        }
+    }
 
     int bind(int position, const SqlValue& value, NoDay no_day) {
         if (const auto* text = std::get_if<std::string_view>(&value.value)) return bind(position, *text, SQLITE_STATIC);
@@ -119,8 +187,11 @@ private:
 
     double number(int column) override {
         // SQLite keeps as text what it cannot take for a number, and would read "1,300,000" as 1, and a blob as 0.
+        // A number stored as such, the common case, needs no conversion to tell its type.
         sqlite3_value* const value = value_of(column);
-        const int type = sqlite3_value_numeric_type(value);
+        const int stored = sqlite3_value_type(value);
+        const int type =
+            stored == SQLITE_FLOAT || stored == SQLITE_INTEGER ? stored : sqlite3_value_numeric_type(value);
         if ((type == SQLITE_TEXT || type == SQLITE_BLOB) && !is_blank(text(column))) refuse(column, "a number");
 
         const double number = sqlite3_value_double(value);
@@ -165,6 +236,7 @@ private:
 
     sqlite3* db_;
     GivenUp& waits_;
+    std::vector<HeldValue> held_;  // by position; the statement, which may point into them, is finalized first
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
     std::span<const SqlValue> values_;  // of the run in progress
     int value_column_ = -1;             // of the current row, read last

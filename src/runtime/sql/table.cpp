@@ -82,7 +82,9 @@ Table::Table(std::string_view name, std::initializer_list<Index> indexes, std::i
     for (Column& column : columns_) {
         column.is_code = holds_code(column, indexes_);
         if (column.is_code) column.read = column.read_code;
-        if (!column.is_unused()) append_to_list(names, column.name());
+        if (column.is_unused()) continue;
+        append_to_list(names, column.name());
+        reads_.push_back({column.read, column.offset, static_cast<std::size_t>(&column - columns_.data())});
     }
     select_all_ = "SELECT " + names + " FROM " + std::string{name_};
 
@@ -111,11 +113,11 @@ const Column* Table::column(std::string_view name) const {
 
 void Table::read(ResultRow& result, void* row) const {
     int index = 0;
-    for (const Column& column : columns_) {
-        if (column.is_unused()) continue;
+    for (const Read& column : reads_) {
         result.characters_cut = 0;
         column.read(result, index++, static_cast<char*>(row) + column.offset);
-        if (result.characters_cut > 0) tell_cut(column, result.characters_cut, row);
+        if (result.characters_cut > 0) [[unlikely]]
+            tell_cut(columns_[column.column], result.characters_cut, row);
     }
 }
 

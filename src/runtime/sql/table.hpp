@@ -130,9 +130,17 @@ public:
 private:
     void tell_cut(const Column& column, std::size_t characters, const void* row) const;
 
+    // A column in use, as a row is read: its reading, where its field lies and which of the columns it is.
+    struct Read {
+        void (*read)(ResultRow& result, int column, void* field);
+        std::size_t offset;
+        std::size_t column;
+    };
+
     std::string_view name_;
     std::vector<Index> indexes_;
     std::vector<Column> columns_;
+    std::vector<Read> reads_;  // in the order of the select
     std::string select_all_;
     std::string order_by_;
 };
