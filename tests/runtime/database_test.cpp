@@ -479,7 +479,8 @@ TEST(Database, FillsABatchUpToWhatAStatementTakesAndWidensTheRowsThatWait) {
 }
 
 // A table that another program created may give a column no default, or another than the blank, 0 or none that an
-// insert writes: the rows of a batch that leave such a column out store what an insert of the row stores.
+// insert writes: the rows of a batch that leave such a column out store what an insert of the row stores, and so do
+// the rows that wait when a row sets such columns.
 TEST(Database, StoresTheBlankZeroOrNoneOfABatchWhereTheTableHasNoSuchDefault) {
     if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite cannot change a column's default";
     TestDatabase test;
@@ -491,6 +492,7 @@ TEST(Database, StoresTheBlankZeroOrNoneOfABatchWhereTheTableHasNoSuchDefault) {
     {
         Transaction transaction{db};
         for (const char* employee : {"E1", "E2", "E3"}) db.insert(NvnRow{.empleado = employee});
+        db.insert(NvnRow{.empleado = "E4", .horas = 4, .valor = 4, .f_p_liq = date("2024-04-30")});
         transaction.commit();
     }
     EXPECT_EQ(
