@@ -157,6 +157,50 @@ TEST(Database, KeepsEveryRowOfALargeBatchWholeAndInOrder) {
     }
 }
 
+// Rows of twenty values fill a batch up to the most values that a server's statement takes, which is no power of two
+// of rows; each row is stored as it was inserted, its reals and moments to the last digit.
+TEST(Database, StoresABatchOfWideRowsFilledUpToWhatAStatementTakes) {
+    TestDatabase test;
+    Database& db = test.get();
+    constexpr int rows = 1'001;
+    const auto row_of = [](int row) {
+        const std::string text = std::to_string(row);
+        return MlqRow{.tipo_nom = "01",
+                      .clase_nom = "02",
+                      .banco = "03",
+                      .sucursal = text,
+                      .cta_bco = text,
+                      .ano = "2024",
+                      .mes = "04",
+                      .periodo = "01",
+                      .empleado = text,
+                      .prioridad = row,
+                      .concepto = "C1",
+                      .cantidad = row / 3.0,
+                      .horas = 0.1 * row,
+                      .valor = row + 0.25,
+                      .f_liq = {date("2024-04-30"), row},
+                      .ccosto = "CC",
+                      .cuenta = text,
+                      .dpto = "D",
+                      .mes_contable = "04",
+                      .n_prestamo = text};
+    };
+    {
+        Transaction transaction{db};
+        for (int row = 1; row <= rows; ++row) db.insert(row_of(row));
+        transaction.commit();
+    }
+    const auto stored = db.query<std::string, int, double, double, double, DateTime, std::string>(
+        "SELECT EMPLEADO, PRIORIDAD, CANTIDAD, HORAS, VALOR, F_LIQ, N_PRESTAMO FROM MLQ ORDER BY CNSMLQ");
+    ASSERT_EQ(stored.size(), rows);
+    for (int row = 1; row <= rows; ++row) {
+        const MlqRow inserted = row_of(row);
+        ASSERT_EQ(stored[row - 1], std::make_tuple(std::to_string(row), row, inserted.cantidad, inserted.horas,
+                                                   inserted.valor, inserted.f_liq, std::to_string(row)));
+    }
+}
+
 // Rows given one after another share most of their values, and a statement binds again only what changed: each row is
 // stored with its own values, from rows that are gone by the time the next is given, where a value repeats, changes,
 // comes back, or turns from a text into a blank or from a date into none; a select asked again finds by its new values.
@@ -327,7 +371,7 @@ TEST(Database, ReadsTheRowsThatWaitInABatchInTheOrderOfTheirInserts) {
 
 // A server's batch names only the columns that its rows set, and the others take their defaults: each row reads back
 // as it was inserted, whatever its neighbours set, and a column left out is blank, 0 or none as an insert writes it.
-// Rows that set nothing at all go in a batch of their own.
+// Rows that set nothing at all store them too, whether they go alone or widened with the rows after them.
 TEST(Database, StoresWhatTheRowsOfABatchLeaveOutAsTheirBlankZeroOrNone) {
     TestDatabase test;
     Database& db = test.get();
@@ -380,13 +424,20 @@ private:
     Dialect dialect_;
 };
 
+// The payroll's tables on such a connection.
+struct NarrowDatabase {
+    std::unique_ptr<NarrowConnection> owned = std::make_unique<NarrowConnection>();
+    const NarrowConnection& narrow = *owned;
+    Database db{std::move(owned)};
+
+    NarrowDatabase() { create_tables(db); }
+};
+
 // A row that sets a column that no row before it set makes the rows wider, and the batches that follow hold fewer of
 // them, so that no statement binds more values than the database takes.
 TEST(Database, HoldsFewerRowsInABatchOnceTheRowsAreWider) {
-    auto connection = std::make_unique<NarrowConnection>();
-    const NarrowConnection& narrow = *connection;
-    Database db{std::move(connection)};
-    create_tables(db);
+    NarrowDatabase test;
+    Database& db = test.db;
     {
         Transaction transaction{db};
         db.insert(NvnRow{.empleado = "E0"});
@@ -394,12 +445,42 @@ TEST(Database, HoldsFewerRowsInABatchOnceTheRowsAreWider) {
             db.insert(NvnRow{.empleado = std::to_string(row), .horas = 1, .valor = row * 1.0});
         transaction.commit();
     }
-    EXPECT_EQ(narrow.most_values, NarrowConnection::values_per_statement);
+    EXPECT_EQ(test.narrow.most_values, NarrowConnection::values_per_statement);
     EXPECT_EQ(db.value<double>("SELECT SUM(VALOR) + SUM(HORAS) FROM NVN"), 14);
 }
 
+// A batch fills up to what one statement takes, and a row that binds a column more widens the rows that wait: they go
+// with it in one statement and store the blank, 0 or none that their own insert writes.
+TEST(Database, FillsABatchUpToWhatAStatementTakesAndWidensTheRowsThatWait) {
+    NarrowDatabase test;
+    Database& db = test.db;
+    {
+        Transaction transaction{db};
+        const long trips = db.round_trips();
+        db.insert(NvnRow{.empleado = "E1"});
+        db.insert(NvnRow{.empleado = "E2", .valor = 2});  // widens E1, and three rows of two values fill a statement
+        EXPECT_EQ(db.round_trips(), trips);
+        db.insert(NvnRow{.empleado = "E3"});
+        EXPECT_EQ(db.round_trips(), trips + 1);
+        db.insert(NvnRow{.empleado = "E4", .f_p_liq = date("2024-04-30")});
+        db.insert(NvnRow{.ccosto = "C5"});  // a row of four values leaves no room for E4: each goes alone
+        EXPECT_EQ(db.round_trips(), trips + 3);
+        transaction.commit();
+    }
+    EXPECT_EQ(test.narrow.most_values, NarrowConnection::values_per_statement);
+    const auto stored = db.query<std::string, double, Day, std::string>(
+        "SELECT EMPLEADO, VALOR, F_P_LIQ, CCOSTO FROM NVN ORDER BY CNSNVN");
+    const std::vector<std::tuple<std::string, double, Day, std::string>> inserted{{"E1", 0, Day{}, ""},
+                                                                                  {"E2", 2, Day{}, ""},
+                                                                                  {"E3", 0, Day{}, ""},
+                                                                                  {"E4", 0, date("2024-04-30"), ""},
+                                                                                  {"", 0, Day{}, "C5"}};
+    EXPECT_EQ(stored, inserted);
+}
+
 // A table that another program created may give a column no default, or another than the blank, 0 or none that an
-// insert writes: the rows of a batch that leave such a column out store what an insert of the row stores.
+// insert writes: the rows of a batch that leave such a column out store what an insert of the row stores, and so do
+// the rows that wait when a row sets such columns.
 TEST(Database, StoresTheBlankZeroOrNoneOfABatchWhereTheTableHasNoSuchDefault) {
     if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite cannot change a column's default";
     TestDatabase test;
@@ -411,6 +492,7 @@ TEST(Database, StoresTheBlankZeroOrNoneOfABatchWhereTheTableHasNoSuchDefault) {
     {
         Transaction transaction{db};
         for (const char* employee : {"E1", "E2", "E3"}) db.insert(NvnRow{.empleado = employee});
+        db.insert(NvnRow{.empleado = "E4", .horas = 4, .valor = 4, .f_p_liq = date("2024-04-30")});
         transaction.commit();
     }
     EXPECT_EQ(

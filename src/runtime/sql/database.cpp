@@ -136,6 +136,31 @@ struct Batch {
     std::vector<std::pair<std::size_t, OnRefused>> on_refused;  // by the row's place in the batch
 };
 
+// What an insert writes in a column that its row leaves out.
+KeptValue nothing_in(const Column& column) {
+    if (column.kind == ColumnKind::text) return std::string{};
+    if (column.kind == ColumnKind::real) return 0.0;
+    if (is_date(column)) return DateTime{};
+    return 0L;
+}
+
+// The rows that wait take a column more, each with what its insert would have written there, so that they go with the
+// rows that follow in one statement, in the order of their inserts.
+void widen(Batch& batch, const Table& table, std::string_view bound, std::size_t rows_per_batch) {
+    const std::size_t width = batch.values.size() / batch.rows;
+    std::vector<KeptValue> widened;
+    widened.reserve(rows_per_batch * static_cast<std::size_t>(std::ranges::count(bound, '?')));
+    for (std::size_t row = 0; row < batch.rows; ++row) {
+        auto value = batch.values.begin() + static_cast<std::ptrdiff_t>(row * width);
+        for (std::size_t at = 0; at < bound.size(); ++at) {
+            if (bound[at] != '?') continue;
+            widened.push_back(batch.bound[at] == '?' ? std::move(*value++) : nothing_in(table.columns()[at]));
+        }
+    }
+    batch.values = std::move(widened);
+    batch.bound = bound;
+}
+
 // The rows from `first` to before `end` that the database refused: each caller that asked is told, and the failure is
 // reported with the insert of one row, as it is written when the rows go one at a time.
 [[noreturn]] void fail_rows(const Table& table, const Batch& batch, std::size_t first, std::size_t end,
@@ -245,7 +270,10 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         }
         values.push_back(value);
     }
-    if (of_table.rows_per_batch == 0) of_table.rows_per_batch = rows_per_insert(bound);
+    if (of_table.rows_per_batch == 0) {  // the first row, or one that binds a column more
+        of_table.rows_per_batch = rows_per_insert(bound);
+        outgrow_batch(table);
+    }
     const std::size_t rows_per_batch = of_table.rows_per_batch;
     // Outside a transaction each insert is its own, and is made at once; so is one that goes alone anyway.
     if (!prepared_->in_transaction || rows_per_batch == 1) {
@@ -265,7 +293,6 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         of_table.copied = dialect.copies_batches && leaves_columns_to_defaults(*this, table, dialect.column_defaults);
     }
     Batch& batch = of_table.batch;
-    if (batch.rows > 0 && batch.bound != bound) send_batch(table);
     if (batch.rows == 0) {
         batch.bound = bound;
         batch.values.reserve(rows_per_batch * values.size());  // a full batch's, so that it never moves as it grows
@@ -276,15 +303,30 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     if (++batch.rows == rows_per_batch) send_batch(table);
 }
 
+// The rows that wait are widened to the table's columns bound now, unless that leaves no room for the row that binds
+// them: then they are sent as they are. A table's columns are never bound less, so its inserts of narrower rows are let
+// go. A COPY's batch is sent as it is: it holds so many rows that widening it would hold them twice for a moment.
+void Database::outgrow_batch(const Table& table) {
+    if (connection_->dialect().copies_batches) return send_batch(table);
+    auto& of_table = prepared_->by_table[&table];
+    Batch& batch = of_table.batch;
+    if (batch.rows > 0 && batch.rows < of_table.rows_per_batch) {
+        widen(batch, table, of_table.bound, of_table.rows_per_batch);
+    } else {
+        send_batch(table);
+    }
+    of_table.inserts.clear();
+}
+
 std::size_t Database::rows_per_insert(std::string_view bound) const {
     const Dialect& dialect = connection_->dialect();
     const auto width = static_cast<std::size_t>(std::ranges::count(bound, '?'));
-    return std::bit_floor(std::clamp<std::size_t>(dialect.values_per_statement / std::max<std::size_t>(width, 1), 1,
-                                                  dialect.rows_per_insert));
+    return std::clamp<std::size_t>(dialect.values_per_statement / std::max<std::size_t>(width, 1), 1,
+                                   dialect.rows_per_insert);
 }
 
-// A batch goes in one COPY where the database takes one, else in as few inserts as there are bits in its number of
-// rows, so that a table has few statements to keep.
+// A batch goes in one COPY where the database takes one, else a full one in one insert, and one sent sooner in as few
+// inserts as there are bits in its number of rows, so that a table has few statements to keep.
 void Database::send_batch(const Table& table) {
     auto& batched = prepared_->batched;
     const auto found = std::ranges::find(batched, &table);
@@ -304,8 +346,10 @@ void Database::send_batch(const Table& table) {
     SqlValues values(batch->values.size(), SqlValue{0L});
     std::ranges::transform(batch->values, values.begin(), to_bind);
     const std::size_t width = values.size() / batch->rows;
+    const std::size_t full = rows_per_insert(batch->bound);
     for (std::size_t sent = 0; sent < batch->rows;) {
-        const std::size_t rows = std::bit_floor(batch->rows - sent);
+        const std::size_t left = batch->rows - sent;
+        const std::size_t rows = left >= full ? full : std::bit_floor(left);
         try {
             send_rows(table, batch->bound, std::span{values}.subspan(sent * width, rows * width), rows);
         } catch (const SqlFailure& failure) {

@@ -217,6 +217,7 @@ private:
     void insert_row(const Table& table, const void* row, OnRefused* on_refused);
 
     std::size_t rows_per_insert(std::string_view bound) const;
+    void outgrow_batch(const Table& table);
     void send_batch(const Table& table);
     void send_batches_named_in(std::string_view sql);
     void send_all_batches();
