@@ -16,6 +16,7 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/withholding.hpp"
 #include "support/payroll.hpp"
 #include "support/test_database.hpp"
 
@@ -500,6 +501,37 @@ TEST(Database, StoresTheBlankZeroOrNoneOfABatchWhereTheTableHasNoSuchDefault) {
     db.execute_script(  // the next test finds the table as the engine creates it
         "ALTER TABLE NVN ALTER COLUMN CCOSTO SET DEFAULT '', ALTER COLUMN CCOSTO SET NOT NULL,"
         " ALTER COLUMN HORAS SET DEFAULT 0, ALTER COLUMN VALOR SET DEFAULT 0, ALTER COLUMN F_P_LIQ DROP DEFAULT");
+}
+
+// A withholding record with a value in each of its numbers, some fifty, and in its employee.
+MeftRow wide_row(int row) {
+    MeftRow meft{.empleado = std::to_string(row)};
+    for (const Column& column : MeftRow::table().columns()) {
+        if (column.kind == ColumnKind::real && !column.is_unused())
+            *reinterpret_cast<double*>(reinterpret_cast<char*>(&meft) + column.offset) = row;
+    }
+    return meft;
+}
+
+// Rows of such a table go as inserts of every column, and a full batch of wide rows holds more values than one
+// statement binds: it goes in several, and every row is stored.
+TEST(Database, StoresAFullBatchOfWideRowsWhereTheTableHasOtherDefaults) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite cannot change a column's default";
+    TestDatabase test;
+    Database& db = test.get();
+    db.execute_script("ALTER TABLE MEFT ALTER COLUMN NOMBRE SET DEFAULT 'none'");
+    constexpr int rows = 2'100;  // a batch of 2,048 rows, and a few more
+    const auto fill = [&] {
+        Transaction transaction{db};
+        for (int row = 1; row <= rows; ++row) db.insert(wide_row(row));
+        transaction.commit();
+    };
+    EXPECT_NO_THROW(fill());
+    EXPECT_EQ((db.query<int, double, double>("SELECT COUNT(*), SUM(PORCENTAJE), SUM(VALOR4) FROM MEFT"
+                                             " WHERE CAST(BASE AS INTEGER) = CAST(EMPLEADO AS INTEGER)"
+                                             " AND NOMBRE = ''")),
+              (std::vector<std::tuple<int, double, double>>{{rows, rows * (rows + 1) / 2, rows * (rows + 1) / 2}}));
+    db.execute_script("ALTER TABLE MEFT ALTER COLUMN NOMBRE SET DEFAULT ''");  // as the engine creates it
 }
 
 // A batch that the database refuses fails with the one-row insert, as the row itself would have, and the caller of

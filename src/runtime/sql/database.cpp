@@ -326,7 +326,9 @@ std::size_t Database::rows_per_insert(std::string_view bound) const {
 }
 
 // A batch goes in one COPY where the database takes one, else a full one in one insert, and one sent sooner in as few
-// inserts as there are bits in its number of rows, so that a table has few statements to keep.
+// inserts as there are bits in its number of rows, so that a table has few statements to keep. A batch meant for a
+// COPY may hold more values than an insert binds: then each insert takes a power of two of its rows, and a full batch
+// goes in equal ones.
 void Database::send_batch(const Table& table) {
     auto& batched = prepared_->batched;
     const auto found = std::ranges::find(batched, &table);
@@ -346,7 +348,9 @@ void Database::send_batch(const Table& table) {
     SqlValues values(batch->values.size(), SqlValue{0L});
     std::ranges::transform(batch->values, values.begin(), to_bind);
     const std::size_t width = values.size() / batch->rows;
-    const std::size_t full = rows_per_insert(batch->bound);
+    const std::size_t most = connection_->dialect().values_per_insert;
+    std::size_t full = rows_per_insert(batch->bound);
+    if (most > 0 && full * width > most) full = std::bit_floor(std::max<std::size_t>(most / width, 1));
     for (std::size_t sent = 0; sent < batch->rows;) {
         const std::size_t left = batch->rows - sent;
         const std::size_t rows = left >= full ? full : std::bit_floor(left);

@@ -124,6 +124,8 @@ constexpr Dialect through_libpq(Dialect dialect) {
     // more, and the batches of the widest tables hold more memory while they fill.
     dialect.rows_per_insert = 2'048;
     dialect.values_per_statement = 1'000'000;
+    // A table's rows that cannot go by COPY go as inserts, and the server takes no statement of more values.
+    dialect.values_per_insert = 65'535;
     dialect.connection_settings = "";
     dialect.employees_per_block = 400;
     return dialect;

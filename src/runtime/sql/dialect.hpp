@@ -53,6 +53,9 @@ struct Dialect {
 
     // Whether a batch of rows goes in one COPY ... FROM STDIN, whatever its size, in place of inserts of several rows.
     bool copies_batches = false;
+    // The most values that one insert binds, where that is fewer than a batch may hold, as one meant for a COPY does;
+    // 0 where a batch is never more than one insert.
+    std::size_t values_per_insert = 0;
     // Lists the columns of the table whose upper-case name is the bound value: each one's upper-case name, its default
     // (blank where it has none) and "YES" where it may be NULL. A COPY leaves a column out only where that default is
     // what an insert writes.
