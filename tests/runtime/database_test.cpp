@@ -503,7 +503,7 @@ TEST(Database, StoresTheBlankZeroOrNoneOfABatchWhereTheTableHasNoSuchDefault) {
         " ALTER COLUMN HORAS SET DEFAULT 0, ALTER COLUMN VALOR SET DEFAULT 0, ALTER COLUMN F_P_LIQ DROP DEFAULT");
 }
 
-// A withholding record with a value in each of its numbers, some fifty, and in its employee.
+// A withholding record with a value in each of its numbers, some sixty, and in its employee.
 MeftRow wide_row(int row) {
     MeftRow meft{.empleado = std::to_string(row)};
     for (const Column& column : MeftRow::table().columns()) {
