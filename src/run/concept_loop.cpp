@@ -1,4 +1,7 @@
 // The employee's concepts, in order: each starts from clean registers, passes the filters and goes to its policy.
+#include <memory>
+#include <type_traits>
+
 #include "run/concept_filters.hpp"
 #include "run/dispatcher.hpp"
 #include "run/route.hpp"
@@ -12,6 +15,15 @@
 
 namespace kavro::run {
 namespace {
+
+// Empties a row where it stands. Every concept of every employee starts from empty rows, and assigning a new one would
+// build it whole and then move each of its texts over.
+template <class Row>
+void empty(Row& row) noexcept {
+    static_assert(std::is_nothrow_default_constructible_v<Row>);
+    std::destroy_at(&row);
+    std::construct_at(&row);
+}
 
 // The keys of each concept that the run takes from glo.tab_c, in the same order.
 struct QueuedConcepts {
@@ -52,8 +64,8 @@ private:
         tbc = row;
         ctx.trace.about_concept(row.concepto.view());
         tbc.cantidad = 0;
-        tbn = NoveltyRow{};
-        ctx.affiliation = AffiliationRow{};
+        empty(tbn);
+        empty(ctx.affiliation);
         reset<ResultRegisters>(glo);
         glo.w_ccosto = emp.ccosto;
         glo.sinn_con_per = 1;
