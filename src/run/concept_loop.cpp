@@ -1,7 +1,4 @@
 // The employee's concepts, in order: each starts from clean registers, passes the filters and goes to its policy.
-#include <memory>
-#include <type_traits>
-
 #include "run/concept_filters.hpp"
 #include "run/dispatcher.hpp"
 #include "run/route.hpp"
@@ -15,15 +12,6 @@
 
 namespace kavro::run {
 namespace {
-
-// Empties a row where it stands. Every concept of every employee starts from empty rows, and assigning a new one would
-// build it whole and then move each of its texts over.
-template <class Row>
-void empty(Row& row) noexcept {
-    static_assert(std::is_nothrow_default_constructible_v<Row>);
-    std::destroy_at(&row);
-    std::construct_at(&row);
-}
 
 // The keys of each concept that the run takes from glo.tab_c, in the same order.
 struct QueuedConcepts {
