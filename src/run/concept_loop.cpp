@@ -52,8 +52,8 @@ private:
         tbc = row;
         ctx.trace.about_concept(row.concepto.view());
         tbc.cantidad = 0;
-        tbn = NoveltyRow{};
-        ctx.affiliation = AffiliationRow{};
+        empty(tbn);
+        empty(ctx.affiliation);
         reset<ResultRegisters>(glo);
         glo.w_ccosto = emp.ccosto;
         glo.sinn_con_per = 1;

@@ -64,9 +64,9 @@ void reset_for_employee(Context& ctx) {
     reset<WorkingRegisters>(ctx.glo);
     ctx.glo.prim_vac = ctx.cnm.prim_vac;
 
-    ctx.ase = AseRow{};
-    ctx.lqe = LqeRow{};
-    ctx.tbn = NoveltyRow{};
+    empty(ctx.ase);
+    empty(ctx.lqe);
+    empty(ctx.tbn);
 
     ctx.gloqvac.clear();
     ctx.qese.clear();
@@ -75,7 +75,7 @@ void reset_for_employee(Context& ctx) {
     ctx.w_vacx = VacationState::none;
     ctx.vectorfecha = DayVector{};
     ctx.locgrpprs = AverageKeys{};
-    ctx.affiliation = AffiliationRow{};
+    empty(ctx.affiliation);
     for (SundayRow& sunday : ctx.qdomingo) sunday.clear_marks();
 }
 

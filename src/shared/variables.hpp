@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -201,6 +202,16 @@ struct Globals : HostVariables,
 template <class Group>
 void reset(std::type_identity_t<Group>& variables) {
     variables = Group{};
+}
+
+// Empties a row where it stands, which costs less than assigning an empty one: that builds a whole row and moves each
+// of its texts over, and the current rows are emptied for every employee and concept. For an object of its own only,
+// not for one of the groups above, which are parts of Globals.
+template <class Row>
+void empty(Row& row) noexcept {
+    static_assert(std::is_nothrow_default_constructible_v<Row>);
+    std::destroy_at(&row);
+    std::construct_at(&row);
 }
 
 // The engine's own shared state, which no host sets or reads.

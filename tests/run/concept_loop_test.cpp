@@ -79,6 +79,19 @@ TEST(ConceptLoop, ASettledEmployeeIsPaidByTheSystemPolicy) {
         true);
 }
 
+// The reported novelty's row, which its policy leaves current, gives its dates and details to no later concept.
+TEST(ConceptLoop, EachConceptStartsWithoutTheNoveltyOfTheOneBefore) {
+    auto payroll = monthly_payroll().concept_("1010", "LQ003").fixed("1100", 100);
+    payroll.novelty("1010", 0, 5000, {{"F_P_LIQ", Day::of(2024, 4, 7)}, {"LABOR", "L1"}, {"PORCENTAJE", 12}});
+    const Result result = payroll.run();
+    const auto details = [&](std::string_view code) {
+        const MlqRow& row = result.rows(code).at(0);
+        return joined(row.f_liq, " ", row.labor, " ", row.porcentaje);
+    };
+    EXPECT_EQ(details("1010"), "07.04.2024 L1 12");
+    EXPECT_EQ(details("1100"), "30.04.2024  0");
+}
+
 TEST(ConceptLoop, TakesOnlyTheCountThatTheHostGives) {
     auto payroll = flat_payroll().fixed("1200", 200);
     EXPECT_THAT(payroll.host_sets([](Globals& glo) { glo.n_cpt = 1; }).run().movements, SizeIs(1));

@@ -46,7 +46,7 @@ private:
             default_percentage_from_factor(ctx);
             store(hours);
         });
-        tbn = NoveltyRow{};
+        empty(tbn);
     }
 
     // Even a movement of no hours is stored.

@@ -31,7 +31,7 @@ void HourValuation::run(NoveltyRows rows) {
         liquida_nvn(rows);
         if (queues_results_) rev_reliqu();
     }
-    tbn = NoveltyRow{};
+    empty(tbn);
 }
 
 void HourValuation::apply_working_day() {

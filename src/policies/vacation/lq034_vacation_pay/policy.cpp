@@ -28,7 +28,7 @@ void VacationPay::run() {
         glo.w_vlr_liq = total;
         ahorrovaca();
         glo.tbw = {};
-        tbn = {};  // it carried each record's dates to the writer
+        empty(tbn);  // it carried each record's dates to the writer
     }
 }
 
