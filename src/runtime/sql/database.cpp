@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -104,6 +106,65 @@ std::string copy_sql(const Table& table, std::string_view bound) {
     return joined("COPY ", table.name(), " (", names, ") FROM STDIN");
 }
 
+// One insert of a batch's rows, which takes the values of each column that they bind as one array, bound as a text;
+// the others get their blank, 0 or NULL in the text.
+std::string arrays_insert_sql(const Table& table, std::string_view bound, const Dialect& dialect) {
+    std::string selected;
+    std::string arrays;
+    std::string names;
+    for (std::size_t at = 0; at < bound.size(); ++at) {
+        const Column& column = table.columns()[at];
+        if (column.kind == ColumnKind::serial) continue;
+        const char* const nothing = column.kind == ColumnKind::text ? "''" : is_date(column) ? "NULL" : "0";
+        selected += joined(selected.empty() ? "" : ", ", bound[at] == '?' ? joined("U.", column.name()) : nothing);
+        if (bound[at] != '?') continue;
+        const std::string_view type = column.kind == ColumnKind::text   ? dialect.text_array
+                                    : column.kind == ColumnKind::real   ? dialect.real_array
+                                    : column.kind == ColumnKind::whole ? dialect.whole_array
+                                                                        : dialect.date_array;
+        arrays += joined(arrays.empty() ? "" : ", ", "CAST(? AS ", type, ")");
+        names += joined(names.empty() ? "" : ", ", column.name());
+    }
+    const std::size_t at = dialect.rows_of_arrays.find('@');
+    return joined("INSERT INTO ", table.name(), " (", inserted_columns(table), ") SELECT ", selected, " FROM ",
+                  dialect.rows_of_arrays.substr(0, at), arrays, dialect.rows_of_arrays.substr(at + 1), " AS U (", names,
+                  ")");
+}
+
+// Adds a value to the text of an array, as the server reads its elements: a text between double quotes, with its
+// quotes and backslashes escaped; a number in as many digits as read back the same; a moment as a date and time, and
+// NULL for none.
+void add_element(std::string& array, const SqlValue& value) {
+    if (array.size() > 1) array += ',';
+    char digits[32];
+    if (const auto* text = std::get_if<std::string_view>(&value.value)) {
+        array += '"';
+        for (const char letter : *text) {
+            if (letter == '"' || letter == '\\') array += '\\';
+            array += letter;
+        }
+        array += '"';
+    } else if (const auto* real = std::get_if<double>(&value.value)) {
+        array.append(digits, std::to_chars(digits, digits + sizeof digits, *real).ptr);
+    } else if (const auto* whole = std::get_if<long>(&value.value)) {
+        array.append(digits, std::to_chars(digits, digits + sizeof digits, *whole).ptr);
+    } else if (const DateTime moment = std::get<DateTime>(value.value); !moment.date) {
+        array += "NULL";
+    } else {
+        const Day date = std::min(moment.date, Day::of(9999, 12, 31));
+        const int written = std::snprintf(digits, sizeof digits, "\"%04d-%02d-%02d %02d:%02d:%02d\"", date.year(),
+                                          date.month(), date.day(), moment.seconds / 3600, moment.seconds / 60 % 60,
+                                          moment.seconds % 60);
+        array.append(digits, static_cast<std::size_t>(std::clamp(written, 0, static_cast<int>(sizeof digits) - 1)));
+    }
+}
+
+// What an insert writes in a column that its row leaves out, as an element of an array.
+std::string_view nothing_element(const Column& column) {
+    if (column.kind == ColumnKind::text) return "\"\"";
+    return is_date(column) ? "NULL" : "0";
+}
+
 // Whether a column's default, as the server lists it with its casts (''::character varying, 0, 0.0), is the blank, 0
 // or NULL that an insert writes where a row has no value for it.
 bool defaults_to_nothing(const Column& column, std::string_view by_default, bool nullable) {
@@ -132,6 +193,7 @@ bool leaves_columns_to_defaults(Database& db, const Table& table, std::string_vi
 struct Batch {
     std::string bound;
     std::vector<KeptValue> values;  // row after row
+    std::vector<std::string> arrays;  // in place of the values, where they go as arrays: "{" and each bound column's
     std::size_t rows = 0;
     std::vector<std::pair<std::size_t, OnRefused>> on_refused;  // by the row's place in the batch
 };
@@ -147,6 +209,24 @@ KeptValue nothing_in(const Column& column) {
 // The rows that wait take a column more, each with what its insert would have written there, so that they go with the
 // rows that follow in one statement, in the order of their inserts.
 void widen(Batch& batch, const Table& table, std::string_view bound, std::size_t rows_per_batch) {
+    if (!batch.arrays.empty()) {
+        std::vector<std::string> widened;
+        auto array = batch.arrays.begin();
+        for (std::size_t at = 0; at < bound.size(); ++at) {
+            if (bound[at] != '?') continue;
+            if (batch.bound[at] == '?') {
+                widened.push_back(std::move(*array++));
+                continue;
+            }
+            std::string& added = widened.emplace_back("{");
+            for (std::size_t row = 0; row < batch.rows; ++row) {
+                added += joined(row == 0 ? "" : ",", nothing_element(table.columns()[at]));
+            }
+        }
+        batch.arrays = std::move(widened);
+        batch.bound = bound;
+        return;
+    }
     const std::size_t width = batch.values.size() / batch.rows;
     std::vector<KeptValue> widened;
     widened.reserve(rows_per_batch * static_cast<std::size_t>(std::ranges::count(bound, '?')));
@@ -293,12 +373,31 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         of_table.copied = dialect.copies_batches && leaves_columns_to_defaults(*this, table, dialect.column_defaults);
     }
     Batch& batch = of_table.batch;
+    const bool as_arrays = goes_as_arrays(bound);
+    if (as_arrays) {
+        // The server would refuse the whole batch for it, with the array's text.
+        for (const SqlValue& value : values) {
+            const auto* text = std::get_if<std::string_view>(&value.value);
+            if (text == nullptr || text->find('\0') == std::string_view::npos) continue;
+            const Failure failure{joined("the text '", shown(*text), "' holds a NUL, which the server cannot store")};
+            if (on_refused != nullptr) (*on_refused)(failure);
+            throw SqlFailure{failure.what(), insert_sql(table, bound)};
+        }
+    }
     if (batch.rows == 0) {
         batch.bound = bound;
-        batch.values.reserve(rows_per_batch * values.size());  // a full batch's, so that it never moves as it grows
+        if (as_arrays) {
+            batch.arrays.assign(values.size(), "{");
+        } else {
+            batch.values.reserve(rows_per_batch * values.size());  // a full batch's, so that it never moves as it grows
+        }
         prepared_->batched.push_back(&table);
     }
-    std::ranges::transform(values, std::back_inserter(batch.values), kept);
+    if (as_arrays) {
+        for (std::size_t at = 0; at < values.size(); ++at) add_element(batch.arrays[at], values[at]);
+    } else {
+        std::ranges::transform(values, std::back_inserter(batch.values), kept);
+    }
     if (on_refused != nullptr) batch.on_refused.emplace_back(batch.rows, std::move(*on_refused));
     if (++batch.rows == rows_per_batch) send_batch(table);
 }
@@ -310,7 +409,8 @@ void Database::outgrow_batch(const Table& table) {
     if (connection_->dialect().copies_batches) return send_batch(table);
     auto& of_table = prepared_->by_table[&table];
     Batch& batch = of_table.batch;
-    if (batch.rows > 0 && batch.rows < of_table.rows_per_batch) {
+    const bool same_form = batch.arrays.empty() != goes_as_arrays(of_table.bound);
+    if (batch.rows > 0 && batch.rows < of_table.rows_per_batch && same_form) {
         widen(batch, table, of_table.bound, of_table.rows_per_batch);
     } else {
         send_batch(table);
@@ -318,8 +418,14 @@ void Database::outgrow_batch(const Table& table) {
     of_table.inserts.clear();
 }
 
+// A batch that binds no column has no array to go as.
+bool Database::goes_as_arrays(std::string_view bound) const {
+    return !connection_->dialect().rows_of_arrays.empty() && bound.find('?') != std::string_view::npos;
+}
+
 std::size_t Database::rows_per_insert(std::string_view bound) const {
     const Dialect& dialect = connection_->dialect();
+    if (goes_as_arrays(bound)) return dialect.rows_per_insert;
     const auto width = static_cast<std::size_t>(std::ranges::count(bound, '?'));
     return std::clamp<std::size_t>(dialect.values_per_statement / std::max<std::size_t>(width, 1), 1,
                                    dialect.rows_per_insert);
@@ -343,6 +449,20 @@ void Database::send_batch(const Table& table) {
         // The server may refuse the rows after this has returned, and then they are told.
         copy_rows(table, batch->bound, {batch->rows, batch->values},
                   [&table, batch](const Failure& failure) { fail_rows(table, *batch, 0, batch->rows, failure); });
+        return;
+    }
+    if (!batch->arrays.empty()) {
+        SqlValues arrays;
+        for (std::string& array : batch->arrays) arrays.emplace_back(std::string_view{array += '}'});
+        const std::string key = joined(batch->bound, " arrays");
+        try {
+            send_inserts(
+                table, batch->bound, key,
+                [&] { return arrays_insert_sql(table, batch->bound, connection_->dialect()); },
+                [&](Statement& statement) { return statement.run(arrays, NoDay::null, nullptr); });
+        } catch (const SqlFailure& failure) {
+            fail_rows(table, *batch, 0, batch->rows, failure);
+        }
         return;
     }
     SqlValues values(batch->values.size(), SqlValue{0L});

@@ -216,6 +216,7 @@ private:
                      RowReceiver receiver);
     void insert_row(const Table& table, const void* row, OnRefused* on_refused);
 
+    bool goes_as_arrays(std::string_view bound) const;
     std::size_t rows_per_insert(std::string_view bound) const;
     void outgrow_batch(const Table& table);
     void send_batch(const Table& table);

@@ -58,8 +58,17 @@ constexpr Dialect server_dialects[] = {
         .add_column = "ALTER TABLE @ ADD COLUMN ",
         .read_only = "SET TRANSACTION READ ONLY",
         .time_limit = "SET LOCAL statement_timeout = @",
-        .rows_per_insert = 512,
-        .values_per_statement = 7'000,            // libpq refuses to read the types of more than some 7,500
+        // The driver pays a round trip for each statement, and prepares and describes each on the server the
+        // first time, so a batch goes as one statement of a few arrays, whose text the server reads much as it reads a
+        // COPY, rather than in inserts of as many rows as 7,000 values hold (the driver reads the types of a prepared
+        // statement's values through libpq, which refuses more than some 7,500).
+        .rows_per_insert = 2'048,
+        .values_per_statement = 7'000,
+        .rows_of_arrays = "unnest(@)",
+        .text_array = "TEXT[]",
+        .whole_array = "BIGINT[]",
+        .real_array = "DOUBLE PRECISION[]",
+        .date_array = "TIMESTAMP[]",
         .connection_settings = "Protocol=7.4-0",  // a failed statement leaves the rollback to the run
         .transaction_number = "SELECT txid_current()",
         .transaction_outcome = "SELECT txid_status(CAST(? AS BIGINT))",
@@ -126,6 +135,7 @@ constexpr Dialect through_libpq(Dialect dialect) {
     dialect.values_per_statement = 1'000'000;
     // A table's rows that cannot go by COPY go as inserts, and the server takes no statement of more values.
     dialect.values_per_insert = 65'535;
+    dialect.rows_of_arrays = "";  // nor as arrays
     dialect.connection_settings = "";
     dialect.employees_per_block = 400;
     return dialect;

@@ -40,6 +40,15 @@ struct Dialect {
     std::size_t rows_per_insert;
     std::size_t values_per_statement;
 
+    // Where the server takes a batch as one insert of rows made from arrays, one bound text for each column that the
+    // batch binds, however many rows it holds (`rows_per_insert` of them): what makes the rows of the arrays `@`, and
+    // what an array of each kind of column is cast to. Empty where it does not.
+    std::string_view rows_of_arrays;
+    std::string_view text_array;
+    std::string_view whole_array;
+    std::string_view real_array;
+    std::string_view date_array;
+
     // Added to the connection's settings. PostgreSQL's driver would otherwise undo a failed statement alone, at the
     // cost of a savepoint around each statement, where a run that fails is undone whole anyway.
     std::string_view connection_settings;
