@@ -555,26 +555,47 @@ Failure refusal(std::string_view table, std::string_view column, std::string_vie
                           expected, row.empty() ? "" : ", in the row with ", row)};
 }
 
+// How the server described a column of a select's rows.
+struct Described {
+    SQLSMALLINT sql_type = 0;
+    SQLULEN size = 0;
+};
+
+// What a select that is gathered brings of its own statement: how its columns were described when it ran on its own,
+// and the statement's handle, which names them. The driver asks the server's catalogue the first time that it
+// describes a table's columns in an answer to a call of several statements, which costs a round trip a table.
+struct Learnt {
+    std::vector<Described> columns;  // none before the statement has run on its own
+    std::shared_ptr<const Handle> statement;
+};
+
 // The rows of a select that was answered in one call with others, kept as the server's texts until its statement
 // asks for them.
 class KeptAnswer final : public ResultRow {
 public:
-    // Reads the result under way on the handle whole.
-    explicit KeptAnswer(const std::shared_ptr<Handle>& statement, Running& running) {
+    // Reads the result under way on the handle whole. Its columns are described as its statement learnt them, where
+    // it has, and named by that statement only when a value is refused.
+    KeptAnswer(const std::shared_ptr<Handle>& statement, Running& running, const Learnt& learnt) {
         SQLSMALLINT count = 0;
         statement->check(SQLNumResultCols(*statement, &count));
         columns_.resize(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
+        if (learnt.columns.size() == columns_.size()) named_by_ = learnt.statement;
         std::size_t row_width = 0;
         for (std::size_t at = 0; at < columns_.size(); ++at) {
             Column& column = columns_[at];
             SQLULEN size = 0;
-            SQLSMALLINT digits = 0;
-            SQLSMALLINT nullable = 0;
-            SQLSMALLINT name_size = 0;
-            statement->check(SQLDescribeCol(*statement, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
-                                            &column.sql_type, &size, &digits, &nullable));
-            column.name = column_name(*statement, static_cast<int>(at), SQL_DESC_NAME);
-            column.table = column_name(*statement, static_cast<int>(at), SQL_DESC_BASE_TABLE_NAME);
+            if (named_by_ != nullptr) {
+                column.sql_type = learnt.columns[at].sql_type;
+                size = learnt.columns[at].size;
+            } else {
+                SQLSMALLINT digits = 0;
+                SQLSMALLINT nullable = 0;
+                SQLSMALLINT name_size = 0;
+                statement->check(SQLDescribeCol(*statement, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
+                                                &column.sql_type, &size, &digits, &nullable));
+                column.name = column_name(*statement, static_cast<int>(at), SQL_DESC_NAME);
+                column.table = column_name(*statement, static_cast<int>(at), SQL_DESC_BASE_TABLE_NAME);
+            }
             column.width = column.holds_moment() ? sizeof(SQL_TIMESTAMP_STRUCT) : text_width(column.sql_type, size);
             row_width += static_cast<std::size_t>(column.width) + sizeof(SQLLEN);
         }
@@ -705,17 +726,22 @@ private:
     [[noreturn]] void refuse(int column, std::string_view expected) override {
         const std::string refused_text{last_read_};
         std::string row;
-        for (int other = 0; other < std::min(column, kept_columns); ++other) {
-            row += joined(other > 0 ? ", " : "", columns_[static_cast<std::size_t>(other)].name, " '",
-                          shown(text(other)), "'");
-        }
-        const Column& refused = columns_[static_cast<std::size_t>(column)];
-        throw refusal(refused.table, refused.name, refused_text, expected, row);
+        for (int other = 0; other < std::min(column, kept_columns); ++other)
+            row += joined(other > 0 ? ", " : "", name_of(other, SQL_DESC_NAME), " '", shown(text(other)), "'");
+        throw refusal(name_of(column, SQL_DESC_BASE_TABLE_NAME), name_of(column, SQL_DESC_NAME), refused_text, expected,
+                      row);
+    }
+
+    std::string name_of(int column, SQLUSMALLINT field) const {
+        if (named_by_ != nullptr) return column_name(*named_by_, column, field);
+        const Column& named = columns_[static_cast<std::size_t>(column)];
+        return field == SQL_DESC_NAME ? named.name : named.table;
     }
 
     static constexpr int kept_columns = 3;  // the key of every table, which names a row in a refusal
 
     std::vector<Column> columns_;
+    std::shared_ptr<const Handle> named_by_;  // where the columns were described as their statement learnt them
     std::vector<Value> values_;  // row after row
     std::string texts_;
     std::size_t rows_ = 0;
@@ -733,12 +759,13 @@ public:
         : connection_{connection}, login_{login} {}
 
     // False when the call would bind more values than ODBC numbers: then the select runs on its own.
-    bool gather(const Statement& statement, const std::string& sql, std::span<const SqlValue> values, NoDay no_day) {
+    bool gather(const Statement& statement, const std::string& sql, std::span<const SqlValue> values, NoDay no_day,
+                Learnt learnt) {
         let_go(statement);
         std::size_t bound = values.size();
         for (const Read& read : reads_) bound += read.answer ? 0 : read.values.size();
         if (bound > most_values) return false;
-        Read& read = reads_.emplace_back(Read{&statement, sql, {}, no_day, std::nullopt});
+        Read& read = reads_.emplace_back(Read{&statement, sql, {}, no_day, std::move(learnt), std::nullopt});
         std::ranges::transform(values, std::back_inserter(read.values), kept);
         return true;
     }
@@ -781,6 +808,7 @@ private:
         std::string sql;
         std::vector<KeptValue> values;
         NoDay no_day;
+        Learnt learnt;
         std::optional<KeptAnswer> answer;
     };
 
@@ -817,7 +845,10 @@ private:
                  more = called(running, statement, [&] { return SQLMoreResults(*statement); })) {
                 SQLSMALLINT columns = 0;
                 statement->check(SQLNumResultCols(*statement, &columns));
-                if (columns > 0 && next < unanswered.size()) unanswered[next++]->answer.emplace(statement, running);
+                if (columns > 0 && next < unanswered.size()) {
+                    Read& read = *unanswered[next++];
+                    read.answer.emplace(statement, running, read.learnt);
+                }
             }
         } catch (const WaitGivenUp&) {
             throw;
@@ -865,7 +896,9 @@ public:
             return text != nullptr && text->find('\0') != std::string_view::npos;
         };
         if (!running_.in_transaction || std::ranges::any_of(values, holds_nul)) return false;
-        return gathered_.gather(*this, sql_, values, no_day);
+        Learnt learnt{.statement = statement_};
+        for (const Column& column : columns_) learnt.columns.push_back({column.sql_type, column.size});
+        return gathered_.gather(*this, sql_, values, no_day, std::move(learnt));
     }
 
     std::optional<long> take_ahead(std::span<const SqlValue> values, const RowReceiver* receiver) override {
