@@ -49,8 +49,8 @@ TEST(Database, StoresAndFindsAnyTextAsItIs) {
 TEST(Database, KeepsEveryValueOfABatchAndReadsItAlikeEachTime) {
     TestDatabase test;
     Database& db = test.get();
-    const std::vector<std::string> texts{"tab\there", "line\nbreak\r", "back\\slash \\N", "", "D'Ñu \"x\" ?",
-                                         "{NULL, \"}\"} NULL"};
+    const std::vector<std::string> texts{"tab\there", "line\nbreak\r", "back\\slash \\N",
+                                         "",          "D'Ñu \"x\" ?",  "{NULL, \"}\"} NULL"};
     const std::vector<double> reals{0.1 + 0.2, -1e-300, 123'456'789'012.345'67, 0, 1e300, -2.5e-7};
     const auto day_of = [](std::size_t at) { return at == 3 ? Day{} : date("2024-02-27") + static_cast<int>(at); };
     {
@@ -59,7 +59,7 @@ TEST(Database, KeepsEveryValueOfABatchAndReadsItAlikeEachTime) {
             db.insert(NvnRow{.valor = reals[at],
                              .f_p_liq = day_of(at),
                              .ccosto = texts[at],
-                             .fecha_inicio = {day_of(at), static_cast<int>(at) * 21'599}});
+                             .fecha_inicio = {day_of(at), static_cast<int>(at) * 17'279}});
         }
         transaction.commit();
     }
@@ -73,7 +73,7 @@ TEST(Database, KeepsEveryValueOfABatchAndReadsItAlikeEachTime) {
             EXPECT_EQ(text, texts[at]) << time;
             EXPECT_EQ(real, reals[at]) << time;
             EXPECT_EQ(day, day_of(at)) << time;
-            EXPECT_EQ(moment, (DateTime{day_of(at), day_of(at) ? static_cast<int>(at) * 21'599 : 0})) << time;
+            EXPECT_EQ(moment, (DateTime{day_of(at), day_of(at) ? static_cast<int>(at) * 17'279 : 0})) << time;
         }
         EXPECT_EQ(db.value<std::string>("SELECT MAX(CNSNVN) FROM NVN"), "6");
         EXPECT_EQ(db.value<double>("SELECT AVG(CNSNVN) FROM NVN"), 3.5);

@@ -118,10 +118,10 @@ std::string arrays_insert_sql(const Table& table, std::string_view bound, const 
         const char* const nothing = column.kind == ColumnKind::text ? "''" : is_date(column) ? "NULL" : "0";
         selected += joined(selected.empty() ? "" : ", ", bound[at] == '?' ? joined("U.", column.name()) : nothing);
         if (bound[at] != '?') continue;
-        const std::string_view type = column.kind == ColumnKind::text   ? dialect.text_array
-                                    : column.kind == ColumnKind::real   ? dialect.real_array
+        const std::string_view type = column.kind == ColumnKind::text  ? dialect.text_array
+                                    : column.kind == ColumnKind::real  ? dialect.real_array
                                     : column.kind == ColumnKind::whole ? dialect.whole_array
-                                                                        : dialect.date_array;
+                                                                       : dialect.date_array;
         arrays += joined(arrays.empty() ? "" : ", ", "CAST(? AS ", type, ")");
         names += joined(names.empty() ? "" : ", ", column.name());
     }
@@ -152,9 +152,9 @@ void add_element(std::string& array, const SqlValue& value) {
         array += "NULL";
     } else {
         const Day date = std::min(moment.date, Day::of(9999, 12, 31));
-        const int written = std::snprintf(digits, sizeof digits, "\"%04d-%02d-%02d %02d:%02d:%02d\"", date.year(),
-                                          date.month(), date.day(), moment.seconds / 3600, moment.seconds / 60 % 60,
-                                          moment.seconds % 60);
+        const int written =
+            std::snprintf(digits, sizeof digits, "\"%04d-%02d-%02d %02d:%02d:%02d\"", date.year(), date.month(),
+                          date.day(), moment.seconds / 3600, moment.seconds / 60 % 60, moment.seconds % 60);
         array.append(digits, static_cast<std::size_t>(std::clamp(written, 0, static_cast<int>(sizeof digits) - 1)));
     }
 }
@@ -192,7 +192,7 @@ bool leaves_columns_to_defaults(Database& db, const Table& table, std::string_vi
 // they bind, so that one statement takes them all.
 struct Batch {
     std::string bound;
-    std::vector<KeptValue> values;  // row after row
+    std::vector<KeptValue> values;    // row after row
     std::vector<std::string> arrays;  // in place of the values, where they go as arrays: "{" and each bound column's
     std::size_t rows = 0;
     std::vector<std::pair<std::size_t, OnRefused>> on_refused;  // by the row's place in the batch

@@ -58,10 +58,10 @@ constexpr Dialect server_dialects[] = {
         .add_column = "ALTER TABLE @ ADD COLUMN ",
         .read_only = "SET TRANSACTION READ ONLY",
         .time_limit = "SET LOCAL statement_timeout = @",
-        // The driver pays a round trip for each statement, and prepares and describes each on the server the
-        // first time, so a batch goes as one statement of a few arrays, whose text the server reads much as it reads a
-        // COPY, rather than in inserts of as many rows as 7,000 values hold (the driver reads the types of a prepared
-        // statement's values through libpq, which refuses more than some 7,500).
+        // The driver pays a round trip for each statement, so a batch goes as one statement of a few arrays, whose
+        // texts the server reads much as it reads a COPY, rather than in inserts of as many rows as 7,000 values hold
+        // (the driver reads the types of a prepared statement's values through libpq, which refuses more than some
+        // 7,500).
         .rows_per_insert = 2'048,
         .values_per_statement = 7'000,
         .rows_of_arrays = "unnest(@)",
@@ -69,7 +69,10 @@ constexpr Dialect server_dialects[] = {
         .whole_array = "BIGINT[]",
         .real_array = "DOUBLE PRECISION[]",
         .date_array = "TIMESTAMP[]",
-        .connection_settings = "Protocol=7.4-0",  // a failed statement leaves the rollback to the run
+        // A failed statement leaves the rollback to the run. Each statement goes in one round trip, its values
+        // written into its text by the driver, where a statement prepared on the server would cost two more the
+        // first time it runs (to prepare and to describe it), which most statements of a run do once.
+        .connection_settings = "Protocol=7.4-0;UseServerSidePrepare=0",
         .transaction_number = "SELECT txid_current()",
         .transaction_outcome = "SELECT txid_status(CAST(? AS BIGINT))",
         .missing_table_state = "42P01",

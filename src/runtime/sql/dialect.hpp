@@ -49,8 +49,9 @@ struct Dialect {
     std::string_view real_array;
     std::string_view date_array;
 
-    // Added to the connection's settings. PostgreSQL's driver would otherwise undo a failed statement alone, at the
-    // cost of a savepoint around each statement, where a run that fails is undone whole anyway.
+    // Added to the connection's settings, each that it does not name already. PostgreSQL's driver would otherwise undo
+    // a failed statement alone, at the cost of a savepoint around each statement, where a run that fails is undone
+    // whole anyway, and prepare each statement on the server.
     std::string_view connection_settings;
 
     // How the n-th bound value is written, `@` standing for n; empty where each is a `?`.

@@ -742,7 +742,7 @@ private:
 
     std::vector<Column> columns_;
     std::shared_ptr<const Handle> named_by_;  // where the columns were described as their statement learnt them
-    std::vector<Value> values_;  // row after row
+    std::vector<Value> values_;               // row after row
     std::string texts_;
     std::size_t rows_ = 0;
     std::size_t row_ = 0;
@@ -1174,8 +1174,14 @@ public:
         dialect_ = login_.dialect = server_dialect(product);
         if (dialect_ == nullptr) throw Failure{joined("the server is ", product, "; use ", server_names())};
         // Which driver it is shows only once connected. A setting that the connection names already is kept.
-        const std::string_view extra = dialect_->connection_settings;
-        if (!extra.empty() && !contains(upper(settings), upper(extra.substr(0, extra.find('=') + 1)))) {
+        std::string extra;
+        for (std::string_view rest = dialect_->connection_settings; !rest.empty();) {
+            const std::string_view setting = rest.substr(0, rest.find(';'));
+            rest.remove_prefix(std::min(rest.size(), setting.size() + 1));
+            if (!contains(upper(settings), upper(setting.substr(0, setting.find('=') + 1))))
+                extra += joined(extra.empty() ? "" : ";", setting);
+        }
+        if (!extra.empty()) {
             disconnect();
             connect(joined(settings, settings.ends_with(';') ? "" : ";", extra));
         }
