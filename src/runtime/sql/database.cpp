@@ -193,7 +193,7 @@ bool leaves_columns_to_defaults(Database& db, const Table& table, std::string_vi
 struct Batch {
     std::string bound;
     std::vector<KeptValue> values;    // row after row
-    std::vector<std::string> arrays;  // in place of the values, where they go as arrays: "{" and each bound column's
+    std::vector<std::string> arrays;  // where the rows go as arrays: for each bound column, "{" and its values so far
     std::size_t rows = 0;
     std::vector<std::pair<std::size_t, OnRefused>> on_refused;  // by the row's place in the batch
 };
@@ -378,10 +378,12 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         // The server would refuse the whole batch for it, with the array's text.
         for (const SqlValue& value : values) {
             const auto* text = std::get_if<std::string_view>(&value.value);
-            if (text == nullptr || text->find('\0') == std::string_view::npos) continue;
-            const Failure failure{joined("the text '", shown(*text), "' holds a NUL, which the server cannot store")};
-            if (on_refused != nullptr) (*on_refused)(failure);
-            throw SqlFailure{failure.what(), insert_sql(table, bound)};
+            try {
+                if (text != nullptr) refuse_nul(*text);
+            } catch (const Failure& failure) {
+                if (on_refused != nullptr) (*on_refused)(failure);
+                throw SqlFailure{failure.what(), insert_sql(table, bound)};
+            }
         }
     }
     if (batch.rows == 0) {
