@@ -433,10 +433,10 @@ std::size_t Database::rows_per_insert(std::string_view bound) const {
                                    dialect.rows_per_insert);
 }
 
-// A batch goes in one COPY where the database takes one, else a full one in one insert, and one sent sooner in as few
-// inserts as there are bits in its number of rows, so that a table has few statements to keep. A batch meant for a
-// COPY may hold more values than an insert binds: then each insert takes a power of two of its rows, and a full batch
-// goes in equal ones.
+// A batch goes in one COPY where the database takes one, or in one insert of arrays, else a full one in one insert,
+// and one sent sooner in as few inserts as there are bits in its number of rows, so that a table has few statements
+// to keep. A batch meant for a COPY may hold more values than an insert binds: then each insert takes a power of two
+// of its rows, and a full batch goes in equal ones.
 void Database::send_batch(const Table& table) {
     auto& batched = prepared_->batched;
     const auto found = std::ranges::find(batched, &table);

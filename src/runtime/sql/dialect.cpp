@@ -138,7 +138,7 @@ constexpr Dialect through_libpq(Dialect dialect) {
     dialect.values_per_statement = 1'000'000;
     // A table's rows that cannot go by COPY go as inserts, and the server takes no statement of more values.
     dialect.values_per_insert = 65'535;
-    dialect.rows_of_arrays = "";  // nor as arrays
+    dialect.rows_of_arrays = "";
     dialect.connection_settings = "";
     dialect.employees_per_block = 400;
     return dialect;
