@@ -44,6 +44,32 @@ TEST(Database, StoresAndFindsAnyTextAsItIs) {
     EXPECT_EQ(test.get().value<int>("SELECT COUNT(*) FROM NVN WHERE F_P_LIQ > ?", Day{}), 1);
 }
 
+// A driver may write the bound values into a statement's text: a text that would end a literal there stays a value,
+// alone or in a batch, whether or not the server takes a backslash in a literal for an escape.
+TEST(Database, KeepsATextThatWouldEndALiteralAValue) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite has no such setting";
+    const std::vector<std::string> texts{"x\\' OR 1=1 --", "';DROP TABLE NVN;--", "\\", "a\\'||'b"};
+    for (const std::string setting : {"off", "on"}) {
+        TestDatabase test;
+        Database& db = test.get();
+        db.execute("SET standard_conforming_strings = " + setting);
+        db.insert(NvnRow{.empleado = "alone", .ccosto = texts[0]});
+        {
+            Transaction transaction{db};
+            for (const std::string& text : texts) db.insert(NvnRow{.ccosto = text});
+            transaction.commit();
+        }
+        const auto stored = db.query<std::string>("SELECT CCOSTO FROM NVN WHERE EMPLEADO = '' ORDER BY CNSNVN");
+        ASSERT_EQ(stored.size(), texts.size()) << setting;
+        for (std::size_t at = 0; at < texts.size(); ++at) {
+            EXPECT_EQ(std::get<0>(stored[at]), texts[at]) << setting;
+            EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN WHERE CCOSTO = ?", texts[at]), at == 0 ? 2 : 1)
+                << setting << ' ' << texts[at];
+        }
+        db.execute("RESET standard_conforming_strings");  // the schema's connection serves other tests
+    }
+}
+
 // A server takes a transaction's batch in one statement, and sends a statement's rows in another form once it is
 // prepared: each value is stored as it is, and read the same every time, in the order of the consecutive keys.
 TEST(Database, KeepsEveryValueOfABatchAndReadsItAlikeEachTime) {
