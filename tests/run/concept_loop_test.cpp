@@ -85,8 +85,8 @@ TEST(ConceptLoop, EachConceptStartsWithoutTheNoveltyOfTheOneBefore) {
     payroll.novelty("1010", 0, 5000, {{"F_P_LIQ", Day::of(2024, 4, 7)}, {"LABOR", "L1"}, {"PORCENTAJE", 12}});
     const Result result = payroll.run();
     const auto details = [&](std::string_view code) {
-        const MlqRow& row = result.rows(code).at(0);
-        return joined(row.f_liq, " ", row.labor, " ", row.porcentaje);
+        const std::vector<MlqRow> rows = result.rows(code);
+        return joined(rows.at(0).f_liq, " ", rows.at(0).labor, " ", rows.at(0).porcentaje);
     };
     EXPECT_EQ(details("1010"), "07.04.2024 L1 12");
     EXPECT_EQ(details("1100"), "30.04.2024  0");
