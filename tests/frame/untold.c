@@ -46,7 +46,7 @@ static int open_refusing(sqlite3_vfs* vfs, const char* name, sqlite3_file* file,
 int main(void) {
     const kavro_period april = {"01", "01", "2024", "04", "01"};
     const kavro_host host = {.ask = always_ok};
-    char file[] = "/tmp/kavro_untold_XXXXXX";
+    char file[sizeof "/tmp/kavro_untold_XXXXXX-journal"] = "/tmp/kavro_untold_XXXXXX";
     kavro_summary summary;
 
     failing = *sqlite3_vfs_find(NULL);
@@ -66,6 +66,9 @@ int main(void) {
     CHECK(kavro_outcome() == KAVRO_UNTOLD && strstr(kavro_error(), "cannot be told"))
     CHECK(kavro_summarise(&summary) == KAVRO_DONE && summary.employees == 0 && summary.movements == 0)
     KAVRO_KILL();
+    unlink(file);
+    // The commit that could not be told leaves its journal behind.
+    strcat(file, "-journal");
     unlink(file);
     return 0;
 }
