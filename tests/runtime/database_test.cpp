@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "runtime/pictures.hpp"
@@ -395,6 +398,212 @@ TEST(Database, ReadsTheRowsThatWaitInABatchInTheOrderOfTheirInserts) {
     const Transaction transaction{db};
     db.insert(NvnRow{.empleado = "J"});
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), 1);
+}
+
+// MLQ's columns as another program may have typed them, for as long as it lasts; then the table is emptied and typed
+// again as it was created.
+class RetypedMovements {
+public:
+    struct Retyped {
+        const char* column;
+        const char* type;
+        const char* created_as;
+    };
+
+    RetypedMovements(Database& db, std::vector<Retyped> columns) : db_{db}, columns_{std::move(columns)} {
+        db_.execute(altered(&Retyped::type));
+    }
+    ~RetypedMovements() {
+        db_.execute("DELETE FROM MLQ");
+        db_.execute(altered(&Retyped::created_as));
+    }
+    RetypedMovements(const RetypedMovements&) = delete;
+    RetypedMovements& operator=(const RetypedMovements&) = delete;
+
+private:
+    std::string altered(const char* Retyped::*type) const {
+        std::string sql = "ALTER TABLE MLQ";
+        for (const Retyped& column : columns_)
+            sql += joined(sql.size() > 15 ? ", " : " ", "ALTER COLUMN ", column.column, " TYPE ", column.*type);
+        return sql;
+    }
+
+    Database& db_;
+    std::vector<Retyped> columns_;
+};
+
+// A server's batch stores each row as that row stores alone, at the limits of each type, in columns of every type that
+// the engine creates or that another program may give them. The first half of the rows go as one batch and the second
+// half, which puts moments with seconds in a date column, as another.
+TEST(Database, StoresEachRowOfABatchAsItStoresAloneWhateverTheColumnsTypes) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite has no such types";
+    TestDatabase test;
+    Database& db = test.get();
+    const RetypedMovements retyped{db,
+                                   {{"CNSEMPZ", "SMALLINT", "INTEGER"},
+                                    {"CNSHSL", "BIGINT", "INTEGER"},
+                                    {"TURNO", "CHAR(4)", "VARCHAR(4)"},
+                                    {"APELLIDO", "TEXT", "VARCHAR(160)"},
+                                    {"FECHA_FINAL", "DATE", "TIMESTAMP"}}};
+    std::string long_text;
+    for (int letter = 0; letter < 160; ++letter) long_text += "Ñ";
+    const std::vector<std::string> texts{"tab\there", "line\nbreak\r", "back\\slash \\N \\.", "", "D'Ñu \"x\" ?",
+                                         long_text,   "blanks  ",      "{NULL, \"}\"}"};
+    const std::vector<std::string> codes{"E1", std::string{long_text, 0, 40}, "", " x "};
+    const std::vector<std::string> shifts{"A", "ÑÑÑÑ", "", "AB C"};
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const std::vector<int> wholes{most, least, 0, -1, 1};
+    const std::vector<int> smalls{32'767, -32'768, 0, 1};
+    const std::vector<double> reals{std::numeric_limits<double>::max(),
+                                    -std::numeric_limits<double>::max(),
+                                    -0.0,
+                                    9'007'199'254'740'992.0,
+                                    9'007'199'254'740'994.0,
+                                    std::numeric_limits<double>::denorm_min(),
+                                    std::numeric_limits<double>::min(),
+                                    0.1 + 0.2,
+                                    -1e-300};
+    const Day last = date("9999-12-31");
+    const std::vector<DateTime> moments{{},
+                                        {last, 86'399},
+                                        {last + 400, 1},
+                                        {date("2024-02-29"), 0},
+                                        {date("2000-01-01"), 0},
+                                        {date("1999-12-31"), 86'399},
+                                        {date("1900-03-01"), 43'210}};
+    const std::vector<Day> days{Day{}, last, last + 400, date("1999-12-31"), date("2000-01-01"), date("1801-01-01")};
+    const std::vector<DateTime> whole_days{{}, {date("2024-04-30"), 0}, {last + 400, 0}, {date("1999-12-31"), 0}};
+    const std::vector<DateTime> with_seconds{{date("2024-04-30"), 1}, {}, {date("1999-12-31"), 86'399}};
+    constexpr std::size_t half = 9;
+    const auto row_of = [&](std::size_t at) {
+        const auto of = [at](const auto& values) { return values[at % values.size()]; };
+        return MlqRow{.empleado = of(codes),
+                      .prioridad = of(wholes),
+                      .valor = of(reals),
+                      .f_liq = of(moments),
+                      .apellido = of(texts),
+                      .turno = of(shifts),
+                      .fechactable = of(days),
+                      .cnsempz = of(smalls),
+                      .cnshsl = of(wholes),
+                      .fecha_final = at < half ? of(whole_days) : of(with_seconds)};
+    };
+    for (std::size_t at = 0; at < 2 * half; ++at) db.insert(row_of(at));
+    {
+        Transaction transaction{db};
+        for (std::size_t at = 0; at < half; ++at) db.insert(row_of(at));
+        EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 3 * half);
+        for (std::size_t at = half; at < 2 * half; ++at) db.insert(row_of(at));
+        transaction.commit();
+    }
+
+    const auto stored = db.query<std::string, std::string, std::string, std::string, std::string, std::string,
+                                 std::string, std::string, std::string, std::string>(
+        "SELECT EMPLEADO, TURNO, APELLIDO, PRIORIDAD, CNSEMPZ, CNSHSL, VALOR, F_LIQ, FECHACTABLE, FECHA_FINAL FROM MLQ "
+        "ORDER BY CNSMLQ");
+    ASSERT_EQ(stored.size(), 4 * half);
+    for (std::size_t at = 0; at < 2 * half; ++at) EXPECT_EQ(stored[2 * half + at], stored[at]) << at;
+    const auto amounts = db.query<double>("SELECT VALOR FROM MLQ ORDER BY CNSMLQ");
+    for (std::size_t at = 0; at < amounts.size(); ++at) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<0>(amounts[at])),
+                  std::bit_cast<std::uint64_t>(reals[at % (2 * half) % reals.size()]))
+            << at;
+    }
+}
+
+// A value that its column cannot hold is refused, alone or in a batch, in the server's words and with its state: a
+// whole number beyond a small column's range, a text longer than its column; the row is told, and nothing is stored.
+TEST(Database, RefusesAValueThatItsColumnCannotHoldAloneOrInABatch) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite keeps any value in any column";
+    struct Case {
+        MlqRow row;
+        const char* words;
+        const char* state;
+    };
+    const std::vector<Case> cases{{{.cnsempz = 32'768}, "smallint", "22003"},
+                                  {{.cnsempz = -32'769}, "smallint", "22003"},
+                                  {{.empleado = "ABCD"}, "character varying(3)", "22001"},
+                                  {{.turno = "ÑÑÑ"}, "character(2)", "22001"}};
+    for (const Case& refused : cases) {
+        for (const int rows : {1, 3}) {
+            TestDatabase test;
+            Database& db = test.get();
+            const RetypedMovements retyped{db,
+                                           {{"CNSEMPZ", "SMALLINT", "INTEGER"},
+                                            {"EMPLEADO", "VARCHAR(3)", "VARCHAR(20)"},
+                                            {"TURNO", "CHAR(2)", "VARCHAR(4)"}}};
+            std::string told;
+            try {
+                Transaction transaction{db};
+                for (int row = 1; row < rows; ++row)
+                    db.insert(MlqRow{.empleado = "E1", .valor = 1, .turno = "A", .cnsempz = -32'768});
+                db.insert(refused.row, [&](const Failure&) { told += "refused"; });
+                transaction.commit();
+                ADD_FAILURE() << refused.words << ' ' << rows;
+            } catch (const SqlFailure& failure) {
+                EXPECT_THAT(failure.what(), AllOf(HasSubstr(refused.words), HasSubstr(refused.state))) << rows;
+            }
+            EXPECT_EQ(told, "refused") << refused.words << ' ' << rows;
+            EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0) << refused.words << ' ' << rows;
+        }
+    }
+}
+
+// A batch through libpq is a COPY of each value's text: into a column that another program typed as the engine writes
+// no value (a numeric, a single real, an integer where it writes reals) it stores what the server reads of that text,
+// and a value that the server cannot read so fails the batch, in its words, is told to each of its rows and stores
+// nothing.
+TEST(Database, ABatchThatItsColumnsKeepInTextStoresAndRefusesAsTheServerReadsText) {
+    const char* const server = std::getenv("KAVRO_TEST_SERVER");
+    if (server == nullptr || !is_postgresql_address(server)) GTEST_SKIP() << "only libpq's batches go by COPY";
+    struct Case {
+        RetypedMovements::Retyped retyped;
+        std::vector<MlqRow> rows;
+        std::vector<std::string> stored;  // none where it is refused
+        const char* words = "";
+        const char* state = "";
+    };
+    const std::vector<Case> cases{
+        {{"CANTIDAD", "NUMERIC", "DOUBLE PRECISION"},
+         {{.cantidad = 0.1 + 0.2}, {.cantidad = -0.0}, {.cantidad = 1e20}},
+         {"0.30000000000000004", "0", "100000000000000000000"}},
+        {{"HORAS", "REAL", "DOUBLE PRECISION"},
+         {{.horas = 0.1 + 0.2}, {.horas = -0.0}, {.horas = 123'456.789}},
+         {"0.3", "-0", "123456.79"}},
+        {{"TASA", "INTEGER", "DOUBLE PRECISION"}, {{.tasa = 2}, {.tasa = -7}, {.tasa = 0}}, {"2", "-7", "0"}},
+        {{"TASA", "INTEGER", "DOUBLE PRECISION"},
+         {{.tasa = 1}, {.tasa = 2.5}, {.tasa = 1}},
+         {},
+         "invalid input syntax for type integer: \"2.5\"",
+         "22P02"},
+        {{"HORAS", "REAL", "DOUBLE PRECISION"},
+         {{.horas = 1}, {.horas = 1e-50}, {.horas = 1}},
+         {},
+         "\"1e-50\" is out of range for type real",
+         "22003"},
+    };
+    for (const Case& retyped_as : cases) {
+        const std::string column = retyped_as.retyped.column;
+        TestDatabase test;
+        Database& db = test.get();
+        const RetypedMovements retyped{db, {retyped_as.retyped}};
+        std::size_t told = 0;
+        try {
+            Transaction transaction{db};
+            for (const MlqRow& row : retyped_as.rows) db.insert(row, [&](const Failure&) { ++told; });
+            transaction.commit();
+            EXPECT_TRUE(!retyped_as.stored.empty()) << column;
+        } catch (const SqlFailure& failure) {
+            EXPECT_THAT(failure.what(), AllOf(HasSubstr(retyped_as.words), HasSubstr(retyped_as.state))) << column;
+            EXPECT_EQ(told, retyped_as.rows.size()) << column;
+        }
+        std::vector<std::string> stored;
+        for (const auto& [text] :
+             db.query<std::string>(joined("SELECT CAST(", column, " AS TEXT) FROM MLQ ORDER BY CNSMLQ")))
+            stored.push_back(text);
+        EXPECT_EQ(stored, retyped_as.stored) << column;
+    }
 }
 
 // A server's batch names only the columns that its rows set, and the others take their defaults: each row reads back
