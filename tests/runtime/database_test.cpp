@@ -942,6 +942,38 @@ TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) 
     EXPECT_EQ(db.round_trips(), outside + 1);
 }
 
+// The values of selects read ahead in one call are written into its text as the server's setting for backslashes
+// asks, even once the connection changes it: a text that would end a literal under the other setting stays a value.
+TEST(Database, GathersATextThatWouldEndALiteralAValueWhateverTheBackslashSetting) {
+    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite has no such setting";
+    const std::vector<std::string> texts{"x\\' OR 1=1 --", "';DELETE FROM NVN;--", "\\", "a\\'||'b"};
+    for (const std::string setting : {"off", "on"}) {
+        TestDatabase test;
+        Database& db = test.get();
+        if (!db.gathers_reads_ahead()) GTEST_SKIP() << "only a back end that gathers what is read ahead";
+        for (const std::string& text : texts) db.insert(NvnRow{.ccosto = text});
+        db.execute("SET standard_conforming_strings = " + setting);
+        // A statement of its own for each text, as a block's reads are.
+        const auto held = [&](std::size_t at) {
+            return db.value<int>(
+                joined("SELECT COUNT(*) FROM NVN WHERE CCOSTO = ? AND CNSNVN <> ", -1 - static_cast<int>(at)),
+                texts[at]);
+        };
+        {
+            const Transaction transaction{db};  // what is read ahead is gathered only within one
+            {
+                const ReadingAhead ahead{db};
+                for (std::size_t at = 0; at < texts.size(); ++at) held(at);
+            }
+            const long trips = db.round_trips();
+            for (std::size_t at = 0; at < texts.size(); ++at) EXPECT_EQ(held(at), 1) << setting << ' ' << texts[at];
+            EXPECT_EQ(db.round_trips(), trips + 1) << setting;  // all of them in one call
+        }
+        EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), static_cast<int>(texts.size())) << setting;
+        db.execute("RESET standard_conforming_strings");  // the schema's connection serves other tests
+    }
+}
+
 // Where the selects read ahead go in one call, the values bound to them go into that call's text: a text that looks
 // like SQL stays a value, and every text, real and date comes back as it was bound, and reads as the same select read
 // on its own reads it, NULLs as blank, 0 and none.
