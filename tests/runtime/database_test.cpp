@@ -48,7 +48,8 @@ TEST(Database, StoresAndFindsAnyTextAsItIs) {
 }
 
 // A driver may write the bound values into a statement's text: a text that would end a literal there stays a value,
-// alone or in a batch, whether or not the server takes a backslash in a literal for an escape.
+// alone or in a batch, whether or not the server takes a backslash in a literal for an escape. So it does in the
+// selects that are read ahead in one call, as the setting stands once the connection has changed it.
 TEST(Database, KeepsATextThatWouldEndALiteralAValue) {
     if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite has no such setting";
     const std::vector<std::string> texts{"x\\' OR 1=1 --", "';DROP TABLE NVN;--", "\\", "a\\'||'b"};
@@ -68,6 +69,24 @@ TEST(Database, KeepsATextThatWouldEndALiteralAValue) {
             EXPECT_EQ(std::get<0>(stored[at]), texts[at]) << setting;
             EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN WHERE CCOSTO = ?", texts[at]), at == 0 ? 2 : 1)
                 << setting << ' ' << texts[at];
+        }
+        if (db.gathers_reads_ahead()) {
+            const Transaction transaction{db};  // what is read ahead is gathered only within one
+            // A statement of its own for each text, as a block's reads are.
+            const auto held = [&](std::size_t at) {
+                return db.value<int>(
+                    joined("SELECT COUNT(*) FROM NVN WHERE CCOSTO = ? AND CNSNVN <> ", -1 - static_cast<int>(at)),
+                    texts[at]);
+            };
+            {
+                const ReadingAhead ahead{db};
+                for (std::size_t at = 0; at < texts.size(); ++at) held(at);
+            }
+            const long trips = db.round_trips();
+            for (std::size_t at = 0; at < texts.size(); ++at)
+                EXPECT_EQ(held(at), at == 0 ? 2 : 1) << setting << ' ' << texts[at];
+            EXPECT_EQ(db.round_trips(), trips + 1) << setting;  // all of them in one call
+            EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), static_cast<int>(texts.size()) + 1) << setting;
         }
         db.execute("RESET standard_conforming_strings");  // the schema's connection serves other tests
     }
@@ -940,38 +959,6 @@ TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) 
     }
     EXPECT_EQ(named("03"), 1);
     EXPECT_EQ(db.round_trips(), outside + 1);
-}
-
-// The values of selects read ahead in one call are written into its text as the server's setting for backslashes
-// asks, even once the connection changes it: a text that would end a literal under the other setting stays a value.
-TEST(Database, GathersATextThatWouldEndALiteralAValueWhateverTheBackslashSetting) {
-    if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite has no such setting";
-    const std::vector<std::string> texts{"x\\' OR 1=1 --", "';DELETE FROM NVN;--", "\\", "a\\'||'b"};
-    for (const std::string setting : {"off", "on"}) {
-        TestDatabase test;
-        Database& db = test.get();
-        if (!db.gathers_reads_ahead()) GTEST_SKIP() << "only a back end that gathers what is read ahead";
-        for (const std::string& text : texts) db.insert(NvnRow{.ccosto = text});
-        db.execute("SET standard_conforming_strings = " + setting);
-        // A statement of its own for each text, as a block's reads are.
-        const auto held = [&](std::size_t at) {
-            return db.value<int>(
-                joined("SELECT COUNT(*) FROM NVN WHERE CCOSTO = ? AND CNSNVN <> ", -1 - static_cast<int>(at)),
-                texts[at]);
-        };
-        {
-            const Transaction transaction{db};  // what is read ahead is gathered only within one
-            {
-                const ReadingAhead ahead{db};
-                for (std::size_t at = 0; at < texts.size(); ++at) held(at);
-            }
-            const long trips = db.round_trips();
-            for (std::size_t at = 0; at < texts.size(); ++at) EXPECT_EQ(held(at), 1) << setting << ' ' << texts[at];
-            EXPECT_EQ(db.round_trips(), trips + 1) << setting;  // all of them in one call
-        }
-        EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM NVN"), static_cast<int>(texts.size())) << setting;
-        db.execute("RESET standard_conforming_strings");  // the schema's connection serves other tests
-    }
 }
 
 // Where the selects read ahead go in one call, the values bound to them go into that call's text: a text that looks
