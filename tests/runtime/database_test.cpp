@@ -451,8 +451,9 @@ private:
     std::vector<Retyped> columns_;
 };
 
-// A server's batch stores each row as that row stores alone, at the limits of each type, in columns of every type that
-// the engine creates or that another program may give them. The first half of the rows go as one batch and the second
+// A server's batch stores each row as that row stores alone, at the limits of each type, in the columns that the engine
+// creates and in columns that another program typed otherwise (small and big whole numbers, padded and unbounded
+// texts, a date where the engine keeps a moment). The first half of the rows go as one batch and the second
 // half, which puts moments with seconds in a date column, as another.
 TEST(Database, StoresEachRowOfABatchAsItStoresAloneWhateverTheColumnsTypes) {
     if (!TestDatabase::is_on_server()) GTEST_SKIP() << "SQLite has no such types";
