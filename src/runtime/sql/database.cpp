@@ -8,7 +8,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -151,11 +150,7 @@ void add_element(std::string& array, const SqlValue& value) {
     } else if (const DateTime moment = std::get<DateTime>(value.value); !moment.date) {
         array += "NULL";
     } else {
-        const Day date = std::min(moment.date, Day::of(9999, 12, 31));
-        const int written =
-            std::snprintf(digits, sizeof digits, "\"%04d-%02d-%02d %02d:%02d:%02d\"", date.year(), date.month(),
-                          date.day(), moment.seconds / 3600, moment.seconds / 60 % 60, moment.seconds % 60);
-        array.append(digits, static_cast<std::size_t>(std::clamp(written, 0, static_cast<int>(sizeof digits) - 1)));
+        array += joined('"', iso_text(moment), '"');  // a date beyond 9999 as its last day
     }
 }
 
