@@ -206,7 +206,7 @@ void reset(std::type_identity_t<Group>& variables) {
 
 // Empties a row where it stands, which costs less than assigning an empty one: that builds a whole row and moves each
 // of its texts over, and the current rows are emptied for every employee and concept. For an object of its own only,
-// not for one of the groups above, which are parts of Globals.
+// not for one of the groups above, which live inside Globals.
 template <class Row>
 void empty(Row& row) noexcept {
     static_assert(std::is_nothrow_default_constructible_v<Row>);
