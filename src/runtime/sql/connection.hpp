@@ -113,6 +113,8 @@ public:
     // inserting rows. Its answer is thrown away when it comes.
     virtual void forget_ahead_naming(std::string_view /*table*/) noexcept {}
     virtual void forget_all_ahead() noexcept {}
+    // Before a statement that writes otherwise than by inserting rows.
+    virtual void forget_ahead_written_by(std::string_view /*sql*/) noexcept { forget_all_ahead(); }
 
     // Called with each notice or warning of the server, as one line. A run sets it, so that its trace has them.
     std::function<void(std::string_view)> noticed;

@@ -275,7 +275,7 @@ Database::~Database() = default;
 long Database::run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver, Asks asks) {
     if (prepared_->reading_ahead && asks == Asks::writes) return 0;
     if (!prepared_->reading_ahead) ++statements_run_;
-    if (asks == Asks::writes) connection_->forget_all_ahead();
+    if (asks == Asks::writes) connection_->forget_ahead_written_by(sql);
     if (!std::ranges::all_of(values, is_finite)) throw SqlFailure{"a value is not a finite number", sql};
     send_batches_named_in(sql);
     const NoDay no_day = sql.starts_with("INSERT") ? NoDay::null : NoDay::earliest;
@@ -586,8 +586,8 @@ bool Database::has_rows(const Table& table) {
 }
 
 void Database::execute_script(std::string_view script) {
-    connection_->forget_all_ahead();
     for (const std::string& sql : split_script(script)) {
+        connection_->forget_ahead_written_by(sql);
         send_batches_named_in(sql);
         await_answers();
         ++round_trips_;

@@ -244,6 +244,36 @@ bool names_table(std::string_view sql, std::string_view table) {
 
 namespace {
 
+// The next word or sign, past blanks and comments; blank at the end.
+std::string_view take_word(std::string_view& sql) {
+    while (!sql.empty()) {
+        const std::string_view token = take_token(sql);
+        if (!token.starts_with("--") && std::isspace(static_cast<unsigned char>(token.front())) == 0) return token;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string_view> table_written_by(std::string_view sql) {
+    const auto is = [](std::string_view word, std::string_view expected) { return equal_ignoring_case(word, expected); };
+    const std::string_view verb = take_word(sql);
+    std::string_view table = take_word(sql);
+    const bool introduced = (is(verb, "INSERT") && is(table, "INTO")) || (is(verb, "DELETE") && is(table, "FROM"))
+                         || (is(verb, "LOCK") && is(table, "TABLE"));
+    if (introduced) {
+        table = take_word(sql);
+    } else if (!is(verb, "UPDATE")) {
+        return std::nullopt;
+    }
+    const std::string_view after = take_word(sql);
+    const bool plain = !table.empty() && std::ranges::all_of(table, is_name_letter) && !is(table, "ONLY");
+    if (!plain || after == "." || after == ",") return std::nullopt;
+    return table;
+}
+
+namespace {
+
 // `values` counts the bound values written so far.
 std::string translate(std::string_view sql, const Dialect& dialect, int& values) {
     std::string translated;

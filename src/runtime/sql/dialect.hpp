@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,10 @@ std::string server_names();
 
 // Whether the SQL names the table, in any case, as a word of its own.
 bool names_table(std::string_view sql, std::string_view table);
+
+// The one table that an insert, update, delete or lock names as the one it writes or locks, as a plain name; none
+// for any other statement.
+std::optional<std::string_view> table_written_by(std::string_view sql);
 
 // A statement with DATE_OF, IS_BLANK and TEXT_OF put into the database's own words, and its values numbered where
 // the database numbers them.

@@ -5,6 +5,7 @@
 // rows goes in as one COPY. Numbers are bound in binary and texts as the server's own literals, which it reads as
 // whatever the statement compares them with. A select sent ahead goes in libpq's pipeline mode, each with a mark of
 // its own, so that the server answers it while the run goes on and a failure stops nothing else in the pipeline.
+// Within a write transaction those selects go on a second connection, which reads while the first stores rows.
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -206,6 +207,7 @@ private:
     long stream_answer(const RowReceiver* receiver, bool learns_binary = false);
     void prepare_on_server();
     void receive(const RowReceiver& receiver);
+    PgStatement& beside(PgConnection& reader);
 
     std::string_view text(int column) override;
     double number(int column) override;
@@ -248,6 +250,7 @@ private:
     // What it was last sent ahead with, while its answer is wanted; the answer, once read off the connection.
     std::optional<std::vector<KeptValue>> sent_ahead_with_;
     std::optional<Answer> answer_ahead_;
+    std::unique_ptr<PgStatement> beside_;  // the same on the reading connection, which reads it ahead there
     int row_ = 0;
     std::string words_;
 };
@@ -259,6 +262,25 @@ struct Owed {
     // Told of a refusal; it reports it, and what it throws goes on.
     OnRefused refused;
 };
+
+// What a transaction that may write has written, as far as the reads ahead beside it must know.
+struct Writing {
+    std::vector<std::string> tables;  // that it has inserted rows into
+    bool reads_beside = true;         // false once it has written otherwise, or beside failed
+    bool reader_ready = false;        // whether the reading connection has been given the session's settings
+};
+
+// A session's settings that the reading connection takes over, by name.
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// The settings that a session was given, the role that it took, and its user; a row of blanks where it has a
+// temporary table, which only it can see.
+constexpr const char* session_settings_sql =
+    "SELECT name, setting FROM pg_settings WHERE source = 'session' AND context IN ('user', 'superuser') "
+    "AND name NOT IN ('default_transaction_read_only', 'transaction_read_only') "
+    "UNION ALL SELECT 'role', current_user WHERE current_user <> session_user "
+    "UNION ALL SELECT '', session_user "
+    "UNION ALL SELECT NULL, NULL WHERE EXISTS (SELECT 1 FROM pg_class WHERE relnamespace = pg_my_temp_schema())";
 
 class PgConnection final : public Connection {
 public:
@@ -279,6 +301,7 @@ public:
         if (PQtransactionStatus(handle()) != PQTRANS_IDLE) rollback();
         execute("BEGIN");
         in_transaction_ = true;
+        writing_.emplace();
     }
 
     // A commit whose answer does not come, within the bounds or at a cancel, is settled as one whose answer was lost.
@@ -287,6 +310,7 @@ public:
         await_answers();
         const std::string transaction = first_text(std::string{dialect().transaction_number}, {});
         in_transaction_ = false;
+        writing_.reset();
         Result result{nullptr, PQclear};
         try {
             sent(PQsendQuery(handle(), "COMMIT"));
@@ -299,7 +323,7 @@ public:
             if (std::string_view{PQcmdStatus(result.get())} == "COMMIT") return;
             throw unchanged_after("the server had rolled the transaction back");
         }
-        if (answered && is_cancelled()) throw WaitGivenUp{};
+        if (answered && stopped()) throw WaitGivenUp{};
         settle_failed_commit(reason(result.get()), answered,
                              transaction.empty() ? std::nullopt : std::optional{outcome_of(transaction)});
     }
@@ -307,6 +331,7 @@ public:
     // What the server refused is undone with the rest, and told to no one.
     void rollback() noexcept override {
         in_transaction_ = false;
+        writing_.reset();
         try {
             read_owed(owed_.size(), false);
             if (PQtransactionStatus(handle()) != PQTRANS_IDLE) execute("ROLLBACK");
@@ -344,18 +369,36 @@ public:
         std::erase(answered_, &statement);
     }
 
+    // Rows go into the table, which the transaction reads here from now on, to see them.
     void forget_ahead_naming(std::string_view table) noexcept override {
         forget_ahead_if([&](const PgStatement& reader) { return names_table(reader.sql(), table); });
+        if (reader_ != nullptr) reader_->forget_ahead_naming(table);
+        note_written(table);
     }
 
-    void forget_all_ahead() noexcept override {
+    // The reading connection reads off what it owes, so that its server holds no lock that the write may wait for.
+    // The table that it writes is read here from now on; where the write names none, the rest of the transaction is.
+    void forget_ahead_written_by(std::string_view sql) noexcept override {
         forget_ahead_if([](const PgStatement&) { return true; });
+        if (reader_ != nullptr) reader_->settle();
+        if (const std::optional<std::string_view> table = table_written_by(sql)) {
+            note_written(*table);
+        } else if (writing_) {
+            writing_->reads_beside = false;
+        }
     }
+
+    void forget_all_ahead() noexcept override { forget_ahead_written_by(""); }
+
+    // The connection that reads a select ahead beside this one, within a write transaction: none for a select of a
+    // table that the transaction has written, nor where the server gives no second connection.
+    PgConnection* reader_for(const PgStatement& statement);
 
     // A transaction of its own that the server keeps from writing, with the server's own limit on each statement. The
     // rollback that ends it ends both.
     void begin_reading(std::chrono::seconds limit) override {
         begin();
+        writing_.reset();
         try {
             for (const std::string& sql : reading_statements(dialect(), limit)) execute(sql.c_str());
         } catch (...) {
@@ -377,7 +420,7 @@ public:
         const ExecStatusType status = PQresultStatus(result);
         if (result != nullptr && (status == expected || (expected == PGRES_COMMAND_OK && status == PGRES_TUPLES_OK)))
             return;
-        if (is_cancelled()) throw WaitGivenUp{};
+        if (stopped()) throw WaitGivenUp{};
         const std::string line = reason(result);
         if (PQstatus(handle()) == CONNECTION_BAD) throw lost(line);
         const char* const state = result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_SQLSTATE);
@@ -401,9 +444,12 @@ public:
         return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
     }
 
+    // A reading connection stops with the one that it reads for.
+    bool stopped() const noexcept { return is_cancelled() || (reads_for_ != nullptr && reads_for_->is_cancelled()); }
+
     // A statement that starts after a cancel fails at once, as the cancel would have stopped it.
     void start_statement() const {
-        if (is_cancelled()) throw WaitGivenUp{};
+        if (stopped()) throw WaitGivenUp{};
     }
 
     // What libpq could not send fails as the connection says.
@@ -451,7 +497,7 @@ public:
         read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
         owed_.pop_front();
         streaming_ahead_ = true;
-        PQsetSingleRowMode(handle());
+        if (statement.answers_hugely()) PQsetSingleRowMode(handle());
         return true;
     }
 
@@ -516,7 +562,7 @@ private:
     // (or within the connect bound, when that is shorter) is left. Otherwise a connection that hears nothing for the
     // quiet bound asks a new one whether the server still answers, and is left when it does not.
     void await_socket(short events) {
-        if (!is_cancelled()) cancel_sent_.reset();
+        if (!stopped()) cancel_sent_.reset();
         Silence silence{.quiet_until = Clock::now() + bounds_.quiet};
         for (;;) {
             pollfd socket{PQsocket(handle()), events, 0};
@@ -537,7 +583,7 @@ private:
     void heard_nothing(Silence& silence) {
         constexpr std::chrono::milliseconds after_cancel{500};  // a host that asks to stop is not held for longer
         const Clock::time_point now = Clock::now();
-        if (is_cancelled() && !silence.given_up_at) {
+        if (stopped() && !silence.given_up_at) {
             if (cancel_sent_ == nullptr) send_cancel();
             silence.given_up_at = now + std::min<Clock::duration>(bounds_.connect, after_cancel);
         }
@@ -549,7 +595,7 @@ private:
         if (now < silence.quiet_until) return;
         if (!server_answers()) {
             abandon();
-            if (is_cancelled()) throw WaitGivenUp{};
+            if (stopped()) throw WaitGivenUp{};
             throw lost(joined("the server has not answered for ", bounds_.quiet.count(), " s"));
         }
         silence.quiet_until = Clock::now() + bounds_.quiet;
@@ -689,6 +735,27 @@ private:
         return {};
     }
 
+    // Of a reading connection: lets go of what it owes and reads it off.
+    void settle() noexcept {
+        forget_ahead_if([](const PgStatement&) { return true; });
+        try {
+            read_owed(owed_.size(), false);
+        } catch (const Failure&) {
+        }
+    }
+
+    void note_written(std::string_view table) noexcept {
+        if (!writing_ || std::ranges::find(writing_->tables, table) != writing_->tables.end()) return;
+        try {
+            writing_->tables.emplace_back(table);
+        } catch (const std::bad_alloc&) {
+            writing_->reads_beside = false;
+        }
+    }
+
+    bool gives_reader_settings();
+    std::optional<Settings> session_settings();
+
     void connect(const std::function<void()>& while_connecting);
     void keep_one_plan();
 
@@ -709,6 +776,12 @@ private:
     Bounds bounds_;
     long statements_named_ = 0;
     bool in_transaction_ = false;
+    std::optional<Writing> writing_;                      // while a transaction may write
+    std::unique_ptr<PgConnection> reader_;                // the reading connection, once made
+    Settings reader_settings_;                            // that it was given
+    std::string reader_user_;                             // as whom it reads
+    bool reader_refused_ = false;                         // the server gave none, or it was lost
+    const PgConnection* reads_for_ = nullptr;             // of a reading connection, the one that made it
     std::deque<Owed> owed_;
     std::vector<PgStatement*> answered_;                  // whose answer sent ahead has come, and waits to be taken
     bool streaming_ahead_ = false;                        // whether an answer sent ahead is handed as it comes
@@ -779,6 +852,74 @@ void PgConnection::keep_one_plan() {
         throw;
     } catch (const Failure&) {
     }
+}
+
+PgConnection* PgConnection::reader_for(const PgStatement& statement) {
+    if (!writing_ || !writing_->reads_beside) return nullptr;
+    if (!writing_->reader_ready) {
+        writing_->reads_beside = gives_reader_settings();
+        writing_->reader_ready = true;
+        if (!writing_->reads_beside) return nullptr;
+    }
+    for (const std::string& table : writing_->tables) {
+        if (names_table(statement.sql(), table)) return nullptr;
+    }
+    return reader_.get();
+}
+
+// The reading connection is made at the first transaction that reads ahead, and kept; it reads only, and as this
+// session: with its settings and its role, as its user. While this session has a temporary table, which only it
+// sees, or where the server refuses a second connection, everything is read here.
+bool PgConnection::gives_reader_settings() {
+    if (reader_refused_) return false;
+    std::optional<Settings> settings = session_settings();
+    if (!settings) return false;
+    try {
+        if (reader_ == nullptr) {
+            reader_ = std::make_unique<PgConnection>(address_, [this] { start_statement(); });
+            reader_->reads_for_ = this;
+            reader_->noticed = [this](std::string_view line) {
+                if (noticed) noticed(line);
+            };
+            reader_->execute("SET default_transaction_read_only = on");
+            reader_user_ = reader_->first_text("SELECT session_user", {});
+        }
+        if (reader_->is_lost()) throw ConnectionLost{"the reading connection is lost"};
+        const auto value_in = [](const Settings& among, const std::string& name) {
+            const auto found = std::ranges::find(among, name, &std::pair<std::string, std::string>::first);
+            return found == among.end() ? std::optional<std::string>{} : std::optional{found->second};
+        };
+        if (value_in(*settings, "") != reader_user_) return false;
+        for (const auto& [name, value] : *settings) {
+            if (!name.empty() && value_in(reader_settings_, name) != value)
+                reader_->first_text("SELECT set_config($1, $2, false)", std::array{name, value});
+        }
+        for (const auto& [name, value] : reader_settings_) {
+            if (!value_in(*settings, name))
+                reader_->first_text("SELECT set_config(name, reset_val, false) FROM pg_settings WHERE name = $1",
+                                    {&name, 1});
+        }
+        reader_settings_ = std::move(*settings);
+        return true;
+    } catch (const WaitGivenUp&) {
+        throw;
+    } catch (const Failure&) {
+        reader_refused_ = true;
+        return false;
+    }
+}
+
+std::optional<Settings> PgConnection::session_settings() {
+    await_answers();
+    sent(PQsendQuery(handle(), session_settings_sql));
+    const Result result = last_result();
+    check(result.get(), PGRES_TUPLES_OK);
+    Settings settings;
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        if (PQgetisnull(result.get(), row, 0) != 0) return std::nullopt;
+        settings.emplace_back(PQgetvalue(result.get(), row, 0), PQgetvalue(result.get(), row, 1));
+    }
+    return settings;
 }
 
 // Connects a step at a time, so that the bound and a request to stop are seen at once.
@@ -918,6 +1059,7 @@ long PgStatement::receive_answer(const RowReceiver* receiver, NextPart next_part
 bool PgStatement::send_ahead(std::span<const SqlValue> values, NoDay no_day) {
     if (!has_run_) return false;
     let_go();
+    if (PgConnection* const reader = connection_.reader_for(*this)) return beside(*reader).send_ahead(values, no_day);
     connection_.start_statement();
     bind(values, no_day);
     if (name_.empty() || signature_ != signature_of_run_) {
@@ -933,6 +1075,11 @@ bool PgStatement::send_ahead(std::span<const SqlValue> values, NoDay no_day) {
 
 // What was sent ahead with other values is let go.
 std::optional<long> PgStatement::take_ahead(std::span<const SqlValue> values, const RowReceiver* receiver) {
+    if (beside_ != nullptr && beside_->sent_ahead_with_) {
+        const std::optional<long> taken = beside_->take_ahead(values, receiver);
+        most_rows_ = std::max(most_rows_, beside_->most_rows_);
+        return taken;
+    }
     if (!sent_ahead_with_) return std::nullopt;
     if (!std::ranges::equal(*sent_ahead_with_, values, {}, {}, kept)) {
         let_go();
@@ -965,6 +1112,16 @@ void PgStatement::let_go() noexcept {
     connection_.forget_ahead(*this);
     sent_ahead_with_.reset();
     answer_ahead_.reset();
+    if (beside_ != nullptr) beside_->let_go();
+}
+
+// It has run here, so it is sent ahead there as it would be here.
+PgStatement& PgStatement::beside(PgConnection& reader) {
+    if (beside_ == nullptr) beside_ = std::make_unique<PgStatement>(reader, sql_);
+    beside_->has_run_ = true;
+    beside_->binary_ = binary_;
+    beside_->most_rows_ = std::max(beside_->most_rows_, most_rows_);
+    return *beside_;
 }
 
 void PgStatement::prepare_on_server() {
