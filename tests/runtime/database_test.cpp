@@ -891,9 +891,9 @@ TEST(Database, FailsWhatIsAskedAfterAReadAheadThatTheServerRefused) {
          }},
     };
     int types = 0;
-    // What is gathered is sent when it is wanted, and fails then, with its own report.
-    const std::size_t asked = db.gathers_reads_ahead() ? 1 : std::size(asked_next);
-    for (const auto& [name, ask] : std::span{asked_next}.first(asked)) {
+    std::size_t asked = std::size(asked_next);
+    for (std::size_t at = 0; at < asked; ++at) {
+        const auto& [name, ask] = asked_next[at];
         {
             const Transaction transaction{db};
             EXPECT_EQ(twelve_over(3), 4);
@@ -901,6 +901,9 @@ TEST(Database, FailsWhatIsAskedAfterAReadAheadThatTheServerRefused) {
                 const ReadingAhead ahead{db};
                 twelve_over(0);
             }
+            // What is gathered is sent when it is wanted, and what is read beside is answered there: either fails
+            // when it is wanted, with its own report, and nothing else.
+            if (db.gathers_reads_ahead() || db.reads_ahead_beside()) asked = 1;
             EXPECT_THAT(ask, ThrowsMessage<SqlFailure>(HasSubstr("division by zero"))) << name;
         }
         Transaction after{db};
@@ -1091,8 +1094,9 @@ TEST(Database, StopsAtACancelWhileItWaitsForWhatWasReadAhead) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             db.cancel();
         }};
-        // What is gathered is sent when it is wanted; what is sent at once is waited for by any statement.
-        if (db.gathers_reads_ahead()) {
+        // What is gathered is sent when it is wanted, and what is read beside is waited for by the statement that
+        // takes it; what is sent at once on the one connection is waited for by any statement.
+        if (db.gathers_reads_ahead() || db.reads_ahead_beside()) {
             EXPECT_THROW(sleep(30), WaitGivenUp);
         } else {
             EXPECT_THROW(db.value<int>("SELECT COUNT(*) FROM MLQ"), WaitGivenUp);

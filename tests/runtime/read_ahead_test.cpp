@@ -358,8 +358,14 @@ TEST(ReadAhead, GivesUpAReadAheadThatWaitsForALockAtACancel) {
     Database& db = own.get();
     db.execute_script("CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1), (2); CREATE TABLE W (N INTEGER)");
     const auto read = [&] { return numbers(db, "SELECT N FROM T ORDER BY N"); };
-    // Run twice, it is prepared on the server, which reads the table to prepare it: the lock would stop that first.
+    // Run twice, and read ahead once in a write transaction, it is prepared wherever it is read ahead; the server
+    // reads the table to prepare it, which the lock would stop first.
     for (int run = 0; run < 2; ++run) EXPECT_THAT(read(), ElementsAre(1, 2));
+    {
+        const Transaction warming{db};
+        db.execute("INSERT INTO W VALUES (0)");
+        EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(1, 2));
+    }
     const std::unique_ptr<Database> holder = own.another();
     std::optional<Transaction> holding{std::in_place, *holder};
     holder->execute("LOCK TABLE T IN ACCESS EXCLUSIVE MODE");

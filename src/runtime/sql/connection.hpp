@@ -92,6 +92,9 @@ public:
     // Whether what is sent ahead is gathered, and goes in one call with the rest when the first of it is wanted,
     // rather than at once; then `gathered_calls` counts those calls.
     virtual bool gathers_ahead() const noexcept { return false; }
+    // Whether the selects sent ahead in this transaction go on a connection of their own, beside the one that writes;
+    // a refusal of one, or a wait for it, is then the statement's that takes it alone.
+    virtual bool reads_beside() const noexcept { return false; }
     virtual long gathered_calls() const noexcept { return 0; }
     virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;
 

@@ -310,6 +310,8 @@ bool Database::reads_ahead() const { return connection_->sends_ahead(); }
 
 bool Database::gathers_reads_ahead() const { return connection_->gathers_ahead(); }
 
+bool Database::reads_ahead_beside() const { return connection_->reads_beside(); }
+
 long Database::round_trips() const { return round_trips_ + connection_->gathered_calls(); }
 
 ReadingAhead::ReadingAhead(Database& db) : db_{db} { db_.prepared_->reading_ahead = true; }

@@ -256,7 +256,9 @@ std::string_view take_word(std::string_view& sql) {
 }  // namespace
 
 std::optional<std::string_view> table_written_by(std::string_view sql) {
-    const auto is = [](std::string_view word, std::string_view expected) { return equal_ignoring_case(word, expected); };
+    const auto is = [](std::string_view word, std::string_view expected) {
+        return equal_ignoring_case(word, expected);
+    };
     const std::string_view verb = take_word(sql);
     std::string_view table = take_word(sql);
     const bool introduced = (is(verb, "INSERT") && is(table, "INTO")) || (is(verb, "DELETE") && is(table, "FROM"))

@@ -290,6 +290,7 @@ public:
 
     const Dialect& dialect() const override { return postgresql_dialect; }
     bool sends_ahead() const noexcept override { return true; }
+    bool reads_beside() const noexcept override { return writing_ && writing_->reads_beside && reader_ != nullptr; }
 
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
         return std::make_unique<PgStatement>(*this, sql);
@@ -497,7 +498,7 @@ public:
         read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
         owed_.pop_front();
         streaming_ahead_ = true;
-        if (statement.answers_hugely()) PQsetSingleRowMode(handle());
+        PQsetSingleRowMode(handle());
         return true;
     }
 
@@ -776,12 +777,12 @@ private:
     Bounds bounds_;
     long statements_named_ = 0;
     bool in_transaction_ = false;
-    std::optional<Writing> writing_;                      // while a transaction may write
-    std::unique_ptr<PgConnection> reader_;                // the reading connection, once made
-    Settings reader_settings_;                            // that it was given
-    std::string reader_user_;                             // as whom it reads
-    bool reader_refused_ = false;                         // the server gave none, or it was lost
-    const PgConnection* reads_for_ = nullptr;             // of a reading connection, the one that made it
+    std::optional<Writing> writing_;           // while a transaction may write
+    std::unique_ptr<PgConnection> reader_;     // the reading connection, once made
+    Settings reader_settings_;                 // that it was given
+    std::string reader_user_;                  // as whom it reads
+    bool reader_refused_ = false;              // the server gave none, or it was lost
+    const PgConnection* reads_for_ = nullptr;  // of a reading connection, the one that made it
     std::deque<Owed> owed_;
     std::vector<PgStatement*> answered_;                  // whose answer sent ahead has come, and waits to be taken
     bool streaming_ahead_ = false;                        // whether an answer sent ahead is handed as it comes
