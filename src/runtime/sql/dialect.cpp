@@ -234,6 +234,11 @@ std::string server_names() {
 
 // A name in double quotes is still the table's, where a text in single quotes is not.
 bool names_table(std::string_view sql, std::string_view table) {
+    // Most statements hold no such letters at all, which a search tells sooner than the words do.
+    const auto same = [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    };
+    if (std::ranges::search(sql, table, same).empty()) return false;
     while (!sql.empty()) {
         std::string_view token = take_token(sql);
         if (token.size() > 2 && token.front() == '"' && token.back() == '"') token = token.substr(1, token.size() - 2);

@@ -342,6 +342,13 @@ public:
 
     void await_answers() override { read_owed(owed_.size(), true); }
 
+    // What was read beside is read off as it would be here before a COPY, whole but for a very large answer, and kept
+    // for the statement that takes it, which is told of a refusal. By then the server has mostly answered it, and the
+    // rows cost less read whole than one at a time.
+    void await_answers_beside() {
+        if (reader_ != nullptr) reader_->read_owed(reader_->owed_.size(), false);
+    }
+
     // A COPY that has sent its rows goes on while the run does.
     void copy_sent(OnRefused refused) { owed_.push_back({nullptr, true, std::move(refused)}); }
 
@@ -1042,6 +1049,7 @@ long PgStatement::receive_answer(const RowReceiver* receiver, NextPart next_part
             result_ = std::move(part);
             rows += PQntuples(result_.get());
             if (receiver != nullptr) receive(*receiver);
+            if (status == PGRES_SINGLE_TUPLE) continue;  // a row of many, which changes none
             const char* const changed = PQcmdTuples(result_.get());
             if (*changed != '\0') changed_rows = std::atol(changed);
         }
@@ -1214,6 +1222,7 @@ void append_copied(std::string& data, const SqlValue& value) {
 // chunk at a time. The server's answer is awaited by the next thing asked of it, and a refusal told to `refused`. A
 // text that the server would refuse is refused before the COPY starts.
 long PgStatement::copy(const CopiedRows& rows, const OnRefused& refused) {
+    connection_.await_answers_beside();
     connection_.await_answers();
     connection_.start_statement();
     for (const KeptValue& value : rows.values) {
