@@ -267,15 +267,15 @@ struct Owed {
 struct Writing {
     std::vector<std::string> tables;  // that it has inserted rows into
     bool reads_beside = true;         // false once it has written otherwise, or beside failed
-    bool reader_ready = false;        // whether the reading connection has been given the session's settings
+    bool reader_ready = false;        // whether the reading connection has been given the settings
 };
 
-// A session's settings that the reading connection takes over, by name.
+// The settings of a connection that the reading connection takes over, by name.
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-// The settings that a session was given, the role that it took, and its user; a row of blanks where it has a
+// The settings that a connection was given, the role that it took, and its user; a row of blanks where it has a
 // temporary table, which only it can see.
-constexpr const char* session_settings_sql =
+constexpr const char* settings_given_sql =
     "SELECT name, setting FROM pg_settings WHERE source = 'session' AND context IN ('user', 'superuser') "
     "AND name NOT IN ('default_transaction_read_only', 'transaction_read_only') "
     "UNION ALL SELECT 'role', current_user WHERE current_user <> session_user "
@@ -762,7 +762,7 @@ private:
     }
 
     bool gives_reader_settings();
-    std::optional<Settings> session_settings();
+    std::optional<Settings> settings_given();
 
     void connect(const std::function<void()>& while_connecting);
     void keep_one_plan();
@@ -876,11 +876,11 @@ PgConnection* PgConnection::reader_for(const PgStatement& statement) {
 }
 
 // The reading connection is made at the first transaction that reads ahead, and kept; it reads only, and as this
-// session: with its settings and its role, as its user. While this session has a temporary table, which only it
-// sees, or where the server refuses a second connection, everything is read here.
+// connection does: with its settings and its role, as its user. While this connection has a temporary table, which
+// only it sees, or where the server refuses a second connection, everything is read here.
 bool PgConnection::gives_reader_settings() {
     if (reader_refused_) return false;
-    std::optional<Settings> settings = session_settings();
+    std::optional<Settings> settings = settings_given();
     if (!settings) return false;
     try {
         if (reader_ == nullptr) {
@@ -917,9 +917,9 @@ bool PgConnection::gives_reader_settings() {
     }
 }
 
-std::optional<Settings> PgConnection::session_settings() {
+std::optional<Settings> PgConnection::settings_given() {
     await_answers();
-    sent(PQsendQuery(handle(), session_settings_sql));
+    sent(PQsendQuery(handle(), settings_given_sql));
     const Result result = last_result();
     check(result.get(), PGRES_TUPLES_OK);
     Settings settings;
