@@ -156,6 +156,9 @@ TEST(ReadAhead, SeesTheTransactionsOwnWrites) {
          [](Database& db) { db.execute("UPDATE NVN SET EMPLEADO = 'Z' WHERE EMPLEADO = 'A'"); },
          {"B", "Z"}},
         {"a delete", [](Database& db) { db.execute("DELETE FROM NVN WHERE EMPLEADO = 'A'"); }, {"B"}},
+        {"a delete asked for its rows, of which it has none",
+         [](Database& db) { db.for_each_row("DELETE FROM NVN WHERE EMPLEADO = 'A'", {}, [](ResultRow& /*none*/) {}); },
+         {"B"}},
     };
     for (const Case& each : cases) {
         TestDatabase test;
