@@ -212,7 +212,8 @@ TEST(ReadAhead, SeesWhatAnotherConnectionCommittedBefore) {
 }
 
 // A read ahead is read as the connection's settings say: in the schemas of its search path, whether that was set
-// before the transaction or within it, and with the rights of the role that it has set, which may refuse the read.
+// before the transaction or within it, and with the rights of the role that it has set, which may refuse the read, and
+// with its own again once it has reset the role.
 TEST(ReadAhead, ReadsWithTheConnectionsSettings) {
     if (server_location().empty()) GTEST_SKIP() << "for a PostgreSQL server";
     OwnDatabase own;
@@ -254,6 +255,10 @@ TEST(ReadAhead, ReadsWithTheConnectionsSettings) {
         }
         EXPECT_THAT(unreadable, ThrowsMessage<SqlFailure>(HasSubstr("permission denied")));
     }
+    db.execute("RESET ROLE");
+    const Transaction transaction{db};
+    db.execute("INSERT INTO W VALUES (3)");
+    EXPECT_THAT(read_ahead_and_take(db, unreadable), IsEmpty());
 }
 
 // The address of a libpq server for another user.

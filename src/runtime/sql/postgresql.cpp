@@ -273,12 +273,12 @@ struct Writing {
 // A session's settings that the reading connection takes over, by name.
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-// The settings that a session was given, the role that it took, and its user; a row of blanks where it has a
-// temporary table, which only it can see.
+// The settings that a session was given, the role that it took ('none' while it has its own), and its user; a row of
+// blanks where it has a temporary table, which only it can see.
 constexpr const char* session_settings_sql =
     "SELECT name, setting FROM pg_settings WHERE source = 'session' AND context IN ('user', 'superuser') "
     "AND name NOT IN ('default_transaction_read_only', 'transaction_read_only') "
-    "UNION ALL SELECT 'role', current_user WHERE current_user <> session_user "
+    "UNION ALL SELECT 'role', CASE WHEN current_user <> session_user THEN current_user ELSE 'none' END "
     "UNION ALL SELECT '', session_user "
     "UNION ALL SELECT NULL, NULL WHERE EXISTS (SELECT 1 FROM pg_class WHERE relnamespace = pg_my_temp_schema())";
 
@@ -370,7 +370,7 @@ public:
         std::erase(answered_, &statement);
     }
 
-    // Rows go into the table, which the transaction reads here from now on, to see them.
+    // The table is written, and the transaction reads it here from now on, to see what it wrote.
     void forget_ahead_naming(std::string_view table) noexcept override {
         forget_ahead_if([&](const PgStatement& reader) { return names_table(reader.sql(), table); });
         if (reader_ != nullptr) reader_->forget_ahead_naming(table);
