@@ -274,13 +274,15 @@ struct Writing {
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // The settings that a session was given, the role that it took ('none' while it has its own), and its user; a row of
-// blanks where it has a temporary table, which only it can see.
+// NULLs where it has a temporary table, which only it can see, or where its transaction reads what was committed when
+// it began, which a read of its own would not.
 constexpr const char* session_settings_sql =
     "SELECT name, setting FROM pg_settings WHERE source = 'session' AND context IN ('user', 'superuser') "
     "AND name NOT IN ('default_transaction_read_only', 'transaction_read_only') "
     "UNION ALL SELECT 'role', CASE WHEN current_user <> session_user THEN current_user ELSE 'none' END "
     "UNION ALL SELECT '', session_user "
-    "UNION ALL SELECT NULL, NULL WHERE EXISTS (SELECT 1 FROM pg_class WHERE relnamespace = pg_my_temp_schema())";
+    "UNION ALL SELECT NULL, NULL WHERE EXISTS (SELECT 1 FROM pg_class WHERE relnamespace = pg_my_temp_schema()) "
+    "OR current_setting('transaction_isolation') <> 'read committed'";
 
 class PgConnection final : public Connection {
 public:
@@ -870,7 +872,8 @@ PgConnection* PgConnection::reader_for(const PgStatement& statement) {
 
 // The reading connection is made at the first transaction that reads ahead, and kept; it reads only, and as this
 // session: with its settings and its role, as its user. While this session has a temporary table, which only it
-// sees, or where the server refuses a second connection, everything is read here.
+// sees, in a transaction that reads one snapshot throughout, or where the server refuses a second connection,
+// everything is read here.
 bool PgConnection::gives_reader_settings() {
     if (reader_refused_) return false;
     std::optional<Settings> settings = session_settings();
