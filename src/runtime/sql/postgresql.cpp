@@ -267,16 +267,16 @@ struct Owed {
 struct Writing {
     std::vector<std::string> tables;  // that it has inserted rows into
     bool reads_beside = true;         // false once it has written otherwise, or beside failed
-    bool reader_ready = false;        // whether the reading connection has been given the session's settings
+    bool reader_ready = false;        // whether the reading connection has been given this one's settings
 };
 
-// A session's settings that the reading connection takes over, by name.
+// The settings of a connection that the reading connection takes over, by name.
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-// The settings that a session was given, the role that it took ('none' while it has its own), and its user; a row of
+// The settings that a connection was given, the role that it took ('none' while it has its own), and its user; a row of
 // NULLs where it has a temporary table, which only it can see, or where its transaction reads what was committed when
 // it began, which a read of its own would not.
-constexpr const char* session_settings_sql =
+constexpr const char* given_settings_sql =
     "SELECT name, setting FROM pg_settings WHERE source = 'session' AND context IN ('user', 'superuser') "
     "AND name NOT IN ('default_transaction_read_only', 'transaction_read_only') "
     "UNION ALL SELECT 'role', CASE WHEN current_user <> session_user THEN current_user ELSE 'none' END "
@@ -757,7 +757,7 @@ private:
     }
 
     bool gives_reader_settings();
-    std::optional<Settings> session_settings();
+    std::optional<Settings> given_settings();
 
     void connect(const std::function<void()>& while_connecting);
     void keep_one_plan();
@@ -871,12 +871,12 @@ PgConnection* PgConnection::reader_for(const PgStatement& statement) {
 }
 
 // The reading connection is made at the first transaction that reads ahead, and kept; it reads only, and as this
-// session: with its settings and its role, as its user. While this session has a temporary table, which only it
+// connection: with its settings and its role, as its user. While this one has a temporary table, which only it
 // sees, in a transaction that reads one snapshot throughout, or where the server refuses a second connection,
 // everything is read here.
 bool PgConnection::gives_reader_settings() {
     if (reader_refused_) return false;
-    std::optional<Settings> settings = session_settings();
+    std::optional<Settings> settings = given_settings();
     if (!settings) return false;
     try {
         if (reader_ == nullptr) {
@@ -913,9 +913,9 @@ bool PgConnection::gives_reader_settings() {
     }
 }
 
-std::optional<Settings> PgConnection::session_settings() {
+std::optional<Settings> PgConnection::given_settings() {
     await_answers();
-    sent(PQsendQuery(handle(), session_settings_sql));
+    sent(PQsendQuery(handle(), given_settings_sql));
     const Result result = last_result();
     check(result.get(), PGRES_TUPLES_OK);
     Settings settings;
