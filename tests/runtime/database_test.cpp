@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -1125,6 +1127,35 @@ TEST(Dialect, FindsATableNamedAsAWordOfItsOwn) {
     EXPECT_TRUE(names_table("DELETE FROM NVN WHERE EXISTS (SELECT 1 FROM MLQ)", "MLQ"));
     EXPECT_TRUE(names_table("SELECT COUNT(*) FROM \"Mlq\"", "MLQ"));
     EXPECT_FALSE(names_table("SELECT MLQ_DAYS FROM XMLQ WHERE A = 'MLQ'", "MLQ"));
+}
+
+// Only a plain name is given: where the statement might write another table, or one of another schema, there is none.
+TEST(Dialect, FindsTheOneTableThatAStatementWrites) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"INSERT INTO MLQ (EMPLEADO) VALUES (?)", "MLQ"},
+        {"INSERT INTO MLQ (EMPLEADO) SELECT U.EMPLEADO FROM UNNEST(CAST(? AS TEXT[])) AS U (EMPLEADO)", "MLQ"},
+        {"  -- the period's\n  update nvn SET HORAS = CANTIDAD WHERE NVN.CANTIDAD > 0", "nvn"},
+        {"DELETE FROM MEFT WHERE MEFT.EMPLEADO IN (SELECT MLQ.EMPLEADO FROM MLQ)", "MEFT"},
+        {"DELETE FROM MGL", "MGL"},
+        {"LOCK TABLE RRU IN EXCLUSIVE MODE", "RRU"},
+        {"UPDATE public.NVN SET HORAS = 0", nullptr},
+        {"DELETE FROM \"Mlq\"", nullptr},
+        {"UPDATE ONLY NVN SET HORAS = 0", nullptr},
+        {"LOCK TABLE MLQ, RRU", nullptr},
+        {"LOCK MLQ", nullptr},
+        {"DELETE MLQ WHERE EMPLEADO = ?", nullptr},
+        {"WITH GONE AS (DELETE FROM MLQ RETURNING *) INSERT INTO MGL SELECT * FROM GONE", nullptr},
+        {"TRUNCATE MLQ", nullptr},
+        {"CREATE TABLE T (N INTEGER)", nullptr},
+        {"SET search_path TO other", nullptr},
+        {"SELECT 1 FROM MLQ", nullptr},
+        {"/* a note */ DELETE FROM MLQ", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [sql, table] : cases) {
+        const std::optional<std::string_view> written = table_written_by(sql);
+        EXPECT_EQ(written, table == nullptr ? std::nullopt : std::optional<std::string_view>{table}) << sql;
+    }
 }
 
 // SQLite keeps any text in any column, whatever its declared width; a server refuses a value wider than its column.

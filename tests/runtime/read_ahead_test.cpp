@@ -156,6 +156,9 @@ TEST(ReadAhead, SeesTheTransactionsOwnWrites) {
          [](Database& db) { db.execute("UPDATE NVN SET EMPLEADO = 'Z' WHERE EMPLEADO = 'A'"); },
          {"B", "Z"}},
         {"a delete", [](Database& db) { db.execute("DELETE FROM NVN WHERE EMPLEADO = 'A'"); }, {"B"}},
+        {"a delete asked for its rows, of which it has none",
+         [](Database& db) { db.for_each_row("DELETE FROM NVN WHERE EMPLEADO = 'A'", {}, [](ResultRow& /*none*/) {}); },
+         {"B"}},
     };
     for (const Case& each : cases) {
         TestDatabase test;
@@ -208,8 +211,26 @@ TEST(ReadAhead, SeesWhatAnotherConnectionCommittedBefore) {
     EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(2));
 }
 
+// Where the transaction reads what was committed when it began, so does a read ahead: not what another committed since.
+TEST(ReadAhead, ReadsWhatATransactionOfOneSnapshotSees) {
+    if (server_location().empty()) GTEST_SKIP() << "for a PostgreSQL server";
+    OwnDatabase own;
+    Database& db = own.get();
+    db.execute_script(
+        "CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1); CREATE TABLE W (N INTEGER);"
+        "SET default_transaction_isolation TO 'repeatable read'");
+    const std::unique_ptr<Database> other = own.another();
+    const auto read = [&] { return numbers(db, "SELECT N FROM T ORDER BY N"); };
+    const Transaction transaction{db};
+    db.execute("INSERT INTO W VALUES (1)");
+    EXPECT_THAT(read(), ElementsAre(1));
+    other->execute("INSERT INTO T VALUES (2)");
+    EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(1));
+}
+
 // A read ahead is read as the connection's settings say: in the schemas of its search path, whether that was set
-// before the transaction or within it, and with the rights of the role that it has set, which may refuse the read.
+// before the transaction or within it, and with the rights of the role that it has set, which may refuse the read, and
+// with its own again once it has reset the role.
 TEST(ReadAhead, ReadsWithTheConnectionsSettings) {
     if (server_location().empty()) GTEST_SKIP() << "for a PostgreSQL server";
     OwnDatabase own;
@@ -251,6 +272,10 @@ TEST(ReadAhead, ReadsWithTheConnectionsSettings) {
         }
         EXPECT_THAT(unreadable, ThrowsMessage<SqlFailure>(HasSubstr("permission denied")));
     }
+    db.execute("RESET ROLE");
+    const Transaction transaction{db};
+    db.execute("INSERT INTO W VALUES (3)");
+    EXPECT_THAT(read_ahead_and_take(db, unreadable), IsEmpty());
 }
 
 // The address of a libpq server for another user.

@@ -275,7 +275,11 @@ Database::~Database() = default;
 long Database::run(std::string_view sql, std::span<const SqlValue> values, const RowReceiver* receiver, Asks asks) {
     if (prepared_->reading_ahead && asks == Asks::writes) return 0;
     if (!prepared_->reading_ahead) ++statements_run_;
-    if (asks == Asks::writes) connection_->forget_ahead_written_by(sql);
+    if (asks == Asks::writes) {
+        connection_->forget_ahead_written_by(sql);
+    } else if (const std::optional<std::string_view> table = table_written_by(sql)) {
+        connection_->forget_ahead_naming(*table);  // a statement put together may write while asked for rows
+    }
     if (!std::ranges::all_of(values, is_finite)) throw SqlFailure{"a value is not a finite number", sql};
     send_batches_named_in(sql);
     const NoDay no_day = sql.starts_with("INSERT") ? NoDay::null : NoDay::earliest;

@@ -267,20 +267,22 @@ struct Owed {
 struct Writing {
     std::vector<std::string> tables;  // that it has inserted rows into
     bool reads_beside = true;         // false once it has written otherwise, or beside failed
-    bool reader_ready = false;        // whether the reading connection has been given the settings
+    bool reader_ready = false;        // whether the reading connection has been given this one's settings
 };
 
 // The settings of a connection that the reading connection takes over, by name.
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-// The settings that a connection was given, the role that it took, and its user; a row of blanks where it has a
-// temporary table, which only it can see.
-constexpr const char* settings_given_sql =
+// The settings that a connection was given, the role that it took ('none' while it has its own), and its user; a row of
+// NULLs where it has a temporary table, which only it can see, or where its transaction reads what was committed when
+// it began, which a read of its own would not.
+constexpr const char* given_settings_sql =
     "SELECT name, setting FROM pg_settings WHERE source = 'session' AND context IN ('user', 'superuser') "
     "AND name NOT IN ('default_transaction_read_only', 'transaction_read_only') "
-    "UNION ALL SELECT 'role', current_user WHERE current_user <> session_user "
+    "UNION ALL SELECT 'role', CASE WHEN current_user <> session_user THEN current_user ELSE 'none' END "
     "UNION ALL SELECT '', session_user "
-    "UNION ALL SELECT NULL, NULL WHERE EXISTS (SELECT 1 FROM pg_class WHERE relnamespace = pg_my_temp_schema())";
+    "UNION ALL SELECT NULL, NULL WHERE EXISTS (SELECT 1 FROM pg_class WHERE relnamespace = pg_my_temp_schema()) "
+    "OR current_setting('transaction_isolation') <> 'read committed'";
 
 class PgConnection final : public Connection {
 public:
@@ -377,7 +379,7 @@ public:
         std::erase(answered_, &statement);
     }
 
-    // Rows go into the table, which the transaction reads here from now on, to see them.
+    // The table is written, and the transaction reads it here from now on, to see what it wrote.
     void forget_ahead_naming(std::string_view table) noexcept override {
         forget_ahead_if([&](const PgStatement& reader) { return names_table(reader.sql(), table); });
         if (reader_ != nullptr) reader_->forget_ahead_naming(table);
@@ -762,7 +764,7 @@ private:
     }
 
     bool gives_reader_settings();
-    std::optional<Settings> settings_given();
+    std::optional<Settings> given_settings();
 
     void connect(const std::function<void()>& while_connecting);
     void keep_one_plan();
@@ -876,11 +878,12 @@ PgConnection* PgConnection::reader_for(const PgStatement& statement) {
 }
 
 // The reading connection is made at the first transaction that reads ahead, and kept; it reads only, and as this
-// connection does: with its settings and its role, as its user. While this connection has a temporary table, which
-// only it sees, or where the server refuses a second connection, everything is read here.
+// connection: with its settings and its role, as its user. While this one has a temporary table, which only it
+// sees, in a transaction that reads one snapshot throughout, or where the server refuses a second connection,
+// everything is read here.
 bool PgConnection::gives_reader_settings() {
     if (reader_refused_) return false;
-    std::optional<Settings> settings = settings_given();
+    std::optional<Settings> settings = given_settings();
     if (!settings) return false;
     try {
         if (reader_ == nullptr) {
@@ -917,9 +920,9 @@ bool PgConnection::gives_reader_settings() {
     }
 }
 
-std::optional<Settings> PgConnection::settings_given() {
+std::optional<Settings> PgConnection::given_settings() {
     await_answers();
-    sent(PQsendQuery(handle(), settings_given_sql));
+    sent(PQsendQuery(handle(), given_settings_sql));
     const Result result = last_result();
     check(result.get(), PGRES_TUPLES_OK);
     Settings settings;
