@@ -118,6 +118,19 @@ auto read_ahead_and_take(Database& db, Ask ask) {
     return answer;
 }
 
+// Asks once what `read` asks, then in a transaction that writes a row of W reads it ahead and takes it, the same
+// answer, and commits.
+template <class Read>
+auto read_ahead_in_a_commit(Database& db, Read read) {
+    const auto asked = read();
+    Transaction transaction{db};
+    db.execute("INSERT INTO W VALUES (1)");
+    auto answer = read_ahead_and_take(db, read);
+    EXPECT_EQ(answer, asked);
+    transaction.commit();
+    return answer;
+}
+
 // Runs the work on a thread of its own within a time limit. Past it the test fails, and the database is cancelled so
 // that the work ends; a work that goes on even then stops the program, rather than hold up the tests after it.
 template <class Work>
@@ -320,11 +333,7 @@ TEST(ReadAhead, WorksForAUserAllowedOneConnection) {
         joined("SET search_path TO ", user,
                "; CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1), (2); CREATE TABLE W (N INTEGER)"));
     const auto read = [&] { return numbers(db, "SELECT N FROM T ORDER BY N"); };
-    Transaction transaction{db};
-    db.execute("INSERT INTO W VALUES (1)");
-    EXPECT_THAT(read(), ElementsAre(1, 2));
-    EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(1, 2));
-    transaction.commit();
+    EXPECT_THAT(read_ahead_in_a_commit(db, read), ElementsAre(1, 2));
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM W"), 1);
 }
 
@@ -413,10 +422,7 @@ TEST(ReadAhead, GivesUpAReadAheadThatWaitsForALockAtACancel) {
     db.resume();
     holding.reset();
     EXPECT_FALSE(db.is_lost());
-    Transaction transaction{db};
-    db.execute("INSERT INTO W VALUES (2)");
-    EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(1, 2));
-    transaction.commit();
+    EXPECT_THAT(read_ahead_in_a_commit(db, read), ElementsAre(1, 2));
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM W"), 1);
 }
 

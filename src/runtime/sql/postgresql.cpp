@@ -265,13 +265,18 @@ struct Owed {
 
 // What a transaction that may write has written, as far as the reads ahead beside it must know.
 struct Writing {
-    std::vector<std::string> tables;  // that it has inserted rows into
+    std::vector<std::string> tables;  // that it has written or locked
     bool reads_beside = true;         // false once it has written otherwise, or beside failed
     bool reader_ready = false;        // whether the reading connection has been given this one's settings
 };
 
 // The settings of a connection that the reading connection takes over, by name.
 using Settings = std::vector<std::pair<std::string, std::string>>;
+
+std::optional<std::string> setting_in(const Settings& settings, std::string_view name) {
+    const auto found = std::ranges::find(settings, name, &Settings::value_type::first);
+    return found == settings.end() ? std::nullopt : std::optional{found->second};
+}
 
 // The settings that a connection was given, the role that it took ('none' while it has its own), and its user; a row of
 // NULLs where it has a temporary table, which only it can see, or where its transaction reads what was committed when
@@ -765,6 +770,8 @@ private:
 
     bool gives_reader_settings();
     std::optional<Settings> given_settings();
+    void open_reader();
+    void give_reader(Settings settings);
 
     void connect(const std::function<void()>& while_connecting);
     void keep_one_plan();
@@ -886,31 +893,11 @@ bool PgConnection::gives_reader_settings() {
     std::optional<Settings> settings = given_settings();
     if (!settings) return false;
     try {
-        if (reader_ == nullptr) {
-            reader_ = std::make_unique<PgConnection>(address_, [this] { start_statement(); });
-            reader_->reads_for_ = this;
-            reader_->noticed = [this](std::string_view line) {
-                if (noticed) noticed(line);
-            };
-            reader_->execute("SET default_transaction_read_only = on");
-            reader_user_ = reader_->first_text("SELECT session_user", {});
-        }
+        if (reader_ == nullptr) open_reader();
         if (reader_->is_lost()) throw ConnectionLost{"the reading connection is lost"};
-        const auto value_in = [](const Settings& among, const std::string& name) {
-            const auto found = std::ranges::find(among, name, &std::pair<std::string, std::string>::first);
-            return found == among.end() ? std::optional<std::string>{} : std::optional{found->second};
-        };
-        if (value_in(*settings, "") != reader_user_) return false;
-        for (const auto& [name, value] : *settings) {
-            if (!name.empty() && value_in(reader_settings_, name) != value)
-                reader_->first_text("SELECT set_config($1, $2, false)", std::array{name, value});
-        }
-        for (const auto& [name, value] : reader_settings_) {
-            if (!value_in(*settings, name))
-                reader_->first_text("SELECT set_config(name, reset_val, false) FROM pg_settings WHERE name = $1",
-                                    {&name, 1});
-        }
-        reader_settings_ = std::move(*settings);
+        // Another user: this connection's rights are not the reading connection's.
+        if (setting_in(*settings, "") != reader_user_) return false;
+        give_reader(std::move(*settings));
         return true;
     } catch (const WaitGivenUp&) {
         throw;
@@ -918,6 +905,32 @@ bool PgConnection::gives_reader_settings() {
         reader_refused_ = true;
         return false;
     }
+}
+
+// A connection to the same address that only reads, stops with this one and tells its notices as this one does.
+void PgConnection::open_reader() {
+    reader_ = std::make_unique<PgConnection>(address_, [this] { start_statement(); });
+    reader_->reads_for_ = this;
+    reader_->noticed = [this](std::string_view line) {
+        if (noticed) noticed(line);
+    };
+    reader_->execute("SET default_transaction_read_only = on");
+    reader_user_ = reader_->first_text("SELECT session_user", {});
+}
+
+// What changed since the reading connection was last given this one's settings is set there, and what is no longer
+// set here goes back to what the reading connection would have without it.
+void PgConnection::give_reader(Settings settings) {
+    for (const auto& [name, value] : settings) {
+        if (!name.empty() && setting_in(reader_settings_, name) != value)
+            reader_->first_text("SELECT set_config($1, $2, false)", std::array{name, value});
+    }
+    for (const auto& [name, value] : reader_settings_) {
+        if (!setting_in(settings, name))
+            reader_->first_text("SELECT set_config(name, reset_val, false) FROM pg_settings WHERE name = $1",
+                                {&name, 1});
+    }
+    reader_settings_ = std::move(settings);
 }
 
 std::optional<Settings> PgConnection::given_settings() {
