@@ -119,6 +119,10 @@ private:
     struct PeriodNovelties {
         std::vector<NvnRow> to_load;
         std::vector<NvnRow> paid_apart;
+
+        // A block's employees most often have as many novelties as the one before, which is room made once.
+        std::size_t size() const { return to_load.size(); }
+        void reserve(std::size_t rows) { to_load.reserve(rows); }
     };
     using Novelties = PartsByEmployee<PeriodNovelties>;
 

@@ -33,10 +33,7 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    a = trimmed(a);
-    b = trimmed(b);
-    if (a.size() != b.size()) return false;
+bool same_letters_ignoring_case(std::string_view a, std::string_view b) {
     char previous = '\0';
     for (std::size_t at = 0; at < a.size(); previous = a[at++]) {
         if (upper_byte(previous, a[at]) != upper_byte(previous, b[at])) return false;

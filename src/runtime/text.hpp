@@ -52,7 +52,14 @@ constexpr std::optional<std::uint64_t> packed_code(std::string_view code, Letter
     return packed;
 }
 std::string upper(std::string_view text);
-bool equal_ignoring_case(std::string_view a, std::string_view b);
+// Of two texts of the same length.
+bool same_letters_ignoring_case(std::string_view a, std::string_view b);
+// Most texts compared so are codes of another length, or the same bytes, which need no look at their letters.
+inline bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    a = trimmed(a);
+    b = trimmed(b);
+    return a.size() == b.size() && (a == b || same_letters_ignoring_case(a, b));
+}
 
 // Whether `part` occurs inside `text`, case included. Nothing contains a blank part.
 inline bool contains(std::string_view text, std::string_view part) {
@@ -201,6 +208,9 @@ public:
     std::strong_ordering operator<=>(std::string_view other) const { return view() <=> trimmed(other); }
     template <std::size_t M>
     bool operator==(const Text<M>& other) const {
+        if constexpr (M == N && !spills) {
+            if (holds_same_bytes(other)) return true;  // a copy, as most compared texts are
+        }
         return view() == other.view();
     }
     template <std::size_t M>

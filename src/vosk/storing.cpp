@@ -15,6 +15,7 @@
 #include "shared/tables/logs.hpp"
 #include "shared/tables/movements.hpp"
 #include "shared/tables/parameters.hpp"
+#include "vosk/totals.hpp"
 
 namespace kavro::vosk {
 namespace {
@@ -239,7 +240,8 @@ void store_movement(Context& ctx, const MlqRow& row) {
     ctx.glo.qmlq.push_back({row.concepto, row.horas, row.valor, row.cantidad});
     Pass& pass = current_pass(ctx);
     if (pass.is_of(row.empleado, {row.tipo_nom, row.clase_nom, row.ano, row.mes, row.periodo})) {
-        pass.movements.push_back({row.concepto, row.tipo_c, row.horas, row.valor, row.cantidad});
+        pass.movements.push_back(
+            {row.concepto, row.tipo_c, row.horas, row.valor, row.cantidad, place_in_queue(ctx, row.concepto)});
     }
     if (row.tipo_c == earning) ctx.glo.w_t_dev += row.valor;
     if (row.tipo_c == deduction) ctx.glo.w_t_dev -= row.valor;

@@ -42,11 +42,12 @@ void begin_pass(Context& ctx);
 
 // What is kept in memory of a stored movement.
 struct PassMovement {
-    Text<4> concepto;     // concept
-    Text<1> tipo_c;       // "1" earning, "2" deduction
-    double horas = 0;     // hours
-    double valor = 0;     // value, as stored
-    double cantidad = 0;  // quantity
+    Text<4> concepto;       // concept
+    Text<1> tipo_c;         // "1" earning, "2" deduction
+    double horas = 0;       // hours
+    double valor = 0;       // value, as stored
+    double cantidad = 0;    // quantity
+    std::size_t place = 0;  // of its concept in the run's queue of concepts, from 1; 0 when the queue lacks it
 };
 
 // The movements of this pass in the order stored, pending ones left out. Storing another invalidates the span.

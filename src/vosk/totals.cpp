@@ -17,6 +17,16 @@
 namespace kavro::vosk {
 namespace {
 
+// The places of the concepts in the run's queue, from 1.
+struct QueuePlaces {
+    explicit QueuePlaces(Context& ctx) {
+        const std::vector<ConceptRow>& queue = ctx.glo.tab_c;
+        for (std::size_t place = 0; place < queue.size(); ++place) places[queue[place].concepto] = place + 1;
+    }
+
+    CodeMap<4, std::size_t> places;
+};
+
 struct Grouping {
     // The signed percentage of a concept; 0 when it is no member.
     double percent(std::string_view concept_code) const {
@@ -24,9 +34,20 @@ struct Grouping {
         return found != nullptr ? *found : 0;
     }
 
+    // The same, of a row's concept; of a movement of the pass, by its concept's place in the queue where it has one.
+    template <class Row>
+    double percent_of(const Row& row) const {
+        return percent(row.concepto.view());
+    }
+    double percent_of(const PassMovement& movement) const {
+        if (movement.place == 0 || by_place.empty()) return percent(movement.concepto.view());
+        return by_place[movement.place];
+    }
+
     std::vector<CadRow> members;
     CodeMap<4, double> percents;
-    std::size_t last_place = 0;  // in the run's queue of concepts, of the member liquidated last, from 1
+    std::vector<double> by_place;  // by the place of each concept in the queue, when a member has one; else empty
+    std::size_t last_place = 0;    // in the run's queue of concepts, of the member liquidated last, from 1
     const ConceptRow* last_member = nullptr;
     std::string unknown_member;  // the first that CPT and the paid history lack, which no movement of a run can be
 };
@@ -42,21 +63,24 @@ bool is_in_paid_history(Context& ctx, std::string_view code) {
 }
 
 struct Groupings {
-    explicit Groupings(Context& ctx) {
+    explicit Groupings(Context& ctx) : places{ctx.per_run.get<QueuePlaces>(ctx).places} {
         const std::vector<ConceptRow>& queue = ctx.glo.tab_c;
-        for (std::size_t place = 0; place < queue.size(); ++place) places[queue[place].concepto] = place + 1;
         CodeMap<4, bool> concepts;
         for (const CptRow& row : all_rows<CptRow>(ctx)) concepts[row.concepto] = true;
         for (const CadRow& row : all_rows<CadRow>(ctx)) {
             if (row.agrupacion.blank()) continue;
             Grouping& grouping = by_code[row.agrupacion];
             grouping.members.push_back(row);
-            grouping.percents[row.concepto] += row.signo == "+" ? row.porcent : -row.porcent;
+            const double signed_percent = row.signo == "+" ? row.porcent : -row.porcent;
+            grouping.percents[row.concepto] += signed_percent;
             if (grouping.unknown_member.empty() && concepts.find(row.concepto) == nullptr
                 && !is_in_paid_history(ctx, row.concepto.view()))
                 grouping.unknown_member = trimmed(row.concepto.view());
             const std::size_t* place = places.find(row.concepto);
-            if (place != nullptr && *place > grouping.last_place) {
+            if (place == nullptr) continue;
+            grouping.by_place.resize(queue.size() + 1);
+            grouping.by_place[*place] += signed_percent;
+            if (*place > grouping.last_place) {
                 grouping.last_place = *place;
                 grouping.last_member = &queue[*place - 1];
             }
@@ -64,7 +88,7 @@ struct Groupings {
     }
 
     CodeMap<4, Grouping> by_code;
-    CodeMap<4, std::size_t> places;  // of the concepts in the run's queue, from 1
+    const CodeMap<4, std::size_t>& places;  // of the concepts in the run's queue, from 1
 };
 
 // A grouping that a key names and CAD lacks totals 0: most often a code mistyped, or a grouping never filled.
@@ -86,7 +110,7 @@ void check_members(Context& ctx, const Grouping& grouping, std::string_view code
         ctx.trace.write_slip({"it totals grouping ", trimmed(code), ", whose concept ", grouping.unknown_member,
                               " CPT lacks, so the total leaves it out; correct the code in CAD"});
     }
-    const std::size_t* place = ctx.per_run.get<Groupings>(ctx).places.find(ctx.tbc.concepto);
+    const std::size_t* place = ctx.per_run.get<QueuePlaces>(ctx).places.find(ctx.tbc.concepto);
     if (place == nullptr || grouping.last_place <= *place) return;
     const ConceptRow& later = *grouping.last_member;
     ctx.trace.write_slip({"it totals grouping ", trimmed(code), ", whose concept ", later.concepto,
@@ -97,7 +121,7 @@ void check_members(Context& ctx, const Grouping& grouping, std::string_view code
 // What a row with a concept, hours and a value adds to a total.
 template <class Row>
 double share(const Grouping& grouping, const Row& row, Total mode) {
-    const double percent = grouping.percent(row.concepto);
+    const double percent = grouping.percent_of(row);
     const double amount = mode == Total::hours ? row.horas : row.valor;
     // Whole members stay exact, so that amounts that cancel out give 0.
     if (percent == 100) return amount;
@@ -296,6 +320,11 @@ std::span<const CadRow> grouping_members(Context& ctx, std::string_view grouping
 bool in_grouping(Context& ctx, std::string_view grouping, std::string_view concept_code) {
     const Grouping* found = find_grouping(ctx, grouping);
     return found != nullptr && found->percents.find(concept_code) != nullptr;
+}
+
+std::size_t place_in_queue(Context& ctx, std::string_view concept_code) {
+    const std::size_t* place = ctx.per_run.get<QueuePlaces>(ctx).places.find(concept_code);
+    return place != nullptr ? *place : 0;
 }
 
 double grouping_weight(Context& ctx, std::string_view grouping, std::string_view concept_code) {

@@ -57,6 +57,10 @@ std::span<const CadRow> grouping_members(Context& ctx, std::string_view grouping
 // Whether the grouping lists the concept, whatever its sign and percentage.
 bool in_grouping(Context& ctx, std::string_view grouping, std::string_view concept_code);
 
+// The place of a concept in the run's queue of concepts (glo.tab_c), from 1; 0 for a code that the queue lacks. A
+// movement of the pass keeps it, so that the totals find its share by place rather than by its code.
+std::size_t place_in_queue(Context& ctx, std::string_view concept_code);
+
 // What one unit of the concept adds to the grouping's total: 1 for "+" 100 %, -0.5 for "-" 50 %, 0 for a stranger.
 double grouping_weight(Context& ctx, std::string_view grouping, std::string_view concept_code);
 

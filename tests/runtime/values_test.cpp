@@ -42,6 +42,19 @@ TEST(Text, CutsByCharactersAndIgnoresTrailingBlanks) {
     EXPECT_EQ(Text<1>{"\x80\x80\x80\x80\x80\x80"}.view().size(), 4);  // not UTF-8, and still within its capacity
 }
 
+// Two texts compare by what they read, whatever a text held before, and case counts only where it is told.
+TEST(Text, ComparesByWhatItReads) {
+    Text<4> shortened{"ABCD"};
+    shortened = "AB";
+    EXPECT_EQ(shortened, Text<4>{"AB  "});
+    EXPECT_NE(shortened, Text<4>{"ABC"});
+    EXPECT_NE(Text<4>{"ab"}, Text<4>{"AB"});
+    EXPECT_TRUE(Text<4>{"ab"}.is("AB "));
+    EXPECT_TRUE(Text<4>{"ñu"}.is("Ñu"));
+    EXPECT_FALSE(Text<4>{"ab"}.is("abc", "a", ""));
+    EXPECT_TRUE(Text<4>{}.is(" "));
+}
+
 // A long text moves off the row and a short one back into it; either may be taken from the text itself.
 TEST(Text, KeepsItsValueWhateverItHeldBefore) {
     const std::string long_name = "María José Ñáñez de la Peña y Cárdenas";

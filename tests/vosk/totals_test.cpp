@@ -40,6 +40,30 @@ TEST(Totals, WeighThisPassesMovementsBySignAndPercentage) {
     EXPECT_EQ(o_baselq(ctx, "BASE"), 0);
 }
 
+// A movement of a concept that the run liquidates weighs as one of a concept that it does not, in any grouping.
+TEST(Totals, WeighTheMovementsOfTheRunsConceptsAsAnyOther) {
+    auto payroll = monthly_payroll()
+                       .concept_("1001", "LQ018")
+                       .deduction("2001", "LQ018")
+                       .concept_("3001", "LQ018")
+                       .grouping("BASE", {"1001", "-2001"})
+                       .grouping("HALF", {"2001"});
+    payroll.row("CAD", {{"AGRUPACION", "BASE"}, {"CONCEPTO", "1002"}, {"SIGNO", "+"}, {"PORCENT", 70}})
+        .row("CAD", {{"AGRUPACION", "HALF"}, {"CONCEPTO", "1002"}, {"SIGNO", "-"}, {"PORCENT", 50}})
+        .row("CAD", {{"AGRUPACION", "HALF"}, {"CONCEPTO", "1001"}, {"SIGNO", "-"}, {"PORCENT", 50}});
+    Context& ctx = payroll.context();
+    begin_pass(ctx);
+    store(ctx, "1001", 1000, 240);
+    store(ctx, "1002", 500, 10);  // no concept of the run
+    store(ctx, "2001", 200);
+    store(ctx, "3001", 9000);  // in no grouping
+
+    EXPECT_EQ(o_baselq(ctx, "BASE"), 1150);
+    EXPECT_EQ(o_baselq(ctx, "BASE", Total::hours), 247);
+    EXPECT_EQ(o_baselq(ctx, "HALF"), -550);
+    EXPECT_EQ(o_baselq(ctx, "HALF", Total::hours), -125);
+}
+
 TEST(Totals, AnotherEmployeeOrPeriodIsReadFromTheStoredMovements) {
     auto payroll = monthly_payroll().grouping("BASE", {"1001"});
     payroll.row("MLQ", movement("04", 10, {"EMPLEADO", "E2"}))

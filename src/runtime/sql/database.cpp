@@ -62,14 +62,6 @@ bool is_finite(const SqlValue& value) {
     return number == nullptr || std::isfinite(*number);
 }
 
-// Whether a value is what its column holds when an insert leaves it out.
-bool is_default(const SqlValue& value) {
-    if (const auto* text = std::get_if<std::string_view>(&value.value)) return text->empty();
-    if (const auto* number = std::get_if<double>(&value.value)) return *number == 0;
-    if (const auto* whole = std::get_if<long>(&value.value)) return *whole == 0;
-    return !std::get<DateTime>(value.value).date;
-}
-
 bool is_date(const Column& column) { return column.kind == ColumnKind::date || column.kind == ColumnKind::date_time; }
 
 // The columns that an insert names: all but the consecutive key, which the database assigns.
@@ -337,9 +329,9 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     for (std::size_t at = 0; at < columns.size(); ++at) {
         const Column& column = columns[at];
         if (column.kind == ColumnKind::serial || column.is_unused()) continue;
-        const SqlValue value = column.value_in(row);
         const bool was_bound = marks[at] == '?';
-        if (!was_bound && is_default(value)) continue;
+        if (!was_bound && column.holds_default_in(row)) continue;
+        const SqlValue value = column.value_in(row);
         if (!is_finite(value)) {
             const Failure failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
             if (on_refused != nullptr) (*on_refused)(failure);

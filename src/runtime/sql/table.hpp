@@ -34,6 +34,16 @@ enum class ColumnKind { text, whole, real, date, date_time, serial };
 template <class Declared>
 using FieldType = std::conditional_t<std::is_same_v<Declared, Serial>, int, Declared>;
 
+// What a field holds when its row's insert leaves the column out: the blank (no characters at all), 0, or no day.
+template <std::size_t N>
+bool is_left_out(const Text<N>& text) {
+    return text.stored().empty();
+}
+inline bool is_left_out(int number) { return number == 0; }
+inline bool is_left_out(double number) { return number == 0; }
+inline bool is_left_out(Day day) { return !day; }
+inline bool is_left_out(DateTime moment) { return !moment.date; }
+
 struct Column {
     std::string_view field;  // its name in the row type
     ColumnKind kind;
@@ -43,10 +53,13 @@ struct Column {
     SqlValue (*value)(const void* field);
     void (*read_code)(ResultRow& result, int column, void* field) = nullptr;  // of a text, refusing what it would cut
     bool is_code = false;                                                     // see `Table`
+    // Whether the field holds what the column takes when an insert leaves it out, asked before its value is made.
+    bool (*holds_default)(const void* field) = nullptr;
 
     std::string name() const { return upper(field); }
     bool is_unused() const { return read == nullptr; }
     SqlValue value_in(const void* row) const { return value(static_cast<const char*>(row) + offset); }
+    bool holds_default_in(const void* row) const { return holds_default(static_cast<const char*>(row) + offset); }
 
     template <class Declared>
     requires std::is_same_v<Declared, Unused<typename Declared::Type>>
@@ -67,6 +80,7 @@ struct Column {
                       offset,
                       [](ResultRow& result, int index, void* to) { result.read(index, *static_cast<Field*>(to)); },
                       [](const void* from) { return SqlValue{*static_cast<const Field*>(from)}; }};
+        column.holds_default = [](const void* from) { return is_left_out(*static_cast<const Field*>(from)); };
         if constexpr (kind_of<Declared>() == ColumnKind::text) {
             column.width = Declared::width;
             column.read_code = [](ResultRow& result, int index, void* to) {
