@@ -774,17 +774,22 @@ private:
     }
 
     // Of a reading connection: reads off the answers that have come, without waiting for the rest, and hands each
-    // that has ended to its reader.
+    // that has ended to its reader. libpq takes in a buffer's worth at a time, so it is asked again while the socket
+    // holds more.
     void read_off_answered() {
-        if (owed_.empty() || streaming_ahead_ || PQconsumeInput(handle()) == 0) return;
-        while (!owed_.empty() && !owed_.front().is_copy && read_on_ahead(false)) {
-            const Owed owed = std::move(owed_.front());
-            owed_.pop_front();
-            Answer answer = std::exchange(coming_, {}).answer;
-            if (owed.reader != nullptr) {
-                owed.reader->answered_ahead(std::move(answer));
-                answered_.push_back(owed.reader);
+        if (streaming_ahead_) return;
+        while (!owed_.empty() && !owed_.front().is_copy && PQconsumeInput(handle()) == 1) {
+            while (!owed_.empty() && !owed_.front().is_copy && read_on_ahead(false)) {
+                const Owed owed = std::move(owed_.front());
+                owed_.pop_front();
+                Answer answer = std::exchange(coming_, {}).answer;
+                if (owed.reader != nullptr) {
+                    owed.reader->answered_ahead(std::move(answer));
+                    answered_.push_back(owed.reader);
+                }
             }
+            pollfd socket{PQsocket(handle()), POLLIN, 0};
+            if (owed_.empty() || socket.fd < 0 || poll(&socket, 1, 0) <= 0) break;
         }
         if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
     }
