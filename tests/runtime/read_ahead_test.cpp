@@ -496,6 +496,40 @@ TEST(ReadAhead, TakesAnswersReadOffInPartWithEveryRowOrTheirRefusal) {
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM W"), 4);
 }
 
+// A read beside that the server refuses fails its own take alone, once, even when a read sent after it is taken first
+// and its answer has not yet been read off the connection.
+TEST(ReadAhead, ARefusalBesideFailsOnlyItsOwnTakeWhateverIsTakenFirst) {
+    if (server_address().empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    OwnDatabase own;
+    Database& db = own.get();
+    db.execute_script("CREATE TABLE W (N INTEGER)");
+    const auto numbers_to = [&](std::string_view sql, long last) {
+        long count = 0;
+        db.for_each_row(sql, SqlValues{SqlValue{last}}, [&](ResultRow&) { ++count; });
+        return count;
+    };
+    const auto refused = [&](long last) {
+        return numbers_to("SELECT N, 100 / (1500 - N) FROM generate_series(1, ?) AS N", last);
+    };
+    const auto counted = [&] { return numbers_to("SELECT N FROM generate_series(1, ?) AS N", 10); };
+    EXPECT_EQ(refused(1400), 1400);
+    EXPECT_EQ(counted(), 10);
+    within(seconds(30), db, [&] {
+        Transaction transaction{db};
+        db.execute("INSERT INTO W VALUES (1)");
+        {
+            const ReadingAhead ahead{db};
+            refused(2000);
+            counted();
+        }
+        ASSERT_TRUE(db.reads_ahead_beside());
+        EXPECT_EQ(counted(), 10);
+        EXPECT_THAT([&] { refused(2000); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
+        EXPECT_EQ(refused(1400), 1400);
+        transaction.commit();
+    });
+}
+
 // A cancel gives up at once a read ahead that waits for another program's lock on its table, and once the database is
 // resumed it reads again.
 TEST(ReadAhead, GivesUpAReadAheadThatWaitsForALockAtACancel) {

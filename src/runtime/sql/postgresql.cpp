@@ -675,8 +675,10 @@ private:
 
     // Reads the first `count` answers owed, in the order sent, handing an answer ahead to its reader. A failure stops
     // the transaction on the server, so then every answer is read, which leaves the connection out of the pipeline,
-    // before the first refusal is told, when `tells`, to the one who sent it, and thrown.
+    // before the first refusal is told, when `tells`, to the one who sent it, and thrown. A reading connection tells
+    // none: there a refusal stops nothing else, and the statement that takes the answer tells it.
     void read_owed(std::size_t count, bool tells) {
+        tells = tells && reads_for_ == nullptr;
         std::optional<Owed> refused;
         std::optional<std::string> refusal;
         for (std::size_t read = 0; !owed_.empty() && (read < count || refused); ++read) {
