@@ -529,13 +529,8 @@ public:
     // Reads up to the mark that ends an answer sent ahead, and leaves the pipeline after the last.
     void end_answer_ahead() {
         streaming_ahead_ = false;
-        // Two ends in a row: nothing more is on its way.
-        for (bool ended = false; PQstatus(handle()) == CONNECTION_OK;) {
-            const Result next = next_result();
-            if (next == nullptr && ended) break;
-            if (next != nullptr && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) break;
-            ended = next == nullptr;
-        }
+        bool ended = false;
+        read_to_mark(true, ended);
         if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
     }
 
@@ -764,13 +759,19 @@ private:
                 coming_.answer.push_back(std::move(*part));
             }
         }
-        // Two ends in a row: nothing more is on its way.
+        return read_to_mark(waits, coming_.ended);
+    }
+
+    // Reads on, after the end of an answer sent ahead's results, up to its mark: all of it when `waits`, else what has
+    // come; true once it is read. `ended` says whether an end has come since, and two ends in a row mean that nothing
+    // more is on its way. A lost connection gives nothing more.
+    bool read_to_mark(bool waits, bool& ended) {
         while (PQstatus(handle()) == CONNECTION_OK) {
             const std::optional<Result> next = result_come(waits);
             if (!next) return false;
-            if (*next == nullptr && coming_.ended) break;
+            if (*next == nullptr && ended) break;
             if (*next != nullptr && PQresultStatus(next->get()) == PGRES_PIPELINE_SYNC) break;
-            coming_.ended = *next == nullptr;
+            ended = *next == nullptr;
         }
         return true;
     }
