@@ -176,8 +176,12 @@ public:
     QueueTurns(const QueueTurns&) = delete;
     QueueTurns& operator=(const QueueTurns&) = delete;
 
-    // The turn of the employee at that place of the queue begins.
-    void begin(std::size_t place) { ctx_.per_run.get<cached::QueueInBlocks>(ctx_).turn = place; }
+    // The turn of the employee at that place of the queue begins. What the database has answered of the blocks read
+    // ahead so far is read off, so that it goes on with the rest while the run pays this employee.
+    void begin(std::size_t place) {
+        ctx_.per_run.get<cached::QueueInBlocks>(ctx_).turn = place;
+        ctx_.db.take_in_answers();
+    }
 
 private:
     Context& ctx_;

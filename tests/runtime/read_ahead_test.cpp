@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -382,6 +383,151 @@ TEST(ReadAhead, TakesATableAloneAfterALargeReadAheadOfIt) {
             EXPECT_EQ(read(), rows) << alone;
         });
     }
+}
+
+// What the server has answered of a read ahead beside is read off as the run goes, without waiting for the rest: a
+// server whose answer is more than the connection holds unread is not kept waiting for the client to take it, and the
+// answer is then taken whole, at no round trip of its own.
+TEST(ReadAhead, ReadsOffAnAnswerAsItComesSoThatTheServerGoesOn) {
+    if (server_address().empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    OwnDatabase own;
+    Database& db = own.get();
+    constexpr long rows = 60'000;  // some 16 MB
+    db.execute_script(joined("CREATE TABLE SENT_BESIDE (N INTEGER, PAD VARCHAR(300));",
+                             "INSERT INTO SENT_BESIDE SELECT N, REPEAT('x', 250) FROM generate_series(1, ", rows,
+                             ") AS N;", "CREATE TABLE W (N INTEGER)"));
+    const auto read = [&] {
+        long read = 0;
+        db.for_each_row("SELECT N, PAD FROM SENT_BESIDE ORDER BY N", {},
+                        [&](ResultRow& row) { read += row.number(0) == static_cast<double>(read + 1) ? 1 : 0; });
+        return read;
+    };
+    const std::unique_ptr<Database> watcher = own.another();
+    // Whether the server has sent its whole answer, or still waits for the client to take the rest.
+    const auto server_is = [&](std::string_view state) {
+        return watcher->value<int>(joined("SELECT COUNT(*) FROM pg_stat_activity WHERE ", state,
+                                          " AND query LIKE 'SELECT N, PAD FROM SENT_BESIDE%'"))
+             > 0;
+    };
+    const auto until_server_is = [&](std::string_view state, const std::function<void()>& meanwhile) {
+        for (const Clock::time_point until = Clock::now() + seconds(10); Clock::now() < until;) {
+            if (server_is(state)) return true;
+            meanwhile();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    EXPECT_EQ(read(), rows);
+    within(seconds(60), db, [&] {
+        const Transaction transaction{db};
+        db.execute("INSERT INTO W VALUES (1)");
+        {
+            const ReadingAhead ahead{db};
+            read();
+        }
+        ASSERT_TRUE(db.reads_ahead_beside());
+        EXPECT_TRUE(until_server_is("wait_event = 'ClientWrite'", [] {}))
+            << "the answer is too small to fill the connection";
+        EXPECT_TRUE(until_server_is("state = 'idle'", [&] { db.take_in_answers(); }))
+            << "the server still waits for the client";
+        const long trips = db.round_trips();
+        EXPECT_EQ(read(), rows);
+        EXPECT_EQ(db.round_trips(), trips);
+    });
+}
+
+// Answers sent ahead beside and read off in part hand every row, in order, however they are taken: one whose rows
+// had begun to come, one refused, and one read off whole. The refusal fails its own take alone, and the transaction
+// goes on.
+TEST(ReadAhead, TakesAnswersReadOffInPartWithEveryRowOrTheirRefusal) {
+    if (server_address().empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    OwnDatabase own;
+    Database& db = own.get();
+    db.execute_script(
+        "CREATE TABLE W (N INTEGER);"
+        "CREATE FUNCTION PAUSED(N INTEGER, WHERE_N INTEGER) RETURNS INTEGER LANGUAGE plpgsql AS "
+        "'BEGIN IF $1 = $2 THEN PERFORM pg_sleep(0.6); END IF; RETURN $1; END'");
+    const auto numbers_to = [&](std::string_view sql, long last) {
+        std::vector<long> numbers;
+        db.for_each_row(sql, SqlValues{SqlValue{last}},
+                        [&](ResultRow& row) { numbers.push_back(static_cast<long>(row.number(0))); });
+        return numbers;
+    };
+    const auto paused = [&] {  // half of it comes at once, and the rest after a pause
+        return numbers_to("SELECT PAUSED(N, 3000), REPEAT('x', 100) FROM generate_series(1, ?) AS N", 6000);
+    };
+    const auto refused = [&](long last) {
+        return numbers_to("SELECT N, 100 / (1500 - N) FROM generate_series(1, ?) AS N", last);
+    };
+    const auto small = [&] { return numbers_to("SELECT N FROM generate_series(1, ?) AS N", 10); };
+    const auto to = [](long last) {
+        std::vector<long> numbers(static_cast<std::size_t>(last));
+        std::iota(numbers.begin(), numbers.end(), 1L);
+        return numbers;
+    };
+    EXPECT_EQ(paused(), to(6000));
+    EXPECT_EQ(refused(1400), to(1400));
+    EXPECT_EQ(small(), to(10));
+    for (const bool paused_first : {true, false}) {
+        within(seconds(30), db, [&] {
+            Transaction transaction{db};
+            db.execute("INSERT INTO W VALUES (1)");
+            {
+                const ReadingAhead ahead{db};
+                small();
+                paused();
+                refused(2000);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db.take_in_answers();
+            const long trips = db.round_trips();
+            const auto fails = [&] {
+                EXPECT_THAT([&] { refused(2000); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
+            };
+            if (!paused_first) fails();
+            EXPECT_EQ(paused(), to(6000)) << paused_first;
+            if (paused_first) fails();
+            EXPECT_EQ(small(), to(10));
+            EXPECT_EQ(db.round_trips(), trips);
+            db.execute("INSERT INTO W VALUES (2)");
+            transaction.commit();
+        });
+    }
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM W"), 4);
+}
+
+// A read beside that the server refuses fails its own take alone, once, even when a read sent after it is taken first
+// and its answer has not yet been read off the connection.
+TEST(ReadAhead, ARefusalBesideFailsOnlyItsOwnTakeWhateverIsTakenFirst) {
+    if (server_address().empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
+    OwnDatabase own;
+    Database& db = own.get();
+    db.execute_script("CREATE TABLE W (N INTEGER)");
+    const auto numbers_to = [&](std::string_view sql, long last) {
+        long count = 0;
+        db.for_each_row(sql, SqlValues{SqlValue{last}}, [&](ResultRow&) { ++count; });
+        return count;
+    };
+    const auto refused = [&](long last) {
+        return numbers_to("SELECT N, 100 / (1500 - N) FROM generate_series(1, ?) AS N", last);
+    };
+    const auto counted = [&] { return numbers_to("SELECT N FROM generate_series(1, ?) AS N", 10); };
+    EXPECT_EQ(refused(1400), 1400);
+    EXPECT_EQ(counted(), 10);
+    within(seconds(30), db, [&] {
+        Transaction transaction{db};
+        db.execute("INSERT INTO W VALUES (1)");
+        {
+            const ReadingAhead ahead{db};
+            refused(2000);
+            counted();
+        }
+        ASSERT_TRUE(db.reads_ahead_beside());
+        EXPECT_EQ(counted(), 10);
+        EXPECT_THAT([&] { refused(2000); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
+        EXPECT_EQ(refused(1400), 1400);
+        transaction.commit();
+    });
 }
 
 // A cancel gives up at once a read ahead that waits for another program's lock on its table, and once the database is

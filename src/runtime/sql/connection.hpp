@@ -111,6 +111,10 @@ public:
     // sent, and the selects sent ahead. This waits for them all, and fails as the first of them that failed, as the
     // one who sent it says. The driver calls it before it sends rows, and each statement before it is sent.
     virtual void await_answers() {}
+    // Reads off what the server has answered so far of what was sent ahead, without waiting for the rest, so that a
+    // server that answers while the run goes on is not kept waiting for the client to read. The run calls it at each
+    // turn of its queue.
+    virtual void take_in_answers() {}
 
     // What was sent ahead is not wanted: the run wrote to a table that it names, or to the database otherwise than by
     // inserting rows. Its answer is thrown away when it comes.

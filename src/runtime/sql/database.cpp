@@ -304,6 +304,8 @@ long Database::ask(Statement& statement, std::span<const SqlValue> values, NoDay
 
 bool Database::reads_ahead() const { return connection_->sends_ahead(); }
 
+void Database::take_in_answers() { connection_->take_in_answers(); }
+
 bool Database::gathers_reads_ahead() const { return connection_->gathers_ahead(); }
 
 bool Database::reads_ahead_beside() const { return connection_->reads_beside(); }

@@ -194,6 +194,8 @@ public:
     bool reads_ahead() const;
     // Whether it keeps that back until the first of it is wanted, and then sends it all in one call.
     bool gathers_reads_ahead() const;
+    // Reads off what the database has answered of what was read ahead, without waiting for the rest.
+    void take_in_answers();
     // Whether, in this transaction, it goes on a connection of its own beside the one that writes.
     bool reads_ahead_beside() const;
 

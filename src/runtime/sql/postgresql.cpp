@@ -349,11 +349,11 @@ public:
 
     void await_answers() override { read_owed(owed_.size(), true); }
 
-    // What was read beside is read off as it would be here before a COPY, whole but for a very large answer, and kept
-    // for the statement that takes it, which is told of a refusal. By then the server has mostly answered it, and the
-    // rows cost less read whole than one at a time.
-    void await_answers_beside() {
-        if (reader_ != nullptr) reader_->read_owed(reader_->owed_.size(), false);
+    // What the reading connection's server has answered so far is read off, whole but for a very large answer, and
+    // kept for the statement that takes it, which is told of a refusal: so its server goes on with the next answer
+    // rather than wait for the client to read, and the rows cost less read whole than one at a time. Nothing waits.
+    void take_in_answers() override {
+        if (reader_ != nullptr) reader_->read_off_answered();
     }
 
     // A COPY that has sent its rows goes on while the run does.
@@ -505,11 +505,16 @@ public:
     }
 
     // Reads the answers owed before that of `statement`: true when its own is the next to come, and then its rows
-    // are read as they come, by `next_result` up to its end, and `end_answer_ahead` after them.
+    // are read as they come, by `next_result` up to its end, and `end_answer_ahead` after them. False when it is not
+    // owed, or when its answer had begun to be read off: then it is read whole, and kept for the statement.
     bool answers_next(const PgStatement& statement) {
         const auto found = std::ranges::find(owed_, &statement, &Owed::reader);
         if (found == owed_.end()) return false;
         read_owed(static_cast<std::size_t>(found - owed_.begin()), true);
+        if (coming_.begun) {
+            read_owed(1, false);  // a refusal is the statement's own to tell, as it takes the answer
+            return false;
+        }
         owed_.pop_front();
         streaming_ahead_ = true;
         PQsetSingleRowMode(handle());
@@ -524,13 +529,8 @@ public:
     // Reads up to the mark that ends an answer sent ahead, and leaves the pipeline after the last.
     void end_answer_ahead() {
         streaming_ahead_ = false;
-        // Two ends in a row: nothing more is on its way.
-        for (bool ended = false; PQstatus(handle()) == CONNECTION_OK;) {
-            const Result next = next_result();
-            if (next == nullptr && ended) break;
-            if (next != nullptr && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) break;
-            ended = next == nullptr;
-        }
+        bool ended = false;
+        read_to_mark(true, ended);
         if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
     }
 
@@ -670,20 +670,18 @@ private:
 
     // Reads the first `count` answers owed, in the order sent, handing an answer ahead to its reader. A failure stops
     // the transaction on the server, so then every answer is read, which leaves the connection out of the pipeline,
-    // before the first refusal is told, when `tells`, to the one who sent it, and thrown.
+    // before the first refusal is told, when `tells`, to the one who sent it, and thrown. A reading connection tells
+    // none: there a refusal stops nothing else, and the statement that takes the answer tells it.
     void read_owed(std::size_t count, bool tells) {
+        tells = tells && reads_for_ == nullptr;
         std::optional<Owed> refused;
         std::optional<std::string> refusal;
         for (std::size_t read = 0; !owed_.empty() && (read < count || refused); ++read) {
+            const bool is_copy = owed_.front().is_copy;
+            if (!is_copy) read_on_ahead(true);
             Owed owed = std::move(owed_.front());
             owed_.pop_front();
-            // A very large answer is not held beside the rows that the engine holds: it is let go, and asked again.
-            if (owed.reader != nullptr && owed.reader->answers_hugely()) {
-                PQsetSingleRowMode(handle());
-                owed.reader->let_go();
-                owed.reader = nullptr;
-            }
-            Answer answer = owed.is_copy ? answer_to_copy() : answer_ahead(owed.reader != nullptr);
+            Answer answer = is_copy ? answer_to_copy() : std::exchange(coming_, {}).answer;
             if (PgStatement* const reader = owed.reader) {
                 reader->answered_ahead(std::move(answer));
                 answered_.push_back(reader);
@@ -721,18 +719,82 @@ private:
         return answer;
     }
 
-    // A statement's results, the end of its results, and its mark. A lost connection gives nothing more. The rows of
+    // Of the first answer owed, a select sent ahead, as much as has been read off.
+    struct Coming {
+        Answer answer;          // its results so far
+        bool begun = false;     // whether it has begun to be read, its mode chosen
+        bool answered = false;  // whether the end of its results has come, and its mark is awaited
+        bool ended = false;     // whether an end has come since
+    };
+
+    // The next result, once it has come when `waits`, else if it has; none at the end of an answer.
+    std::optional<Result> result_come(bool waits) {
+        if (waits) return next_result();
+        if (PQisBusy(handle()) == 1) return std::nullopt;
+        return result_of(PQgetResult(handle()));
+    }
+
+    // Reads on the first answer owed, a select sent ahead, from where it was left: its results, the end of them and its
+    // mark, all when `waits`, else what has come. True once it has ended, and then its results are in `coming_`, only
+    // the last where nobody wants its rows, which says how it ended. A lost connection gives nothing more. The rows of
     // the first in the pipeline may come one at a time, as libpq keeps the mode of the statement before.
-    // Without `keeps_rows` only the last result is kept, which says how it ended.
-    Answer answer_ahead(bool keeps_rows = true) {
-        Answer answer;
-        while (Result part = next_result()) {
-            if (PQresultStatus(part.get()) == PGRES_PIPELINE_SYNC) return answer;  // an answer lost on the way
-            if (!keeps_rows) answer.clear();
-            answer.push_back(std::move(part));
+    bool read_on_ahead(bool waits) {
+        if (!coming_.begun) {
+            coming_.begun = true;
+            // A very large answer is not held beside the rows that the engine holds: it is let go, and asked again.
+            if (PgStatement* const reader = owed_.front().reader; reader != nullptr && reader->answers_hugely()) {
+                PQsetSingleRowMode(handle());
+                reader->let_go();
+            }
         }
-        end_answer_ahead();
-        return answer;
+        while (!coming_.answered) {
+            std::optional<Result> part = result_come(waits);
+            if (!part) return false;
+            if (*part == nullptr) {
+                coming_.answered = true;
+            } else if (PQresultStatus(part->get()) == PGRES_PIPELINE_SYNC) {
+                return true;  // an answer lost on the way
+            } else {
+                if (owed_.front().reader == nullptr) coming_.answer.clear();
+                coming_.answer.push_back(std::move(*part));
+            }
+        }
+        return read_to_mark(waits, coming_.ended);
+    }
+
+    // Reads on, after the end of an answer sent ahead's results, up to its mark: all of it when `waits`, else what has
+    // come; true once it is read. `ended` says whether an end has come since, and two ends in a row mean that nothing
+    // more is on its way. A lost connection gives nothing more.
+    bool read_to_mark(bool waits, bool& ended) {
+        while (PQstatus(handle()) == CONNECTION_OK) {
+            const std::optional<Result> next = result_come(waits);
+            if (!next) return false;
+            if (*next == nullptr && ended) break;
+            if (*next != nullptr && PQresultStatus(next->get()) == PGRES_PIPELINE_SYNC) break;
+            ended = *next == nullptr;
+        }
+        return true;
+    }
+
+    // Of a reading connection: reads off the answers that have come, without waiting for the rest, and hands each
+    // that has ended to its reader. libpq takes in a buffer's worth at a time, so it is asked again while the socket
+    // holds more.
+    void read_off_answered() {
+        if (streaming_ahead_) return;
+        while (!owed_.empty() && !owed_.front().is_copy && PQconsumeInput(handle()) == 1) {
+            while (!owed_.empty() && !owed_.front().is_copy && read_on_ahead(false)) {
+                const Owed owed = std::move(owed_.front());
+                owed_.pop_front();
+                Answer answer = std::exchange(coming_, {}).answer;
+                if (owed.reader != nullptr) {
+                    owed.reader->answered_ahead(std::move(answer));
+                    answered_.push_back(owed.reader);
+                }
+            }
+            pollfd socket{PQsocket(handle()), POLLIN, 0};
+            if (owed_.empty() || socket.fd < 0 || poll(&socket, 1, 0) <= 0) break;
+        }
+        if (owed_.empty() && PQpipelineStatus(handle()) != PQ_PIPELINE_OFF) PQexitPipelineMode(handle());
     }
 
     void execute(const char* sql) {
@@ -802,6 +864,7 @@ private:
     std::deque<Owed> owed_;
     std::vector<PgStatement*> answered_;                  // whose answer sent ahead has come, and waits to be taken
     bool streaming_ahead_ = false;                        // whether an answer sent ahead is handed as it comes
+    Coming coming_;                                       // of the first answer owed, once it is being read
     std::shared_ptr<std::atomic<bool>> cancel_sent_;      // whether the last cancel request has gone
     static inline std::atomic<int> cancels_in_flight{0};  // of every connection
 };
@@ -1112,12 +1175,14 @@ std::optional<long> PgStatement::take_ahead(std::span<const SqlValue> values, co
     }
     connection_.start_statement();
     in_binary_ = binary_;
-    // An answer not yet read off the connection is handed as it comes.
+    // An answer not yet read off the connection is handed as it comes, unless it had begun to be read off.
     if (!answer_ahead_) {
-        const bool owed = connection_.answers_next(*this);
-        sent_ahead_with_.reset();
-        if (!owed) return std::nullopt;
-        return stream_answer(receiver);
+        const bool next = connection_.answers_next(*this);
+        if (next || !answer_ahead_) {
+            sent_ahead_with_.reset();
+            if (!next) return std::nullopt;
+            return stream_answer(receiver);
+        }
     }
     connection_.forget_ahead(*this);
     sent_ahead_with_.reset();
@@ -1238,7 +1303,7 @@ void append_copied(std::string& data, const SqlValue& value) {
 // chunk at a time. The server's answer is awaited by the next thing asked of it, and a refusal told to `refused`. A
 // text that the server would refuse is refused before the COPY starts.
 long PgStatement::copy(const CopiedRows& rows, const OnRefused& refused) {
-    connection_.await_answers_beside();
+    connection_.take_in_answers();
     connection_.await_answers();
     connection_.start_statement();
     for (const KeptValue& value : rows.values) {
