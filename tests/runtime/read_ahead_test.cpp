@@ -134,6 +134,12 @@ auto read_ahead_in_a_commit(Database& db, Read read) {
 
 // Runs the work on a thread of its own within a time limit. Past it the test fails, and the database is cancelled so
 // that the work ends; a work that goes on even then stops the program, rather than hold up the tests after it.
+// The table W that a test writes, to begin writing, and a function of the server's own language that its reads call.
+void make_written_table_and_function(Database& db, std::string_view signature, std::string_view body) {
+    db.execute_script(joined("CREATE TABLE W (N INTEGER); CREATE FUNCTION ", signature,
+                             " RETURNS INTEGER LANGUAGE plpgsql AS '", body, "'"));
+}
+
 template <class Work>
 void within(seconds limit, Database& db, Work work) {
     std::future<void> done = std::async(std::launch::async, work);
@@ -207,39 +213,40 @@ TEST(ReadAhead, ReadsATemporaryTableThatShadowsAnother) {
     EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(2));
 }
 
-// A read ahead sees what another connection committed before it was sent, as each statement of the transaction does:
-// at every read, not only the first.
-TEST(ReadAhead, SeesWhatAnotherConnectionCommittedBefore) {
-    if (server_location().empty()) GTEST_SKIP() << "for a PostgreSQL server";
+// A transaction that has written W and read T's one row, 1, after `settings`; then another connection adds 2, and
+// `then(db, other, read)` goes on within the transaction.
+template <class Then>
+void after_another_adds_a_row(std::string_view settings, Then then) {
     OwnDatabase own;
     Database& db = own.get();
-    db.execute_script("CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1); CREATE TABLE W (N INTEGER)");
+    db.execute_script(
+        joined("CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1); CREATE TABLE W (N INTEGER);", settings));
     const std::unique_ptr<Database> other = own.another();
     const auto read = [&] { return numbers(db, "SELECT N FROM T ORDER BY N"); };
     const Transaction transaction{db};
     db.execute("INSERT INTO W VALUES (1)");
     EXPECT_THAT(read(), ElementsAre(1));
     other->execute("INSERT INTO T VALUES (2)");
-    EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(1, 2));
-    other->execute("DELETE FROM T WHERE N = 1");
-    EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(2));
+    then(db, *other, read);
+}
+
+// A read ahead sees what another connection committed before it was sent, as each statement of the transaction does:
+// at every read, not only the first.
+TEST(ReadAhead, SeesWhatAnotherConnectionCommittedBefore) {
+    if (server_location().empty()) GTEST_SKIP() << "for a PostgreSQL server";
+    after_another_adds_a_row("", [](Database& db, Database& other, const auto& read) {
+        EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(1, 2));
+        other.execute("DELETE FROM T WHERE N = 1");
+        EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(2));
+    });
 }
 
 // Where the transaction reads what was committed when it began, so does a read ahead: not what another committed since.
 TEST(ReadAhead, ReadsWhatATransactionOfOneSnapshotSees) {
     if (server_location().empty()) GTEST_SKIP() << "for a PostgreSQL server";
-    OwnDatabase own;
-    Database& db = own.get();
-    db.execute_script(
-        "CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1); CREATE TABLE W (N INTEGER);"
-        "SET default_transaction_isolation TO 'repeatable read'");
-    const std::unique_ptr<Database> other = own.another();
-    const auto read = [&] { return numbers(db, "SELECT N FROM T ORDER BY N"); };
-    const Transaction transaction{db};
-    db.execute("INSERT INTO W VALUES (1)");
-    EXPECT_THAT(read(), ElementsAre(1));
-    other->execute("INSERT INTO T VALUES (2)");
-    EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(1));
+    after_another_adds_a_row(
+        "SET default_transaction_isolation TO 'repeatable read'",
+        [](Database& db, Database&, const auto& read) { EXPECT_THAT(read_ahead_and_take(db, read), ElementsAre(1)); });
 }
 
 // A read ahead is read as the connection's settings say: in the schemas of its search path, whether that was set
@@ -338,22 +345,32 @@ TEST(ReadAhead, WorksForAUserAllowedOneConnection) {
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM W"), 1);
 }
 
+// A table of numbered rows of some 270 bytes, some 16 MB in all: more than a connection holds unread. And W.
+constexpr long large_table_rows = 60'000;
+
+void make_large_table(Database& db, std::string_view name) {
+    db.execute_script(joined("CREATE TABLE ", name, " (N INTEGER, PAD VARCHAR(300)); INSERT INTO ", name,
+                             " SELECT N, REPEAT('x', 250) FROM generate_series(1, ", large_table_rows,
+                             ") AS N; CREATE TABLE W (N INTEGER)"));
+}
+
+// How many of its rows come whole, each in the order of its number.
+long rows_read_whole_in_order(Database& db, std::string_view name) {
+    long read = 0;
+    db.for_each_row(joined("SELECT N, PAD FROM ", name, " ORDER BY N"), {}, [&](ResultRow& row) {
+        read += row.number(0) == static_cast<double>(read + 1) && row.text(1).size() == 250 ? 1 : 0;
+    });
+    return read;
+}
+
 // A statement that takes a table for itself alone, after a read ahead of that table larger than the connection holds
 // unread, neither waits for ever nor fails.
 TEST(ReadAhead, TakesATableAloneAfterALargeReadAheadOfIt) {
     if (server_location().empty()) GTEST_SKIP() << "for a PostgreSQL server";
     OwnDatabase own;
     Database& db = own.get();
-    constexpr long rows = 60'000;  // some 16 MB
-    db.execute_script(joined("CREATE TABLE BIG (N INTEGER, PAD VARCHAR(300));",
-                             "INSERT INTO BIG SELECT N, REPEAT('x', 250) FROM generate_series(1, ", rows, ") AS N;",
-                             "CREATE TABLE W (N INTEGER)"));
-    const auto read = [&] {
-        long read = 0;
-        db.for_each_row("SELECT N, PAD FROM BIG", {},
-                        [&](ResultRow& row) { read += row.text(1).size() == 250 ? 1 : 0; });
-        return read;
-    };
+    make_large_table(db, "BIG");
+    const auto read = [&] { return rows_read_whole_in_order(db, "BIG"); };
     const std::unique_ptr<Database> watcher = own.another();
     // Whether the server waits to send the rest of the answer, which no one reads yet.
     const auto server_waits_to_send = [&] {
@@ -371,7 +388,7 @@ TEST(ReadAhead, TakesATableAloneAfterALargeReadAheadOfIt) {
         within(seconds(30), db, [&] {
             const Transaction transaction{db};
             db.execute("INSERT INTO W VALUES (1)");
-            EXPECT_EQ(read(), rows);
+            EXPECT_EQ(read(), large_table_rows);
             {
                 const ReadingAhead ahead{db};
                 read();
@@ -380,7 +397,7 @@ TEST(ReadAhead, TakesATableAloneAfterALargeReadAheadOfIt) {
                 EXPECT_TRUE(server_waits_to_send()) << "the answer is too small to fill the connection";
             }
             db.execute(alone);
-            EXPECT_EQ(read(), rows) << alone;
+            EXPECT_EQ(read(), large_table_rows) << alone;
         });
     }
 }
@@ -392,16 +409,8 @@ TEST(ReadAhead, ReadsOffAnAnswerAsItComesSoThatTheServerGoesOn) {
     if (server_address().empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
     OwnDatabase own;
     Database& db = own.get();
-    constexpr long rows = 60'000;  // some 16 MB
-    db.execute_script(joined("CREATE TABLE SENT_BESIDE (N INTEGER, PAD VARCHAR(300));",
-                             "INSERT INTO SENT_BESIDE SELECT N, REPEAT('x', 250) FROM generate_series(1, ", rows,
-                             ") AS N;", "CREATE TABLE W (N INTEGER)"));
-    const auto read = [&] {
-        long read = 0;
-        db.for_each_row("SELECT N, PAD FROM SENT_BESIDE ORDER BY N", {},
-                        [&](ResultRow& row) { read += row.number(0) == static_cast<double>(read + 1) ? 1 : 0; });
-        return read;
-    };
+    make_large_table(db, "SENT_BESIDE");
+    const auto read = [&] { return rows_read_whole_in_order(db, "SENT_BESIDE"); };
     const std::unique_ptr<Database> watcher = own.another();
     // Whether the server has sent its whole answer, or still waits for the client to take the rest.
     const auto server_is = [&](std::string_view state) {
@@ -417,7 +426,7 @@ TEST(ReadAhead, ReadsOffAnAnswerAsItComesSoThatTheServerGoesOn) {
         }
         return false;
     };
-    EXPECT_EQ(read(), rows);
+    EXPECT_EQ(read(), large_table_rows);
     within(seconds(60), db, [&] {
         const Transaction transaction{db};
         db.execute("INSERT INTO W VALUES (1)");
@@ -431,7 +440,7 @@ TEST(ReadAhead, ReadsOffAnAnswerAsItComesSoThatTheServerGoesOn) {
         EXPECT_TRUE(until_server_is("state = 'idle'", [&] { db.take_in_answers(); }))
             << "the server still waits for the client";
         const long trips = db.round_trips();
-        EXPECT_EQ(read(), rows);
+        EXPECT_EQ(read(), large_table_rows);
         EXPECT_EQ(db.round_trips(), trips);
     });
 }
@@ -443,10 +452,8 @@ TEST(ReadAhead, TakesAnswersReadOffInPartWithEveryRowOrTheirRefusal) {
     if (server_address().empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
     OwnDatabase own;
     Database& db = own.get();
-    db.execute_script(
-        "CREATE TABLE W (N INTEGER);"
-        "CREATE FUNCTION PAUSED(N INTEGER, WHERE_N INTEGER) RETURNS INTEGER LANGUAGE plpgsql AS "
-        "'BEGIN IF $1 = $2 THEN PERFORM pg_sleep(0.6); END IF; RETURN $1; END'");
+    make_written_table_and_function(db, "PAUSED(N INTEGER, WHERE_N INTEGER)",
+                                    "BEGIN IF $1 = $2 THEN PERFORM pg_sleep(0.6); END IF; RETURN $1; END");
     const auto numbers_to = [&](std::string_view sql, long last) {
         std::vector<long> numbers;
         db.for_each_row(sql, SqlValues{SqlValue{last}},
@@ -577,10 +584,7 @@ TEST(ReadAhead, TellsTheNoticesOfAReadAhead) {
     if (server_address().empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
     OwnDatabase own;
     Database& db = own.get();
-    db.execute_script(
-        "CREATE TABLE W (N INTEGER);"
-        "CREATE FUNCTION NOISY(N INTEGER) RETURNS INTEGER LANGUAGE plpgsql AS "
-        "'BEGIN RAISE NOTICE ''read %'', N; RETURN N; END'");
+    make_written_table_and_function(db, "NOISY(N INTEGER)", "BEGIN RAISE NOTICE ''read %'', N; RETURN N; END");
     std::vector<std::string> told;
     db.noticed() = [&](std::string_view notice) { told.emplace_back(notice); };
     const auto noisy = [&](int number) { return db.value<int>("SELECT NOISY(CAST(? AS INTEGER))", number); };
