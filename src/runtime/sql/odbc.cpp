@@ -561,9 +561,38 @@ struct Described {
     SQLULEN size = 0;
 };
 
+// The column's type and size, as SQLDescribeCol gives them, asked field by field: PostgreSQL's driver answers
+// SQLDescribeCol, and the concise type, only once it has asked the server's catalogue about the column's table (for
+// whether it may be NULL, which nothing here reads), a round trip for each table that a result names. The type of a
+// date or a time is told by its interval code, or where the driver leaves that out, by the length of its text: 10
+// for a date, 8 to 15 for a time with its fraction, 16 or more for a moment.
+Described described(const Handle& statement, std::size_t at) {
+    const auto field = [&](SQLUSMALLINT which) {
+        SQLLEN value = 0;
+        statement.check(
+            SQLColAttribute(statement, static_cast<SQLUSMALLINT>(at + 1), which, nullptr, 0, nullptr, &value));
+        return value;
+    };
+    const auto type = static_cast<SQLSMALLINT>(field(SQL_DESC_TYPE));
+    const SQLLEN length = field(SQL_DESC_LENGTH);
+    Described column{.sql_type = type, .size = static_cast<SQLULEN>(std::max<SQLLEN>(length, 0))};
+    if (type == SQL_DATETIME) {
+        SQLLEN code = 0;  // which PostgreSQL's driver refuses to tell
+        SQLColAttribute(statement, static_cast<SQLUSMALLINT>(at + 1), SQL_DESC_DATETIME_INTERVAL_CODE, nullptr, 0,
+                        nullptr, &code);
+        switch (code) {
+            case SQL_CODE_DATE: column.sql_type = SQL_TYPE_DATE; break;
+            case SQL_CODE_TIME: column.sql_type = SQL_TYPE_TIME; break;
+            case SQL_CODE_TIMESTAMP: column.sql_type = SQL_TYPE_TIMESTAMP; break;
+            default: column.sql_type = length == 10 ? SQL_TYPE_DATE : length < 16 ? SQL_TYPE_TIME : SQL_TYPE_TIMESTAMP;
+        }
+    }
+    return column;
+}
+
 // What a select that is gathered brings of its own statement: how its columns were described when it ran on its own,
-// and the statement's handle, which names them. The driver asks the server's catalogue the first time that it
-// describes a table's columns in an answer to a call of several statements, which costs a round trip a table.
+// and the statement's handle, which names them. The driver asks the server's catalogue the first time that it names
+// the table of a column in an answer to a call of several statements, which costs a round trip a table.
 struct Learnt {
     std::vector<Described> columns;  // none before the statement has run on its own
     std::shared_ptr<const Handle> statement;
@@ -588,11 +617,9 @@ public:
                 column.sql_type = learnt.columns[at].sql_type;
                 size = learnt.columns[at].size;
             } else {
-                SQLSMALLINT digits = 0;
-                SQLSMALLINT nullable = 0;
-                SQLSMALLINT name_size = 0;
-                statement->check(SQLDescribeCol(*statement, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
-                                                &column.sql_type, &size, &digits, &nullable));
+                const Described description = described(*statement, at);
+                column.sql_type = description.sql_type;
+                size = description.size;
                 column.name = column_name(*statement, static_cast<int>(at), SQL_DESC_NAME);
                 column.table = column_name(*statement, static_cast<int>(at), SQL_DESC_BASE_TABLE_NAME);
             }
@@ -995,12 +1022,9 @@ private:
     }
 
     void describe(std::size_t at) {
-        Column& column = columns_[at];
-        SQLSMALLINT digits = 0;
-        SQLSMALLINT nullable = 0;
-        SQLSMALLINT name_size = 0;
-        statement_->check(SQLDescribeCol(*statement_, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
-                                         &column.sql_type, &column.size, &digits, &nullable));
+        const Described description = described(*statement_, at);
+        columns_[at].sql_type = description.sql_type;
+        columns_[at].size = description.size;
     }
 
     static SQLSMALLINT bound_type(Kind kind, SQLSMALLINT sql_type) {
