@@ -561,11 +561,12 @@ struct Described {
     SQLULEN size = 0;
 };
 
-// The column's type and size, as SQLDescribeCol gives them, asked field by field: PostgreSQL's driver answers
-// SQLDescribeCol, and the concise type, only once it has asked the server's catalogue about the column's table (for
-// whether it may be NULL, which nothing here reads), a round trip for each table that a result names. The type of a
-// date or a time is told by its interval code, or where the driver leaves that out, by the length of its text: 10
-// for a date, 8 to 15 for a time with its fraction, 16 or more for a moment.
+// The column's type, and a text's size, as SQLDescribeCol gives them, asked field by field (a number's length is not
+// its size, and only a text's size is read): PostgreSQL's driver answers SQLDescribeCol, and the concise type, only
+// once it has asked the server's catalogue about the column's table (for whether it may be NULL, which nothing here
+// reads), a round trip for each table that a result names. The type of a date or a time is told by its interval
+// code, or where the driver leaves that out, by the length of its text: 10 for a date, 8 to 15 for a time with its
+// fraction, 16 or more for a moment.
 Described described(const Handle& statement, std::size_t at) {
     const auto field = [&](SQLUSMALLINT which) {
         SQLLEN value = 0;
@@ -963,6 +964,14 @@ private:
     long calls_ = 0;
 };
 
+// Whether a text among the values holds a NUL, which the server refuses in a text written into a statement.
+bool holds_nul(std::span<const SqlValue> values) {
+    return std::ranges::any_of(values, [](const SqlValue& value) {
+        const auto* text = std::get_if<std::string_view>(&value.value);
+        return text != nullptr && text->find('\0') != std::string_view::npos;
+    });
+}
+
 class OdbcStatement final : public Statement, ResultRow {
 public:
     OdbcStatement(const std::shared_ptr<const Handle>& connection, Running& running, GatheredReads& gathered,
@@ -980,11 +989,7 @@ public:
     // A select is gathered with the others sent ahead within the run's transaction, whose savepoint a failure among
     // them rolls back to. One with a text that the server cannot take runs on its own, and is refused there.
     bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override {
-        const auto holds_nul = [](const SqlValue& value) {
-            const auto* text = std::get_if<std::string_view>(&value.value);
-            return text != nullptr && text->find('\0') != std::string_view::npos;
-        };
-        if (!running_.in_transaction || std::ranges::any_of(values, holds_nul)) return false;
+        if (!running_.in_transaction || holds_nul(values)) return false;
         Learnt learnt{.statement = statement_};
         for (const Column& column : columns_) learnt.columns.push_back({column.sql_type, column.size});
         return gathered_.gather(*this, sql_, values, no_day, std::move(learnt));
@@ -997,11 +1002,7 @@ public:
     // Within the run's transaction an insert waits for the connection's next call, and goes with the reads gathered
     // there when that is their call. One with a text that the server cannot take runs at once, and is refused there.
     bool run_later(std::span<const SqlValue> values, const OnRefused& refused) override {
-        const auto holds_nul = [](const SqlValue& value) {
-            const auto* text = std::get_if<std::string_view>(&value.value);
-            return text != nullptr && text->find('\0') != std::string_view::npos;
-        };
-        if (!running_.in_transaction || std::ranges::any_of(values, holds_nul)) {
+        if (!running_.in_transaction || holds_nul(values)) {
             run(values, NoDay::null, nullptr);
             return false;
         }
