@@ -967,6 +967,65 @@ TEST(Database, HandsEachGatheredSelectItsOwnRowsAndRefusesOnlyTheOneThatFailed) 
     EXPECT_EQ(db.round_trips(), outside + 1);
 }
 
+// A batch sent while reads are gathered waits, and goes first in their call. Its rows are there for the reads after
+// it; a refusal of it there tells the caller of each of its rows and fails what was asked with the one-row insert,
+// storing nothing; a select refused in that call after it fails alone, and leaves the batch's rows, whose callers are
+// not told.
+TEST(Database, SendsAWaitingBatchInTheCallOfTheGatheredReadsAndTellsOnlyItsOwnRefusal) {
+    TestDatabase test;
+    Database& db = test.get();
+    if (!db.gathers_reads_ahead()) GTEST_SKIP() << "only a back end that gathers what is read ahead";
+    db.insert(TnmRow{.tipo_nom = "01"});
+    std::string told;
+    const auto tell = [&](const char* code) { return [&told, code](const Failure&) { told += code; }; };
+    const auto movements = [&] { return db.value<int>("SELECT COUNT(*) FROM MLQ WHERE EMPLEADO <> ?", "Z"); };
+    const auto types = [&] { return db.value<int>("SELECT COUNT(*) FROM TNM WHERE TIPO_NOM <> ?", "Z"); };
+    const auto twelve_over = [&](int divisor) { return db.value<int>("SELECT 12 / CAST(? AS INTEGER)", divisor); };
+    // Each read, which names the table, sends the table's batch first, and the read's call takes it.
+    const auto gathered = [&](const std::function<void()>& ask) {
+        const ReadingAhead ahead{db};
+        ask();
+    };
+    {
+        Transaction transaction{db};
+        db.insert(MlqRow{.empleado = "E1"}, tell("E1"));
+        db.insert(MlqRow{.empleado = "E2"}, tell("E2"));
+        gathered([&] { movements(); });
+        const long trips = db.round_trips();
+        EXPECT_EQ(movements(), 2);
+        EXPECT_EQ(db.round_trips(), trips + 1) << "the batch and the read go in one call";
+        transaction.commit();
+    }
+    EXPECT_EQ(movements(), 2);
+
+    try {
+        Transaction transaction{db};
+        db.insert(TnmRow{.tipo_nom = "02"}, tell("02"));
+        db.insert(TnmRow{.tipo_nom = "01"}, tell("01"));  // its key is taken
+        gathered([&] { types(); });
+        EXPECT_EQ(told, "");
+        types();
+        ADD_FAILURE() << "the refused batch went unseen";
+    } catch (const SqlFailure& failure) {
+        EXPECT_THAT(failure.statement(), AllOf(HasSubstr("INSERT INTO TNM ("), Not(HasSubstr("), ("))));
+    }
+    EXPECT_EQ(std::exchange(told, ""), "0201");
+    EXPECT_EQ(types(), 1);
+
+    {
+        Transaction transaction{db};
+        db.insert(MlqRow{.empleado = "E3"}, tell("E3"));
+        gathered([&] {
+            movements();
+            twelve_over(0);
+        });
+        EXPECT_EQ(movements(), 3);
+        EXPECT_THAT([&] { twelve_over(0); }, ThrowsMessage<SqlFailure>(HasSubstr("division by zero")));
+    }
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(movements(), 2);  // the transaction that failed stored nothing
+}
+
 // Where the selects read ahead go in one call, the values bound to them go into that call's text: a text that looks
 // like SQL stays a value, and every text, real and date comes back as it was bound, and reads as the same select read
 // on its own reads it, NULLs as blank, 0 and none.

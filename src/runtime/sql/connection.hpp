@@ -70,6 +70,15 @@ public:
         throw Failure{"this database takes no COPY"};
     }
 
+    // Runs an insert whose answer may come with the connection's next call, where the back end sends the two in one
+    // round trip: a refusal is told to `refused` then, and what that throws goes on. The values are read when it goes,
+    // and last as long as `refused` does. Elsewhere it runs at once, and a refusal throws here. Gives whether it
+    // waits, and then `gathered_calls` counts the call that it goes in.
+    virtual bool run_later(std::span<const SqlValue> values, const OnRefused& /*refused*/) {
+        run(values, NoDay::null, nullptr);
+        return false;
+    }
+
     // Sends a select without waiting for its answer, which the server gives while the run goes on. False where the
     // back end cannot, or not yet for this statement. A statement has one sent ahead at a time; sending another lets
     // the earlier one go.
@@ -90,7 +99,7 @@ public:
     // Whether its statements can be sent ahead of being asked for.
     virtual bool sends_ahead() const noexcept { return false; }
     // Whether what is sent ahead is gathered, and goes in one call with the rest when the first of it is wanted,
-    // rather than at once; then `gathered_calls` counts those calls.
+    // rather than at once; then `gathered_calls` counts those calls, and those of the inserts that waited.
     virtual bool gathers_ahead() const noexcept { return false; }
     // Whether the selects sent ahead in this transaction go on a connection of their own, beside the one that writes;
     // a refusal of one, or a wait for it, is then the statement's that takes it alone.

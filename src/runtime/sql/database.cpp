@@ -449,14 +449,23 @@ void Database::send_batch(const Table& table) {
         return;
     }
     if (!batch->arrays.empty()) {
+        // The arrays' texts are the batch's, which the refusal keeps until the insert has gone.
         SqlValues arrays;
         for (std::string& array : batch->arrays) arrays.emplace_back(std::string_view{array += '}'});
         const std::string key = joined(batch->bound, " arrays");
+        const OnRefused refused = [&table, batch](const Failure& failure) {
+            fail_rows(table, *batch, 0, batch->rows, failure);
+        };
+        bool waits = false;
         try {
             send_inserts(
                 table, batch->bound, key,
                 [&] { return arrays_insert_sql(table, batch->bound, connection_->dialect()); },
-                [&](Statement& statement) { return statement.run(arrays, NoDay::null, nullptr); });
+                [&](Statement& statement) {
+                    waits = statement.run_later(arrays, refused);
+                    return 0L;
+                });
+            if (waits) --round_trips_;  // the connection counts the call that it goes in
         } catch (const SqlFailure& failure) {
             fail_rows(table, *batch, 0, batch->rows, failure);
         }

@@ -561,9 +561,39 @@ struct Described {
     SQLULEN size = 0;
 };
 
+// The column's type, and a text's size, as SQLDescribeCol gives them, asked field by field (a number's length is not
+// its size, and only a text's size is read): PostgreSQL's driver answers SQLDescribeCol, and the concise type, only
+// once it has asked the server's catalogue about the column's table (for whether it may be NULL, which nothing here
+// reads), a round trip for each table that a result names. The type of a date or a time is told by its interval
+// code, or where the driver leaves that out, by the length of its text: 10 for a date, 8 to 15 for a time with its
+// fraction, 16 or more for a moment.
+Described described(const Handle& statement, std::size_t at) {
+    const auto field = [&](SQLUSMALLINT which) {
+        SQLLEN value = 0;
+        statement.check(
+            SQLColAttribute(statement, static_cast<SQLUSMALLINT>(at + 1), which, nullptr, 0, nullptr, &value));
+        return value;
+    };
+    const auto type = static_cast<SQLSMALLINT>(field(SQL_DESC_TYPE));
+    const SQLLEN length = field(SQL_DESC_LENGTH);
+    Described column{.sql_type = type, .size = static_cast<SQLULEN>(std::max<SQLLEN>(length, 0))};
+    if (type == SQL_DATETIME) {
+        SQLLEN code = 0;  // which PostgreSQL's driver refuses to tell
+        SQLColAttribute(statement, static_cast<SQLUSMALLINT>(at + 1), SQL_DESC_DATETIME_INTERVAL_CODE, nullptr, 0,
+                        nullptr, &code);
+        switch (code) {
+            case SQL_CODE_DATE: column.sql_type = SQL_TYPE_DATE; break;
+            case SQL_CODE_TIME: column.sql_type = SQL_TYPE_TIME; break;
+            case SQL_CODE_TIMESTAMP: column.sql_type = SQL_TYPE_TIMESTAMP; break;
+            default: column.sql_type = length == 10 ? SQL_TYPE_DATE : length < 16 ? SQL_TYPE_TIME : SQL_TYPE_TIMESTAMP;
+        }
+    }
+    return column;
+}
+
 // What a select that is gathered brings of its own statement: how its columns were described when it ran on its own,
-// and the statement's handle, which names them. The driver asks the server's catalogue the first time that it
-// describes a table's columns in an answer to a call of several statements, which costs a round trip a table.
+// and the statement's handle, which names them. The driver asks the server's catalogue the first time that it names
+// the table of a column in an answer to a call of several statements, which costs a round trip a table.
 struct Learnt {
     std::vector<Described> columns;  // none before the statement has run on its own
     std::shared_ptr<const Handle> statement;
@@ -588,11 +618,9 @@ public:
                 column.sql_type = learnt.columns[at].sql_type;
                 size = learnt.columns[at].size;
             } else {
-                SQLSMALLINT digits = 0;
-                SQLSMALLINT nullable = 0;
-                SQLSMALLINT name_size = 0;
-                statement->check(SQLDescribeCol(*statement, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
-                                                &column.sql_type, &size, &digits, &nullable));
+                const Described description = described(*statement, at);
+                column.sql_type = description.sql_type;
+                size = description.size;
                 column.name = column_name(*statement, static_cast<int>(at), SQL_DESC_NAME);
                 column.table = column_name(*statement, static_cast<int>(at), SQL_DESC_BASE_TABLE_NAME);
             }
@@ -800,7 +828,44 @@ public:
 
     long calls() const noexcept { return calls_; }
 
+    // Keeps an insert whose answer is not awaited: it goes first in the next call of gathered reads, or alone before
+    // anything else is asked of the connection. Its values are read then.
+    void hold(const std::string& sql, std::span<const SqlValue> values, const OnRefused& refused, Running& running) {
+        send_held(running);
+        held_ = Held{sql, {values.begin(), values.end()}, refused};
+    }
+
+    // Sends the insert that waits, alone; a refusal is told to its caller, and what that throws goes on.
+    void send_held(Running& running) {
+        if (!held_) return;
+        const Held held = *std::exchange(held_, std::nullopt);
+        const auto statement = std::make_shared<Handle>(SQL_HANDLE_STMT, *connection_, login_, connection_);
+        std::vector<Parameter> parameters(held.values.size());
+        ++calls_;
+        try {
+            for (std::size_t at = 0; at < held.values.size(); ++at)
+                bind(*statement, static_cast<SQLUSMALLINT>(at + 1), parameters[at], held.values[at], NoDay::null);
+            called(running, statement, [&] { return SQLExecDirect(*statement, sql_text(held.sql.c_str()), SQL_NTS); });
+        } catch (const WaitGivenUp&) {
+            throw;
+        } catch (const ConnectionLost&) {
+            throw;
+        } catch (const Failure& failure) {
+            held.refused(failure);
+            throw;
+        }
+    }
+
+    // The transaction ends without it.
+    void drop_held() noexcept { held_.reset(); }
+
 private:
+    struct Held {
+        std::string sql;
+        std::vector<SqlValue> values;  // whose texts `refused` keeps
+        OnRefused refused;
+    };
+
     static constexpr std::size_t most_values = 30'000;  // a parameter's number has 16 bits
 
     struct Read {
@@ -816,21 +881,31 @@ private:
         return std::ranges::find(reads_, &statement, &Read::statement);
     }
 
-    // Sends every read not yet answered, in one call.
+    // Sends every read not yet answered, in one call, after the insert that waits, if any. A refusal of the insert
+    // fails that call whole: the insert's caller is told, and the transaction can only be rolled back. A select that
+    // the server refuses after the insert has gone leaves the insert's rows.
     void send(Running& running) {
+        std::optional<Held> held = std::exchange(held_, std::nullopt);
+        const std::string_view savepoint = held ? "after_rows" : "ahead";
         std::vector<Read*> unanswered;
-        std::string sql = "SAVEPOINT ahead";
-        std::size_t count = 0;
+        std::string sql = joined(held ? held->sql : "", held ? "; " : "", "SAVEPOINT ", savepoint);
+        std::size_t count = held ? held->values.size() : 0;
         for (Read& read : reads_) {
             if (read.answer) continue;
             unanswered.push_back(&read);
             sql += joined("; ", read.sql);
             count += read.values.size();
         }
-        sql += "; RELEASE SAVEPOINT ahead";
+        sql += joined("; RELEASE SAVEPOINT ", savepoint);
         const auto statement = std::make_shared<Handle>(SQL_HANDLE_STMT, *connection_, login_, connection_);
         std::vector<Parameter> parameters(count);
         SQLUSMALLINT place = 0;
+        if (held) {
+            for (const SqlValue& value : held->values) {
+                bind(*statement, place + 1, parameters[place], value, NoDay::null);
+                ++place;
+            }
+        }
         for (Read* read : unanswered) {
             for (const KeptValue& value : read->values) {
                 bind(*statement, place + 1, parameters[place], to_bind(value), read->no_day);
@@ -838,8 +913,10 @@ private:
             }
         }
         ++calls_;
+        bool inserted = false;  // the call's first answer, which is the insert's, came
         try {
             called(running, statement, [&] { return SQLExecDirect(*statement, sql_text(sql.c_str()), SQL_NTS); });
+            inserted = true;
             std::size_t next = 0;
             for (SQLRETURN more = SQL_SUCCESS; more != SQL_NO_DATA;
                  more = called(running, statement, [&] { return SQLMoreResults(*statement); })) {
@@ -854,25 +931,46 @@ private:
             throw;
         } catch (const ConnectionLost&) {
             throw;
-        } catch (const Failure&) {
-            roll_back_to_savepoint(running);
+        } catch (const Failure& failure) {
+            if (!held || inserted) return roll_back_to(running, savepoint);
+            // The server answers such a call with its first failure, the insert's or a select's after it: only a
+            // select's leaves the savepoint that the insert's rows stand behind.
+            try {
+                roll_back_to(running, savepoint);
+            } catch (const WaitGivenUp&) {
+                throw;
+            } catch (const ConnectionLost&) {
+                throw;
+            } catch (const Failure&) {
+                held->refused(failure);
+                throw;
+            }
         }
     }
 
     // Each that was not answered runs on its own when it is wanted.
-    void roll_back_to_savepoint(Running& running) {
+    void roll_back_to(Running& running, std::string_view savepoint) {
         std::erase_if(reads_, [](const Read& read) { return !read.answer; });
         const auto statement = std::make_shared<Handle>(SQL_HANDLE_STMT, *connection_, login_, connection_);
+        const std::string sql = joined("ROLLBACK TO SAVEPOINT ", savepoint, "; RELEASE SAVEPOINT ", savepoint);
         ++calls_;
-        called(running, statement,
-               [&] { return SQLExecDirect(*statement, sql_text("ROLLBACK TO SAVEPOINT ahead"), SQL_NTS); });
+        called(running, statement, [&] { return SQLExecDirect(*statement, sql_text(sql.c_str()), SQL_NTS); });
     }
 
     const std::shared_ptr<Handle>& connection_;  // the connection's, once it is made
     const Login& login_;
     std::vector<Read> reads_;  // in the order that they were gathered
+    std::optional<Held> held_;
     long calls_ = 0;
 };
+
+// Whether a text among the values holds a NUL, which the server refuses in a text written into a statement.
+bool holds_nul(std::span<const SqlValue> values) {
+    return std::ranges::any_of(values, [](const SqlValue& value) {
+        const auto* text = std::get_if<std::string_view>(&value.value);
+        return text != nullptr && text->find('\0') != std::string_view::npos;
+    });
+}
 
 class OdbcStatement final : public Statement, ResultRow {
 public:
@@ -891,11 +989,7 @@ public:
     // A select is gathered with the others sent ahead within the run's transaction, whose savepoint a failure among
     // them rolls back to. One with a text that the server cannot take runs on its own, and is refused there.
     bool send_ahead(std::span<const SqlValue> values, NoDay no_day) override {
-        const auto holds_nul = [](const SqlValue& value) {
-            const auto* text = std::get_if<std::string_view>(&value.value);
-            return text != nullptr && text->find('\0') != std::string_view::npos;
-        };
-        if (!running_.in_transaction || std::ranges::any_of(values, holds_nul)) return false;
+        if (!running_.in_transaction || holds_nul(values)) return false;
         Learnt learnt{.statement = statement_};
         for (const Column& column : columns_) learnt.columns.push_back({column.sql_type, column.size});
         return gathered_.gather(*this, sql_, values, no_day, std::move(learnt));
@@ -905,7 +999,19 @@ public:
         return gathered_.take(*this, values, receiver, running_);
     }
 
+    // Within the run's transaction an insert waits for the connection's next call, and goes with the reads gathered
+    // there when that is their call. One with a text that the server cannot take runs at once, and is refused there.
+    bool run_later(std::span<const SqlValue> values, const OnRefused& refused) override {
+        if (!running_.in_transaction || holds_nul(values)) {
+            run(values, NoDay::null, nullptr);
+            return false;
+        }
+        gathered_.hold(sql_, values, refused, running_);
+        return true;
+    }
+
     long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override {
+        gathered_.send_held(running_);
         SQLFreeStmt(*statement_, SQL_CLOSE);
         parameters_.resize(values.size());
         for (std::size_t at = 0; at < values.size(); ++at)
@@ -995,12 +1101,9 @@ private:
     }
 
     void describe(std::size_t at) {
-        Column& column = columns_[at];
-        SQLSMALLINT digits = 0;
-        SQLSMALLINT nullable = 0;
-        SQLSMALLINT name_size = 0;
-        statement_->check(SQLDescribeCol(*statement_, static_cast<SQLUSMALLINT>(at + 1), nullptr, 0, &name_size,
-                                         &column.sql_type, &column.size, &digits, &nullable));
+        const Described description = described(*statement_, at);
+        columns_[at].sql_type = description.sql_type;
+        columns_[at].size = description.size;
     }
 
     static SQLSMALLINT bound_type(Kind kind, SQLSMALLINT sql_type) {
@@ -1210,14 +1313,19 @@ public:
         return dead == SQL_CD_TRUE || watch_.freed();
     }
 
+    // An insert whose answer is not yet awaited is awaited before anything else is asked.
+    void await_answers() override { gathered_.send_held(running_); }
+
     // Whatever a failed rollback left open must not be committed with this transaction.
     void begin() override {
+        gathered_.drop_held();
         connection_->check(set_autocommit(SQL_AUTOCOMMIT_OFF));
         connection_->check(end_transaction(SQL_ROLLBACK));
         running_.in_transaction = true;
     }
 
     void commit() override {
+        gathered_.send_held(running_);
         const std::string_view numbering = dialect_->transaction_number;
         const std::string transaction = numbering.empty() ? "" : first_text(std::string{numbering}, {});
         running_.in_transaction = false;  // its outcome is settled here
@@ -1232,6 +1340,7 @@ public:
 
     // Turning autocommit on commits what is open, so it waits for a rollback that worked.
     void rollback() noexcept override {
+        gathered_.drop_held();
         running_.in_transaction = false;
         if (SQL_SUCCEEDED(end_transaction(SQL_ROLLBACK))) set_autocommit(SQL_AUTOCOMMIT_ON);
     }
