@@ -363,26 +363,39 @@ long rows_read_whole_in_order(Database& db, std::string_view name) {
     return read;
 }
 
+// A large table of a database of its own, read whole, and another connection to watch the server that reads it.
+struct WatchedLargeTable {
+    explicit WatchedLargeTable(std::string_view table) : name{table} { make_large_table(db, name); }
+
+    long read() { return rows_read_whole_in_order(db, name); }
+
+    // Whether, within the time given, the server that reads the table comes to a state (a condition on
+    // `pg_stat_activity`); `meanwhile` runs between the watcher's looks.
+    bool server_comes_to(
+        std::string_view state, Clock::duration within, const std::function<void()>& meanwhile = [] {}) {
+        const std::string sql = joined("SELECT COUNT(*) FROM pg_stat_activity WHERE ", state,
+                                       " AND query LIKE 'SELECT N, PAD FROM ", name, "%'");
+        for (const Clock::time_point until = Clock::now() + within; Clock::now() < until;) {
+            if (watcher->value<int>(sql) > 0) return true;
+            meanwhile();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    OwnDatabase own;
+    Database& db = own.get();
+    std::string name;
+    std::unique_ptr<Database> watcher = own.another();
+};
+
 // A statement that takes a table for itself alone, after a read ahead of that table larger than the connection holds
 // unread, neither waits for ever nor fails.
 TEST(ReadAhead, TakesATableAloneAfterALargeReadAheadOfIt) {
     if (server_location().empty()) GTEST_SKIP() << "for a PostgreSQL server";
-    OwnDatabase own;
-    Database& db = own.get();
-    make_large_table(db, "BIG");
-    const auto read = [&] { return rows_read_whole_in_order(db, "BIG"); };
-    const std::unique_ptr<Database> watcher = own.another();
-    // Whether the server waits to send the rest of the answer, which no one reads yet.
-    const auto server_waits_to_send = [&] {
-        for (const Clock::time_point until = Clock::now() + seconds(5); Clock::now() < until;) {
-            if (watcher->value<int>("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'ClientWrite' "
-                                    "AND query LIKE 'SELECT N, PAD FROM BIG%'")
-                > 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    };
+    WatchedLargeTable big{"BIG"};
+    Database& db = big.db;
+    const auto read = [&] { return big.read(); };
     for (const char* const alone :
          {"ALTER TABLE BIG ADD COLUMN EXTRA INTEGER", "LOCK TABLE BIG IN ACCESS EXCLUSIVE MODE"}) {
         within(seconds(30), db, [&] {
@@ -394,7 +407,8 @@ TEST(ReadAhead, TakesATableAloneAfterALargeReadAheadOfIt) {
                 read();
             }
             if (db.reads_ahead() && !db.gathers_reads_ahead()) {
-                EXPECT_TRUE(server_waits_to_send()) << "the answer is too small to fill the connection";
+                EXPECT_TRUE(big.server_comes_to("wait_event = 'ClientWrite'", seconds(5)))
+                    << "the answer is too small to fill the connection";
             }
             db.execute(alone);
             EXPECT_EQ(read(), large_table_rows) << alone;
@@ -407,24 +421,12 @@ TEST(ReadAhead, TakesATableAloneAfterALargeReadAheadOfIt) {
 // answer is then taken whole, at no round trip of its own.
 TEST(ReadAhead, ReadsOffAnAnswerAsItComesSoThatTheServerGoesOn) {
     if (server_address().empty()) GTEST_SKIP() << "for a PostgreSQL server through libpq";
-    OwnDatabase own;
-    Database& db = own.get();
-    make_large_table(db, "SENT_BESIDE");
-    const auto read = [&] { return rows_read_whole_in_order(db, "SENT_BESIDE"); };
-    const std::unique_ptr<Database> watcher = own.another();
+    WatchedLargeTable sent{"SENT_BESIDE"};
+    Database& db = sent.db;
+    const auto read = [&] { return sent.read(); };
     // Whether the server has sent its whole answer, or still waits for the client to take the rest.
-    const auto server_is = [&](std::string_view state) {
-        return watcher->value<int>(joined("SELECT COUNT(*) FROM pg_stat_activity WHERE ", state,
-                                          " AND query LIKE 'SELECT N, PAD FROM SENT_BESIDE%'"))
-             > 0;
-    };
     const auto until_server_is = [&](std::string_view state, const std::function<void()>& meanwhile) {
-        for (const Clock::time_point until = Clock::now() + seconds(10); Clock::now() < until;) {
-            if (server_is(state)) return true;
-            meanwhile();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return sent.server_comes_to(state, seconds(10), meanwhile);
     };
     EXPECT_EQ(read(), large_table_rows);
     within(seconds(60), db, [&] {

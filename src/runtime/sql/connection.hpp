@@ -172,6 +172,21 @@ public:
     std::exception_ptr reason;
 };
 
+// Runs `attempt`, and gives what `refused` makes of a failure that the database itself answered: a cancel, a wait
+// given up and a lost connection go on as they are. `refused` runs while the failure is handled, and may throw it on.
+template <class Attempt, class Refused>
+auto on_refusal(Attempt&& attempt, Refused&& refused) -> decltype(attempt()) {
+    try {
+        return attempt();
+    } catch (const WaitGivenUp&) {
+        throw;
+    } catch (const ConnectionLost&) {
+        throw;
+    } catch (const Failure& failure) {
+        return refused(failure);
+    }
+}
+
 // A table or a column that the database lacks, said as the other errors are: what is wrong and what to do. The name
 // is taken from the database's own words, between quotes or after a colon.
 [[noreturn]] void fail_for_missing_table(std::string_view database_text);

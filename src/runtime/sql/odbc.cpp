@@ -842,18 +842,16 @@ public:
         const auto statement = std::make_shared<Handle>(SQL_HANDLE_STMT, *connection_, login_, connection_);
         std::vector<Parameter> parameters(held.values.size());
         ++calls_;
-        try {
-            for (std::size_t at = 0; at < held.values.size(); ++at)
-                bind(*statement, static_cast<SQLUSMALLINT>(at + 1), parameters[at], held.values[at], NoDay::null);
-            called(running, statement, [&] { return SQLExecDirect(*statement, sql_text(held.sql.c_str()), SQL_NTS); });
-        } catch (const WaitGivenUp&) {
-            throw;
-        } catch (const ConnectionLost&) {
-            throw;
-        } catch (const Failure& failure) {
-            held.refused(failure);
-            throw;
-        }
+        on_refusal(
+            [&] {
+                bind_values(*statement, parameters, &held, {});
+                called(running, statement,
+                       [&] { return SQLExecDirect(*statement, sql_text(held.sql.c_str()), SQL_NTS); });
+            },
+            [&](const Failure& failure) {
+                held.refused(failure);
+                throw;
+            });
     }
 
     // The transaction ends without it.
@@ -885,65 +883,74 @@ private:
     // fails that call whole: the insert's caller is told, and the transaction can only be rolled back. A select that
     // the server refuses after the insert has gone leaves the insert's rows.
     void send(Running& running) {
-        std::optional<Held> held = std::exchange(held_, std::nullopt);
+        const std::optional<Held> held = std::exchange(held_, std::nullopt);
+        const Held* const insert = held ? &*held : nullptr;
         const std::string_view savepoint = held ? "after_rows" : "ahead";
         std::vector<Read*> unanswered;
-        std::string sql = joined(held ? held->sql : "", held ? "; " : "", "SAVEPOINT ", savepoint);
-        std::size_t count = held ? held->values.size() : 0;
         for (Read& read : reads_) {
-            if (read.answer) continue;
-            unanswered.push_back(&read);
-            sql += joined("; ", read.sql);
-            count += read.values.size();
+            if (!read.answer) unanswered.push_back(&read);
         }
-        sql += joined("; RELEASE SAVEPOINT ", savepoint);
+        const std::string sql = call_sql(insert, unanswered, savepoint);
         const auto statement = std::make_shared<Handle>(SQL_HANDLE_STMT, *connection_, login_, connection_);
-        std::vector<Parameter> parameters(count);
-        SQLUSMALLINT place = 0;
-        if (held) {
-            for (const SqlValue& value : held->values) {
-                bind(*statement, place + 1, parameters[place], value, NoDay::null);
-                ++place;
-            }
-        }
-        for (Read* read : unanswered) {
-            for (const KeptValue& value : read->values) {
-                bind(*statement, place + 1, parameters[place], to_bind(value), read->no_day);
-                ++place;
-            }
-        }
+        std::vector<Parameter> parameters;
+        bind_values(*statement, parameters, insert, unanswered);
         ++calls_;
         bool inserted = false;  // the call's first answer, which is the insert's, came
-        try {
-            called(running, statement, [&] { return SQLExecDirect(*statement, sql_text(sql.c_str()), SQL_NTS); });
-            inserted = true;
-            std::size_t next = 0;
-            for (SQLRETURN more = SQL_SUCCESS; more != SQL_NO_DATA;
-                 more = called(running, statement, [&] { return SQLMoreResults(*statement); })) {
-                SQLSMALLINT columns = 0;
-                statement->check(SQLNumResultCols(*statement, &columns));
-                if (columns > 0 && next < unanswered.size()) {
-                    Read& read = *unanswered[next++];
-                    read.answer.emplace(statement, running, read.learnt);
-                }
-            }
-        } catch (const WaitGivenUp&) {
-            throw;
-        } catch (const ConnectionLost&) {
-            throw;
-        } catch (const Failure& failure) {
-            if (!held || inserted) return roll_back_to(running, savepoint);
-            // The server answers such a call with its first failure, the insert's or a select's after it: only a
-            // select's leaves the savepoint that the insert's rows stand behind.
-            try {
-                roll_back_to(running, savepoint);
-            } catch (const WaitGivenUp&) {
-                throw;
-            } catch (const ConnectionLost&) {
-                throw;
-            } catch (const Failure&) {
-                held->refused(failure);
-                throw;
+        on_refusal(
+            [&] {
+                called(running, statement, [&] { return SQLExecDirect(*statement, sql_text(sql.c_str()), SQL_NTS); });
+                inserted = true;
+                hand_out_answers(running, statement, unanswered);
+            },
+            [&](const Failure& failure) {
+                if (!held || inserted) return roll_back_to(running, savepoint);
+                // The server answers such a call with its first failure, the insert's or a select's after it: only a
+                // select's leaves the savepoint that the insert's rows stand behind.
+                on_refusal([&] { roll_back_to(running, savepoint); },
+                           [&](const Failure&) {
+                               held->refused(failure);
+                               throw;
+                           });
+            });
+    }
+
+    // The text of a call: the insert that waits, if any, a savepoint, the selects, and the savepoint's release.
+    static std::string call_sql(const Held* insert, std::span<Read* const> unanswered, std::string_view savepoint) {
+        std::string sql = joined(insert != nullptr ? insert->sql + "; " : "", "SAVEPOINT ", savepoint);
+        for (const Read* read : unanswered) sql += joined("; ", read->sql);
+        return sql += joined("; RELEASE SAVEPOINT ", savepoint);
+    }
+
+    // Binds the values of a call in the order of its marks: the insert's, then each select's.
+    static void bind_values(const Handle& statement, std::vector<Parameter>& parameters, const Held* insert,
+                            std::span<Read* const> unanswered) {
+        std::size_t count = insert != nullptr ? insert->values.size() : 0;
+        for (const Read* read : unanswered) count += read->values.size();
+        parameters.resize(count);  // bound where they stand, so made once
+        SQLUSMALLINT place = 0;
+        const auto bind_next = [&](const SqlValue& value, NoDay no_day) {
+            bind(statement, place + 1, parameters[place], value, no_day);
+            ++place;
+        };
+        if (insert != nullptr) {
+            for (const SqlValue& value : insert->values) bind_next(value, NoDay::null);
+        }
+        for (const Read* read : unanswered) {
+            for (const KeptValue& value : read->values) bind_next(to_bind(value), read->no_day);
+        }
+    }
+
+    // Hands each select of the call the answer that is its, in the order of the call.
+    static void hand_out_answers(Running& running, const std::shared_ptr<Handle>& statement,
+                                 std::span<Read* const> unanswered) {
+        std::size_t next = 0;
+        for (SQLRETURN more = SQL_SUCCESS; more != SQL_NO_DATA;
+             more = called(running, statement, [&] { return SQLMoreResults(*statement); })) {
+            SQLSMALLINT columns = 0;
+            statement->check(SQLNumResultCols(*statement, &columns));
+            if (columns > 0 && next < unanswered.size()) {
+                Read& read = *unanswered[next++];
+                read.answer.emplace(statement, running, read.learnt);
             }
         }
     }

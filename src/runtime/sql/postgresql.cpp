@@ -700,16 +700,12 @@ private:
 
     // What the server said to refuse an answer, none when it did not; a cancel and a lost connection are thrown.
     std::optional<std::string> refusal_in(const Answer& answer, ExecStatusType expected) const {
-        try {
-            check(answer.empty() ? nullptr : answer.back().get(), expected);
-            return std::nullopt;
-        } catch (const WaitGivenUp&) {
-            throw;
-        } catch (const ConnectionLost&) {
-            throw;
-        } catch (const Failure& failure) {
-            return failure.what();
-        }
+        return on_refusal(
+            [&]() -> std::optional<std::string> {
+                check(answer.empty() ? nullptr : answer.back().get(), expected);
+                return std::nullopt;
+            },
+            [](const Failure& failure) -> std::optional<std::string> { return failure.what(); });
     }
 
     Answer answer_to_copy() {
@@ -924,14 +920,7 @@ PgConnection::PgConnection(const std::string& address, const std::function<void(
 // the setting plans as it chooses, which changes no row that a statement reads.
 void PgConnection::keep_one_plan() {
     if (PQserverVersion(handle()) < 120'000) return;
-    try {
-        execute("SET plan_cache_mode = force_generic_plan");
-    } catch (const ConnectionLost&) {
-        throw;
-    } catch (const WaitGivenUp&) {
-        throw;
-    } catch (const Failure&) {
-    }
+    on_refusal([&] { execute("SET plan_cache_mode = force_generic_plan"); }, [](const Failure&) {});
 }
 
 PgConnection* PgConnection::reader_for(const PgStatement& statement) {
