@@ -1,9 +1,9 @@
 // The rules that the letters of a restriction code name, and RTTNP.
 
 #include "restriction/call.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "shared/tables/payrolls.hpp"
+#include "shared/tables/system_record.hpp"
 
 namespace kavro::restriction {
 namespace {

@@ -3,8 +3,8 @@
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/salaries.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::run {

@@ -2,7 +2,7 @@
 
 #include "run/cycle.hpp"
 #include "shared/tables/calendar.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/novelties.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

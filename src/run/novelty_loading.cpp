@@ -9,7 +9,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 
 KAVRO_KEYS_READ_HERE(the_run);
 

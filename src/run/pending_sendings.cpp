@@ -3,7 +3,7 @@
 #include "run/cycle.hpp"
 #include "run/keys.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 
 KAVRO_KEYS_READ_HERE(the_run);
 

@@ -15,7 +15,7 @@
 #include "runtime/pictures.hpp"
 #include "runtime/text.hpp"
 #include "shared/keys.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 
 KAVRO_KEYS_READ_HERE(the_run);
 

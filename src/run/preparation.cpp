@@ -3,8 +3,8 @@
 #include "shared/rows.hpp"
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payrolls.hpp"
+#include "shared/tables/system_record.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/calendar.hpp"
 

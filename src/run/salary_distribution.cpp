@@ -3,8 +3,8 @@
 #include "run/cycle.hpp"
 #include "run/keys.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 
 KAVRO_KEYS_READ_HERE(the_run);
 

@@ -14,6 +14,7 @@
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "shared/tables/social_security.hpp"
+#include "shared/tables/system_record.hpp"
 #include "shared/tables/withholding.hpp"
 #include "vosk/lookup.hpp"
 

@@ -8,10 +8,10 @@
 #include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "shared/tables/payrolls.hpp"
 #include "shared/tables/salaries.hpp"
+#include "shared/tables/system_record.hpp"
 #include "shared/tables/withholding.hpp"
 
 namespace kavro {

@@ -11,7 +11,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/day_types.hpp"
 #include "vosk/lookup.hpp"
 

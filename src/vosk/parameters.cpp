@@ -10,6 +10,7 @@
 #include "shared/tables/employees.hpp"
 #include "shared/tables/parameters.hpp"
 #include "shared/tables/structure.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/lookup.hpp"
 
 namespace kavro::vosk {

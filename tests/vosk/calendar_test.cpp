@@ -1,4 +1,4 @@
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
 

@@ -1,7 +1,7 @@
 #include "policies/common/integral_salary.hpp"
 
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 
 namespace kavro {
 

@@ -2,7 +2,7 @@
 
 #include "policies/common/keys.hpp"
 #include "shared/keys.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 
 KAVRO_KEYS_READ_HERE(minimum_wage_cap);
 

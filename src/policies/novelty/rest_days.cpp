@@ -1,5 +1,5 @@
 #include "policies/novelty/rest_days.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"

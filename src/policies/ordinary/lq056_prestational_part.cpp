@@ -6,8 +6,8 @@
 #include "policies/ordinary/keys.hpp"
 #include "policies/policy.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/totals.hpp"
 
 KAVRO_KEYS_READ_HERE(lq056);

@@ -2,7 +2,7 @@
 #include "policies/ordinary/keys.hpp"
 #include "policies/ordinary/ordinary.hpp"
 #include "shared/guards.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/storing.hpp"
 
 KAVRO_KEYS_READ_HERE(minimum_wage_split);

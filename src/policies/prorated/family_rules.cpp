@@ -6,7 +6,7 @@
 #include "shared/tables/calendar.hpp"
 #include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 

@@ -9,9 +9,9 @@
 #include "policies/rates/keys.hpp"
 #include "policies/rates/other_concept.hpp"
 #include "shared/rows.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "shared/tables/salaries.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/days_not_worked.hpp"
 
 KAVRO_KEYS_READ_HERE(lq072);

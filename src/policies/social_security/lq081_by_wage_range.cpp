@@ -3,8 +3,8 @@
 #include "policies/common/worker_grouping.hpp"
 #include "policies/social_security/contribution_rules.hpp"
 #include "policies/social_security/keys.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

@@ -2,8 +2,8 @@
 
 #include "shared/rows.hpp"
 #include "shared/tables/leave.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payrolls.hpp"
+#include "shared/tables/system_record.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -19,6 +19,7 @@
 #include "shared/tables/salaries.hpp"
 #include "shared/tables/social_security.hpp"
 #include "shared/tables/structure.hpp"
+#include "shared/tables/system_record.hpp"
 #include "shared/tables/withholding.hpp"
 
 namespace kavro {

@@ -8,8 +8,8 @@
 #include "shared/rows.hpp"
 #include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/salaries.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/storing.hpp"
 

@@ -6,8 +6,8 @@
 #include "policies/common/sunday_control.hpp"
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "policies/ordinary/ordinary.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/days_not_worked.hpp"
 
 namespace kavro::ordinary::basic_pay {

@@ -4,8 +4,8 @@
 
 #include "policies/ordinary/lq001_basic_pay/basic_pay.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 
 namespace kavro::ordinary::basic_pay {
 

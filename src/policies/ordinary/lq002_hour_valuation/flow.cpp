@@ -2,9 +2,9 @@
 
 #include "policies/ordinary/lq002_hour_valuation/hour_valuation.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "shared/tables/payrolls.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::ordinary::hour_valuation {

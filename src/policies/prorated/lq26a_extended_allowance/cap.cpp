@@ -3,8 +3,8 @@
 #include "policies/common/minimum_wage_cap.hpp"
 #include "policies/prorated/lq26a_extended_allowance/allowance.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

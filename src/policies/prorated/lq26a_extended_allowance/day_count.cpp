@@ -2,9 +2,9 @@
 
 #include "policies/prorated/lq26a_extended_allowance/day_count.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
 #include "shared/tables/payrolls.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 

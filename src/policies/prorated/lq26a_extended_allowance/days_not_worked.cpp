@@ -8,8 +8,8 @@
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::prorated {

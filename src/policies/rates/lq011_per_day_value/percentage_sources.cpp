@@ -7,8 +7,8 @@
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/loans.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/days_not_worked.hpp"
 #include "vosk/totals.hpp"
 

@@ -8,7 +8,7 @@
 #include "policies/rates/other_concept.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"

@@ -2,8 +2,8 @@
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/parameters.hpp"
 
 namespace kavro::social_security {

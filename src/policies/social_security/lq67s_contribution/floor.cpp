@@ -2,7 +2,7 @@
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/storing.hpp"
 
 namespace kavro::social_security {

@@ -2,8 +2,8 @@
 // of its own. It is given back in the period of the return, when the month's contribution includes it.
 
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/totals.hpp"
 
 namespace kavro::social_security {

@@ -5,9 +5,9 @@
 #include "policies/social_security/lq67s_contribution/contribution.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payrolls.hpp"
 #include "shared/tables/social_security.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/salary.hpp"
 

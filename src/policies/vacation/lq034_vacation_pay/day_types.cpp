@@ -3,7 +3,7 @@
 #include "policies/vacation/lq034_vacation_pay/vacation_pay.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
-#include "shared/tables/parameters.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/calendar.hpp"
 
 namespace kavro::vacation::lq034_vacation_pay {

@@ -6,8 +6,8 @@
 #include "policies/vacation/salary_rules.hpp"
 #include "shared/tables/concepts.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/parameters.hpp"
 #include "vosk/totals.hpp"
 

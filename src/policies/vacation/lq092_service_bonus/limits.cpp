@@ -4,8 +4,8 @@
 #include "policies/vacation/lq092_service_bonus/service_bonus.hpp"
 #include "policies/vacation/salary_rules.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/salary.hpp"
 
 KAVRO_KEYS_READ_HERE(lq092);

@@ -6,8 +6,8 @@
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/tables/employee_records.hpp"
 #include "shared/tables/employees.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 
 namespace kavro::formula {
 

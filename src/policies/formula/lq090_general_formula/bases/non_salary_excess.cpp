@@ -7,8 +7,8 @@
 #include "shared/rows.hpp"
 #include "shared/tables/employees.hpp"
 #include "shared/tables/leave.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/social_security.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/salary.hpp"
 
 namespace kavro::formula {

@@ -3,8 +3,8 @@
 #include "policies/common/novelty_adjustment.hpp"
 #include "policies/formula/lq090_general_formula/formula.hpp"
 #include "shared/tables/concepts.hpp"
-#include "shared/tables/parameters.hpp"
 #include "shared/tables/payroll_types.hpp"
+#include "shared/tables/system_record.hpp"
 #include "vosk/calendar.hpp"
 #include "vosk/salary.hpp"
 
