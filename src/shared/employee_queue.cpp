@@ -1,18 +1,34 @@
 #include "shared/employee_queue.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace kavro {
 
 void EmployeeQueue::push_back(std::string_view code) {
+    if (size_ % piece_codes == 0) {
+        // The first piece grows as a small queue needs. A full one keeps no room to spare, and the next is sized for
+        // as many codes, of as many bytes as it held.
+        Piece next;
+        if (!pieces_.empty()) {
+            Piece& full = pieces_.back();
+            full.text.shrink_to_fit();
+            next.text.reserve(std::max(full.text.size(), code.size()));
+            next.ends.reserve(piece_codes);
+        }
+        pieces_.push_back(std::move(next));
+    }
     // A place and an end each take four bytes: past them a code would be taken for another.
     constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
-    if (text_.size() + code.size() > most || ends_.size() > most) {
+    Piece& piece = pieces_.back();
+    if (size_ >= most || piece.text.size() + code.size() > most) {
         throw std::length_error{"the employee queue holds more codes than it can tell apart"};
     }
-    text_ += code;
-    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    piece.text += code;
+    piece.ends.push_back(static_cast<std::uint32_t>(piece.text.size()));
+    ++size_;
 }
 
 std::vector<std::string> EmployeeQueue::codes(std::size_t from, std::size_t count) const {

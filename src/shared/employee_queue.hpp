@@ -14,9 +14,10 @@
 
 namespace kavro {
 
-// The codes of the employees to liquidate, as they are stored, in the order of liquidation. They are held end to end
-// in one text, so that each costs its own bytes and four more: a million codes of seven characters take some eleven
-// megabytes, where a string for each would take thirty-two.
+// The codes of the employees to liquidate, as they are stored, in the order of liquidation. They are held end to end,
+// so that each costs its own bytes and four more: a million codes of seven characters take some eleven megabytes,
+// where a string for each would take thirty-two. The text is held in pieces of a few thousand codes, each sized for
+// what it holds, so that a queue that grows never holds a copy of itself, nor room for twice what it holds.
 class EmployeeQueue {
 public:
     EmployeeQueue() = default;
@@ -26,11 +27,13 @@ public:
 
     void push_back(std::string_view code);
 
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     std::string_view operator[](std::size_t place) const {
-        const std::size_t from = place == 0 ? 0 : ends_[place - 1];
-        return std::string_view{text_}.substr(from, ends_[place] - from);
+        const Piece& piece = pieces_[place / piece_codes];
+        const std::size_t at = place % piece_codes;
+        const std::size_t from = at == 0 ? 0 : piece.ends[at - 1];
+        return std::string_view{piece.text}.substr(from, piece.ends[at] - from);
     }
 
     // Those of `count` places from one on, each a string of its own, as a statement binds them.
@@ -75,8 +78,15 @@ public:
     const_iterator end() const { return {*this, size()}; }
 
 private:
-    std::string text_;                 // the codes, one after another
-    std::vector<std::uint32_t> ends_;  // where each ends in it
+    static constexpr std::size_t piece_codes = 4096;
+
+    struct Piece {
+        std::string text;                 // its codes, one after another
+        std::vector<std::uint32_t> ends;  // where each ends in it
+    };
+
+    std::vector<Piece> pieces_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace kavro

@@ -43,6 +43,27 @@ TEST(ReadingAhead, TheQueueGivesBackEachCodeAsStored) {
     EXPECT_FALSE(cached::has_repeats(EmployeeQueue{"E1", "E10", "e1"}));
 }
 
+// A large queue is held in pieces: a code at either side of where one ends comes back whole, however long the codes
+// around it, and a queue sorts and hands out its codes across them as it does within one.
+TEST(ReadingAhead, ALargeQueueGivesBackEachCodeAcrossItsPieces) {
+    std::vector<std::string> codes;
+    EmployeeQueue queue;
+    for (int place = 0; place < 10'000; ++place) {
+        const int code = place % 9'000;  // the last thousand repeat earlier codes
+        codes.push_back(code % 7 == 0 ? "" : std::string(static_cast<std::size_t>(1 + code % 20), 'A' + code % 26));
+        codes.back() += std::to_string(code);
+        queue.push_back(codes.back());
+    }
+    ASSERT_EQ(queue.size(), codes.size());
+    EXPECT_EQ(std::vector<std::string>(queue.begin(), queue.end()), codes);
+    EXPECT_EQ(queue.codes(4'090, 12), std::vector<std::string>(codes.begin() + 4'090, codes.begin() + 4'102));
+    EXPECT_TRUE(cached::has_repeats(queue));
+
+    const std::vector<std::uint32_t> places = queue.places_sorted_by([](std::string_view code) { return code; });
+    ASSERT_EQ(places.size(), codes.size());
+    EXPECT_TRUE(std::ranges::is_sorted(places, {}, [&](std::uint32_t place) { return codes[place]; }));
+}
+
 TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
     // The block sizes, and the statements that read the salaries of all three: one for each block.
     for (const auto& [block, reads] : {std::pair{1, 3}, {2, 2}, {3, 1}, {100, 1}}) {
