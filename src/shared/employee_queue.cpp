@@ -8,7 +8,15 @@
 namespace kavro {
 
 void EmployeeQueue::push_back(std::string_view code) {
-    if (size_ % piece_codes == 0) {
+    // A place and an end each take four bytes: past them a code would be taken for another. A code refused leaves the
+    // queue as it was.
+    constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
+    const bool starts_piece = pieces_.empty() || pieces_.back().ends.size() == piece_codes;
+    const std::size_t text_before = starts_piece ? 0 : pieces_.back().text.size();
+    if (size() >= most || text_before + code.size() > most) {
+        throw std::length_error{"the employee queue holds more codes than it can tell apart"};
+    }
+    if (starts_piece) {
         // The first piece grows as a small queue needs. A full one keeps no room to spare, and the next is sized for
         // as many codes, of as many bytes as it held.
         Piece next;
@@ -20,15 +28,9 @@ void EmployeeQueue::push_back(std::string_view code) {
         }
         pieces_.push_back(std::move(next));
     }
-    // A place and an end each take four bytes: past them a code would be taken for another.
-    constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
     Piece& piece = pieces_.back();
-    if (size_ >= most || piece.text.size() + code.size() > most) {
-        throw std::length_error{"the employee queue holds more codes than it can tell apart"};
-    }
     piece.text += code;
     piece.ends.push_back(static_cast<std::uint32_t>(piece.text.size()));
-    ++size_;
 }
 
 std::vector<std::string> EmployeeQueue::codes(std::size_t from, std::size_t count) const {

@@ -27,8 +27,11 @@ public:
 
     void push_back(std::string_view code);
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    // Every piece but the last is full, so the count follows from the pieces alone, and a queue moved from is empty.
+    std::size_t size() const {
+        return pieces_.empty() ? 0 : (pieces_.size() - 1) * piece_codes + pieces_.back().ends.size();
+    }
+    bool empty() const { return pieces_.empty() || pieces_.front().ends.empty(); }
     std::string_view operator[](std::size_t place) const {
         const Piece& piece = pieces_[place / piece_codes];
         const std::size_t at = place % piece_codes;
@@ -86,7 +89,6 @@ private:
     };
 
     std::vector<Piece> pieces_;
-    std::size_t size_ = 0;
 };
 
 }  // namespace kavro

@@ -62,6 +62,17 @@ TEST(ReadingAhead, ALargeQueueGivesBackEachCodeAcrossItsPieces) {
     const std::vector<std::uint32_t> places = queue.places_sorted_by([](std::string_view code) { return code; });
     ASSERT_EQ(places.size(), codes.size());
     EXPECT_TRUE(std::ranges::is_sorted(places, {}, [&](std::uint32_t place) { return codes[place]; }));
+
+    // A copy holds the same codes, and a queue moved from is left empty rather than counting codes that it no longer
+    // holds.
+    const EmployeeQueue copy = queue;
+    EXPECT_EQ(std::vector<std::string>(copy.begin(), copy.end()), codes);
+    const EmployeeQueue moved = std::move(queue);
+    EXPECT_EQ(moved.size(), codes.size());
+    EXPECT_EQ(moved[9'999], codes[9'999]);
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.size(), 0U);
+    EXPECT_EQ(queue.begin(), queue.end());
 }
 
 TEST(ReadingAhead, EachTurnIsHandedItsOwnRowsInTheirOrder) {
