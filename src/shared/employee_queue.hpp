@@ -16,8 +16,8 @@ namespace kavro {
 
 // The codes of the employees to liquidate, as they are stored, in the order of liquidation. They are held end to end,
 // so that each costs its own bytes and four more: a million codes of seven characters take some eleven megabytes,
-// where a string for each would take thirty-two. The text is held in pieces of a few thousand codes, each sized for
-// what it holds, so that a queue that grows never holds a copy of itself, nor room for twice what it holds.
+// where a string for each would take thirty-two. The text is held in pieces of a few thousand codes, each full one
+// sized for what it holds, so that a queue that grows never holds a copy of itself, nor room for twice what it holds.
 class EmployeeQueue {
 public:
     EmployeeQueue() = default;

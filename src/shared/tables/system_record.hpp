@@ -1,6 +1,7 @@
 // The system record: the minimum wages and the installation's own settings.
 //
-// Nearly every rule reads it, so it has a header of its own: a change to the other settings rebuilds their few readers.
+// A fifth of the engine reads it, so it has a header of its own: a change to the other settings rebuilds their few
+// readers.
 
 #pragma once
 
