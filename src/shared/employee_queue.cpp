@@ -16,21 +16,23 @@ void EmployeeQueue::push_back(std::string_view code) {
     if (size() >= most || text_before + code.size() > most) {
         throw std::length_error{"the employee queue holds more codes than it can tell apart"};
     }
-    if (starts_piece) {
-        // The first piece grows as a small queue needs. A full one keeps no room to spare, and the next is sized for
-        // as many codes, of as many bytes as it held.
-        Piece next;
-        if (!pieces_.empty()) {
-            Piece& full = pieces_.back();
-            full.text.shrink_to_fit();
-            next.text.reserve(std::max(full.text.size(), code.size()));
-            next.ends.reserve(piece_codes);
-        }
-        pieces_.push_back(std::move(next));
-    }
+    if (starts_piece) start_piece(code.size());
     Piece& piece = pieces_.back();
     piece.text += code;
     piece.ends.push_back(static_cast<std::uint32_t>(piece.text.size()));
+}
+
+// The first piece grows as a small queue needs. A full one keeps no room to spare, and the next is sized for as many
+// codes, of as many bytes as it held.
+void EmployeeQueue::start_piece(std::size_t first_code_size) {
+    Piece next;
+    if (!pieces_.empty()) {
+        Piece& full = pieces_.back();
+        full.text.shrink_to_fit();
+        next.text.reserve(std::max(full.text.size(), first_code_size));
+        next.ends.reserve(piece_codes);
+    }
+    pieces_.push_back(std::move(next));
 }
 
 std::vector<std::string> EmployeeQueue::codes(std::size_t from, std::size_t count) const {

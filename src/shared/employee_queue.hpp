@@ -88,6 +88,8 @@ private:
         std::vector<std::uint32_t> ends;  // where each ends in it
     };
 
+    void start_piece(std::size_t first_code_size);
+
     std::vector<Piece> pieces_;
 };
 
