@@ -5,7 +5,6 @@
 #include "run/progress.hpp"
 #include "run/selection.hpp"
 #include "runtime/sql/database.hpp"
-#include "shared/current_rows.hpp"
 #include "shared/dialogs.hpp"
 #include "shared/guards.hpp"
 #include "shared/tables/movements.hpp"
@@ -42,7 +41,7 @@ void run_in_transaction(Context& ctx, std::string_view argument, SelectionFilter
     // The host may run the same prepared period again, whatever this run does to its variables.
     const Restore<HostVariables> host_variables{ctx.glo};
     const MovedPeriod period{ctx};
-    const Restore<CurrentRows> rows{*ctx.current_rows};
+    const CurrentRowsKept rows{ctx};
 
     ctx.report.clear();
     // The host's condition chooses the employees before the run locks anything.

@@ -35,4 +35,9 @@ Context::~Context() = default;
 
 std::string_view current_employee(const Context& ctx) { return ctx.emp.empleado.stored(); }
 
+CurrentRowsKept::CurrentRowsKept(Context& ctx)
+    : rows_{*ctx.current_rows}, saved_{std::make_unique<CurrentRows>(*ctx.current_rows)} {}
+
+CurrentRowsKept::~CurrentRowsKept() { rows_ = std::move(*saved_); }
+
 }  // namespace kavro

@@ -55,4 +55,17 @@ struct Context : LibraryState {
 // The code of the employee being liquidated, as EMP holds it: for whoever names him without reading EMP's columns.
 std::string_view current_employee(const Context& ctx);
 
+// While it lives, whatever is done to the current rows is undone when it ends, without its user reading their columns.
+class CurrentRowsKept {
+public:
+    [[nodiscard]] explicit CurrentRowsKept(Context& ctx);
+    CurrentRowsKept(const CurrentRowsKept&) = delete;
+    CurrentRowsKept& operator=(const CurrentRowsKept&) = delete;
+    ~CurrentRowsKept();
+
+private:
+    CurrentRows& rows_;
+    const std::unique_ptr<CurrentRows> saved_;
+};
+
 }  // namespace kavro
