@@ -50,6 +50,23 @@ TEST(Driver, AFailedStatementLeavesTheEarlierResults) {
     }
 }
 
+// The host may run the period again as it prepared it, so a run puts back the rows that it positions, however it
+// ends. Employees are liquidated in order of code: the run's last one is E1, not A0, whom the host left current.
+TEST(Driver, LeavesTheCurrentRowsAsTheHostLeftThem) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "the refusing trigger is written for SQLite";
+    auto payroll = flat_payroll().employee("A0");
+    const Context& ctx = payroll.context();
+    const auto current = [&ctx] { return joined(current_employee(ctx), '/', ctx.tbc.concepto); };
+    ASSERT_EQ(current(), "A0/");
+
+    payroll.db().execute("CREATE TRIGGER REFUSE BEFORE INSERT ON MLQ BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THAT(payroll.run(), Fails("refused"));
+    EXPECT_EQ(current(), "A0/");
+    payroll.db().execute("DROP TRIGGER REFUSE");
+    EXPECT_THAT(payroll.run().values("1100"), ElementsAre(100, 100));
+    EXPECT_EQ(current(), "A0/");
+}
+
 // What the server warns of while it runs is in the run's trace, and changes nothing else.
 TEST(Driver, TracesWhatTheServerWarnsOf) {
     const char* const server = std::getenv("KAVRO_TEST_SERVER");
