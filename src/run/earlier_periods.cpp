@@ -66,18 +66,16 @@ private:
     // ACU feeds counts them beside those that the run pays again: the closing must be undone first. The run tells of
     // those whom it paid, so it asks of each when it pays him; as it writes nothing to ACU or EMP, the answer is what
     // it was before the first employee.
-    Sql period_in_acu() const {
-        return Sql{"EXISTS (SELECT 1 FROM ACU A WHERE A.EMPLEADO = EMP.EMPLEADO AND "}
-             + (of_month_on()
-                & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND A.PERIODO = ?",
-                      {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}})
-             + ")";
+    Sql of_own_period() const {
+        return of_month_on()
+             & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND A.PERIODO = ?",
+                   {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}};
     }
 
-    // Those of these employees of the selection whose period ACU holds.
-    Sql closed_among(std::span<const std::string> codes) const {
-        return "SELECT EMP.EMPLEADO FROM EMP WHERE "
-             + (of_employees("EMP", codes) & arma_filtroemp(run) & period_in_acu());
+    // The employees of the selection whose period ACU holds.
+    Sql closed_of_selection() const {
+        const Sql in_acu = "EXISTS (SELECT 1 FROM ACU A WHERE A.EMPLEADO = EMP.EMPLEADO AND " + of_own_period() + ")";
+        return "SELECT EMP.EMPLEADO FROM EMP WHERE " + (arma_filtroemp(run) & in_acu);
     }
 
     // An employee of the block, whose period ACU holds or not.
@@ -105,7 +103,10 @@ private:
     bool asked_now(const std::string& code) {
         const auto read_block = [&](std::span<const std::string> codes, PartsByEmployee<InAcu>& parts,
                                     RowBudget& budget) {
-            const Sql statement = closed_among(codes);
+            // A queue holds only employees of the selection, so the block asks ACU alone: EMP's rows, and a
+            // selection's list of codes, would only make each block's statement dearer.
+            const Sql statement =
+                "SELECT DISTINCT A.EMPLEADO FROM ACU A WHERE " + (of_employees("A", codes) & of_own_period());
             BlockRows rows{parts, budget};
             db.for_each_row(statement.text, statement.values, [&](ResultRow& row) {
                 if (InAcu* part = rows.part_of(row.text(0))) part->closed = true;
@@ -116,7 +117,7 @@ private:
 
         // An alias, or one of a block that holds look-alike codes or is read a turn at a time: asked alone, where a
         // database that compares codes without case may answer for a look-alike too.
-        const Sql statement = closed_among(std::span{&code, 1});
+        const Sql statement = closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
         bool closed = false;
         db.for_each_row(statement.text, statement.values,
                         [&](ResultRow& row) { closed = closed || trimmed(row.text(0)) == trimmed(code); });
@@ -129,8 +130,7 @@ private:
         auto& found = run.closed_answers.of_selection;
         if (!found) {
             found.emplace();
-            for_each_row("SELECT EMP.EMPLEADO FROM EMP WHERE " + (arma_filtroemp(run) & period_in_acu()),
-                         [&](ResultRow& row) { found->emplace(trimmed(row.text(0))); });
+            for_each_row(closed_of_selection(), [&](ResultRow& row) { found->emplace(trimmed(row.text(0))); });
         }
         return found->contains(std::string{trimmed(code)});
     }
