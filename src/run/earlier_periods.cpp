@@ -100,13 +100,17 @@ private:
         return closed;
     }
 
+    // Those of these employees whose period ACU holds, as ACU holds their codes. A queue holds only employees of the
+    // selection, so one of its employees is asked of ACU alone: EMP's rows, and the selection's list of codes when the
+    // host chose them, would only make each statement dearer.
+    Sql in_acu(std::span<const std::string> codes) const {
+        return "SELECT DISTINCT A.EMPLEADO FROM ACU A WHERE " + (of_employees("A", codes) & of_own_period());
+    }
+
     bool asked_now(const std::string& code) {
         const auto read_block = [&](std::span<const std::string> codes, PartsByEmployee<InAcu>& parts,
                                     RowBudget& budget) {
-            // A queue holds only employees of the selection, so the block asks ACU alone: EMP's rows, and a
-            // selection's list of codes, would only make each block's statement dearer.
-            const Sql statement =
-                "SELECT DISTINCT A.EMPLEADO FROM ACU A WHERE " + (of_employees("A", codes) & of_own_period());
+            const Sql statement = in_acu(codes);
             BlockRows rows{parts, budget};
             db.for_each_row(statement.text, statement.values, [&](ResultRow& row) {
                 if (InAcu* part = rows.part_of(row.text(0))) part->closed = true;
@@ -115,9 +119,11 @@ private:
         };
         if (const auto part = from_block<InAcu, InAcu>(ctx, code, read_block)) return part->closed;
 
-        // An alias, or one of a block that holds look-alike codes or is read a turn at a time: asked alone, where a
-        // database that compares codes without case may answer for a look-alike too.
-        const Sql statement = closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
+        // One of a block that holds look-alike codes, or of a queue read a turn at a time, is asked alone; an alias,
+        // who may be outside the selection, with its filter. A database that compares codes without case may answer
+        // for a look-alike too.
+        const Sql statement = is_turn_of(ctx, code) ? in_acu(std::span{&code, 1})
+                                                    : closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
         bool closed = false;
         db.for_each_row(statement.text, statement.values,
                         [&](ResultRow& row) { closed = closed || trimmed(row.text(0)) == trimmed(code); });
