@@ -6,6 +6,7 @@
 #include "run/cycle.hpp"
 #include "run/selection.hpp"
 #include "shared/blocks.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::run {
 namespace {
@@ -100,6 +101,13 @@ private:
         return closed;
     }
 
+    // Whether the record being paid is of the run's payroll, with which the selection's filter starts: an alias of
+    // another payroll is outside it, and costs no statement. Told apart as no database would take them as equal.
+    bool of_run_payroll() const {
+        return equal_ignoring_case(emp.tipo_nom.view(), own.tipo_nom.view())
+            && equal_ignoring_case(emp.clase_nom.view(), own.clase_nom.view());
+    }
+
     // Those of these employees whose period ACU holds, as ACU holds their codes. A queue holds only employees of the
     // selection, so one of its employees is asked of ACU alone: EMP's rows, and the selection's list of codes when the
     // host chose them, would only make each statement dearer.
@@ -122,8 +130,10 @@ private:
         // One of a block that holds look-alike codes, or of a queue read a turn at a time, is asked alone; an alias,
         // who may be outside the selection, with its filter. A database that compares codes without case may answer
         // for a look-alike too.
-        const Sql statement = is_turn_of(ctx, code) ? in_acu(std::span{&code, 1})
-                                                    : closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
+        const bool own_turn = is_turn_of(ctx, code);
+        if (!own_turn && !of_run_payroll()) return false;
+        const Sql statement =
+            own_turn ? in_acu(std::span{&code, 1}) : closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
         bool closed = false;
         db.for_each_row(statement.text, statement.values,
                         [&](ResultRow& row) { closed = closed || trimmed(row.text(0)) == trimmed(code); });
