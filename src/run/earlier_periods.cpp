@@ -92,12 +92,11 @@ private:
             answers.turn = turn;
             answers.of_turn.clear();
         }
-        const std::string_view employee = trimmed(code);
         for (const auto& [asked, closed] : answers.of_turn) {
-            if (asked == employee) return closed;
+            if (asked == code) return closed;
         }
         const bool closed = asked_now(code);
-        answers.of_turn.emplace_back(employee, closed);
+        answers.of_turn.emplace_back(code, closed);
         return closed;
     }
 
@@ -126,17 +125,22 @@ private:
             return rows.all_owned();
         };
         if (const auto part = from_block<InAcu, InAcu>(ctx, code, read_block)) return part->closed;
+        return asked_alone(code);
+    }
 
-        // One of a block that holds look-alike codes, or of a queue read a turn at a time, is asked alone; an alias,
-        // who may be outside the selection, with its filter. A database that compares codes without case may answer
-        // for a look-alike too.
-        const bool own_turn = is_turn_of(ctx, code);
-        if (!own_turn && !of_run_payroll()) return false;
-        const Sql statement =
-            own_turn ? in_acu(std::span{&code, 1}) : closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
+    // One of a block that holds look-alike codes, or of a queue read a turn at a time, is asked alone, and ACU's rows
+    // are his by the database's own comparison of codes, as they are to his paid history. An alias, who may be outside
+    // the selection, is asked with its filter, and by his code as EMP holds it; one of another payroll is outside it.
+    bool asked_alone(const std::string& code) {
         bool closed = false;
-        db.for_each_row(statement.text, statement.values,
-                        [&](ResultRow& row) { closed = closed || trimmed(row.text(0)) == trimmed(code); });
+        if (is_turn_of(ctx, code)) {
+            const Sql statement = in_acu(std::span{&code, 1});
+            db.for_each_row(statement.text, statement.values, [&](ResultRow& /*any*/) { closed = true; });
+        } else if (of_run_payroll()) {
+            const Sql statement = closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
+            db.for_each_row(statement.text, statement.values,
+                            [&](ResultRow& row) { closed = closed || row.text(0) == code; });
+        }
         return closed;
     }
 
@@ -146,9 +150,9 @@ private:
         auto& found = run.closed_answers.of_selection;
         if (!found) {
             found.emplace();
-            for_each_row(closed_of_selection(), [&](ResultRow& row) { found->emplace(trimmed(row.text(0))); });
+            for_each_row(closed_of_selection(), [&](ResultRow& row) { found->emplace(row.text(0)); });
         }
-        return found->contains(std::string{trimmed(code)});
+        return found->contains(code);
     }
 
     void report_period_closed_already() {

@@ -42,7 +42,7 @@ enum class Retirement {
 };
 
 // What the look for a period that ACU holds already keeps of its answers, so that no employee costs it a second
-// statement (earlier_periods.cpp).
+// statement (earlier_periods.cpp). Codes are as stored: "E1 " is another employee than "E1".
 struct ClosedAlreadyAnswers {
     std::optional<std::pair<int, std::size_t>> turn;    // the queue's number and place whose answers these are
     std::vector<std::pair<std::string, bool>> of_turn;  // his own, for each segment, and those of his aliases
