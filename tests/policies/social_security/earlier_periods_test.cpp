@@ -51,19 +51,25 @@ TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyCountsThoseWhomTheRunPays) {
 
 // Each is asked as he is paid: with his block of the queue, alone when paid as another's alias, and once for all his
 // segments. ACU holds the period of all but E2; E1 pays E3 as his alias before E3's turn, E4 is paid in two segments,
-// and E5 has no salary. Outside the selection, an alias paid is not told of.
+// and E5 has no salary. Outside the selection, an alias paid is not told of. A block whose rows overdraw its budget is
+// asked again each alone.
 TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyIsAskedOfEachAsHeIsPaid) {
     const struct {
         const char* block;
+        const char* rows;       // that a block may hold
         const char* last_dpto;  // of the selection
         const char* told;
     } cases[] = {
-        {"1", "2", "period 2024-04-02, 3 employees"}, {"2", "2", "period 2024-04-02, 3 employees"},
-        {"3", "2", "period 2024-04-02, 3 employees"}, {"100", "2", "period 2024-04-02, 3 employees"},
-        {"2", "1", "period 2024-04-02, 2 employees"},
+        {"1", "100000", "2", "period 2024-04-02, 3 employees"},
+        {"2", "100000", "2", "period 2024-04-02, 3 employees"},
+        {"3", "100000", "2", "period 2024-04-02, 3 employees"},
+        {"100", "100000", "2", "period 2024-04-02, 3 employees"},
+        {"5", "2", "2", "period 2024-04-02, 3 employees"},
+        {"2", "100000", "1", "period 2024-04-02, 2 employees"},
     };
-    for (const auto& [block, last_dpto, told_of] : cases) {
-        auto payroll = fortnight("02", 1'000'000).parameter("Liq:BloqueEmp", block).parameter("liq:MnjAlias", "N");
+    for (const auto& [block, rows, last_dpto, told_of] : cases) {
+        auto payroll = fortnight("02", 1'000'000).parameter("Liq:BloqueEmp", block).parameter("Liq:BloqueFilas", rows);
+        payroll.parameter("liq:MnjAlias", "N");
         const auto closed = [&] { return payroll.paid("1010", "2024-04-30", 1'000'000); };
         closed().set("EMP", {{"DPTO", "1"}});
         payroll.row("EMX", {{"IDEMPLEADO", "E3"}, {"TIPO_REL", "N"}, {"RELACION", "0101"}});
@@ -77,7 +83,7 @@ TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyIsAskedOfEachAsHeIsPaid) {
         EXPECT_THAT(result.of("E4").values("1010"), SizeIs(2)) << block;
         EXPECT_THAT(told(payroll, Undone::paid_twice),
                     ElementsAre(StartsWith(joined(told_of, ": ACU holds its movements already"))))
-            << block << ' ' << last_dpto;
+            << block << ' ' << rows << ' ' << last_dpto;
     }
 }
 
