@@ -34,9 +34,9 @@ void agreement_cycle(Run& run);
 // most likely a slip. The run is done all the same, and has paid nobody.
 void tell_nobody_selected(Run& run, std::string_view whom);
 
-// What the run must know of the payroll's earlier periods before its first employee; and what they left open that
-// this run's figures depend on, told after its first cycle.
-void watch_earlier_periods(Run& run);
+// Whether ACU holds the run's own period for an employee of its selection: asked of each one paid, told of after the
+// first cycle with what else the payroll's earlier periods left open that this run's figures depend on.
+bool period_closed_already(Run& run, const std::string& code);
 void report_earlier_periods(Run& run);
 
 // What the run must know of the set-up before its first employee, to tell a slip in the rule's own words.

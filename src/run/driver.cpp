@@ -63,7 +63,6 @@ private:
         trace_time(" ANTES DE CARGAR EMPLEADOS Glo:HraIni ", ctx.progress.hraini, " Liq:MnjPromarit ", promartimet);
 
         watch_set_up(run);
-        watch_earlier_periods(run);
         if (!cicloempleados(run)) return false;
         report_earlier_periods(run);
         report_set_up(run);

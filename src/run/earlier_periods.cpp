@@ -5,6 +5,8 @@
 
 #include "run/cycle.hpp"
 #include "run/selection.hpp"
+#include "shared/blocks.hpp"
+#include "shared/tables/employees.hpp"
 
 namespace kavro::run {
 namespace {
@@ -18,7 +20,10 @@ class EarlierPeriods : public Step {
 public:
     using Step::Step;
 
-    void watch() { follow_period_closed_already(); }
+    bool closed_already(const std::string& code) {
+        if (const auto turn = current_turn(ctx)) return closed_in_turn(code, *turn);
+        return closed_in_selection(code);
+    }
 
     void report() {
         report_period_closed_already();
@@ -59,23 +64,99 @@ private:
     Sql of_month_on() const { return Sql{"A.F_P >= ?", {own.f_i}}; }
 
     // A period that is run again after its closing finds its own movements in ACU, and every figure of the month that
-    // ACU feeds counts them beside those that the run pays again: the closing must be undone first. Those are found
-    // before the first employee, as the run writes nothing to ACU or EMP, and followed through the cycle; told of
-    // those whom the run paid.
-    void follow_period_closed_already() {
-        const Sql in_acu = Sql{"EXISTS (SELECT 1 FROM ACU A WHERE A.EMPLEADO = EMP.EMPLEADO AND "}
-                         + (of_month_on()
-                            & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND A.PERIODO = ?",
-                                  {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}})
-                         + ")";
-        for_each_row("SELECT EMP.EMPLEADO FROM EMP WHERE " + (arma_filtroemp(run) & in_acu),
-                     [&](ResultRow& row) { run.closed_already.emplace_back(row.text(0)); });
-        run.followed.insert(run.closed_already.begin(), run.closed_already.end());
+    // ACU feeds counts them beside those that the run pays again: the closing must be undone first. The run tells of
+    // those whom it paid, so it asks of each when it pays him; as it writes nothing to ACU or EMP, the answer is what
+    // it was before the first employee.
+    Sql of_own_period() const {
+        return of_month_on()
+             & Sql{"A.TIPO_NOM = ? AND A.CLASE_NOM = ? AND A.ANO = ? AND A.MES = ? AND A.PERIODO = ?",
+                   {own.tipo_nom, own.clase_nom, own.ano, own.mes, own.prd}};
+    }
+
+    // The employees of the selection whose period ACU holds.
+    Sql closed_of_selection() const {
+        const Sql in_acu = "EXISTS (SELECT 1 FROM ACU A WHERE A.EMPLEADO = EMP.EMPLEADO AND " + of_own_period() + ")";
+        return "SELECT EMP.EMPLEADO FROM EMP WHERE " + (arma_filtroemp(run) & in_acu);
+    }
+
+    // An employee of the block, whose period ACU holds or not.
+    struct InAcu {
+        bool closed = false;
+    };
+
+    // In his own turn he is asked with his block of the queue, whose paid history the turn then reads from the same
+    // pages of ACU's index. His later segments and his aliases, paid in his turn, are asked once each.
+    bool closed_in_turn(const std::string& code, std::pair<int, std::size_t> turn) {
+        auto& answers = run.closed_answers;
+        if (answers.turn != turn) {
+            answers.turn = turn;
+            answers.of_turn.clear();
+        }
+        for (const auto& [asked, closed] : answers.of_turn) {
+            if (asked == code) return closed;
+        }
+        const bool closed = asked_now(code);
+        answers.of_turn.emplace_back(code, closed);
+        return closed;
+    }
+
+    // Whether the record being paid is of the run's payroll, with which the selection's filter starts: an alias of
+    // another payroll is outside it, and costs no statement. Told apart as no database would take them as equal.
+    bool of_run_payroll() const {
+        return equal_ignoring_case(emp.tipo_nom.view(), own.tipo_nom.view())
+            && equal_ignoring_case(emp.clase_nom.view(), own.clase_nom.view());
+    }
+
+    // Those of these employees whose period ACU holds, as ACU holds their codes. A queue holds only employees of the
+    // selection, so one of its employees is asked of ACU alone: EMP's rows, and the selection's list of codes when the
+    // host chose them, would only make each statement dearer.
+    Sql in_acu(std::span<const std::string> codes) const {
+        return "SELECT DISTINCT A.EMPLEADO FROM ACU A WHERE " + (of_employees("A", codes) & of_own_period());
+    }
+
+    bool asked_now(const std::string& code) {
+        const auto read_block = [&](std::span<const std::string> codes, PartsByEmployee<InAcu>& parts,
+                                    RowBudget& budget) {
+            const Sql statement = in_acu(codes);
+            BlockRows rows{parts, budget};
+            db.for_each_row(statement.text, statement.values, [&](ResultRow& row) {
+                if (InAcu* part = rows.part_of(row.text(0))) part->closed = true;
+            });
+            return rows.all_owned();
+        };
+        if (const auto part = from_block<InAcu, InAcu>(ctx, code, read_block)) return part->closed;
+        return asked_alone(code);
+    }
+
+    // One of a block that holds look-alike codes, or of a queue read a turn at a time, is asked alone, and ACU's rows
+    // are his by the database's own comparison of codes, as they are to his paid history. An alias, who may be outside
+    // the selection, is asked with its filter, and by his code as EMP holds it; one of another payroll is outside it.
+    bool asked_alone(const std::string& code) {
+        bool closed = false;
+        if (is_turn_of(ctx, code)) {
+            const Sql statement = in_acu(std::span{&code, 1});
+            db.for_each_row(statement.text, statement.values, [&](ResultRow& /*any*/) { closed = true; });
+        } else if (of_run_payroll()) {
+            const Sql statement = closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
+            db.for_each_row(statement.text, statement.values,
+                            [&](ResultRow& row) { closed = closed || row.text(0) == code; });
+        }
+        return closed;
+    }
+
+    // The agreement cycle goes through its rows without a queue, reading each alone, so there is no block read to
+    // join: the whole selection is asked once, at its first employee paid.
+    bool closed_in_selection(const std::string& code) {
+        auto& found = run.closed_answers.of_selection;
+        if (!found) {
+            found.emplace();
+            for_each_row(closed_of_selection(), [&](ResultRow& row) { found->emplace(row.text(0)); });
+        }
+        return found->contains(code);
     }
 
     void report_period_closed_already() {
-        const long employees = static_cast<long>(std::ranges::count_if(
-            run.closed_already, [&](const std::string& code) { return run.liquidated.contains(code); }));
+        const auto employees = static_cast<long>(run.paid_closed_already.size());
         if (employees == 0) return;
         ctx.report.note_period(Undone::paid_twice, joined(own.ano, '-', own.mes, '-', own.prd), employees,
                                "ACU holds its movements already, so this run's month figures count them twice; undo "
@@ -129,7 +210,7 @@ private:
 
 }  // namespace
 
-void watch_earlier_periods(Run& run) { EarlierPeriods{run}.watch(); }
+bool period_closed_already(Run& run, const std::string& code) { return EarlierPeriods{run}.closed_already(code); }
 void report_earlier_periods(Run& run) { EarlierPeriods{run}.report(); }
 
 }  // namespace kavro::run

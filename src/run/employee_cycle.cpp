@@ -52,6 +52,7 @@ private:
     void start_afresh() {
         run.delmlq = Clearing::none;
         run.liquidated.clear();
+        run.paid_closed_already.clear();
         run.not_paid_because.clear();
         run.cleared_at_turn.clear();
         borra_mgl(run);

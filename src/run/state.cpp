@@ -1,5 +1,6 @@
 #include "run/state.hpp"
 
+#include "run/cycle.hpp"
 #include "runtime/sql/database.hpp"
 #include "shared/rows.hpp"
 #include "shared/tables/concepts.hpp"
@@ -29,6 +30,11 @@ std::optional<EmpRow> employee_record(Context& ctx, std::string_view code) {
 
 Run::Run(Context& context, const Selection& selected, SelectionFilters& reported_filters)
     : ctx{context}, filters{reported_filters}, selection{selected}, kind{kind_of(context.glo.tipnmn)} {}
+
+void Run::paid(const std::string& code) {
+    if (followed.contains(code)) liquidated.insert(code);
+    if (!paid_closed_already.contains(code) && period_closed_already(*this, code)) paid_closed_already.insert(code);
+}
 
 void Step::execute(const Sql& statement) {
     for_each_row(statement, [](ResultRow& /*none*/) {});

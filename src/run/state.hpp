@@ -1,9 +1,11 @@
 // The working state of one run, which no policy sees, and the base of the run's steps.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "run/conditions.hpp"
@@ -39,6 +41,14 @@ enum class Retirement {
     in_period = 2,  // he is paid up to the day on which he retired
 };
 
+// What the look for a period that ACU holds already keeps of its answers, so that no employee costs it a second
+// statement (earlier_periods.cpp). Codes are as stored: "E1 " is another employee than "E1".
+struct ClosedAlreadyAnswers {
+    std::optional<std::pair<int, std::size_t>> turn;    // the queue's number and place whose answers these are
+    std::vector<std::pair<std::string, bool>> of_turn;  // his own, for each segment, and those of his aliases
+    std::optional<std::unordered_set<std::string>> of_selection;  // the agreement cycle's, found at once
+};
+
 struct Run {
     Run(Context& context, const Selection& selected, SelectionFilters& reported_filters);
 
@@ -57,17 +67,17 @@ struct Run {
     Clearing delmlq = Clearing::none;  // the deletion mark
     bool clearing_due = false;         // the current record's results go before his first part that is paid again
     std::unordered_set<std::string> cleared_at_turn;  // holders whose results go so, if he is paid
-    // Those of whom the run tells afterwards whether it paid them: the holders of earlier results, and those whose
-    // period ACU holds already. Only they are followed, so that what a run holds does not grow with its employees.
+    // Those of whom the run tells afterwards whether it paid them: the holders of earlier results. Only they are
+    // followed, so that what a run holds does not grow with its employees.
     std::unordered_set<std::string> followed;
-    std::vector<std::string> closed_already;                        // of the selection, those whose period is in ACU
     std::unordered_set<std::string> liquidated;                     // of those, the codes of those paid, as stored
     std::unordered_map<std::string, std::string> not_paid_because;  // of those, the ones checked and not paid
+    // Of those paid, whose period ACU holds already, as stored: the report counts them. Each is asked at his verdict.
+    std::unordered_set<std::string> paid_closed_already;
+    ClosedAlreadyAnswers closed_answers;
 
-    // The continuation's verdict on an employee, kept when he is followed.
-    void paid(const std::string& code) {
-        if (followed.contains(code)) liquidated.insert(code);
-    }
+    // The continuation's verdict on an employee: kept when he is followed, and his period looked for in ACU.
+    void paid(const std::string& code);
     void not_paid(const std::string& code, std::string_view why) {
         if (followed.contains(code)) not_paid_because[code] = why;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/sql/database.hpp"
@@ -192,6 +193,14 @@ inline bool is_turn_of(Context& ctx, std::string_view employee) {
     const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
     return queue.employees != nullptr && queue.turn < queue.employees->size()
         && trimmed((*queue.employees)[queue.turn]) == trimmed(employee);
+}
+
+// The queue's number and the place of the employee whose turn it is, which tell this turn from any other; none
+// outside a queue.
+inline std::optional<std::pair<int, std::size_t>> current_turn(Context& ctx) {
+    const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
+    if (queue.employees == nullptr) return std::nullopt;
+    return std::pair{queue.number, queue.turn};
 }
 
 inline bool same_period(const PeriodKey& one, const PeriodKey& other) {

@@ -156,6 +156,15 @@ TEST(AgreementCycle, APeriodThatACUHoldsAlreadyCountsThoseWhomItPays) {
                 ElementsAre(StartsWith("period 2024-04-01, 1 employee: ACU holds its movements already")));
 }
 
+// "E1 " is an employee of his own beside E1, and ACU holds the period of E1 alone.
+TEST(AgreementCycle, APeriodThatACUHoldsForOneCodeIsNotThatOfOneThatDiffersInTrailingBlanks) {
+    auto payroll = agreement_payroll().row("EMPV", under("1")).paid("1100", "2024-04-30", 100);
+    payroll.employee("E1 ").row("EMPV", under("1"));
+    EXPECT_THAT(paid(payroll.run()), SizeIs(2));
+    EXPECT_THAT(told(payroll, Undone::paid_twice),
+                ElementsAre(StartsWith("period 2024-04-01, 1 employee: ACU holds its movements already")));
+}
+
 TEST(AgreementCycle, ARunOfAnotherKindReplacesOnlyThoseThatItTakesUp) {
     auto payroll = agreement_payroll().key("ForzaNormal", "S").row("EMPV", under("1"));
     payroll.employee("E2", {{"ESTADO", "R"}, {"F_RETIRO", "2024-04-20"}}).row("EMPV", under("2"));

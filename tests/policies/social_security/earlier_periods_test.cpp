@@ -49,6 +49,44 @@ TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyCountsThoseWhomTheRunPays) {
     EXPECT_THAT(closed(), ElementsAre(StartsWith("period 2024-04-02, 1 employee: ACU holds its movements already")));
 }
 
+// Each is asked as he is paid: with his block of the queue, alone when paid as another's alias, and once for all his
+// segments. ACU holds the period of all but E2; E1 pays E3 as his alias before E3's turn, E4 is paid in two segments,
+// and E5 has no salary. Outside the selection, an alias paid is not told of. A block whose rows overdraw its budget is
+// asked again each alone.
+TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyIsAskedOfEachAsHeIsPaid) {
+    const struct {
+        const char* block;
+        const char* rows;       // that a block may hold
+        const char* last_dpto;  // of the selection
+        const char* told;
+    } cases[] = {
+        {"1", "100000", "2", "period 2024-04-02, 3 employees"},
+        {"2", "100000", "2", "period 2024-04-02, 3 employees"},
+        {"3", "100000", "2", "period 2024-04-02, 3 employees"},
+        {"100", "100000", "2", "period 2024-04-02, 3 employees"},
+        {"5", "2", "2", "period 2024-04-02, 3 employees"},
+        {"2", "100000", "1", "period 2024-04-02, 2 employees"},
+    };
+    for (const auto& [block, rows, last_dpto, told_of] : cases) {
+        auto payroll = fortnight("02", 1'000'000).parameter("Liq:BloqueEmp", block).parameter("Liq:BloqueFilas", rows);
+        payroll.parameter("liq:MnjAlias", "N");
+        const auto closed = [&] { return payroll.paid("1010", "2024-04-30", 1'000'000); };
+        closed().set("EMP", {{"DPTO", "1"}});
+        payroll.row("EMX", {{"IDEMPLEADO", "E3"}, {"TIPO_REL", "N"}, {"RELACION", "0101"}});
+        payroll.employee("E2", {{"DPTO", "1"}});
+        payroll.employee("E3", {{"DPTO", "2"}});
+        closed().employee("E4", {{"DPTO", "1"}}).moves_cost_centre("2024-04-20");
+        closed().employee("E5", {{"DPTO", "1"}});
+        closed().sql("DELETE FROM HSL WHERE EMPLEADO = 'E5'").select("Dpto", "1", last_dpto);
+        const Result result = payroll.run();
+        EXPECT_THAT(result.of("E3").values("1010"), SizeIs(1)) << block;
+        EXPECT_THAT(result.of("E4").values("1010"), SizeIs(2)) << block;
+        EXPECT_THAT(told(payroll, Undone::paid_twice),
+                    ElementsAre(StartsWith(joined(told_of, ": ACU holds its movements already"))))
+            << block << ' ' << rows << ' ' << last_dpto;
+    }
+}
+
 TEST(EarlierPeriods, AnEmployeeWithoutMarkThoughPaidBeforeIsPaidFromHisHireAgain) {
     auto payroll = fortnight("02", 1'000'000).paid("1010", "2024-04-15", 1'000'000);
     payroll.row("MLQ", {{"ANO", "2024"}, {"MES", "04"}, {"PERIODO", "01"}, {"CONCEPTO", "1010"}, {"VALOR", 1'000'000}});
