@@ -6,7 +6,6 @@
 #include "run/cycle.hpp"
 #include "run/selection.hpp"
 #include "shared/blocks.hpp"
-#include "shared/tables/employees.hpp"
 
 namespace kavro::run {
 namespace {
@@ -100,13 +99,6 @@ private:
         return closed;
     }
 
-    // Whether the record being paid is of the run's payroll, with which the selection's filter starts: an alias of
-    // another payroll is outside it, and costs no statement. Told apart as no database would take them as equal.
-    bool of_run_payroll() const {
-        return equal_ignoring_case(emp.tipo_nom.view(), own.tipo_nom.view())
-            && equal_ignoring_case(emp.clase_nom.view(), own.clase_nom.view());
-    }
-
     // Those of these employees whose period ACU holds, as ACU holds their codes. A queue holds only employees of the
     // selection, so one of its employees is asked of ACU alone: EMP's rows, and the selection's list of codes when the
     // host chose them, would only make each statement dearer.
@@ -130,13 +122,13 @@ private:
 
     // One of a block that holds look-alike codes, or of a queue read a turn at a time, is asked alone, and ACU's rows
     // are his by the database's own comparison of codes, as they are to his paid history. An alias, who may be outside
-    // the selection, is asked with its filter, and by his code as EMP holds it; one of another payroll is outside it.
+    // the selection, is asked with its filter, and by his code as EMP holds it.
     bool asked_alone(const std::string& code) {
         bool closed = false;
         if (is_turn_of(ctx, code)) {
             const Sql statement = in_acu(std::span{&code, 1});
             db.for_each_row(statement.text, statement.values, [&](ResultRow& /*any*/) { closed = true; });
-        } else if (of_run_payroll()) {
+        } else {
             const Sql statement = closed_of_selection() & Sql{"EMP.EMPLEADO = ?", {code}};
             db.for_each_row(statement.text, statement.values,
                             [&](ResultRow& row) { closed = closed || row.text(0) == code; });
