@@ -37,7 +37,7 @@ TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyOrTwiceIsTold) {
                             "figures count them twice; take the second copy out of ACU and run this period again"));
 }
 
-// The run learns before its first employee whose period ACU holds, and counts those of them whom it pays.
+// Of the employees whose period ACU holds, the run counts those whom it pays.
 TEST(EarlierPeriods, APeriodThatACUHoldsAlreadyCountsThoseWhomTheRunPays) {
     auto payroll = fortnight("02", 1'000'000).paid("1010", "2024-04-30", 1'000'000);
     payroll.employee("E2").paid("1010", "2024-04-30", 1'000'000).employee("E3");
