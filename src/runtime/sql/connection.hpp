@@ -71,9 +71,10 @@ public:
     }
 
     // Runs an insert whose answer may come with the connection's next call, where the back end sends the two in one
-    // round trip: a refusal is told to `refused` then, and what that throws goes on. The values are read when it goes,
-    // and last as long as `refused` does. Elsewhere it runs at once, and a refusal throws here. Gives whether it
-    // waits, and then `gathered_calls` counts the call that it goes in.
+    // round trip, or makes the insert on a thread of its own while the caller goes on: a refusal is told to `refused`
+    // then, and what that throws goes on. The values are read when it goes, and last as long as `refused` does.
+    // Elsewhere it runs at once, and a refusal throws here. Gives whether it waits to go with the connection's next
+    // call, and then `gathered_calls` counts the call that it goes in.
     virtual bool run_later(std::span<const SqlValue> values, const OnRefused& /*refused*/) {
         run(values, NoDay::null, nullptr);
         return false;
@@ -105,6 +106,9 @@ public:
     // a refusal of one, or a wait for it, is then the statement's that takes it alone.
     virtual bool reads_beside() const noexcept { return false; }
     virtual long gathered_calls() const noexcept { return 0; }
+    // Whether, within a transaction, a row that goes alone is inserted with `run_later`, on a thread of the
+    // connection's own that makes the inserts in their order while the caller goes on.
+    virtual bool writes_behind() const noexcept { return false; }
     virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;
 
     virtual void begin() = 0;

@@ -350,9 +350,12 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         outgrow_batch(table);
     }
     const std::size_t rows_per_batch = of_table.rows_per_batch;
-    // Outside a transaction each insert is its own, and is made at once; so is one that goes alone anyway.
+    // Outside a transaction each insert is its own, and is made at once; so is one that goes alone anyway, unless the
+    // connection makes it behind the run.
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
+        if (prepared_->in_transaction && connection_->writes_behind())
+            return send_row_behind(table, values, on_refused);
         await_answers();  // another's refusal is not this row's
         try {
             return send_rows(table, bound, values, 1);
@@ -531,6 +534,45 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
     send_inserts(
         table, bound, rows == 1 ? bound : std::string_view{several}, [&] { return insert_sql(table, bound, rows); },
         [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
+}
+
+// The row's values are kept with its refusal, which the connection holds until the insert is made: its texts in one
+// string, and the values bound pointing into it. A refusal before it goes is told as one after.
+void Database::send_row_behind(const Table& table, std::span<const SqlValue> values, OnRefused* on_refused) {
+    struct Behind {
+        const Table* table;
+        Batch alone;
+        std::string texts;
+        SqlValues values;
+    };
+    auto& of_table = prepared_->by_table[&table];
+    const auto row = std::make_shared<Behind>(Behind{.table = &table, .alone = {.bound = of_table.bound, .rows = 1}});
+    std::size_t length = 0;
+    for (const SqlValue& value : values) {
+        if (const auto* text = std::get_if<std::string_view>(&value.value)) length += text->size();
+    }
+    row->texts.reserve(length);
+    row->values.assign(values.begin(), values.end());
+    for (SqlValue& value : row->values) {
+        auto* text = std::get_if<std::string_view>(&value.value);
+        if (text == nullptr) continue;
+        const std::size_t at = row->texts.size();
+        row->texts.append(*text);
+        *text = std::string_view{row->texts}.substr(at, text->size());  // it never moves: its room is reserved
+    }
+    if (on_refused != nullptr) row->alone.on_refused.emplace_back(0, std::move(*on_refused));
+    // Only the row is held, so that the refusal is copied without a copy of what it holds.
+    const OnRefused refused = [row](const Failure& failure) { fail_rows(*row->table, row->alone, 0, 1, failure); };
+    const std::string& bound = row->alone.bound;
+    // Another's refusal is not this row's: one that comes as a new insert is prepared is told first.
+    if (!of_table.inserts.contains(bound)) await_answers();
+    try {
+        send_inserts(
+            table, bound, bound, [&] { return insert_sql(table, bound); },
+            [&](Statement& statement) { return static_cast<long>(statement.run_later(row->values, refused)); });
+    } catch (const SqlFailure& failure) {
+        refused(failure);
+    }
 }
 
 // A refusal before the rows are sent is told as one after.

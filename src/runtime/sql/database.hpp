@@ -146,7 +146,8 @@ public:
     }
 
     // The same, and `on_refused` is told the reason if the row is refused, before the failure goes on: a row that
-    // waits in a batch is sent, and may be refused, after this has returned.
+    // waits in a batch is sent, and one that the connection inserts behind the caller is made, and either may be
+    // refused, after this has returned.
     template <class Row>
     void insert(const Row& row, OnRefused on_refused) {
         insert_row(Row::table(), &row, &on_refused);
@@ -227,6 +228,7 @@ private:
     void send_batches_named_in(std::string_view sql);
     void send_all_batches();
     void send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows);
+    void send_row_behind(const Table& table, std::span<const SqlValue> values, OnRefused* on_refused);
     void copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows, const OnRefused& refused);
     template <class WriteSql, class Send>
     void send_inserts(const Table& table, std::string_view bound, std::string_view key, WriteSql write_sql, Send send);

@@ -6,9 +6,11 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -103,16 +105,98 @@ struct HeldValue {
     }
 };
 
+class SqliteStatement;
+
+// The inserts of a transaction, which a thread of the connection's own makes in their order while the run goes on
+// with its next employees. The connection is never used by two threads at once: whatever else uses it waits first for
+// every insert to be made, so each statement finds the file as it would if the inserts had been made at once. An
+// insert that fails ends the others, which are dropped; its failure is then told, as its own refusal says, to the
+// next use of the connection. The thread that makes the inserts tells no wait for the lock itself: it says that it
+// waits, and the thread that waits for it tells the run.
+class WritingBehind {
+public:
+    explicit WritingBehind(std::function<void()> tell_waiting) : tell_waiting_{std::move(tell_waiting)} {}
+    ~WritingBehind();
+    WritingBehind(const WritingBehind&) = delete;
+    WritingBehind& operator=(const WritingBehind&) = delete;
+
+    // The values and the refusal last until the insert has been made, or dropped.
+    void add(SqliteStatement& statement, std::span<const SqlValue> values, const OnRefused& refused);
+    // Waits for every insert, and throws the failure of one as its refusal says.
+    void settle();
+    // Waits for every insert, and keeps a failure for `settle`.
+    void finish() noexcept;
+    // Drops the inserts not yet begun, waits for the one being made, and forgets a failure.
+    void forget() noexcept;
+
+    // The wait for the lock of the thread that makes the inserts, which is told by the one that waits for them.
+    bool is_own_thread() const noexcept { return writing_for == this; }
+    void note_lock_wait() noexcept { lock_waited_ = true; }
+    bool is_given_up() const noexcept { return given_up_; }
+
+private:
+    struct Insert {
+        SqliteStatement* statement;
+        std::span<const SqlValue> values;
+        OnRefused refused;
+    };
+
+    static constexpr std::size_t most_waiting = 1024;  // inserts, each holding its row's values
+    static constexpr std::size_t wake_at = 32;
+    static thread_local const WritingBehind* writing_for;
+
+    void serve();
+    void make(Insert& insert);
+    bool is_idle() const { return waiting_.empty() && !making_; }
+    // Waits under the lock until `done`, telling the run of a wait for the lock on the way.
+    template <class Done>
+    void wait_until(std::unique_lock<std::mutex>& lock, Done done) noexcept;
+
+    std::function<void()> tell_waiting_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Insert> waiting_;
+    std::vector<Insert> made_;  // whose rows are let go by the thread that gave them
+    bool making_ = false;
+    bool sleeping_ = false;  // the thread, waiting for inserts
+    bool awaited_ = false;   // the inserts, by another thread
+    bool stopping_ = false;
+    std::atomic<bool> dropping_{false};  // the inserts taken and not yet made, after a failure
+    std::exception_ptr failure_;         // the first, and the refusal that tells it
+    OnRefused refused_;
+    std::atomic<bool> lock_waited_{false};
+    std::atomic<bool> given_up_{false};  // by the run, which gave up a wait for the lock
+    std::thread thread_;                 // started with the first insert
+};
+
+thread_local const WritingBehind* WritingBehind::writing_for = nullptr;
+
 class SqliteStatement final : public Statement, ResultRow {
 public:
-    SqliteStatement(sqlite3* db, GivenUp& waits, const std::string& sql) : db_{db}, waits_{waits} {
+    SqliteStatement(sqlite3* db, GivenUp& waits, WritingBehind& behind, const std::string& sql)
+        : db_{db}, waits_{waits}, behind_{behind} {
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK)
             fail(db);
         statement_.reset(prepared);
     }
 
+    ~SqliteStatement() override { behind_.finish(); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
     long run(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) override {
+        behind_.settle();
+        return execute(values, no_day, receiver);
+    }
+
+    // Within a transaction, the insert is made while the caller goes on.
+    bool run_later(std::span<const SqlValue> values, const OnRefused& refused) override {
+        behind_.add(*this, values, refused);
+        return false;
+    }
+
+    long execute(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) {
         if (std::ssize(values) != sqlite3_bind_parameter_count(handle())) {
             throw Failure{"the statement has not as many values as question marks"};
         }
@@ -236,6 +320,7 @@ private:
 
     sqlite3* db_;
     GivenUp& waits_;
+    WritingBehind& behind_;
     std::vector<HeldValue> held_;  // by position; the statement, which may point into them, is finalized first
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
     std::span<const SqlValue> values_;  // of the run in progress
@@ -244,6 +329,135 @@ private:
     std::string last_date_text_;        // of the date read last, and that date ("" is none)
     DateTime last_date_;
 };
+
+WritingBehind::~WritingBehind() {
+    forget();
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard lock{mutex_};
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+// The thread is woken once a few inserts wait, and takes all of them. The rows of those made are let go here, on the
+// thread that made them, and out of the lock.
+void WritingBehind::add(SqliteStatement& statement, std::span<const SqlValue> values, const OnRefused& refused) {
+    std::vector<Insert> made;
+    std::unique_lock lock{mutex_};
+    if (!thread_.joinable()) thread_ = std::thread{[this] { serve(); }};
+    wait_until(lock, [&] { return waiting_.size() < most_waiting; });
+    waiting_.push_back({&statement, values, refused});
+    made.swap(made_);
+    const bool wakes = sleeping_ && waiting_.size() >= wake_at;
+    lock.unlock();
+    if (wakes) changed_.notify_all();
+}
+
+void WritingBehind::settle() {
+    std::vector<Insert> made;
+    std::unique_lock lock{mutex_};
+    wait_until(lock, [&] { return is_idle(); });
+    made.swap(made_);
+    if (!failure_) return;
+    const std::exception_ptr failure = std::exchange(failure_, nullptr);
+    const OnRefused refused = std::exchange(refused_, {});
+    given_up_ = false;
+    dropping_ = false;
+    lock.unlock();
+    on_refusal([&] { std::rethrow_exception(failure); },
+               [&](const Failure& refusal) {
+                   if (refused) refused(refusal);
+                   throw;
+               });
+}
+
+void WritingBehind::finish() noexcept {
+    std::vector<Insert> made;
+    std::unique_lock lock{mutex_};
+    wait_until(lock, [&] { return is_idle(); });
+    made.swap(made_);
+}
+
+void WritingBehind::forget() noexcept {
+    std::unique_lock lock{mutex_};
+    waiting_.clear();
+    made_.clear();
+    dropping_ = true;
+    given_up_ = true;  // the one being made is not waited for any longer than it takes to end
+    awaited_ = true;
+    changed_.wait(lock, [&] { return !making_; });
+    awaited_ = false;
+    failure_ = nullptr;
+    refused_ = {};
+    given_up_ = false;
+    dropping_ = false;
+}
+
+template <class Done>
+void WritingBehind::wait_until(std::unique_lock<std::mutex>& lock, Done done) noexcept {
+    while (!done()) {
+        if (sleeping_ && !waiting_.empty()) changed_.notify_all();
+        awaited_ = true;
+        changed_.wait_for(lock, between_tellings);
+        awaited_ = false;
+        if (!lock_waited_.exchange(false) || given_up_) continue;  // a wait given up is not told again
+        lock.unlock();
+        std::exception_ptr reason;
+        try {
+            if (tell_waiting_) tell_waiting_();
+        } catch (...) {
+            reason = std::current_exception();
+        }
+        lock.lock();
+        if (!reason) continue;
+        given_up_ = true;
+        dropping_ = true;
+        if (!failure_) {
+            failure_ = std::make_exception_ptr(WaitGivenUp{reason});
+            refused_ = {};
+        }
+    }
+}
+
+void WritingBehind::serve() {
+    writing_for = this;
+    std::unique_lock lock{mutex_};
+    std::vector<Insert> taken;
+    while (true) {
+        sleeping_ = true;
+        changed_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+        sleeping_ = false;
+        if (stopping_) return;
+        taken.swap(waiting_);
+        making_ = true;
+        const bool were_full = taken.size() >= most_waiting;
+        lock.unlock();
+        if (were_full) changed_.notify_all();
+        for (Insert& insert : taken) {
+            if (!dropping_) make(insert);  // else dropped, as the run ends with a failure
+        }
+        lock.lock();
+        made_.insert(made_.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+        taken.clear();
+        making_ = false;
+        if (awaited_) changed_.notify_all();
+    }
+}
+
+void WritingBehind::make(Insert& insert) {
+    try {
+        insert.statement->execute(insert.values, NoDay::null, nullptr);
+    } catch (...) {
+        dropping_ = true;
+        const std::lock_guard lock{mutex_};
+        if (!failure_) {
+            failure_ = std::current_exception();
+            refused_ = std::move(insert.refused);
+        }
+    }
+}
 
 class SqliteConnection final : public Connection {
 public:
@@ -263,19 +477,22 @@ public:
     }
 
     const Dialect& dialect() const override { return sqlite_dialect; }
+    bool writes_behind() const noexcept override { return true; }
 
     // The cache is sized with the first statement: sizing it reads the file, which may have to wait for its lock, and
     // that wait is told once the caller has had the connection.
     std::unique_ptr<Statement> prepare(const std::string& sql) override {
+        behind_.settle();
         if (!cache_sized_) {
             execute("PRAGMA cache_size = -16000");  // kilobytes
             cache_sized_ = true;
         }
-        return std::make_unique<SqliteStatement>(db_.get(), waits_, sql);
+        return std::make_unique<SqliteStatement>(db_.get(), waits_, behind_, sql);
     }
 
     // The write lock is taken at once, so that a locked file fails before any work is done.
     void begin() override {
+        behind_.settle();
         execute("BEGIN IMMEDIATE");
         commits_at_begin_ = commits_counted();
     }
@@ -283,6 +500,7 @@ public:
     // A COMMIT that fails may still have reached the file, or may reach it when the file is next opened: a failure
     // that left the run there would be reported as "nothing was changed". So the outcome is settled before it is told.
     void commit() override {
+        behind_.settle();
         const bool logged_ahead = is_logged_ahead();
         if (!logged_ahead) execute("PRAGMA locking_mode = EXCLUSIVE");  // holds the lock through a failed commit
         const bool committed = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -295,17 +513,25 @@ public:
         unlock_after_commit(logged_ahead);
     }
 
-    void rollback() noexcept override { sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
+    // The inserts not yet made are rolled back with the rest: they are never made.
+    void rollback() noexcept override {
+        behind_.forget();
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    void await_answers() override { behind_.settle(); }
 
     // Each statement is a read of its own. The connection refuses to write, and SQLite asks now and then whether the
     // limit has passed, which interrupts the statement.
     void begin_reading(std::chrono::seconds limit) override {
+        behind_.settle();
         execute("PRAGMA query_only = ON");
         deadline_ = std::chrono::steady_clock::now() + limit;
         sqlite3_progress_handler(db_.get(), instructions_between_looks, past_deadline, this);
     }
 
     void end_reading() noexcept override {
+        behind_.finish();
         sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
         sqlite3_exec(db_.get(), "PRAGMA query_only = OFF", nullptr, nullptr, nullptr);
     }
@@ -325,8 +551,12 @@ private:
     // waiting could never end.
     static int wait_for_lock(void* self, int tries) noexcept {
         auto& connection = *static_cast<SqliteConnection*>(self);
+        WritingBehind& behind = connection.behind_;
         const auto now = std::chrono::steady_clock::now();
-        if (tries == 0 || now - connection.last_told_ >= between_tellings) {
+        if (behind.is_own_thread()) {
+            behind.note_lock_wait();
+            if (behind.is_given_up()) return 0;  // by the run, which ends with what stopped it
+        } else if (tries == 0 || now - connection.last_told_ >= between_tellings) {
             connection.last_told_ = now;
             connection.tell_waiting();
         }
@@ -408,6 +638,9 @@ private:
     std::chrono::steady_clock::time_point last_told_;
     std::chrono::steady_clock::time_point deadline_;
     std::optional<std::uint32_t> commits_at_begin_;
+    WritingBehind behind_{[this] {  // last, so that its thread ends before the connection closes
+        if (waiting) waiting();
+    }};
 };
 
 }  // namespace

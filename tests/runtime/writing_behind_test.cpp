@@ -1,0 +1,118 @@
+// On SQLite the inserts of a transaction are made on a thread of the connection's own while the run goes on: every
+// other statement still finds the file as if they had been made at once, a refusal is told as the insert's own, and a
+// wait for the lock is told on the run's thread.
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/pictures.hpp"
+#include "runtime/sql/connection.hpp"
+#include "runtime/sql/database.hpp"
+#include "shared/schema.hpp"
+#include "shared/tables/movements.hpp"
+#include "shared/tables/payroll_types.hpp"
+#include "support/payroll.hpp"
+#include "support/test_database.hpp"
+
+namespace kavro::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr int more_than_wait = 3000;  // inserts: more than wait for the thread at once
+
+std::vector<double> values_in_order(Database& db) {
+    std::vector<double> values;
+    for (const auto& [value] : db.query<double>("SELECT VALOR FROM MLQ ORDER BY CNSMLQ")) values.push_back(value);
+    return values;
+}
+
+TEST(WritingBehind, FindsEveryRowInsertedBeforeAStatementAndTellsARefusalAsTheInsertsOwn) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
+    Database db{connect(":memory:", Opening::create_if_missing)};
+    create_tables(db);
+    db.insert(TnmRow{.tipo_nom = "01"});
+
+    std::string told;
+    {
+        Transaction transaction{db};
+        std::vector<double> inserted;
+        for (int row = 0; row < more_than_wait; ++row) {
+            db.insert(MlqRow{.empleado = "E1", .valor = row + 0.5});
+            inserted.push_back(row + 0.5);
+        }
+        EXPECT_EQ(values_in_order(db), inserted);
+
+        db.insert(TnmRow{.tipo_nom = "01"}, [&](const Failure&) { told += "01"; });  // its key is taken
+        db.insert(MlqRow{.empleado = "E2"}, [&](const Failure&) { told += "E2"; });  // never made, and not refused
+        EXPECT_EQ(told, "");
+        try {
+            db.value<int>("SELECT COUNT(*) FROM MLQ");
+            ADD_FAILURE() << "the refusal was not told";
+        } catch (const SqlFailure& failure) {
+            EXPECT_THAT(failure.what(), HasSubstr("UNIQUE"));
+            EXPECT_THAT(failure.statement(), HasSubstr("INSERT INTO TNM ("));
+        }
+        EXPECT_EQ(told, "01");
+    }
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 1);
+
+    // The next transaction is the connection's as before, and a rollback makes none of what waited.
+    {
+        Transaction transaction{db};
+        for (int row = 0; row < more_than_wait; ++row) db.insert(MlqRow{.empleado = "E3", .valor = row + 0.5});
+    }
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0);
+    Transaction transaction{db};
+    db.insert(MlqRow{.empleado = "E4", .valor = 1});
+    transaction.commit();
+    EXPECT_EQ(values_in_order(db), std::vector<double>{1});
+}
+
+// Another program that reads the file keeps the inserts from spilling into it once they outgrow the cache: the wait is
+// told on the run's own thread, and what the telling throws stops the run.
+TEST(WritingBehind, TellsAWaitOfItsThreadOnTheRunsAndStopsAtWhatTheTellingThrows) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a lock of a file is only for SQLite";
+    const std::string file = joined(std::filesystem::temp_directory_path().string(), "/kavro_behind_", getpid(), ".db");
+    for (const char* suffix : {"", "-journal"}) std::filesystem::remove(file + suffix);
+    {
+        Database db{connect(file, Opening::create_if_missing)};
+        db.create(MlqRow::table());
+        db.execute_script("PRAGMA cache_size = 10");
+
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM MLQ", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        struct Stopped {};
+        const std::thread::id run = std::this_thread::get_id();
+        std::vector<std::thread::id> told;
+        db.waiting() = [&] {
+            told.push_back(std::this_thread::get_id());
+            if (told.size() == 3) throw Stopped{};
+        };
+        EXPECT_THROW(
+            {
+                Transaction transaction{db};
+                for (int row = 0; row < 100'000; ++row) db.insert(MlqRow{.empleado = "E1", .valor = row + 0.5});
+                transaction.commit();
+            },
+            Stopped);
+        EXPECT_EQ(told, std::vector<std::thread::id>(3, run));
+
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        db.waiting() = {};
+        EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0);
+    }
+    for (const char* suffix : {"", "-journal"}) std::filesystem::remove(file + suffix);
+}
+
+}  // namespace
+}  // namespace kavro::test
