@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/pictures.hpp"
@@ -37,8 +38,14 @@ TEST(WritingBehind, FindsEveryRowInsertedBeforeAStatementAndTellsARefusalAsTheIn
     Database db{connect(":memory:", Opening::create_if_missing)};
     create_tables(db);
     db.insert(TnmRow{.tipo_nom = "01"});
-
     std::string told;
+    const auto tell = [&](const char* code) { return [&told, code](const Failure&) { told += code; }; };
+    const auto refused_tnm = [](const SqlFailure& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("UNIQUE"));
+        EXPECT_THAT(failure.statement(), HasSubstr("INSERT INTO TNM ("));
+    };
+
+    // The refusal is told by the next statement, whatever it is; the rows after the refused one are never made.
     {
         Transaction transaction{db};
         std::vector<double> inserted;
@@ -48,29 +55,41 @@ TEST(WritingBehind, FindsEveryRowInsertedBeforeAStatementAndTellsARefusalAsTheIn
         }
         EXPECT_EQ(values_in_order(db), inserted);
 
-        db.insert(TnmRow{.tipo_nom = "01"}, [&](const Failure&) { told += "01"; });  // its key is taken
-        db.insert(MlqRow{.empleado = "E2"}, [&](const Failure&) { told += "E2"; });  // never made, and not refused
+        db.insert(TnmRow{.tipo_nom = "01"}, tell("01"));  // its key is taken
+        db.insert(MlqRow{.empleado = "E2"}, tell("E2"));
         EXPECT_EQ(told, "");
         try {
             db.value<int>("SELECT COUNT(*) FROM MLQ");
             ADD_FAILURE() << "the refusal was not told";
         } catch (const SqlFailure& failure) {
-            EXPECT_THAT(failure.what(), HasSubstr("UNIQUE"));
-            EXPECT_THAT(failure.statement(), HasSubstr("INSERT INTO TNM ("));
+            refused_tnm(failure);
         }
-        EXPECT_EQ(told, "01");
+        EXPECT_EQ(std::exchange(told, ""), "01");
     }
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0);
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM TNM"), 1);
 
+    // A row that binds a column more goes in a new insert, whose preparing tells the refusal as the earlier row's.
+    {
+        Transaction transaction{db};
+        db.insert(TnmRow{.tipo_nom = "01"}, tell("01"));
+        try {
+            db.insert(MlqRow{.empleado = "E3", .turno = "A"}, tell("E3"));
+            ADD_FAILURE() << "the refusal was not told";
+        } catch (const SqlFailure& failure) {
+            refused_tnm(failure);
+        }
+        EXPECT_EQ(std::exchange(told, ""), "01");
+    }
+
     // The next transaction is the connection's as before, and a rollback makes none of what waited.
     {
         Transaction transaction{db};
-        for (int row = 0; row < more_than_wait; ++row) db.insert(MlqRow{.empleado = "E3", .valor = row + 0.5});
+        for (int row = 0; row < more_than_wait; ++row) db.insert(MlqRow{.empleado = "E4", .valor = row + 0.5});
     }
     EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ"), 0);
     Transaction transaction{db};
-    db.insert(MlqRow{.empleado = "E4", .valor = 1});
+    db.insert(MlqRow{.empleado = "E5", .valor = 1});
     transaction.commit();
     EXPECT_EQ(values_in_order(db), std::vector<double>{1});
 }

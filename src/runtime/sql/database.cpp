@@ -345,7 +345,8 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         }
         values.push_back(value);
     }
-    if (of_table.rows_per_batch == 0) {  // the first row, or one that binds a column more
+    const bool new_insert = of_table.rows_per_batch == 0;  // the first row, or one that binds a column more
+    if (new_insert) {
         of_table.rows_per_batch = rows_per_insert(bound);
         outgrow_batch(table);
     }
@@ -354,8 +355,10 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     // connection makes it behind the run.
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
-        if (prepared_->in_transaction && connection_->writes_behind())
-            return send_row_behind(table, values, on_refused);
+        if (prepared_->in_transaction && connection_->writes_behind()) {
+            if (new_insert) await_answers();  // another's refusal is not this row's, as the insert is prepared
+            return send_row_behind(table, bound, values, on_refused);
+        }
         await_answers();  // another's refusal is not this row's
         try {
             return send_rows(table, bound, values, 1);
@@ -538,15 +541,16 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
 
 // The row's values are kept with its refusal, which the connection holds until the insert is made: its texts in one
 // string, and the values bound pointing into it. A refusal before it goes is told as one after.
-void Database::send_row_behind(const Table& table, std::span<const SqlValue> values, OnRefused* on_refused) {
+void Database::send_row_behind(const Table& table, std::string_view bound, std::span<const SqlValue> values,
+                               OnRefused* on_refused) {
     struct Behind {
         const Table* table;
         Batch alone;
         std::string texts;
         SqlValues values;
     };
-    auto& of_table = prepared_->by_table[&table];
-    const auto row = std::make_shared<Behind>(Behind{.table = &table, .alone = {.bound = of_table.bound, .rows = 1}});
+    const auto row =
+        std::make_shared<Behind>(Behind{.table = &table, .alone = {.bound = std::string{bound}, .rows = 1}});
     std::size_t length = 0;
     for (const SqlValue& value : values) {
         if (const auto* text = std::get_if<std::string_view>(&value.value)) length += text->size();
@@ -563,9 +567,6 @@ void Database::send_row_behind(const Table& table, std::span<const SqlValue> val
     if (on_refused != nullptr) row->alone.on_refused.emplace_back(0, std::move(*on_refused));
     // Only the row is held, so that the refusal is copied without a copy of what it holds.
     const OnRefused refused = [row](const Failure& failure) { fail_rows(*row->table, row->alone, 0, 1, failure); };
-    const std::string& bound = row->alone.bound;
-    // Another's refusal is not this row's: one that comes as a new insert is prepared is told first.
-    if (!of_table.inserts.contains(bound)) await_answers();
     try {
         send_inserts(
             table, bound, bound, [&] { return insert_sql(table, bound); },

@@ -228,7 +228,8 @@ private:
     void send_batches_named_in(std::string_view sql);
     void send_all_batches();
     void send_rows(const Table& table, std::string_view bound, std::span<const SqlValue> values, std::size_t rows);
-    void send_row_behind(const Table& table, std::span<const SqlValue> values, OnRefused* on_refused);
+    void send_row_behind(const Table& table, std::string_view bound, std::span<const SqlValue> values,
+                         OnRefused* on_refused);
     void copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows, const OnRefused& refused);
     template <class WriteSql, class Send>
     void send_inserts(const Table& table, std::string_view bound, std::string_view key, WriteSql write_sql, Send send);
