@@ -94,6 +94,33 @@ TEST(WritingBehind, FindsEveryRowInsertedBeforeAStatementAndTellsARefusalAsTheIn
     EXPECT_EQ(values_in_order(db), std::vector<double>{1});
 }
 
+// A receiver of a statement's rows that inserts keeps the connection in use: the insert is made there and then, not
+// beside the statement that still steps through its rows.
+TEST(WritingBehind, MakesAnInsertFromAReceiverOfRowsAtOnce) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
+    Database db{connect(":memory:", Opening::create_if_missing)};
+    create_tables(db);
+    Transaction transaction{db};
+    for (int row = 0; row < more_than_wait; ++row) db.insert(MlqRow{.empleado = "E1", .valor = row + 0.5});
+    int read = 0;
+    db.for_each_row("SELECT VALOR FROM MLQ WHERE EMPLEADO = 'E1' ORDER BY CNSMLQ", {}, [&](ResultRow& row) {
+        EXPECT_EQ(row.number(0), read + 0.5);
+        db.insert(MlqRow{.empleado = "E2", .valor = row.number(0)});
+        ++read;
+    });
+    EXPECT_EQ(read, more_than_wait);
+    EXPECT_EQ(db.value<int>("SELECT COUNT(*) FROM MLQ WHERE EMPLEADO = 'E2'"), more_than_wait);
+
+    std::string told;
+    EXPECT_THROW(db.for_each_row("SELECT 1", {},
+                                 [&](ResultRow&) {
+                                     db.insert(TnmRow{.tipo_nom = "01"}, [&](const Failure&) { told += "01"; });
+                                     db.insert(TnmRow{.tipo_nom = "01"}, [&](const Failure&) { told += "02"; });
+                                 }),
+                 SqlFailure);
+    EXPECT_EQ(told, "02");
+}
+
 // Another program that reads the file keeps the inserts from spilling into it once they outgrow the cache: the wait is
 // told on the run's own thread, and what the telling throws stops the run.
 TEST(WritingBehind, TellsAWaitOfItsThreadOnTheRunsAndStopsAtWhatTheTellingThrows) {

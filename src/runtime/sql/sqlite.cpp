@@ -126,6 +126,8 @@ public:
     void settle();
     // Waits for every insert, and keeps a failure for `settle`.
     void finish() noexcept;
+    // Waits for every insert, and gives whether all were made: a failure is kept for `settle`, and drops the rest.
+    bool made_all() noexcept;
     // Drops the inserts not yet begun, waits for the one being made, and forgets a failure.
     void forget() noexcept;
 
@@ -133,6 +135,17 @@ public:
     bool is_own_thread() const noexcept { return writing_for == this; }
     void note_lock_wait() noexcept { lock_waited_ = true; }
     bool is_given_up() const noexcept { return given_up_; }
+
+    // Whether a statement of the run's thread is between its rows, whose receiver may insert: the connection is in
+    // use then, and such an insert is made at once. Only the run's thread counts them.
+    bool is_stepping() const noexcept { return stepping_ > 0; }
+    struct Stepping {
+        explicit Stepping(WritingBehind& behind) : behind{behind} { ++behind.stepping_; }
+        ~Stepping() { --behind.stepping_; }
+        Stepping(const Stepping&) = delete;
+        Stepping& operator=(const Stepping&) = delete;
+        WritingBehind& behind;
+    };
 
 private:
     struct Insert {
@@ -166,7 +179,8 @@ private:
     OnRefused refused_;
     std::atomic<bool> lock_waited_{false};
     std::atomic<bool> given_up_{false};  // by the run, which gave up a wait for the lock
-    std::thread thread_;                 // started with the first insert
+    int stepping_ = 0;
+    std::thread thread_;  // started with the first insert
 };
 
 thread_local const WritingBehind* WritingBehind::writing_for = nullptr;
@@ -190,8 +204,13 @@ public:
         return execute(values, no_day, receiver);
     }
 
-    // Within a transaction, the insert is made while the caller goes on.
+    // Within a transaction, the insert is made while the caller goes on, unless the caller reads a statement's rows.
     bool run_later(std::span<const SqlValue> values, const OnRefused& refused) override {
+        if (behind_.is_stepping()) {
+            // Another's failure is told by the next statement, not as this row's; this row is dropped with the rest.
+            if (behind_.made_all()) execute(values, NoDay::null, nullptr);
+            return false;
+        }
         behind_.add(*this, values, refused);
         return false;
     }
@@ -207,6 +226,8 @@ public:
         bind_changed(values, no_day);
         values_ = values;
 
+        const std::optional<WritingBehind::Stepping> stepping =
+            receiver == nullptr ? std::nullopt : std::make_optional<WritingBehind::Stepping>(behind_);
         int status = SQLITE_OK;
         while ((status = sqlite3_step(handle())) == SQLITE_ROW) {
             value_column_ = -1;
@@ -378,6 +399,14 @@ void WritingBehind::finish() noexcept {
     std::unique_lock lock{mutex_};
     wait_until(lock, [&] { return is_idle(); });
     made.swap(made_);
+}
+
+bool WritingBehind::made_all() noexcept {
+    std::vector<Insert> made;
+    std::unique_lock lock{mutex_};
+    wait_until(lock, [&] { return is_idle(); });
+    made.swap(made_);
+    return !failure_;
 }
 
 void WritingBehind::forget() noexcept {
