@@ -94,6 +94,22 @@ TEST(WritingBehind, FindsEveryRowInsertedBeforeAStatementAndTellsARefusalAsTheIn
     EXPECT_EQ(values_in_order(db), std::vector<double>{1});
 }
 
+// An insert whose statement could not be prepared is prepared again with the next row, after the refusals of the
+// rows before are told as their own.
+TEST(WritingBehind, TellsAnEarlierRefusalAsItsOwnWhenAnInsertIsPreparedAgain) {
+    if (TestDatabase::is_on_server()) GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
+    Database db{connect(":memory:", Opening::create_if_missing)};
+    db.create(TnmRow::table());
+    db.insert(TnmRow{.tipo_nom = "01"});
+    Transaction transaction{db};
+    std::string told;
+    EXPECT_THROW(db.insert(MlqRow{.empleado = "E1"}, [&](const Failure&) { told += "no table;"; }), SqlFailure);
+    db.create(MlqRow::table());
+    db.insert(TnmRow{.tipo_nom = "01"}, [&](const Failure&) { told += "01;"; });  // its key is taken
+    EXPECT_THROW(db.insert(MlqRow{.empleado = "E2"}, [&](const Failure&) { told += "E2;"; }), SqlFailure);
+    EXPECT_EQ(told, "no table;01;");
+}
+
 // A receiver of a statement's rows that inserts keeps the connection in use: the insert is made there and then, not
 // beside the statement that still steps through its rows.
 TEST(WritingBehind, MakesAnInsertFromAReceiverOfRowsAtOnce) {

@@ -345,8 +345,7 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         }
         values.push_back(value);
     }
-    const bool new_insert = of_table.rows_per_batch == 0;  // the first row, or one that binds a column more
-    if (new_insert) {
+    if (of_table.rows_per_batch == 0) {  // the first row, or one that binds a column more
         of_table.rows_per_batch = rows_per_insert(bound);
         outgrow_batch(table);
     }
@@ -355,10 +354,8 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     // connection makes it behind the run.
     if (!prepared_->in_transaction || rows_per_batch == 1) {
         send_batch(table);
-        if (prepared_->in_transaction && connection_->writes_behind()) {
-            if (new_insert) await_answers();  // another's refusal is not this row's, as the insert is prepared
+        if (prepared_->in_transaction && connection_->writes_behind())
             return send_row_behind(table, bound, values, on_refused);
-        }
         await_answers();  // another's refusal is not this row's
         try {
             return send_rows(table, bound, values, 1);
@@ -567,6 +564,11 @@ void Database::send_row_behind(const Table& table, std::string_view bound, std::
     if (on_refused != nullptr) row->alone.on_refused.emplace_back(0, std::move(*on_refused));
     // Only the row is held, so that the refusal is copied without a copy of what it holds.
     const OnRefused refused = [row](const Failure& failure) { fail_rows(*row->table, row->alone, 0, 1, failure); };
+    // Another's refusal is not this row's: one that comes as a new insert is prepared is told first, as is one that
+    // comes as an insert that could not be prepared before is prepared again.
+    const auto& inserts = prepared_->by_table[&table].inserts;
+    const auto insert = inserts.find(bound);
+    if (insert == inserts.end() || insert->second.statement == nullptr) await_answers();
     try {
         send_inserts(
             table, bound, bound, [&] { return insert_sql(table, bound); },
