@@ -506,7 +506,8 @@ public:
     }
 
     const Dialect& dialect() const override { return sqlite_dialect; }
-    bool writes_behind() const noexcept override { return true; }
+    // Only a library built for threads lets a second thread use the connection, even in turns.
+    bool writes_behind() const noexcept override { return sqlite3_threadsafe() != 0; }
 
     // The cache is sized with the first statement: sizing it reads the file, which may have to wait for its lock, and
     // that wait is told once the caller has had the connection.
