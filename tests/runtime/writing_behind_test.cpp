@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -34,7 +35,8 @@ std::vector<double> values_in_order(Database& db) {
 }
 
 TEST(WritingBehind, FindsEveryRowInsertedBeforeAStatementAndTellsARefusalAsTheInsertsOwn) {
-    if (TestDatabase::is_on_server()) GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
+    if (TestDatabase::is_on_server() || sqlite3_threadsafe() == 0)
+        GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
     Database db{connect(":memory:", Opening::create_if_missing)};
     create_tables(db);
     db.insert(TnmRow{.tipo_nom = "01"});
@@ -82,6 +84,17 @@ TEST(WritingBehind, FindsEveryRowInsertedBeforeAStatementAndTellsARefusalAsTheIn
         EXPECT_EQ(std::exchange(told, ""), "01");
     }
 
+    // A refusal made before the run fails for another reason is told as the rollback drops the rest. (The thread makes
+    // the inserts once a few wait, and is given the time.)
+    {
+        Transaction transaction{db};
+        db.insert(MlqRow{.empleado = "E6"});
+        db.insert(TnmRow{.tipo_nom = "01"}, tell("01"));
+        for (int row = 0; row < 100; ++row) db.insert(MlqRow{.empleado = "E6", .valor = row + 0.5});
+        std::this_thread::sleep_for(std::chrono::milliseconds{300});
+    }
+    EXPECT_EQ(std::exchange(told, ""), "01");
+
     // The next transaction is the connection's as before, and a rollback makes none of what waited.
     {
         Transaction transaction{db};
@@ -97,7 +110,8 @@ TEST(WritingBehind, FindsEveryRowInsertedBeforeAStatementAndTellsARefusalAsTheIn
 // An insert whose statement could not be prepared is prepared again with the next row, after the refusals of the
 // rows before are told as their own.
 TEST(WritingBehind, TellsAnEarlierRefusalAsItsOwnWhenAnInsertIsPreparedAgain) {
-    if (TestDatabase::is_on_server()) GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
+    if (TestDatabase::is_on_server() || sqlite3_threadsafe() == 0)
+        GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
     Database db{connect(":memory:", Opening::create_if_missing)};
     db.create(TnmRow::table());
     db.insert(TnmRow{.tipo_nom = "01"});
@@ -113,7 +127,8 @@ TEST(WritingBehind, TellsAnEarlierRefusalAsItsOwnWhenAnInsertIsPreparedAgain) {
 // A receiver of a statement's rows that inserts keeps the connection in use: the insert is made there and then, not
 // beside the statement that still steps through its rows.
 TEST(WritingBehind, MakesAnInsertFromAReceiverOfRowsAtOnce) {
-    if (TestDatabase::is_on_server()) GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
+    if (TestDatabase::is_on_server() || sqlite3_threadsafe() == 0)
+        GTEST_SKIP() << "only SQLite makes its inserts on a thread of its own";
     Database db{connect(":memory:", Opening::create_if_missing)};
     create_tables(db);
     Transaction transaction{db};
@@ -140,7 +155,8 @@ TEST(WritingBehind, MakesAnInsertFromAReceiverOfRowsAtOnce) {
 // Another program that reads the file keeps the inserts from spilling into it once they outgrow the cache: the wait is
 // told on the run's own thread, and what the telling throws stops the run.
 TEST(WritingBehind, TellsAWaitOfItsThreadOnTheRunsAndStopsAtWhatTheTellingThrows) {
-    if (TestDatabase::is_on_server()) GTEST_SKIP() << "a lock of a file is only for SQLite";
+    if (TestDatabase::is_on_server() || sqlite3_threadsafe() == 0)
+        GTEST_SKIP() << "a lock of a file is only for SQLite";
     const std::string file = joined(std::filesystem::temp_directory_path().string(), "/kavro_behind_", getpid(), ".db");
     for (const char* suffix : {"", "-journal"}) std::filesystem::remove(file + suffix);
     {

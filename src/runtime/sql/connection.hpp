@@ -121,8 +121,9 @@ public:
     virtual void end_reading() noexcept = 0;
 
     // The connection holds every answer that the server still owes: a batch's COPY, which returns once its rows are
-    // sent, and the selects sent ahead. This waits for them all, and fails as the first of them that failed, as the
-    // one who sent it says. The driver calls it before it sends rows, and each statement before it is sent.
+    // sent, the selects sent ahead, and the inserts that SQLite makes behind the run. This waits for them all, and
+    // fails as the first of them that failed, as the one who sent it says. The driver calls it before it sends a batch
+    // or prepares an insert behind the run, and each statement before it is sent.
     virtual void await_answers() {}
     // Reads off what the server has answered so far of what was sent ahead, without waiting for the rest, so that a
     // server that answers while the run goes on is not kept waiting for the client to read. The run calls it at each

@@ -238,6 +238,38 @@ void widen(Batch& batch, const Table& table, std::string_view bound, std::size_t
     throw SqlFailure{failure.what(), insert_sql(table, batch.bound)};
 }
 
+// The batch of a row that goes alone, which tells its refusal as a batch's rows are told.
+Batch alone(std::string_view bound, OnRefused* on_refused) {
+    Batch batch{.bound = std::string{bound}, .rows = 1};
+    if (on_refused != nullptr) batch.on_refused.emplace_back(0, std::move(*on_refused));
+    return batch;
+}
+
+// A row that the connection inserts behind the run. Its values are copied, its texts into one string that they point
+// into, and kept with its refusal, which the connection holds until the insert is made.
+struct RowBehind {
+    RowBehind(const Table& of, std::string_view bound, std::span<const SqlValue> given, OnRefused* on_refused)
+        : table{&of}, refused{alone(bound, on_refused)}, values{given.begin(), given.end()} {
+        std::size_t length = 0;
+        for (const SqlValue& value : values) {
+            if (const auto* text = std::get_if<std::string_view>(&value.value)) length += text->size();
+        }
+        texts.reserve(length);
+        for (SqlValue& value : values) {
+            auto* text = std::get_if<std::string_view>(&value.value);
+            if (text == nullptr) continue;
+            const std::size_t at = texts.size();
+            texts.append(*text);
+            *text = std::string_view{texts}.substr(at, text->size());  // it never moves: its room is reserved
+        }
+    }
+
+    const Table* table;
+    Batch refused;
+    SqlValues values;
+    std::string texts;
+};
+
 }  // namespace
 
 struct Database::Prepared {
@@ -360,9 +392,7 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
         try {
             return send_rows(table, bound, values, 1);
         } catch (const SqlFailure& failure) {
-            Batch alone{.bound = bound, .rows = 1};
-            if (on_refused != nullptr) alone.on_refused.emplace_back(0, std::move(*on_refused));
-            fail_rows(table, alone, 0, 1, failure);
+            fail_rows(table, alone(bound, on_refused), 0, 1, failure);
         }
     }
 
@@ -536,34 +566,12 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
         [&](Statement& statement) { return statement.run(values, NoDay::null, nullptr); });
 }
 
-// The row's values are kept with its refusal, which the connection holds until the insert is made: its texts in one
-// string, and the values bound pointing into it. A refusal before it goes is told as one after.
+// A refusal before it goes is told as one after. SQLite makes the insert in no call that gathers others.
 void Database::send_row_behind(const Table& table, std::string_view bound, std::span<const SqlValue> values,
                                OnRefused* on_refused) {
-    struct Behind {
-        const Table* table;
-        Batch alone;
-        std::string texts;
-        SqlValues values;
-    };
-    const auto row =
-        std::make_shared<Behind>(Behind{.table = &table, .alone = {.bound = std::string{bound}, .rows = 1}});
-    std::size_t length = 0;
-    for (const SqlValue& value : values) {
-        if (const auto* text = std::get_if<std::string_view>(&value.value)) length += text->size();
-    }
-    row->texts.reserve(length);
-    row->values.assign(values.begin(), values.end());
-    for (SqlValue& value : row->values) {
-        auto* text = std::get_if<std::string_view>(&value.value);
-        if (text == nullptr) continue;
-        const std::size_t at = row->texts.size();
-        row->texts.append(*text);
-        *text = std::string_view{row->texts}.substr(at, text->size());  // it never moves: its room is reserved
-    }
-    if (on_refused != nullptr) row->alone.on_refused.emplace_back(0, std::move(*on_refused));
+    const auto row = std::make_shared<RowBehind>(table, bound, values, on_refused);
     // Only the row is held, so that the refusal is copied without a copy of what it holds.
-    const OnRefused refused = [row](const Failure& failure) { fail_rows(*row->table, row->alone, 0, 1, failure); };
+    const OnRefused refused = [row](const Failure& failure) { fail_rows(*row->table, row->refused, 0, 1, failure); };
     // Another's refusal is not this row's: one that comes as a new insert is prepared is told first, as is one that
     // comes as an insert that could not be prepared before is prepared again.
     const auto& inserts = prepared_->by_table[&table].inserts;
@@ -572,7 +580,10 @@ void Database::send_row_behind(const Table& table, std::string_view bound, std::
     try {
         send_inserts(
             table, bound, bound, [&] { return insert_sql(table, bound); },
-            [&](Statement& statement) { return static_cast<long>(statement.run_later(row->values, refused)); });
+            [&](Statement& statement) {
+                statement.run_later(row->values, refused);
+                return 0L;
+            });
     } catch (const SqlFailure& failure) {
         refused(failure);
     }

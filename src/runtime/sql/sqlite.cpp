@@ -110,9 +110,10 @@ class SqliteStatement;
 // The inserts of a transaction, which a thread of the connection's own makes in their order while the run goes on
 // with its next employees. The connection is never used by two threads at once: whatever else uses it waits first for
 // every insert to be made, so each statement finds the file as it would if the inserts had been made at once. An
-// insert that fails ends the others, which are dropped; its failure is then told, as its own refusal says, to the
-// next use of the connection. The thread that makes the inserts tells no wait for the lock itself: it says that it
-// waits, and the thread that waits for it tells the run.
+// insert that fails ends the others, which are dropped; its failure is then told, as its own refusal says, by the next
+// statement, the next insert to be prepared, or the commit, and a rollback tells it before it drops it. The thread
+// that makes the inserts tells no wait for the lock itself: it says that it waits, and the thread that waits for it
+// tells the run.
 class WritingBehind {
 public:
     explicit WritingBehind(std::function<void()> tell_waiting) : tell_waiting_{std::move(tell_waiting)} {}
@@ -124,11 +125,9 @@ public:
     void add(SqliteStatement& statement, std::span<const SqlValue> values, const OnRefused& refused);
     // Waits for every insert, and throws the failure of one as its refusal says.
     void settle();
-    // Waits for every insert, and keeps a failure for `settle`.
-    void finish() noexcept;
     // Waits for every insert, and gives whether all were made: a failure is kept for `settle`, and drops the rest.
-    bool made_all() noexcept;
-    // Drops the inserts not yet begun, waits for the one being made, and forgets a failure.
+    bool finish() noexcept;
+    // Drops the inserts not yet begun, waits for the one being made, and tells a failure's refusal, which it forgets.
     void forget() noexcept;
 
     // The wait for the lock of the thread that makes the inserts, which is told by the one that waits for them.
@@ -161,6 +160,8 @@ private:
     void serve();
     void make(Insert& insert);
     bool is_idle() const { return waiting_.empty() && !making_; }
+    // Waits until every insert is made or dropped, and hands the rows of those made to be let go after the lock.
+    std::unique_lock<std::mutex> idle(std::vector<Insert>& made) noexcept;
     // Waits under the lock until `done`, telling the run of a wait for the lock on the way.
     template <class Done>
     void wait_until(std::unique_lock<std::mutex>& lock, Done done) noexcept;
@@ -208,7 +209,7 @@ public:
     bool run_later(std::span<const SqlValue> values, const OnRefused& refused) override {
         if (behind_.is_stepping()) {
             // Another's failure is told by the next statement, not as this row's; this row is dropped with the rest.
-            if (behind_.made_all()) execute(values, NoDay::null, nullptr);
+            if (behind_.finish()) execute(values, NoDay::null, nullptr);
             return false;
         }
         behind_.add(*this, values, refused);
@@ -270,8 +271,8 @@ private:
         return sqlite3_bind_text(handle(), position, bytes, static_cast<int>(text.size()), keeping);
     }
 
-    // One thread owns the connection, so a column's value can be read directly, which is much the faster way. A code
-    // is asked for its type and then read, so the column read last is kept for the row.
+    // One thread at a time uses the connection, so a column's value can be read directly, which is much the faster
+    // way. A code is asked for its type and then read, so the column read last is kept for the row.
     sqlite3_value* value_of(int column) {
         if (column != value_column_) {
             value_ = sqlite3_column_value(handle(), column);
@@ -363,7 +364,7 @@ WritingBehind::~WritingBehind() {
 }
 
 // The thread is woken once a few inserts wait, and takes all of them. The rows of those made are let go here, on the
-// thread that made them, and out of the lock.
+// thread that gave them, and out of the lock.
 void WritingBehind::add(SqliteStatement& statement, std::span<const SqlValue> values, const OnRefused& refused) {
     std::vector<Insert> made;
     std::unique_lock lock{mutex_};
@@ -376,11 +377,18 @@ void WritingBehind::add(SqliteStatement& statement, std::span<const SqlValue> va
     if (wakes) changed_.notify_all();
 }
 
-void WritingBehind::settle() {
-    std::vector<Insert> made;
+// No wait of the thread's goes on once it is idle, so none is told after.
+std::unique_lock<std::mutex> WritingBehind::idle(std::vector<Insert>& made) noexcept {
     std::unique_lock lock{mutex_};
     wait_until(lock, [&] { return is_idle(); });
     made.swap(made_);
+    lock_waited_ = false;
+    return lock;
+}
+
+void WritingBehind::settle() {
+    std::vector<Insert> made;
+    std::unique_lock lock = idle(made);
     if (!failure_) return;
     const std::exception_ptr failure = std::exchange(failure_, nullptr);
     const OnRefused refused = std::exchange(refused_, {});
@@ -394,21 +402,14 @@ void WritingBehind::settle() {
                });
 }
 
-void WritingBehind::finish() noexcept {
+bool WritingBehind::finish() noexcept {
     std::vector<Insert> made;
-    std::unique_lock lock{mutex_};
-    wait_until(lock, [&] { return is_idle(); });
-    made.swap(made_);
-}
-
-bool WritingBehind::made_all() noexcept {
-    std::vector<Insert> made;
-    std::unique_lock lock{mutex_};
-    wait_until(lock, [&] { return is_idle(); });
-    made.swap(made_);
+    const std::unique_lock lock = idle(made);
     return !failure_;
 }
 
+// A refusal that the run has not heard of yet is told to its row, as it would have been had the run gone on: the
+// withholding's record still writes that its employee's row was refused.
 void WritingBehind::forget() noexcept {
     std::unique_lock lock{mutex_};
     waiting_.clear();
@@ -418,10 +419,18 @@ void WritingBehind::forget() noexcept {
     awaited_ = true;
     changed_.wait(lock, [&] { return !making_; });
     awaited_ = false;
-    failure_ = nullptr;
-    refused_ = {};
+    const std::exception_ptr failure = std::exchange(failure_, nullptr);
+    const OnRefused refused = std::exchange(refused_, {});
     given_up_ = false;
     dropping_ = false;
+    lock_waited_ = false;
+    lock.unlock();
+    if (!refused) return;
+    try {
+        on_refusal([&] { std::rethrow_exception(failure); }, [&](const Failure& refusal) { refused(refusal); });
+    } catch (...) {
+        // the run has failed already, with what it reports
+    }
 }
 
 template <class Done>
