@@ -160,6 +160,8 @@ private:
     void serve();
     void make(Insert& insert);
     bool is_idle() const { return waiting_.empty() && !making_; }
+    // Takes the failure and its refusal out, under the lock, so that the inserts of what follows go as before.
+    std::pair<std::exception_ptr, OnRefused> take_failure();
     // Waits until every insert is made or dropped, and hands the rows of those made to be let go after the lock.
     std::unique_lock<std::mutex> idle(std::vector<Insert>& made) noexcept;
     // Waits under the lock until `done`, telling the run of a wait for the lock on the way.
@@ -390,16 +392,19 @@ void WritingBehind::settle() {
     std::vector<Insert> made;
     std::unique_lock lock = idle(made);
     if (!failure_) return;
-    const std::exception_ptr failure = std::exchange(failure_, nullptr);
-    const OnRefused refused = std::exchange(refused_, {});
-    given_up_ = false;
-    dropping_ = false;
+    const auto [failure, refused] = take_failure();
     lock.unlock();
     on_refusal([&] { std::rethrow_exception(failure); },
                [&](const Failure& refusal) {
                    if (refused) refused(refusal);
                    throw;
                });
+}
+
+std::pair<std::exception_ptr, OnRefused> WritingBehind::take_failure() {
+    given_up_ = false;
+    dropping_ = false;
+    return {std::exchange(failure_, nullptr), std::exchange(refused_, {})};
 }
 
 bool WritingBehind::finish() noexcept {
@@ -419,10 +424,7 @@ void WritingBehind::forget() noexcept {
     awaited_ = true;
     changed_.wait(lock, [&] { return !making_; });
     awaited_ = false;
-    const std::exception_ptr failure = std::exchange(failure_, nullptr);
-    const OnRefused refused = std::exchange(refused_, {});
-    given_up_ = false;
-    dropping_ = false;
+    const auto [failure, refused] = take_failure();
     lock_waited_ = false;
     lock.unlock();
     if (!refused) return;
