@@ -246,10 +246,13 @@ Batch alone(std::string_view bound, OnRefused* on_refused) {
 }
 
 // A row that the connection inserts behind the run. Its values are copied, its texts into one string that they point
-// into, and kept with its refusal, which the connection holds until the insert is made.
+// into, and kept with its refusal, which the connection holds until the insert is made. The columns that it binds are
+// shared with the table's rows before and after it that bind the same.
 struct RowBehind {
-    RowBehind(const Table& of, std::string_view bound, std::span<const SqlValue> given, OnRefused* on_refused)
-        : table{&of}, refused{alone(bound, on_refused)}, values{given.begin(), given.end()} {
+    RowBehind(const Table& of, std::shared_ptr<const std::string> columns, std::span<const SqlValue> given,
+              OnRefused* refusal)
+        : table{&of}, bound{std::move(columns)}, values{given.begin(), given.end()} {
+        if (refusal != nullptr) on_refused = std::move(*refusal);
         std::size_t length = 0;
         for (const SqlValue& value : values) {
             if (const auto* text = std::get_if<std::string_view>(&value.value)) length += text->size();
@@ -264,8 +267,13 @@ struct RowBehind {
         }
     }
 
+    [[noreturn]] void refuse(const Failure& failure) {
+        fail_rows(*table, alone(*bound, on_refused ? &on_refused : nullptr), 0, 1, failure);
+    }
+
     const Table* table;
-    Batch refused;
+    std::shared_ptr<const std::string> bound;
+    OnRefused on_refused;
     SqlValues values;
     std::string texts;
 };
@@ -280,6 +288,7 @@ struct Database::Prepared {
         std::size_t rows_per_batch = 0;  // for `bound`, as rows_per_insert gives it; 0 until worked out
         Batch batch;
         std::optional<bool> copied;  // whether its batches go as a COPY, once the server has been asked
+        std::shared_ptr<const std::string> bound_behind;  // of the row that went behind the run last, as prepared
     };
 
     Statements by_text;
@@ -569,14 +578,19 @@ void Database::send_rows(const Table& table, std::string_view bound, std::span<c
 // A refusal before it goes is told as one after. SQLite makes the insert in no call that gathers others.
 void Database::send_row_behind(const Table& table, std::string_view bound, std::span<const SqlValue> values,
                                OnRefused* on_refused) {
-    const auto row = std::make_shared<RowBehind>(table, bound, values, on_refused);
+    auto& of_table = prepared_->by_table[&table];
+    // A row that binds what the row before it bound goes with the insert prepared for that one. Another's refusal is
+    // not this row's: one that comes as a new insert is prepared is told first, as is one that comes as an insert that
+    // could not be prepared before is prepared again.
+    std::shared_ptr<const std::string> columns = std::move(of_table.bound_behind);
+    if (columns == nullptr || *columns != bound) {
+        const auto insert = of_table.inserts.find(bound);
+        if (insert == of_table.inserts.end() || insert->second.statement == nullptr) await_answers();
+        columns = std::make_shared<const std::string>(bound);
+    }
+    const auto row = std::make_shared<RowBehind>(table, columns, values, on_refused);
     // Only the row is held, so that the refusal is copied without a copy of what it holds.
-    const OnRefused refused = [row](const Failure& failure) { fail_rows(*row->table, row->refused, 0, 1, failure); };
-    // Another's refusal is not this row's: one that comes as a new insert is prepared is told first, as is one that
-    // comes as an insert that could not be prepared before is prepared again.
-    const auto& inserts = prepared_->by_table[&table].inserts;
-    const auto insert = inserts.find(bound);
-    if (insert == inserts.end() || insert->second.statement == nullptr) await_answers();
+    const OnRefused refused = [row](const Failure& failure) { row->refuse(failure); };
     try {
         send_inserts(
             table, bound, bound, [&] { return insert_sql(table, bound); },
@@ -587,6 +601,7 @@ void Database::send_row_behind(const Table& table, std::string_view bound, std::
     } catch (const SqlFailure& failure) {
         refused(failure);
     }
+    of_table.bound_behind = std::move(columns);
 }
 
 // A refusal before the rows are sent is told as one after.
