@@ -55,9 +55,25 @@ void SegmentWalk::Iterator::enter_segment() const {
     ctx_->glo.f_reg_r = segment.vac.f_reg_r;
 }
 
+namespace {
+
+// His novelties and movements start empty, in the room that the employee before him left: most have as many, and
+// every row that a list grows into is otherwise moved again for each employee.
+void reset_keeping_room(EmployeeVariables& variables) {
+    std::vector<NoveltyRow> tab_n = std::move(variables.tab_n);
+    std::vector<MovementRow> qmlq = std::move(variables.qmlq);
+    tab_n.clear();
+    qmlq.clear();
+    variables = EmployeeVariables{};
+    variables.tab_n = std::move(tab_n);
+    variables.qmlq = std::move(qmlq);
+}
+
+}  // namespace
+
 void reset_for_employee(Context& ctx) {
     ctx.per_employee.clear();
-    reset<EmployeeVariables>(ctx.glo);
+    reset_keeping_room(ctx.glo);
     reset<SalaryVariables>(ctx.glo);
     reset<VacationVariables>(ctx.glo);
     reset<ResultRegisters>(ctx.glo);

@@ -52,6 +52,16 @@ TEST(Route, AnEmployeeWithoutSalaryGetsAMessageAndTheRestArePaid) {
     EXPECT_THAT(result.messages, ElementsAre("Empleado sin salario definido"));
 }
 
+// Each employee starts from no novelties and no movements, though the lists keep the room of the one before.
+TEST(Route, TheNoveltiesOfOneEmployeeAreNotTheNextOnes) {
+    auto payroll = monthly_payroll().concept_("1500", "LQ018", {{"VALOR", 50'000}});
+    payroll.novelty("1500", 2, 20).novelty("1500", 3, 30).employee("E2").employee("E3").novelty("1500", 1, 10);
+    const Result result = payroll.run();
+    EXPECT_THAT(result.of("E1"), Pays("1500", 50, hours(5)));
+    EXPECT_THAT(result.of("E2"), PaysNothing("1500"));
+    EXPECT_THAT(result.of("E3"), Pays("1500", 10, hours(1)));
+}
+
 TEST(Route, AnAdvancePayrollPaysTheWholeMonthToEachEmployee) {
     auto payroll = fortnightly_payroll().concept_("1001", "LQ001").parameter("Liq:Anticipos", "S").employee("E2");
     EXPECT_THAT(payroll.period("2024", "04", "02").run().values("1001"), ElementsAre(2'400'000, 2'400'000));
