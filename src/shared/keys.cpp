@@ -4,10 +4,6 @@
 
 namespace kavro {
 
-const Setting& Keys::setting(Key key) const {
-    return ctx_->parameters.of_concept(concept_ ? *concept_ : ctx_->tbc.concepto, qualifier_, key);
-}
-
 Keys Keys::by_labour_relation() const { return by("RL", ctx_->emp.rel_laboral); }
 
 Keys Keys::by_union_relation() const { return by("RS", ctx_->emp.rel_sindical); }

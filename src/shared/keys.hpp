@@ -58,6 +58,12 @@ private:
     Qualifier qualifier_;
 };
 
+// Inline, for the rules read some hundreds of keys an employee: most are not set, which the concept's filter tells
+// at once.
+inline const Setting& Keys::setting(Key key) const {
+    return ctx_->parameters.of_concept(concept_ ? *concept_ : ctx_->tbc.concepto, qualifier_, key);
+}
+
 // A system parameter, or the default when it has no row. The text holds for the run; assign it to a Text to cut it.
 std::string_view leervsv(const Context& ctx, SystemKey key, std::string_view fallback = {});
 // A number that the parameter's text does not spell is 0, and the run's report tells it.
