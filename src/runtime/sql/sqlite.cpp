@@ -167,6 +167,11 @@ private:
     // Waits under the lock until `done`, telling the run of a wait for the lock on the way.
     template <class Done>
     void wait_until(std::unique_lock<std::mutex>& lock, Done done) noexcept;
+    // Tells the run, out of the lock, that the thread waits for another program's lock. What the telling throws
+    // gives the wait up, and is the inserts' failure.
+    void tell_lock_wait(std::unique_lock<std::mutex>& lock) noexcept;
+    // Under the lock: the first failure is the one told, with its refusal; those after it come of it.
+    void keep_first(std::exception_ptr failure, OnRefused refused);
 
     std::function<void()> tell_waiting_;
     std::mutex mutex_;
@@ -442,23 +447,29 @@ void WritingBehind::wait_until(std::unique_lock<std::mutex>& lock, Done done) no
         awaited_ = true;
         changed_.wait_for(lock, between_tellings);
         awaited_ = false;
-        if (!lock_waited_.exchange(false) || given_up_) continue;  // a wait given up is not told again
-        lock.unlock();
-        std::exception_ptr reason;
-        try {
-            if (tell_waiting_) tell_waiting_();
-        } catch (...) {
-            reason = std::current_exception();
-        }
-        lock.lock();
-        if (!reason) continue;
-        given_up_ = true;
-        dropping_ = true;
-        if (!failure_) {
-            failure_ = std::make_exception_ptr(WaitGivenUp{reason});
-            refused_ = {};
-        }
+        if (lock_waited_.exchange(false) && !given_up_) tell_lock_wait(lock);  // a wait given up is not told again
     }
+}
+
+void WritingBehind::tell_lock_wait(std::unique_lock<std::mutex>& lock) noexcept {
+    lock.unlock();
+    std::exception_ptr reason;
+    try {
+        if (tell_waiting_) tell_waiting_();
+    } catch (...) {
+        reason = std::current_exception();
+    }
+    lock.lock();
+    if (!reason) return;
+    given_up_ = true;
+    dropping_ = true;
+    keep_first(std::make_exception_ptr(WaitGivenUp{reason}), {});
+}
+
+void WritingBehind::keep_first(std::exception_ptr failure, OnRefused refused) {
+    if (failure_) return;
+    failure_ = std::move(failure);
+    refused_ = std::move(refused);
 }
 
 void WritingBehind::serve() {
@@ -492,10 +503,7 @@ void WritingBehind::make(Insert& insert) {
     } catch (...) {
         dropping_ = true;
         const std::lock_guard lock{mutex_};
-        if (!failure_) {
-            failure_ = std::current_exception();
-            refused_ = std::move(insert.refused);
-        }
+        keep_first(std::current_exception(), std::move(insert.refused));
     }
 }
 
