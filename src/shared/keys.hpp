@@ -21,13 +21,8 @@ public:
         return setting(key).text;
     }
     Text<4> grouping(Key key) const { return text<4>(key); }
-    double number(Key key) const {
-        const Setting& found = setting(key);
-        if (!found.is_number) [[unlikely]]
-            tell_unreadable(key, found);
-        return found.number;
-    }
-    int whole(Key key) const { return kavro::whole(number(key)); }
+    double number(Key key) const { return readable(key).number; }
+    int whole(Key key) const { return readable(key).whole; }
 
     // The value uncut; it holds for the run.
     std::string_view raw(Key key) const { return setting(key).text; }
@@ -50,6 +45,13 @@ public:
 
 private:
     const Setting& setting(Key key) const;
+    // The setting of a key read as a number: the run's report hears of one that spells none.
+    const Setting& readable(Key key) const {
+        const Setting& found = setting(key);
+        if (!found.is_number) [[unlikely]]
+            tell_unreadable(key, found);
+        return found;
+    }
     // The run's report hears of a number that cannot be read, which counts as 0.
     [[gnu::cold]] void tell_unreadable(Key key, const Setting& setting) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "runtime/number.hpp"
 #include "runtime/sql/database.hpp"
 
 namespace kavro {
@@ -212,7 +213,7 @@ void Parameters::Lookup::index() {
     slots.assign(std::bit_ceil(8 * entries.size() + 1), nullptr);
     for (Entry& entry : entries) {
         const std::optional<double> number = number_in(entry.text);
-        entry.setting = {entry.text, number.value_or(0), number.has_value()};
+        entry.setting = {entry.text, number.value_or(0), whole(number.value_or(0)), number.has_value()};
         entry.hash = hash_of(entry.owner, Key::named(entry.name));
         std::uint64_t at = entry.hash;
         while (slots[at & (slots.size() - 1)] != nullptr) ++at;

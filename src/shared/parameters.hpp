@@ -178,6 +178,7 @@ struct Qualifier {
 struct Setting {
     std::string_view text{};
     double number = 0;
+    int whole = 0;          // the number truncated, as most keys that count days or name a conditioner are read
     bool is_number = true;  // false for a text that spells no number, such as "12,5", which reads as 0
 };
 
