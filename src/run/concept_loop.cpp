@@ -13,16 +13,18 @@
 namespace kavro::run {
 namespace {
 
-// The keys of each concept that the run takes from glo.tab_c, in the same order.
+// The keys of each concept that the run takes from glo.tab_c, in the same order, and the policy that each chose last.
 struct QueuedConcepts {
     explicit QueuedConcepts(Context& ctx) {
         const Restore for_everyone{ctx.report.reading_for_the_run(), true};
         for (const ConceptRow& row : ctx.glo.tab_c) {
             if (std::ssize(keys) < ctx.glo.n_cpt) keys.emplace_back(Keys{ctx}.of(row.concepto));
         }
+        policies.resize(keys.size());
     }
 
     std::vector<LoopKeys> keys;
+    std::vector<ChosenPolicy> policies;
 };
 
 class ConceptLoop : public ConceptFilters {
@@ -31,9 +33,9 @@ public:
 
     void liquidate_all() {
         glo.valor_a = 0;
-        const std::vector<LoopKeys>& queued = ctx.per_run.get<QueuedConcepts>(ctx).keys;
-        for (std::size_t position = 0; position < queued.size(); ++position) {
-            const LoopKeys& key = queued[position];
+        QueuedConcepts& queued = ctx.per_run.get<QueuedConcepts>(ctx);
+        for (std::size_t position = 0; position < queued.keys.size(); ++position) {
+            const LoopKeys& key = queued.keys[position];
             const int start = clock();
             begin_concept(glo.tab_c[position]);
             ctx.progress.regcpt = static_cast<int>((position + 1) * 1000 / glo.tab_c.size());
@@ -42,7 +44,7 @@ public:
             // The run's switch is spent on the first concept that has none of its own.
             trace.turn(key.debug || std::exchange(run_switch_, false));
             if (tracing()) trace_start();
-            if (admit(key)) liquidate(key, start);
+            if (admit(key)) liquidate(key, queued.policies[position], start);
         }
         ctx.trace.about_concept({});
     }
@@ -66,12 +68,12 @@ private:
         if (run.liqconv) emp.f_antiguedad = ctx.empv.f_antiguedad;
     }
 
-    void liquidate(const LoopKeys& key, int start) {
+    void liquidate(const LoopKeys& key, ChosenPolicy& policy, int start) {
         const Text<4> concepto = tbc.concepto;  // the policy may leave another code in the row
         if (contract_end_) glo.f_final = contract_end_;
 
         if (tracing()) trace_before_policy(key);
-        case_(ctx);
+        case_(ctx, policy);
         if (settings.debugtime) trace_time_taken(start);
         if (tracing()) trace_after_policy(key);
         verqempc(concepto);

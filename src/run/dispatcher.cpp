@@ -56,8 +56,12 @@ const PolicyEntry* find_policy(std::string_view code) {
 
 }  // namespace
 
-void case_(Context& ctx) {
-    if (const PolicyEntry* policy = find_policy(ctx.tbc.pol_period.stored())) return policy->liquidate(ctx);
+void case_(Context& ctx, ChosenPolicy& last) {
+    if (!ctx.tbc.pol_period.holds_same_bytes(last.code)) {
+        const PolicyEntry* policy = find_policy(ctx.tbc.pol_period.stored());
+        last = {ctx.tbc.pol_period, policy != nullptr ? policy->liquidate : nullptr};
+    }
+    if (last.liquidate != nullptr) return last.liquidate(ctx);
 
     const std::string line = joined("Politica de Liquidacion ", ctx.tbc.pol_period,
                                     " No encontrada Liquidacion Concepto ", ctx.tbc.concepto);

@@ -4,7 +4,15 @@
 
 namespace kavro::run {
 
+// The policy that a concept's code named the last time it was handed over: the next employee's same concept most
+// likely names it again.
+struct ChosenPolicy {
+    Text<5> code;
+    void (*liquidate)(Context&) = nullptr;  // none for a code that names no policy
+};
+
 // CASE_: hands the current concept to the policy that it names. An unknown code leaves a trace line and no movement.
-void case_(Context& ctx);
+// The code is looked up only when it is not the one last chosen.
+void case_(Context& ctx, ChosenPolicy& last);
 
 }  // namespace kavro::run
