@@ -79,12 +79,10 @@ public:
               settings.ctrlenviolqe);
 
         std::vector<NvnRow> reported = read_novelties();
-        // Sorting rows as wide as these costs the database more than finding them.
-        std::ranges::sort(reported, {},
-                          [](const NvnRow& nvn) { return std::tie(nvn.concepto, nvn.ccosto, nvn.cnsnvn); });
         glo.tab_n.reserve(reported.size());
         NoveltySubtraction subtraction{run};
-        for (NvnRow& nvn : reported) {
+        for (NvnRow* each : in_loading_order(reported)) {
+            NvnRow& nvn = *each;
             if (!is_known_concept(ctx, nvn.concepto)) tell_unknown_concept(nvn);
             if (!is_for_this_run(nvn)) continue;
             const double reported_hours = nvn.horas;
@@ -98,6 +96,17 @@ public:
 
 private:
     bool writes_back() const { return settings.afectanvn.is("S"); }
+
+    // By concept, cost centre and key. Sorting rows as wide as these costs the database more than finding them, and
+    // moving them costs more than comparing them, so what is sorted is where they are.
+    static std::vector<NvnRow*> in_loading_order(std::vector<NvnRow>& rows) {
+        std::vector<NvnRow*> order;
+        order.reserve(rows.size());
+        for (NvnRow& row : rows) order.push_back(&row);
+        std::ranges::sort(order, {},
+                          [](const NvnRow* nvn) { return std::tie(nvn->concepto, nvn->ccosto, nvn->cnsnvn); });
+        return order;
+    }
 
     // Those of the queue's employees are read a block at a time, unless the run writes the hours back as it goes.
     // The block brings the paid-apart ones too, which the withholding then finds in memory.
