@@ -160,6 +160,17 @@ TEST(ConceptLoop, FindsAPolicyByItsCodeInAnyCase) {
     }
 }
 
+// The policy that a concept named for one employee is not the one that it names for the next.
+TEST(ConceptLoop, EachEmployeesConceptGoesToThePolicyThatItNamesForHim) {
+    auto payroll = flat_payroll().set("VSY", {{"ENVIO_VIN", "LD"}});
+    payroll.employee("E2");
+    retire(payroll, "2024-03-31", "1").novelty("1200", 0, 1, {{"ENVIO", "LD"}, {"REMISION", "ADC_TRESKO"}});
+    payroll.employee("E3");
+    const Result result = payroll.run();
+    EXPECT_THAT(paid(result), ElementsAre("E1", "E3"));
+    EXPECT_THAT(told(result, Undone::code_not_found), ElementsAre("E2 1100"));
+}
+
 TEST(ConceptLoop, AConceptWithoutARoundingCodeTakesTheSystems) {
     auto payroll =
         monthly_payroll().parameter("Liq:Redondeo", "C").fixed("1100", 1250).fixed("1200", 1250).key("REDONDEO", "M");
