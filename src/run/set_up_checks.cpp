@@ -192,10 +192,10 @@ bool is_known_concept(Context& ctx, std::string_view code) {
         explicit KnownConcepts(Context& ctx) {
             for (const CptRow& row : all_rows<CptRow>(ctx)) codes.emplace(trimmed(row.concepto.view()));
         }
-        std::unordered_set<std::string> codes;
+        std::unordered_set<std::string, cached::CodeHash, std::equal_to<>> codes;  // looked up with no copy
     };
     const auto& known = ctx.per_run.get<KnownConcepts>(ctx).codes;
-    return known.contains(std::string{trimmed(code)});
+    return known.contains(trimmed(code));
 }
 
 namespace {
