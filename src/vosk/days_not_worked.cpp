@@ -1,6 +1,7 @@
 #include "vosk/days_not_worked.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
@@ -35,12 +36,16 @@ struct Absence {
     double partial_hours = 0;
 };
 
-// The hours that an employee's absences, of those that `counts` accepts, take on the counter's days in a span.
+// The hours that an employee's absences, of those that `counts` accepts, take on the days of some types in a span.
+// Most employees have no absence, and they need no counter.
 template <class Filter>
-double absence_hours(Context& ctx, std::string_view employee, Span span, const DayCounter& days, double hours_a_day,
+double absence_hours(Context& ctx, std::string_view employee, Span span, std::string_view types, double hours_a_day,
                      Filter counts) {
+    const std::vector<ApeRow>& rows = rows_of<ApeRow>(ctx, employee);
+    if (rows.empty()) return 0;
+    const DayCounter days(ctx, types);
     double hours = 0;
-    for (const ApeRow& row : rows_of<ApeRow>(ctx, employee)) {
+    for (const ApeRow& row : rows) {
         if (row.f_ini > span.to) break;
         const Absence absence(row, hours_a_day);
         if (absence.partial_day < span.from || !counts(row)) continue;
@@ -63,7 +68,7 @@ double absence_days(Context& ctx, std::string_view employee, Span span, std::str
         return by_grouping ? in_grouping(ctx, grouping, type->concepto) : (type->*flag).is("S");
     };
     const double hours_a_day = employee_hours_a_day(ctx);
-    return divide(absence_hours(ctx, employee, span, DayCounter(ctx, ""), hours_a_day, counts), hours_a_day);
+    return divide(absence_hours(ctx, employee, span, "", hours_a_day, counts), hours_a_day);
 }
 
 // Consecutive days that all lose the same share to absences, incapacities and vacations.
@@ -103,7 +108,7 @@ Stretch stretch_from(Context& ctx, Day first, Day limit, double hours_a_day) {
 }  // namespace
 
 double o_rstaus(Context& ctx, std::string_view employee, Day from, Day to, std::string_view types) {
-    return absence_hours(ctx, employee, {from, to}, DayCounter(ctx, types), employee_hours_a_day(ctx), every_absence);
+    return absence_hours(ctx, employee, {from, to}, types, employee_hours_a_day(ctx), every_absence);
 }
 
 double o_rstaus(Context& ctx, Day from, Day to, std::string_view types) {
@@ -111,14 +116,16 @@ double o_rstaus(Context& ctx, Day from, Day to, std::string_view types) {
 }
 
 double lqrstaus(Context& ctx, Day from, Day to, std::string_view types, double hours_a_day) {
-    return absence_hours(ctx, ctx.emp.empleado, {from, to}, DayCounter(ctx, types), hours_a_day, every_absence);
+    return absence_hours(ctx, ctx.emp.empleado, {from, to}, types, hours_a_day, every_absence);
 }
 
 int o_rstinc(Context& ctx, std::string_view employee, Day from, Day to, std::string_view types) {
+    const std::vector<IneRow>& rows = rows_of<IneRow>(ctx, employee);
+    if (rows.empty()) return 0;
     const DayCounter days(ctx, types);
     int count = 0;
     Day uncounted = from;  // an extension often overlaps the incapacity that it extends
-    for (const IneRow& row : rows_of<IneRow>(ctx, employee)) {
+    for (const IneRow& row : rows) {
         if (!row.f_ini || row.f_fin < row.f_ini) continue;
         count += days.count(std::max(uncounted, row.f_ini), std::min(to, row.f_fin));
         uncounted = std::max(uncounted, row.f_fin + 1);
