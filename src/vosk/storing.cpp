@@ -43,10 +43,29 @@ struct KnownPeriod {
     std::vector<StoredMovement> movements;
 };
 
+// One employee's period.
+struct EmployeePeriod {
+    bool operator==(const EmployeePeriod& other) const {
+        return employee == other.employee && same_period(period, other.period);
+    }
+
+    Text<20> employee;
+    PeriodKey period;
+};
+
+struct EmployeePeriodHash {
+    std::size_t operator()(const EmployeePeriod& key) const {
+        const std::hash<std::string_view> hash;
+        return hash(key.employee.view()) ^ (hash(key.period.prd.view()) << 1) ^ (hash(key.period.mes.view()) << 2)
+             ^ (hash(key.period.ano.view()) << 3) ^ (hash(key.period.clase_nom.view()) << 4)
+             ^ (hash(key.period.tipo_nom.view()) << 5);
+    }
+};
+
 struct RunMovements {
-    std::unordered_map<std::string, KnownPeriod> by_period;
-    std::vector<std::string> this_turn;       // the periods above
-    std::unordered_set<std::string> unknown;  // stored to in an earlier turn that was not their employee's
+    std::unordered_map<EmployeePeriod, KnownPeriod, EmployeePeriodHash> by_period;
+    std::vector<EmployeePeriod> this_turn;                          // the periods above
+    std::unordered_set<EmployeePeriod, EmployeePeriodHash> unknown;  // stored to in an earlier turn that was not their employee's
     int clean_queue = -1;                     // whose employees had no movement in its period before the run
 
     // The one stored to last, which most often is stored to next.
@@ -58,16 +77,15 @@ struct RunMovements {
 
 RunMovements& run_movements(Context& ctx) { return ctx.per_run.get<RunMovements>(ctx); }
 
-std::string period_key(std::string_view employee, const PeriodKey& period) {
-    return joined(trimmed(employee), '|', period.tipo_nom, '|', period.clase_nom, '|', period.ano, '|', period.mes, '|',
-                  period.prd);
+EmployeePeriod period_key(std::string_view employee, const PeriodKey& period) {
+    return {employee, {period.tipo_nom, period.clase_nom, period.ano, period.mes, period.prd}};
 }
 
 // Whether MLQ held none of the employee's movements of the period when his turn began: it is his turn in a queue
 // that had none in its period, and he was not paid as another's alias in an earlier turn. In a queue where somebody
 // comes up twice, his earlier turn's movements are in MLQ: there MLQ answers for everybody.
 bool had_none(Context& ctx, const RunMovements& known, std::string_view employee, const PeriodKey& period,
-              const std::string& key) {
+              const EmployeePeriod& key) {
     const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
     return known.clean_queue == queue.number && !queue.repeats && is_turn_of(ctx, employee)
         && same_period(period, queue.period) && !known.unknown.contains(key);
@@ -78,12 +96,12 @@ KnownPeriod& known_period(Context& ctx, std::string_view employee, const PeriodK
     if (known.last != nullptr && known.last_employee == employee && same_period(known.last_period, period)) {
         return *known.last;
     }
-    std::string key = period_key(employee, period);
+    const EmployeePeriod key = period_key(employee, period);
     const auto [found, added] = known.by_period.try_emplace(key);
     if (added) {
         found->second.complete = had_none(ctx, known, employee, period, key);
         found->second.movements.reserve(known.last_count);
-        known.this_turn.push_back(std::move(key));
+        known.this_turn.push_back(key);
     }
     known.last = &found->second;
     known.last_employee = employee;
@@ -276,7 +294,7 @@ bool is_current_pass(Context& ctx, std::string_view employee) { return current_p
 const std::vector<StoredMovement>* run_movements(Context& ctx, std::string_view employee) {
     static const std::vector<StoredMovement> none;
     RunMovements& known = run_movements(ctx);
-    const std::string key = period_key(employee, ctx.glo);
+    const EmployeePeriod key = period_key(employee, ctx.glo);
     const auto found = known.by_period.find(key);
     if (found != known.by_period.end()) return found->second.complete ? &found->second.movements : nullptr;
     return had_none(ctx, known, employee, ctx.glo, key) ? &none : nullptr;
@@ -294,13 +312,12 @@ void no_earlier_movements(Context& ctx) {
 
 void end_of_turn(Context& ctx) {
     RunMovements& known = run_movements(ctx);
-    const std::string own = joined(trimmed(ctx.emp.empleado), '|');
-    for (std::string& key : known.this_turn) {
+    for (const EmployeePeriod& key : known.this_turn) {
         if (const auto found = known.by_period.find(key); found != known.by_period.end()) {
             known.last_count = found->second.movements.size();
             known.by_period.erase(found);
         }
-        if (!key.starts_with(own)) known.unknown.insert(std::move(key));
+        if (key.employee != ctx.emp.empleado) known.unknown.insert(key);
     }
     known.this_turn.clear();
     known.last = nullptr;
