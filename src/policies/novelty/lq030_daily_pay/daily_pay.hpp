@@ -91,7 +91,7 @@ private:
     // day_walk.cpp
     void control_normal();
     Span search_span() const;
-    void add_day(Day day);
+    void add_day(Day day, const Text<12>& listed_types);
     bool already_paid(Day day);
     void mark_lost_days();
     void restarall(WalkDay& day, BeforeHire before_hire) const;
