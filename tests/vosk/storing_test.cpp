@@ -1,4 +1,6 @@
 #include "runtime/sql/database.hpp"
+#include "shared/blocks.hpp"
+#include "shared/tables/employees.hpp"
 #include "shared/tables/movements.hpp"
 #include "support/payroll.hpp"
 #include "vosk/vosk.hpp"
@@ -92,6 +94,36 @@ TEST_F(Writer, EachModuleHasItsOwnConsecutiveNumber) {
     EXPECT_EQ(ogencns(ctx, "TNNP"), 1);
     EXPECT_EQ(ogencns(ctx, "OTRO"), 1);
     EXPECT_EQ(ogencns(ctx, "TNNP"), 2);
+}
+
+// What the run stores for an employee in another's turn, as for an alias, only MLQ tells by his own turn; one whom
+// nobody stored to in a queue that had no movements is known to have none.
+TEST(RunMovements, APeriodStoredToInAnothersTurnIsLeftToMlq) {
+    auto payroll = monthly_payroll().employee("E2").employee("E3");
+    Context& ctx = payroll.context();
+    const EmployeeQueue queue{"E1", "E2", "E3"};
+    QueueTurns turns{ctx, queue, 3, 1'000};
+    no_earlier_movements(ctx);
+    ctx.tbc = {.tipo = earning, .concepto = "1001"};
+    ctx.glo.w_vlr_liq = 100;
+
+    turns.begin(0);
+    ctx.emp.empleado = "E2";
+    o_mvtliq(ctx);
+    ctx.emp.empleado = "E1";
+    o_mvtliq(ctx);
+    end_of_turn(ctx);
+
+    turns.begin(1);
+    ctx.emp.empleado = "E2";
+    EXPECT_EQ(run_movements(ctx, "E2"), nullptr);
+    end_of_turn(ctx);
+
+    turns.begin(2);
+    ctx.emp.empleado = "E3";
+    const std::vector<StoredMovement>* none = run_movements(ctx, "E3");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->empty());
 }
 
 }  // namespace
