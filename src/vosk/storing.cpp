@@ -64,9 +64,10 @@ struct EmployeePeriodHash {
 
 struct RunMovements {
     std::unordered_map<EmployeePeriod, KnownPeriod, EmployeePeriodHash> by_period;
-    std::vector<EmployeePeriod> this_turn;                          // the periods above
-    std::unordered_set<EmployeePeriod, EmployeePeriodHash> unknown;  // stored to in an earlier turn that was not their employee's
-    int clean_queue = -1;                     // whose employees had no movement in its period before the run
+    std::vector<EmployeePeriod> this_turn;  // the periods above
+    // Stored to in an earlier turn that was not their employee's.
+    std::unordered_set<EmployeePeriod, EmployeePeriodHash> unknown;
+    int clean_queue = -1;  // whose employees had no movement in its period before the run
 
     // The one stored to last, which most often is stored to next.
     KnownPeriod* last = nullptr;
