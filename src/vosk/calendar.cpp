@@ -29,6 +29,11 @@ NonWorkingDays from_day_on(NonWorkingDays days, Day day) {
     return {std::ranges::lower_bound(days, day, {}, &DnhRow::f_nohabil), days.end()};
 }
 
+const DnhRow* row_on(NonWorkingDays days, Day day) {
+    days = from_day_on(days, day);
+    return !days.empty() && days.front()->f_nohabil == day ? days.front() : nullptr;
+}
+
 // The calendars of all payrolls. The keys are views of the run's CPR rows.
 struct Periods {
     using Code = std::string_view;
@@ -83,19 +88,25 @@ int DayCounter::count(Day from, Day to) const {
 }
 
 const DnhRow* non_working_day(Context& ctx, std::string_view calendar_class, Day day) {
-    const auto days = from_day_on(rows_with<&DnhRow::clase>(ctx, calendar_class), day);
-    return !days.empty() && days.front()->f_nohabil == day ? days.front() : nullptr;
+    return row_on(rows_with<&DnhRow::clase>(ctx, calendar_class), day);
 }
 
 const DnhRow* non_working_day(Context& ctx, Day day) { return non_working_day(ctx, calendar_class(ctx), day); }
 
-Text<1> o_tomtip(Context& ctx, Day day) {
-    const DnhRow* row = non_working_day(ctx, day);
-    return row != nullptr ? row->clase_dia : ctx.vsy.clase_dia;
+Text<1> o_tomtip(Context& ctx, Day day) { return EmployeeCalendar(ctx).type_of(day); }
+
+Text<1> ind_fest(Context& ctx, Day day) { return EmployeeCalendar(ctx).holiday_flag(day); }
+
+EmployeeCalendar::EmployeeCalendar(Context& ctx)
+    : non_working_{rows_with<&DnhRow::clase>(ctx, calendar_class(ctx))}, ordinary_type_{ctx.vsy.clase_dia} {}
+
+Text<1> EmployeeCalendar::type_of(Day day) const {
+    const DnhRow* row = row_on(non_working_, day);
+    return row != nullptr ? row->clase_dia : ordinary_type_;
 }
 
-Text<1> ind_fest(Context& ctx, Day day) {
-    const DnhRow* row = non_working_day(ctx, day);
+Text<1> EmployeeCalendar::holiday_flag(Day day) const {
+    const DnhRow* row = row_on(non_working_, day);
     return row != nullptr ? row->ind_fest : Text<1>{};
 }
 

@@ -15,6 +15,19 @@ Text<1> o_tomtip(Context& ctx, Day day);
 // The holiday flag (DNH.IND_FEST) that goes with o_tomtip's answer; blank on an ordinary day.
 Text<1> ind_fest(Context& ctx, Day day);
 
+// The same two for a walk over many days of the employee's calendar, which is found once for all of them.
+class EmployeeCalendar {
+public:
+    explicit EmployeeCalendar(Context& ctx);
+
+    Text<1> type_of(Day day) const;       // as o_tomtip
+    Text<1> holiday_flag(Day day) const;  // as ind_fest
+
+private:
+    std::span<const DnhRow* const> non_working_;
+    Text<1> ordinary_type_;
+};
+
 // The DNH row of a day, on the employee's calendar or on that of a class (its first two characters); null when none.
 const DnhRow* non_working_day(Context& ctx, Day day);
 const DnhRow* non_working_day(Context& ctx, std::string_view calendar_class, Day day);

@@ -9,6 +9,7 @@
 
 #include "policies/novelty/keys.hpp"
 #include "policies/novelty/rest_days.hpp"
+#include "vosk/calendar.hpp"
 
 KAVRO_KEYS_READ_HERE(lq030);
 
@@ -91,7 +92,7 @@ private:
     // day_walk.cpp
     void control_normal();
     Span search_span() const;
-    void add_day(Day day, const Text<12>& listed_types);
+    void add_day(Day day, const Text<12>& listed_types, const vosk::EmployeeCalendar& calendar);
     bool already_paid(Day day);
     void mark_lost_days();
     void restarall(WalkDay& day, BeforeHire before_hire) const;

@@ -26,8 +26,9 @@ void DailyPay::control_normal() {
     const bool skips_31st = controlled && (calendar.blank() ? nom.calendario : calendar) == "C";
     qdias_.reserve(static_cast<std::size_t>(search.days()));
     const auto listed_types = keys.text<12>("TiposdeDias");
+    const vosk::EmployeeCalendar day_types{ctx};
     for (const Day day : search) {
-        if (!(skips_31st && day.day() == 31) && !already_paid(day)) add_day(day, listed_types);
+        if (!(skips_31st && day.day() == 31) && !already_paid(day)) add_day(day, listed_types, day_types);
     }
     trace(" Records(QDIAS) ", qdias_.size());
     if (qdias_.empty()) return;
@@ -55,12 +56,12 @@ Span DailyPay::search_span() const {
 }
 
 // Takes a day into the walk, once for each time that the concept lists its type.
-void DailyPay::add_day(Day day, const Text<12>& listed_types) {
-    const Text<1> type = vosk::o_tomtip(ctx, day);
+void DailyPay::add_day(Day day, const Text<12>& listed_types, const vosk::EmployeeCalendar& calendar) {
+    const Text<1> type = calendar.type_of(day);
     trace(" CARGAR QDIAS Fecha FbscIni$ ", day, " loc:wTipDia ", type);
     for_each_day_type(listed_types, [&](std::string_view listed) {
         if (!type.is(listed)) return;
-        qdias_.push_back({day, hrsdia_, day.is_sunday() && vosk::ind_fest(ctx, day) != "S"});
+        qdias_.push_back({day, hrsdia_, day.is_sunday() && calendar.holiday_flag(day) != "S"});
         trace(" GRABAR QDIAS:Fecha ", day, " QDIAS:Hrs ", hrsdia_);
     });
 }

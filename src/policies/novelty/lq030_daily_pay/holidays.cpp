@@ -9,7 +9,8 @@ namespace kavro::novelty::daily {
 void DailyPay::buscar_festivos() {
     if (keys.text<4>("CPTDOM").blank()) return;
     const auto listed_types = keys.text<12>("TiposdeDias");
-    for (const Day day : search_span()) add_day(day, listed_types);
+    const vosk::EmployeeCalendar calendar{ctx};
+    for (const Day day : search_span()) add_day(day, listed_types, calendar);
 
     const bool by_own_day = keys.text<5>("RevFest") == "S";
     for (WalkDay& day : qdias_) {
