@@ -53,12 +53,10 @@ struct EmployeePeriod {
     PeriodKey period;
 };
 
+// By the employee alone: the few periods of one employee that the run stores to may share a bucket.
 struct EmployeePeriodHash {
     std::size_t operator()(const EmployeePeriod& key) const {
-        const std::hash<std::string_view> hash;
-        return hash(key.employee.view()) ^ (hash(key.period.prd.view()) << 1) ^ (hash(key.period.mes.view()) << 2)
-             ^ (hash(key.period.ano.view()) << 3) ^ (hash(key.period.clase_nom.view()) << 4)
-             ^ (hash(key.period.tipo_nom.view()) << 5);
+        return std::hash<std::string_view>{}(key.employee.view());
     }
 };
 
