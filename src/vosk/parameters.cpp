@@ -1,6 +1,10 @@
 #include "vosk/parameters.hpp"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/number.hpp"
 #include "shared/rows.hpp"
@@ -51,14 +55,44 @@ void tell_hole(Context& ctx, const Rows& rows, const TimRow* below, double value
                           "row; make the next row start where the one before ends"});
 }
 
-}  // namespace
+// The legal values found so far in the run. The rules ask for the same handful of them for every employee.
+struct LegalValues {
+    struct Found {
+        int year;
+        std::string code;  // as asked for
+        double value;
+    };
 
-double leeresso_p(Context& ctx, int year, std::string_view code) {
+    const Found* find(int year, std::string_view code) const {
+        const auto found =
+            std::ranges::find_if(values, [&](const Found& value) { return value.year == year && value.code == code; });
+        return found != values.end() ? &*found : nullptr;
+    }
+
+    static constexpr std::size_t most = 64;  // past which they are looked up afresh
+    std::vector<Found> values;
+};
+
+std::optional<double> legal_value_on_file(Context& ctx, int year, std::string_view code) {
     for (const EssoRow* row : rows_with<&EssoRow::codigo>(ctx, code)) {
         if (to_number(row->ano) == year) return row->valor;
     }
-    ctx.report.note(Undone::missing_legal_value, joined(code, ' ', year));
-    return 0;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A value that is not on file is not remembered, so that it is told each time that it is asked for.
+double leeresso_p(Context& ctx, int year, std::string_view code) {
+    LegalValues& known = ctx.per_run.get<LegalValues>(ctx);
+    if (const LegalValues::Found* found = known.find(year, code)) return found->value;
+    const std::optional<double> value = legal_value_on_file(ctx, year, code);
+    if (!value) {
+        ctx.report.note(Undone::missing_legal_value, joined(code, ' ', year));
+        return 0;
+    }
+    if (known.values.size() < LegalValues::most) known.values.push_back({year, std::string{code}, *value});
+    return *value;
 }
 
 double leeresso_p(Context& ctx, std::string_view year, std::string_view code) {

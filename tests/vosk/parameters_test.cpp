@@ -22,6 +22,21 @@ TEST(Parameters, NumberedVariablesAreTruncatedAndBounded) {
     for (const int n : {-1, 1, 11}) EXPECT_FALSE(o_conper(ctx, n)) << n;
 }
 
+// The run asks for the same few legal values for every employee and concept: each answer stays the table's for its
+// own year and code however often it is asked, and a missing one is told for each concept that asks for it.
+TEST(Parameters, LegalValuesAnswerAlikeEachTimeAndAMissingOneIsToldForEachConcept) {
+    auto payroll = monthly_payroll();
+    Context& ctx = payroll.context();
+    for (const char* concept_code : {"1001", "1001", "1002"}) {
+        ctx.tbc.concepto = concept_code;
+        EXPECT_EQ(leeresso_p(ctx, "2024", "UVT"), 47'065);
+        EXPECT_EQ(leeresso_p(ctx, 2024, "subtransp"), 162'000);
+        EXPECT_EQ(leeresso_p(ctx, 2024, "SALARIOS"), 1'300'000);
+        EXPECT_EQ(leeresso_p(ctx, 2023, "UVT"), 0);
+    }
+    EXPECT_EQ(ctx.report.count(Undone::missing_legal_value), 2);
+}
+
 TEST(Parameters, LookUpsMatchTheirWholeKey) {
     auto payroll = monthly_payroll()
                        .row("EMV", {{"VARIABLE_", "N_Var_Trab"}, {"DATO", "12"}})
