@@ -82,7 +82,8 @@ std::optional<double> legal_value_on_file(Context& ctx, int year, std::string_vi
 
 }  // namespace
 
-// A value that is not on file is not remembered, so that it is told each time that it is asked for.
+// A value that is not on file is not remembered: each time that it is asked for goes to the run's report, which tells
+// it once for each concept.
 double leeresso_p(Context& ctx, int year, std::string_view code) {
     LegalValues& known = ctx.per_run.get<LegalValues>(ctx);
     if (const LegalValues::Found* found = known.find(year, code)) return found->value;
