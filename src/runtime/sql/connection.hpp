@@ -57,6 +57,18 @@ struct CopiedRows {
     }
 };
 
+// A row that the connection inserts behind the run, on a thread of its own. It holds the row's values, which last as
+// long as it does, and tells the row's refusal. The connection lets it go on the thread that gave it, once its insert
+// has been made or dropped.
+class RowBehind {
+public:
+    virtual ~RowBehind() = default;
+
+    virtual std::span<const SqlValue> values() const = 0;
+    // Tells whoever the row's insert asked, and throws what the refusal fails the run with.
+    [[noreturn]] virtual void refuse(const Failure& failure) = 0;
+};
+
 class Statement {
 public:
     virtual ~Statement() = default;
@@ -71,13 +83,19 @@ public:
     }
 
     // Runs an insert whose answer may come with the connection's next call, where the back end sends the two in one
-    // round trip, or makes the insert on a thread of its own while the caller goes on: a refusal is told to `refused`
-    // then, and what that throws goes on. The values are read when it goes, and last as long as `refused` does.
-    // Elsewhere it runs at once, and a refusal throws here. Gives whether it waits to go with the connection's next
-    // call, and then `gathered_calls` counts the call that it goes in.
+    // round trip: a refusal is told to `refused` then, and what that throws goes on. The values are read when it goes,
+    // and last as long as `refused` does. Elsewhere it runs at once, and a refusal throws here. Gives whether it waits
+    // to go with the connection's next call, and then `gathered_calls` counts the call that it goes in.
     virtual bool run_later(std::span<const SqlValue> values, const OnRefused& /*refused*/) {
         run(values, NoDay::null, nullptr);
         return false;
+    }
+
+    // Where the connection `writes_behind`, takes the row, and inserts it on the connection's thread while the caller
+    // goes on: a refusal is told then, by the row, as `run_later` tells one. While a statement of the caller's steps
+    // through its rows, the row is inserted at once and left with the caller, and a refusal throws here.
+    virtual void run_behind(std::unique_ptr<RowBehind>& /*row*/) {
+        throw Failure{"this database inserts nothing behind the run"};
     }
 
     // Sends a select without waiting for its answer, which the server gives while the run goes on. False where the
@@ -106,7 +124,7 @@ public:
     // a refusal of one, or a wait for it, is then the statement's that takes it alone.
     virtual bool reads_beside() const noexcept { return false; }
     virtual long gathered_calls() const noexcept { return 0; }
-    // Whether, within a transaction, a row that goes alone is inserted with `run_later`, on a thread of the
+    // Whether, within a transaction, a row that goes alone is inserted with `run_behind`, on a thread of the
     // connection's own that makes the inserts in their order while the caller goes on.
     virtual bool writes_behind() const noexcept { return false; }
     virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;

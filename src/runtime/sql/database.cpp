@@ -37,12 +37,17 @@ using Statements = std::unordered_map<std::string, PreparedStatement, TextHash, 
     throw given_up;
 }
 
-// Runs the statement kept under a key, preparing it first when it is new.
-template <class WriteSql, class Run>
-long run_cached(Connection& connection, Statements& statements, std::string_view key, WriteSql write_sql, Run run) {
+// The statement kept under a key, added with its SQL when it is new.
+template <class WriteSql>
+PreparedStatement& cached(Statements& statements, std::string_view key, WriteSql write_sql) {
     auto found = statements.find(key);
     if (found == statements.end()) found = statements.emplace(key, PreparedStatement{write_sql(), nullptr}).first;
-    PreparedStatement& prepared = found->second;
+    return found->second;
+}
+
+// Runs the statement, preparing it first when it is new, or could not be prepared before.
+template <class Run>
+long run_prepared(Connection& connection, PreparedStatement& prepared, Run run) {
     try {
         if (!prepared.statement) prepared.statement = connection.prepare(translate(prepared.sql, connection.dialect()));
         return run(prepared);
@@ -55,6 +60,11 @@ long run_cached(Connection& connection, Statements& statements, std::string_view
     } catch (const Failure& failure) {
         throw SqlFailure{failure.what(), prepared.sql};
     }
+}
+
+template <class WriteSql, class Run>
+long run_cached(Connection& connection, Statements& statements, std::string_view key, WriteSql write_sql, Run run) {
+    return run_prepared(connection, cached(statements, key, write_sql), run);
 }
 
 bool is_finite(const SqlValue& value) {
@@ -245,38 +255,60 @@ Batch alone(std::string_view bound, OnRefused* on_refused) {
     return batch;
 }
 
-// A row that the connection inserts behind the run. Its values are copied, its texts into one string that they point
-// into, and kept with its refusal, which the connection holds until the insert is made. The columns that it binds are
-// shared with the table's rows before and after it that bind the same.
-struct RowBehind {
-    RowBehind(const Table& of, std::shared_ptr<const std::string> columns, std::span<const SqlValue> given,
-              OnRefused* refusal)
-        : table{&of}, bound{std::move(columns)}, values{given.begin(), given.end()} {
-        if (refusal != nullptr) on_refused = std::move(*refusal);
+// A row of a table that the connection inserts behind the run, copied into one block, so that it costs a single
+// allocation: the row, its values after it, and their texts after those, which the values point into. It keeps its
+// refusal, and the columns that it binds, which it shares with the table's rows before and after it that bind the same.
+class CopiedRow final : public RowBehind {
+public:
+    static std::unique_ptr<CopiedRow> of(const Table& table, std::shared_ptr<const std::string> bound,
+                                         std::span<const SqlValue> values, OnRefused* on_refused) {
         std::size_t length = 0;
-        for (const SqlValue& value : values) {
-            if (const auto* text = std::get_if<std::string_view>(&value.value)) length += text->size();
-        }
-        texts.reserve(length);
-        for (SqlValue& value : values) {
-            auto* text = std::get_if<std::string_view>(&value.value);
+        for (const SqlValue& value : values) length += text_in(value).size();
+        void* const block = ::operator new(sizeof(CopiedRow) + values.size() * sizeof(SqlValue) + length);
+        return std::unique_ptr<CopiedRow>{::new (block) CopiedRow{table, std::move(bound), values, on_refused}};
+    }
+
+    // The block goes whole, as it came.
+    static void operator delete(void* block) { ::operator delete(block); }
+
+    std::span<const SqlValue> values() const override { return {values_, count_}; }
+
+    [[noreturn]] void refuse(const Failure& failure) override {
+        fail_rows(*table_, alone(*bound_, on_refused_ ? &on_refused_ : nullptr), 0, 1, failure);
+    }
+
+private:
+    static std::string_view text_in(const SqlValue& value) {
+        const auto* text = std::get_if<std::string_view>(&value.value);
+        return text == nullptr ? std::string_view{} : *text;
+    }
+
+    CopiedRow(const Table& table, std::shared_ptr<const std::string> bound, std::span<const SqlValue> given,
+              OnRefused* on_refused) noexcept
+        : table_{&table}, bound_{std::move(bound)}, count_{given.size()} {
+        if (on_refused != nullptr) on_refused_ = std::move(*on_refused);
+        auto* const first = reinterpret_cast<SqlValue*>(reinterpret_cast<std::byte*>(this) + sizeof(CopiedRow));
+        std::uninitialized_copy(given.begin(), given.end(), first);
+        values_ = std::launder(first);
+        char* texts = reinterpret_cast<char*>(values_ + count_);
+        for (SqlValue& value : std::span{values_, count_}) {
+            auto* const text = std::get_if<std::string_view>(&value.value);
             if (text == nullptr) continue;
-            const std::size_t at = texts.size();
-            texts.append(*text);
-            *text = std::string_view{texts}.substr(at, text->size());  // it never moves: its room is reserved
+            std::ranges::copy(*text, texts);
+            *text = std::string_view{texts, text->size()};
+            texts += text->size();
         }
     }
 
-    [[noreturn]] void refuse(const Failure& failure) {
-        fail_rows(*table, alone(*bound, on_refused ? &on_refused : nullptr), 0, 1, failure);
-    }
-
-    const Table* table;
-    std::shared_ptr<const std::string> bound;
-    OnRefused on_refused;
-    SqlValues values;
-    std::string texts;
+    const Table* table_;
+    std::shared_ptr<const std::string> bound_;
+    OnRefused on_refused_;
+    SqlValue* values_ = nullptr;
+    std::size_t count_;
 };
+
+// Its values are let go with the block, without being destroyed, and start where its alignment lets them.
+static_assert(std::is_trivially_destructible_v<SqlValue> && alignof(CopiedRow) % alignof(SqlValue) == 0);
 
 }  // namespace
 
@@ -288,7 +320,10 @@ struct Database::Prepared {
         std::size_t rows_per_batch = 0;  // for `bound`, as rows_per_insert gives it; 0 until worked out
         Batch batch;
         std::optional<bool> copied;  // whether its batches go as a COPY, once the server has been asked
-        std::shared_ptr<const std::string> bound_behind;  // of the row that went behind the run last, as prepared
+        // Of the row that went behind the run last: the columns that it bound, and the insert that it went with,
+        // which a row that binds the same goes with too, without looking it up.
+        std::shared_ptr<const std::string> bound_behind;
+        PreparedStatement* insert_behind = nullptr;
     };
 
     Statements by_text;
@@ -455,6 +490,7 @@ void Database::outgrow_batch(const Table& table) {
         send_batch(table);
     }
     of_table.inserts.clear();
+    of_table.insert_behind = nullptr;
 }
 
 // A batch that binds no column has no array to go as.
@@ -555,11 +591,15 @@ void Database::send_all_batches() {
 template <class WriteSql, class Send>
 void Database::send_inserts(const Table& table, std::string_view bound, std::string_view key, WriteSql write_sql,
                             Send send) {
+    send_insert(table, bound, cached(prepared_->by_table[&table].inserts, key, write_sql), send);
+}
+
+template <class Insert, class Send>
+void Database::send_insert(const Table& table, std::string_view bound, Insert& insert, Send send) {
     connection_->forget_ahead_naming(table.name());
     ++round_trips_;
     try {
-        run_cached(*connection_, prepared_->by_table[&table].inserts, key, write_sql,
-                   [&](PreparedStatement& prepared) { return send(*prepared.statement); });
+        run_prepared(*connection_, insert, [&](PreparedStatement& prepared) { return send(*prepared.statement); });
     } catch (const ConnectionLost&) {
         throw;
     } catch (const SqlFailure& failure) {
@@ -582,26 +622,23 @@ void Database::send_row_behind(const Table& table, std::string_view bound, std::
     // A row that binds what the row before it bound goes with the insert prepared for that one. Another's refusal is
     // not this row's: one that comes as a new insert is prepared is told first, as is one that comes as an insert that
     // could not be prepared before is prepared again.
-    std::shared_ptr<const std::string> columns = std::move(of_table.bound_behind);
-    if (columns == nullptr || *columns != bound) {
-        const auto insert = of_table.inserts.find(bound);
-        if (insert == of_table.inserts.end() || insert->second.statement == nullptr) await_answers();
-        columns = std::make_shared<const std::string>(bound);
+    PreparedStatement* insert = std::exchange(of_table.insert_behind, nullptr);
+    if (insert == nullptr || *of_table.bound_behind != bound) {
+        insert = &cached(of_table.inserts, bound, [&] { return insert_sql(table, bound); });
+        if (insert->statement == nullptr) await_answers();
+        of_table.bound_behind = std::make_shared<const std::string>(bound);
     }
-    const auto row = std::make_shared<RowBehind>(table, columns, values, on_refused);
-    // Only the row is held, so that the refusal is copied without a copy of what it holds.
-    const OnRefused refused = [row](const Failure& failure) { row->refuse(failure); };
+    std::unique_ptr<RowBehind> row = CopiedRow::of(table, of_table.bound_behind, values, on_refused);
     try {
-        send_inserts(
-            table, bound, bound, [&] { return insert_sql(table, bound); },
-            [&](Statement& statement) {
-                statement.run_later(row->values, refused);
-                return 0L;
-            });
+        send_insert(table, bound, *insert, [&](Statement& statement) {
+            statement.run_behind(row);
+            return 0L;
+        });
     } catch (const SqlFailure& failure) {
-        refused(failure);
+        if (row != nullptr) row->refuse(failure);
+        throw;
     }
-    of_table.bound_behind = std::move(columns);
+    of_table.insert_behind = insert;
 }
 
 // A refusal before the rows are sent is told as one after.

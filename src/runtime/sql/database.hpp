@@ -233,6 +233,8 @@ private:
     void copy_rows(const Table& table, std::string_view bound, const CopiedRows& rows, const OnRefused& refused);
     template <class WriteSql, class Send>
     void send_inserts(const Table& table, std::string_view bound, std::string_view key, WriteSql write_sql, Send send);
+    template <class Insert, class Send>
+    void send_insert(const Table& table, std::string_view bound, Insert& insert, Send send);
     void await_answers();
 
     friend class Transaction;

@@ -121,8 +121,8 @@ public:
     WritingBehind(const WritingBehind&) = delete;
     WritingBehind& operator=(const WritingBehind&) = delete;
 
-    // The values and the refusal last until the insert has been made, or dropped.
-    void add(SqliteStatement& statement, std::span<const SqlValue> values, const OnRefused& refused);
+    // The row lasts until its insert has been made, or dropped, and is let go by the thread that added it.
+    void add(SqliteStatement& statement, std::unique_ptr<RowBehind> row);
     // Waits for every insert, and throws the failure of one as its refusal says.
     void settle();
     // Waits for every insert, and gives whether all were made: a failure is kept for `settle`, and drops the rest.
@@ -149,8 +149,7 @@ public:
 private:
     struct Insert {
         SqliteStatement* statement;
-        std::span<const SqlValue> values;
-        OnRefused refused;
+        std::unique_ptr<RowBehind> row;
     };
 
     static constexpr std::size_t most_waiting = 1024;  // inserts, each holding its row's values
@@ -160,8 +159,8 @@ private:
     void serve();
     void make(Insert& insert);
     bool is_idle() const { return waiting_.empty() && !making_; }
-    // Takes the failure and its refusal out, under the lock, so that the inserts of what follows go as before.
-    std::pair<std::exception_ptr, OnRefused> take_failure();
+    // Takes the failure and its row out, under the lock, so that the inserts of what follows go as before.
+    std::pair<std::exception_ptr, std::unique_ptr<RowBehind>> take_failure();
     // Waits until every insert is made or dropped, and hands the rows of those made to be let go after the lock.
     std::unique_lock<std::mutex> idle(std::vector<Insert>& made) noexcept;
     // Waits under the lock until `done`, telling the run of a wait for the lock on the way.
@@ -170,8 +169,8 @@ private:
     // Tells the run, out of the lock, that the thread waits for another program's lock. What the telling throws
     // gives the wait up, and is the inserts' failure.
     void tell_lock_wait(std::unique_lock<std::mutex>& lock) noexcept;
-    // Under the lock: the first failure is the one told, with its refusal; those after it come of it.
-    void keep_first(std::exception_ptr failure, OnRefused refused);
+    // Under the lock: the first failure is the one told, by its row, if any; those after it come of it.
+    void keep_first(std::exception_ptr failure, std::unique_ptr<RowBehind> refused);
 
     std::function<void()> tell_waiting_;
     std::mutex mutex_;
@@ -183,8 +182,8 @@ private:
     bool awaited_ = false;   // the inserts, by another thread
     bool stopping_ = false;
     std::atomic<bool> dropping_{false};  // the inserts taken and not yet made, after a failure
-    std::exception_ptr failure_;         // the first, and the refusal that tells it
-    OnRefused refused_;
+    std::exception_ptr failure_;         // the first, and the row that tells it
+    std::unique_ptr<RowBehind> refused_;
     std::atomic<bool> lock_waited_{false};
     std::atomic<bool> given_up_{false};  // by the run, which gave up a wait for the lock
     int stepping_ = 0;
@@ -213,14 +212,13 @@ public:
     }
 
     // Within a transaction, the insert is made while the caller goes on, unless the caller reads a statement's rows.
-    bool run_later(std::span<const SqlValue> values, const OnRefused& refused) override {
+    void run_behind(std::unique_ptr<RowBehind>& row) override {
         if (behind_.is_stepping()) {
             // Another's failure is told by the next statement, not as this row's; this row is dropped with the rest.
-            if (behind_.finish()) execute(values, NoDay::null, nullptr);
-            return false;
+            if (behind_.finish()) execute(row->values(), NoDay::null, nullptr);
+            return;
         }
-        behind_.add(*this, values, refused);
-        return false;
+        behind_.add(*this, std::move(row));
     }
 
     long execute(std::span<const SqlValue> values, NoDay no_day, const RowReceiver* receiver) {
@@ -372,12 +370,12 @@ WritingBehind::~WritingBehind() {
 
 // The thread is woken once a few inserts wait, and takes all of them. The rows of those made are let go here, on the
 // thread that gave them, and out of the lock.
-void WritingBehind::add(SqliteStatement& statement, std::span<const SqlValue> values, const OnRefused& refused) {
+void WritingBehind::add(SqliteStatement& statement, std::unique_ptr<RowBehind> row) {
     std::vector<Insert> made;
     std::unique_lock lock{mutex_};
     if (!thread_.joinable()) thread_ = std::thread{[this] { serve(); }};
     wait_until(lock, [&] { return waiting_.size() < most_waiting; });
-    waiting_.push_back({&statement, values, refused});
+    waiting_.push_back({&statement, std::move(row)});
     made.swap(made_);
     const bool wakes = sleeping_ && waiting_.size() >= wake_at;
     lock.unlock();
@@ -401,15 +399,15 @@ void WritingBehind::settle() {
     lock.unlock();
     on_refusal([&] { std::rethrow_exception(failure); },
                [&](const Failure& refusal) {
-                   if (refused) refused(refusal);
+                   if (refused) refused->refuse(refusal);
                    throw;
                });
 }
 
-std::pair<std::exception_ptr, OnRefused> WritingBehind::take_failure() {
+std::pair<std::exception_ptr, std::unique_ptr<RowBehind>> WritingBehind::take_failure() {
     given_up_ = false;
     dropping_ = false;
-    return {std::exchange(failure_, nullptr), std::exchange(refused_, {})};
+    return {std::exchange(failure_, nullptr), std::move(refused_)};
 }
 
 bool WritingBehind::finish() noexcept {
@@ -434,7 +432,7 @@ void WritingBehind::forget() noexcept {
     lock.unlock();
     if (!refused) return;
     try {
-        on_refusal([&] { std::rethrow_exception(failure); }, [&](const Failure& refusal) { refused(refusal); });
+        on_refusal([&] { std::rethrow_exception(failure); }, [&](const Failure& refusal) { refused->refuse(refusal); });
     } catch (...) {
         // the run has failed already, with what it reports
     }
@@ -463,10 +461,10 @@ void WritingBehind::tell_lock_wait(std::unique_lock<std::mutex>& lock) noexcept 
     if (!reason) return;
     given_up_ = true;
     dropping_ = true;
-    keep_first(std::make_exception_ptr(WaitGivenUp{reason}), {});
+    keep_first(std::make_exception_ptr(WaitGivenUp{reason}), nullptr);
 }
 
-void WritingBehind::keep_first(std::exception_ptr failure, OnRefused refused) {
+void WritingBehind::keep_first(std::exception_ptr failure, std::unique_ptr<RowBehind> refused) {
     if (failure_) return;
     failure_ = std::move(failure);
     refused_ = std::move(refused);
@@ -499,11 +497,11 @@ void WritingBehind::serve() {
 
 void WritingBehind::make(Insert& insert) {
     try {
-        insert.statement->execute(insert.values, NoDay::null, nullptr);
+        insert.statement->execute(insert.row->values(), NoDay::null, nullptr);
     } catch (...) {
         dropping_ = true;
         const std::lock_guard lock{mutex_};
-        keep_first(std::current_exception(), std::move(insert.refused));
+        keep_first(std::current_exception(), std::move(insert.row));
     }
 }
 
