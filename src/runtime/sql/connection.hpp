@@ -59,15 +59,25 @@ struct CopiedRows {
 
 // A row that the connection inserts behind the run, on a thread of its own. It holds the row's values, which last as
 // long as it does, and tells the row's refusal. The connection lets it go on the thread that gave it, once its insert
-// has been made or dropped.
+// has been made or dropped: the row is not deleted, for only its maker knows where its memory lies.
 class RowBehind {
 public:
-    virtual ~RowBehind() = default;
+    struct LetGo {
+        void operator()(RowBehind* row) const noexcept { row->let_go(); }
+    };
 
     virtual std::span<const SqlValue> values() const = 0;
     // Tells whoever the row's insert asked, and throws what the refusal fails the run with.
     [[noreturn]] virtual void refuse(const Failure& failure) = 0;
+
+protected:
+    ~RowBehind() = default;
+
+private:
+    virtual void let_go() noexcept = 0;
 };
+
+using HeldRow = std::unique_ptr<RowBehind, RowBehind::LetGo>;
 
 class Statement {
 public:
@@ -94,9 +104,7 @@ public:
     // Where the connection `writes_behind`, takes the row, and inserts it on the connection's thread while the caller
     // goes on: a refusal is told then, by the row, as `run_later` tells one. While a statement of the caller's steps
     // through its rows, the row is inserted at once and left with the caller, and a refusal throws here.
-    virtual void run_behind(std::unique_ptr<RowBehind>& /*row*/) {
-        throw Failure{"this database inserts nothing behind the run"};
-    }
+    virtual void run_behind(HeldRow& /*row*/) { throw Failure{"this database inserts nothing behind the run"}; }
 
     // Sends a select without waiting for its answer, which the server gives while the run goes on. False where the
     // back end cannot, or not yet for this statement. A statement has one sent ahead at a time; sending another lets

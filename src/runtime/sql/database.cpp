@@ -4,11 +4,15 @@
 #include <link.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -255,21 +259,67 @@ Batch alone(std::string_view bound, OnRefused* on_refused) {
     return batch;
 }
 
-// A row of a table that the connection inserts behind the run, copied into one block, so that it costs a single
-// allocation: the row, its values after it, and their texts after those, which the values point into. It keeps its
-// refusal, and the columns that it binds, which it shares with the table's rows before and after it that bind the same.
-class CopiedRow final : public RowBehind {
+// Rows that go behind the run one after another are copied into a page that they share, which goes with the last of
+// them: a row costs no allocation of its own, and a page lasts no longer than its rows. The rows are made on the run's
+// thread; the last of a page's holders may let it go on another.
+class alignas(std::max_align_t) RowPage {
 public:
-    static std::unique_ptr<CopiedRow> of(const Table& table, std::shared_ptr<const std::string> bound,
-                                         std::span<const SqlValue> values, OnRefused* on_refused) {
-        std::size_t length = 0;
-        for (const SqlValue& value : values) length += text_in(value).size();
-        void* const block = ::operator new(sizeof(CopiedRow) + values.size() * sizeof(SqlValue) + length);
-        return std::unique_ptr<CopiedRow>{::new (block) CopiedRow{table, std::move(bound), values, on_refused}};
+    struct LetGo {
+        void operator()(RowPage* page) const noexcept { page->let_go(); }
+    };
+    using Held = std::unique_ptr<RowPage, LetGo>;
+
+    static constexpr std::size_t usual_room = 32 * 1024;
+
+    // Held by its maker; a page is made larger than usual for a row that would not fit in one.
+    static Held with_room_for(std::size_t size) {
+        const std::size_t room = std::max(size, usual_room);
+        return Held{::new (::operator new(sizeof(RowPage) + room)) RowPage{room}};
     }
 
-    // The block goes whole, as it came.
-    static void operator delete(void* block) { ::operator delete(block); }
+    // Where `size` bytes start, at an alignment that any row takes, or null when the page has no room for them.
+    void* take(std::size_t size) noexcept {
+        const std::size_t aligned = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        if (room_ - used_ < aligned) return nullptr;
+        void* const place = reinterpret_cast<std::byte*>(this + 1) + used_;
+        used_ += aligned;
+        return place;
+    }
+
+    void hold() noexcept { holders_.fetch_add(1, std::memory_order_relaxed); }
+
+    void let_go() noexcept {
+        if (holders_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        std::destroy_at(this);
+        ::operator delete(this);
+    }
+
+private:
+    explicit RowPage(std::size_t room) : room_{room} {}
+
+    std::atomic<std::size_t> holders_{1};
+    std::size_t used_ = 0;
+    std::size_t room_;
+};
+
+// A row of a table that the connection inserts behind the run, copied into a page: the row, its values after it, and
+// their texts after those, which the values point into. It keeps its refusal, and the columns that it binds, which it
+// shares with the table's rows before and after it that bind the same.
+class CopiedRow final : public RowBehind {
+public:
+    // Into `page`, or into a new one that `page` then holds when it has no room.
+    static HeldRow into(RowPage::Held& page, const Table& table, std::shared_ptr<const std::string> bound,
+                        std::span<const SqlValue> values, OnRefused* on_refused) {
+        std::size_t size = sizeof(CopiedRow) + values.size() * sizeof(SqlValue);
+        for (const SqlValue& value : values) size += text_in(value).size();
+        void* place = page == nullptr ? nullptr : page->take(size);
+        if (place == nullptr) {
+            page = RowPage::with_room_for(size);
+            place = page->take(size);
+        }
+        page->hold();
+        return HeldRow{::new (place) CopiedRow{*page, table, std::move(bound), values, on_refused}};
+    }
 
     std::span<const SqlValue> values() const override { return {values_, count_}; }
 
@@ -283,9 +333,9 @@ private:
         return text == nullptr ? std::string_view{} : *text;
     }
 
-    CopiedRow(const Table& table, std::shared_ptr<const std::string> bound, std::span<const SqlValue> given,
-              OnRefused* on_refused) noexcept
-        : table_{&table}, bound_{std::move(bound)}, count_{given.size()} {
+    CopiedRow(RowPage& page, const Table& table, std::shared_ptr<const std::string> bound,
+              std::span<const SqlValue> given, OnRefused* on_refused) noexcept
+        : page_{page}, table_{&table}, bound_{std::move(bound)}, count_{given.size()} {
         if (on_refused != nullptr) on_refused_ = std::move(*on_refused);
         auto* const first = reinterpret_cast<SqlValue*>(reinterpret_cast<std::byte*>(this) + sizeof(CopiedRow));
         std::uninitialized_copy(given.begin(), given.end(), first);
@@ -294,12 +344,20 @@ private:
         for (SqlValue& value : std::span{values_, count_}) {
             auto* const text = std::get_if<std::string_view>(&value.value);
             if (text == nullptr) continue;
-            std::ranges::copy(*text, texts);
+            text->copy(texts, text->size());
             *text = std::string_view{texts, text->size()};
             texts += text->size();
         }
     }
 
+    // Its values go with the page, without being destroyed.
+    void let_go() noexcept override {
+        RowPage& page = page_;
+        std::destroy_at(this);
+        page.let_go();
+    }
+
+    RowPage& page_;
     const Table* table_;
     std::shared_ptr<const std::string> bound_;
     OnRefused on_refused_;
@@ -307,8 +365,8 @@ private:
     std::size_t count_;
 };
 
-// Its values are let go with the block, without being destroyed, and start where its alignment lets them.
-static_assert(std::is_trivially_destructible_v<SqlValue> && alignof(CopiedRow) % alignof(SqlValue) == 0);
+static_assert(std::is_trivially_destructible_v<SqlValue> && alignof(CopiedRow) % alignof(SqlValue) == 0
+              && alignof(CopiedRow) <= alignof(std::max_align_t));
 
 }  // namespace
 
@@ -330,6 +388,7 @@ struct Database::Prepared {
     std::unordered_map<const Table*, OfTable> by_table;
     std::vector<const Table*> batched;  // the tables whose batch has rows
     SqlValues row_values;
+    RowPage::Held page_behind;  // that the next row behind the run goes into, while it has room
     bool in_transaction = false;
     bool reading_ahead = false;
 };
@@ -628,7 +687,7 @@ void Database::send_row_behind(const Table& table, std::string_view bound, std::
         if (insert->statement == nullptr) await_answers();
         of_table.bound_behind = std::make_shared<const std::string>(bound);
     }
-    std::unique_ptr<RowBehind> row = CopiedRow::of(table, of_table.bound_behind, values, on_refused);
+    HeldRow row = CopiedRow::into(prepared_->page_behind, table, of_table.bound_behind, values, on_refused);
     try {
         send_insert(table, bound, *insert, [&](Statement& statement) {
             statement.run_behind(row);
@@ -739,6 +798,7 @@ void Database::commit() {
         fail_for_wait(*connection_, given_up);  // the server stopped the commit at a cancel, so nothing was changed
     }
     prepared_->in_transaction = false;
+    prepared_->page_behind = nullptr;
 }
 
 // What waits in a batch is rolled back with the rest: it is never sent.
@@ -747,6 +807,7 @@ void Database::rollback() noexcept {
     for (const Table* table : prepared_->batched) prepared_->by_table.find(table)->second.batch = {};
     prepared_->batched.clear();
     prepared_->in_transaction = false;
+    prepared_->page_behind = nullptr;
     connection_->rollback();
 }
 

@@ -122,7 +122,7 @@ public:
     WritingBehind& operator=(const WritingBehind&) = delete;
 
     // The row lasts until its insert has been made, or dropped, and is let go by the thread that added it.
-    void add(SqliteStatement& statement, std::unique_ptr<RowBehind> row);
+    void add(SqliteStatement& statement, HeldRow row);
     // Waits for every insert, and throws the failure of one as its refusal says.
     void settle();
     // Waits for every insert, and gives whether all were made: a failure is kept for `settle`, and drops the rest.
@@ -149,7 +149,7 @@ public:
 private:
     struct Insert {
         SqliteStatement* statement;
-        std::unique_ptr<RowBehind> row;
+        HeldRow row;
     };
 
     static constexpr std::size_t most_waiting = 1024;  // inserts, each holding its row's values
@@ -160,7 +160,7 @@ private:
     void make(Insert& insert);
     bool is_idle() const { return waiting_.empty() && !making_; }
     // Takes the failure and its row out, under the lock, so that the inserts of what follows go as before.
-    std::pair<std::exception_ptr, std::unique_ptr<RowBehind>> take_failure();
+    std::pair<std::exception_ptr, HeldRow> take_failure();
     // Waits until every insert is made or dropped, and hands the rows of those made to be let go after the lock.
     std::unique_lock<std::mutex> idle(std::vector<Insert>& made) noexcept;
     // Waits under the lock until `done`, telling the run of a wait for the lock on the way.
@@ -170,7 +170,7 @@ private:
     // gives the wait up, and is the inserts' failure.
     void tell_lock_wait(std::unique_lock<std::mutex>& lock) noexcept;
     // Under the lock: the first failure is the one told, by its row, if any; those after it come of it.
-    void keep_first(std::exception_ptr failure, std::unique_ptr<RowBehind> refused);
+    void keep_first(std::exception_ptr failure, HeldRow refused);
 
     std::function<void()> tell_waiting_;
     std::mutex mutex_;
@@ -183,7 +183,7 @@ private:
     bool stopping_ = false;
     std::atomic<bool> dropping_{false};  // the inserts taken and not yet made, after a failure
     std::exception_ptr failure_;         // the first, and the row that tells it
-    std::unique_ptr<RowBehind> refused_;
+    HeldRow refused_;
     std::atomic<bool> lock_waited_{false};
     std::atomic<bool> given_up_{false};  // by the run, which gave up a wait for the lock
     int stepping_ = 0;
@@ -212,7 +212,7 @@ public:
     }
 
     // Within a transaction, the insert is made while the caller goes on, unless the caller reads a statement's rows.
-    void run_behind(std::unique_ptr<RowBehind>& row) override {
+    void run_behind(HeldRow& row) override {
         if (behind_.is_stepping()) {
             // Another's failure is told by the next statement, not as this row's; this row is dropped with the rest.
             if (behind_.finish()) execute(row->values(), NoDay::null, nullptr);
@@ -370,7 +370,7 @@ WritingBehind::~WritingBehind() {
 
 // The thread is woken once a few inserts wait, and takes all of them. The rows of those made are let go here, on the
 // thread that gave them, and out of the lock.
-void WritingBehind::add(SqliteStatement& statement, std::unique_ptr<RowBehind> row) {
+void WritingBehind::add(SqliteStatement& statement, HeldRow row) {
     std::vector<Insert> made;
     std::unique_lock lock{mutex_};
     if (!thread_.joinable()) thread_ = std::thread{[this] { serve(); }};
@@ -404,7 +404,7 @@ void WritingBehind::settle() {
                });
 }
 
-std::pair<std::exception_ptr, std::unique_ptr<RowBehind>> WritingBehind::take_failure() {
+std::pair<std::exception_ptr, HeldRow> WritingBehind::take_failure() {
     given_up_ = false;
     dropping_ = false;
     return {std::exchange(failure_, nullptr), std::move(refused_)};
@@ -464,7 +464,7 @@ void WritingBehind::tell_lock_wait(std::unique_lock<std::mutex>& lock) noexcept 
     keep_first(std::make_exception_ptr(WaitGivenUp{reason}), nullptr);
 }
 
-void WritingBehind::keep_first(std::exception_ptr failure, std::unique_ptr<RowBehind> refused) {
+void WritingBehind::keep_first(std::exception_ptr failure, HeldRow refused) {
     if (failure_) return;
     failure_ = std::move(failure);
     refused_ = std::move(refused);
