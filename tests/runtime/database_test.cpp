@@ -390,6 +390,9 @@ TEST(Database, RefusesANumberThatIsNotFiniteAndRollsBack) {
         const Transaction transaction{test.get()};
         test.get().insert(MlqRow{.valor = 1});
         EXPECT_THROW(test.get().insert(MlqRow{.base = std::numeric_limits<double>::infinity()}), Failure);
+        // In a column bound already, by a row that binds no column more.
+        test.get().insert(MlqRow{.valor = 2});
+        EXPECT_THROW(test.get().insert(MlqRow{.valor = -std::numeric_limits<double>::infinity()}), Failure);
     }
     EXPECT_FALSE(test.get().has_rows(MlqRow::table()));
 }

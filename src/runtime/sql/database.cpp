@@ -252,6 +252,13 @@ void widen(Batch& batch, const Table& table, std::string_view bound, std::size_t
     throw SqlFailure{failure.what(), insert_sql(table, batch.bound)};
 }
 
+// A number that is not finite is refused before anything is sent.
+[[noreturn]] void refuse_infinite(const Table& table, const Column& column, OnRefused* on_refused) {
+    const Failure failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
+    if (on_refused != nullptr) (*on_refused)(failure);
+    throw failure;
+}
+
 // The batch of a row that goes alone, which tells its refusal as a batch's rows are told.
 Batch alone(std::string_view bound, OnRefused* on_refused) {
     Batch batch{.bound = std::string{bound}, .rows = 1};
@@ -382,6 +389,28 @@ struct Database::Prepared {
         // which a row that binds the same goes with too, without looking it up.
         std::shared_ptr<const std::string> bound_behind;
         PreparedStatement* insert_behind = nullptr;
+        // The columns that a row may give a value, in their order, by whether `bound` binds them yet: a row that binds
+        // no column more is asked only what each needs, its value or whether it holds what the column is left with.
+        std::vector<const Column*> bound_columns;
+        std::vector<const Column*> unbound_columns;
+        bool columns_listed = false;  // since `bound` last grew
+
+        bool binds_a_column_more(const void* row) const {
+            return std::ranges::any_of(unbound_columns,
+                                       [row](const Column* column) { return !column->holds_default_in(row); });
+        }
+
+        void list_columns(const Table& table) {
+            bound_columns.clear();
+            unbound_columns.clear();
+            const std::span<const Column> columns = table.columns();
+            for (std::size_t at = 0; at < columns.size(); ++at) {
+                const Column& column = columns[at];
+                if (column.kind == ColumnKind::serial || column.is_unused()) continue;
+                (bound[at] == '?' ? bound_columns : unbound_columns).push_back(&column);
+            }
+            columns_listed = true;
+        }
     };
 
     Statements by_text;
@@ -461,24 +490,31 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
 
     SqlValues& values = prepared_->row_values;
     values.clear();
-    const std::span<const Column> columns = table.columns();
-    char* const marks = bound.data();
-    for (std::size_t at = 0; at < columns.size(); ++at) {
-        const Column& column = columns[at];
-        if (column.kind == ColumnKind::serial || column.is_unused()) continue;
-        const bool was_bound = marks[at] == '?';
-        if (!was_bound && column.holds_default_in(row)) continue;
-        const SqlValue value = column.value_in(row);
-        if (!is_finite(value)) {
-            const Failure failure{joined(table.name(), '.', column.name(), " would not be a finite number")};
-            if (on_refused != nullptr) (*on_refused)(failure);
-            throw failure;
+    if (of_table.columns_listed && !of_table.binds_a_column_more(row)) {
+        const std::span<const Column* const> bound_columns = of_table.bound_columns;
+        values.resize(bound_columns.size(), SqlValue{0L});
+        for (std::size_t at = 0; at < bound_columns.size(); ++at) {
+            values[at] = bound_columns[at]->value_in(row);
+            if (!is_finite(values[at])) refuse_infinite(table, *bound_columns[at], on_refused);
         }
-        if (!was_bound) {
-            of_table.rows_per_batch = 0;  // a column more: the batch's size is worked out again
-            marks[at] = '?';
+    } else {
+        of_table.columns_listed = false;  // until this row's columns are all bound
+        const std::span<const Column> columns = table.columns();
+        char* const marks = bound.data();
+        for (std::size_t at = 0; at < columns.size(); ++at) {
+            const Column& column = columns[at];
+            if (column.kind == ColumnKind::serial || column.is_unused()) continue;
+            const bool was_bound = marks[at] == '?';
+            if (!was_bound && column.holds_default_in(row)) continue;
+            const SqlValue value = column.value_in(row);
+            if (!is_finite(value)) refuse_infinite(table, column, on_refused);
+            if (!was_bound) {
+                of_table.rows_per_batch = 0;  // a column more: the batch's size is worked out again
+                marks[at] = '?';
+            }
+            values.push_back(value);
         }
-        values.push_back(value);
+        of_table.list_columns(table);
     }
     if (of_table.rows_per_batch == 0) {  // the first row, or one that binds a column more
         of_table.rows_per_batch = rows_per_insert(bound);
