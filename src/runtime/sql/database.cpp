@@ -489,8 +489,8 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
     bound.resize(table.columns().size(), '-');
 
     SqlValues& values = prepared_->row_values;
-    values.clear();
     if (of_table.columns_listed && !of_table.binds_a_column_more(row)) {
+        // Each place is written over: only those that the row before lacked are filled first.
         const std::span<const Column* const> bound_columns = of_table.bound_columns;
         values.resize(bound_columns.size(), SqlValue{0L});
         for (std::size_t at = 0; at < bound_columns.size(); ++at) {
@@ -498,6 +498,7 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
             if (!is_finite(values[at])) refuse_infinite(table, *bound_columns[at], on_refused);
         }
     } else {
+        values.clear();
         of_table.columns_listed = false;  // until this row's columns are all bound
         const std::span<const Column> columns = table.columns();
         char* const marks = bound.data();
