@@ -400,6 +400,37 @@ struct Database::Prepared {
                                        [row](const Column* column) { return !column->holds_default_in(row); });
         }
 
+        // The values of a row that binds no column more. Each place is written over: only those that the row before
+        // lacked are filled first.
+        void read_bound(const Table& table, const void* row, SqlValues& values, OnRefused* on_refused) const {
+            values.resize(bound_columns.size(), SqlValue{0L});
+            for (std::size_t at = 0; at < bound_columns.size(); ++at) {
+                values[at] = bound_columns[at]->value_in(row);
+                if (!is_finite(values[at])) refuse_infinite(table, *bound_columns[at], on_refused);
+            }
+        }
+
+        // The values of a row that may bind columns more, each of which `bound` then binds from this row on.
+        void bind_and_read(const Table& table, const void* row, SqlValues& values, OnRefused* on_refused) {
+            values.clear();
+            columns_listed = false;  // until this row's columns are all bound
+            const std::span<const Column> columns = table.columns();
+            for (std::size_t at = 0; at < columns.size(); ++at) {
+                const Column& column = columns[at];
+                if (column.kind == ColumnKind::serial || column.is_unused()) continue;
+                const bool was_bound = bound[at] == '?';
+                if (!was_bound && column.holds_default_in(row)) continue;
+                const SqlValue value = column.value_in(row);
+                if (!is_finite(value)) refuse_infinite(table, column, on_refused);
+                if (!was_bound) {
+                    rows_per_batch = 0;  // a column more: the batch's size is worked out again
+                    bound[at] = '?';
+                }
+                values.push_back(value);
+            }
+            list_columns(table);
+        }
+
         void list_columns(const Table& table) {
             bound_columns.clear();
             unbound_columns.clear();
@@ -490,32 +521,9 @@ void Database::insert_row(const Table& table, const void* row, OnRefused* on_ref
 
     SqlValues& values = prepared_->row_values;
     if (of_table.columns_listed && !of_table.binds_a_column_more(row)) {
-        // Each place is written over: only those that the row before lacked are filled first.
-        const std::span<const Column* const> bound_columns = of_table.bound_columns;
-        values.resize(bound_columns.size(), SqlValue{0L});
-        for (std::size_t at = 0; at < bound_columns.size(); ++at) {
-            values[at] = bound_columns[at]->value_in(row);
-            if (!is_finite(values[at])) refuse_infinite(table, *bound_columns[at], on_refused);
-        }
+        of_table.read_bound(table, row, values, on_refused);
     } else {
-        values.clear();
-        of_table.columns_listed = false;  // until this row's columns are all bound
-        const std::span<const Column> columns = table.columns();
-        char* const marks = bound.data();
-        for (std::size_t at = 0; at < columns.size(); ++at) {
-            const Column& column = columns[at];
-            if (column.kind == ColumnKind::serial || column.is_unused()) continue;
-            const bool was_bound = marks[at] == '?';
-            if (!was_bound && column.holds_default_in(row)) continue;
-            const SqlValue value = column.value_in(row);
-            if (!is_finite(value)) refuse_infinite(table, column, on_refused);
-            if (!was_bound) {
-                of_table.rows_per_batch = 0;  // a column more: the batch's size is worked out again
-                marks[at] = '?';
-            }
-            values.push_back(value);
-        }
-        of_table.list_columns(table);
+        of_table.bind_and_read(table, row, values, on_refused);
     }
     if (of_table.rows_per_batch == 0) {  // the first row, or one that binds a column more
         of_table.rows_per_batch = rows_per_insert(bound);
