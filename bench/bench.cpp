@@ -6,8 +6,8 @@
 // console: a postgresql:// address, or odbc: and a connection string, which may hold a password and so stays out of
 // the list of processes; SQLite where it is empty, and "sqlite" is SQLite itself. Without one, KAVRO_DB. With a delay,
 // each server is measured again through a proxy that holds every chunk of bytes that much on its way, either way. A
-// turn runs each size on each database once, one after the other, and the table gives the medians of the turns, with
-// the lowest and the highest where they differ.
+// turn runs each size on each database once, one after the other, so that sizes and databases are compared within a
+// turn, and the table gives the medians of the turns, with the lowest and the highest where they differ.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +38,7 @@ struct Compared {
     const Measured& run;
     const Measured* sqlite;  // the run of the same size on SQLite, where there is one
     const Measured* direct;  // the run on the same server at no distance, where this one is at a distance
+    const Measured* first;   // the run of the first size on the same database, where this one is of another size
     int employees;
 };
 
@@ -65,6 +66,8 @@ const Figure figures[] = {
      [](const Compared& c) { return c.sqlite != nullptr ? c.run.seconds / c.sqlite->seconds : none; }},
     {"run over no distance", 2,
      [](const Compared& c) { return c.direct != nullptr ? c.run.seconds / c.direct->seconds : none; }},
+    {"run over the first size's", 2,
+     [](const Compared& c) { return c.first != nullptr ? c.run.seconds / c.first->seconds : none; }},
     // What the distance cost, in round trips of it: those that the driver makes beyond the statements that the run
     // sends show here, where they are not counted.
     {"the distance's round trips an employee", 2,
@@ -118,12 +121,16 @@ Measured measured_alone(const Target& target, int employees) {
 // The turns' runs of one size, by target.
 using Turns = std::vector<std::vector<Measured>>;
 
-Turns measure_in_turns(const Settings& settings, int employees) {
-    Turns turns(settings.turns);
-    for (auto& turn : turns) {
-        for (const Target& target : settings.targets) turn.push_back(measured_alone(target, employees));
+// Those of each size, in the order of the sizes.
+std::vector<Turns> measure_in_turns(const Settings& settings) {
+    std::vector<Turns> sizes(settings.sizes.size(), Turns(settings.turns));
+    for (int turn = 0; turn < settings.turns; ++turn) {
+        for (std::size_t size = 0; size < sizes.size(); ++size) {
+            for (const Target& target : settings.targets)
+                sizes[size][turn].push_back(measured_alone(target, settings.sizes[size]));
+        }
     }
-    return turns;
+    return sizes;
 }
 
 const Measured* sqlite_of(const Settings& settings, const std::vector<Measured>& turn, std::size_t at) {
@@ -161,14 +168,17 @@ std::string cell(std::vector<double> values, int decimals) {
     return joined(number(median, decimals), " (", lowest, "-", highest, ")");
 }
 
-// A figure's row: its label, then a cell for each target.
-std::vector<std::string> row_of(const Settings& settings, const Turns& turns, int employees, const Figure& figure) {
+// A figure's row: its label, then a cell for each target. Without `first`, these are the first size's turns.
+std::vector<std::string> row_of(const Settings& settings, const Turns& turns, const Turns* first, int employees,
+                                const Figure& figure) {
     std::vector<std::string> row{figure.label};
     for (std::size_t at = 0; at < settings.targets.size(); ++at) {
         std::vector<double> values;
-        for (const auto& turn : turns) {
-            values.push_back(
-                figure.of({turn[at], sqlite_of(settings, turn, at), direct_of(settings, turn, at), employees}));
+        for (std::size_t turn = 0; turn < turns.size(); ++turn) {
+            const std::vector<Measured>& runs = turns[turn];
+            const Measured* first_size = first != nullptr ? &(*first)[turn][at] : nullptr;
+            values.push_back(figure.of(
+                {runs[at], sqlite_of(settings, runs, at), direct_of(settings, runs, at), first_size, employees}));
         }
         row.push_back(cell(values, figure.decimals));
     }
@@ -176,11 +186,11 @@ std::vector<std::string> row_of(const Settings& settings, const Turns& turns, in
 }
 
 // A block of the table for one size: the targets in columns, and the figures that apply to any of them in rows.
-void print(const Settings& settings, const Turns& turns, int employees) {
+void print(const Settings& settings, const Turns& turns, const Turns* first, int employees) {
     std::vector<std::vector<std::string>> rows{{joined(employees, " employees")}};
     for (const Target& target : settings.targets) rows[0].push_back(target.name());
     for (const Figure& figure : figures) {
-        auto row = row_of(settings, turns, employees, figure);
+        auto row = row_of(settings, turns, first, employees, figure);
         if (std::any_of(row.begin() + 1, row.end(), [](const std::string& text) { return text != "-"; }))
             rows.push_back(std::move(row));
     }
@@ -255,7 +265,9 @@ int main(int argc, char** argv) try {
     if (settings.turns > 1) {
         std::printf("Medians of %d alternating turns, the lowest and the highest in brackets.\n\n", settings.turns);
     }
-    for (int employees : settings.sizes) print(settings, measure_in_turns(settings, employees), employees);
+    const std::vector<Turns> sizes = measure_in_turns(settings);
+    for (std::size_t size = 0; size < sizes.size(); ++size)
+        print(settings, sizes[size], size > 0 ? &sizes.front() : nullptr, settings.sizes[size]);
     return 0;
 } catch (const std::exception& failure) {
     std::fprintf(stderr, "kavro_bench: %s\n", failure.what());
