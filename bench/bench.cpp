@@ -6,8 +6,9 @@
 // console: a postgresql:// address, or odbc: and a connection string, which may hold a password and so stays out of
 // the list of processes; SQLite where it is empty, and "sqlite" is SQLite itself. Without one, KAVRO_DB. With a delay,
 // each server is measured again through a proxy that holds every chunk of bytes that much on its way, either way. A
-// turn runs each size on each database once, one after the other, so that sizes and databases are compared within a
-// turn, and the table gives the medians of the turns, with the lowest and the highest where they differ.
+// turn runs every size on every database once, the databases one after the other for each size, so that sizes and
+// databases are compared within a turn; the table, which comes once the last turn has ended, gives the medians of the
+// turns, with the lowest and the highest where they differ.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,7 +39,7 @@ struct Compared {
     const Measured& run;
     const Measured* sqlite;  // the run of the same size on SQLite, where there is one
     const Measured* direct;  // the run on the same server at no distance, where this one is at a distance
-    const Measured* first;   // the run of the first size on the same database, where this one is of another size
+    const Measured* first;   // the run of the first size on the same target in the same turn, for a later size
     int employees;
 };
 
@@ -121,16 +122,17 @@ Measured measured_alone(const Target& target, int employees) {
 // The turns' runs of one size, by target.
 using Turns = std::vector<std::vector<Measured>>;
 
-// Those of each size, in the order of the sizes.
+// Each size's turns, in the order of the sizes. A turn runs every size before the next turn begins, so that the
+// machine's changes of pace from turn to turn weigh on every size alike.
 std::vector<Turns> measure_in_turns(const Settings& settings) {
-    std::vector<Turns> sizes(settings.sizes.size(), Turns(settings.turns));
+    std::vector<Turns> runs(settings.sizes.size(), Turns(settings.turns));
     for (int turn = 0; turn < settings.turns; ++turn) {
-        for (std::size_t size = 0; size < sizes.size(); ++size) {
+        for (std::size_t size = 0; size < runs.size(); ++size) {
             for (const Target& target : settings.targets)
-                sizes[size][turn].push_back(measured_alone(target, settings.sizes[size]));
+                runs[size][turn].push_back(measured_alone(target, settings.sizes[size]));
         }
     }
-    return sizes;
+    return runs;
 }
 
 const Measured* sqlite_of(const Settings& settings, const std::vector<Measured>& turn, std::size_t at) {
@@ -176,9 +178,9 @@ std::vector<std::string> row_of(const Settings& settings, const Turns& turns, co
         std::vector<double> values;
         for (std::size_t turn = 0; turn < turns.size(); ++turn) {
             const std::vector<Measured>& runs = turns[turn];
-            const Measured* first_size = first != nullptr ? &(*first)[turn][at] : nullptr;
+            const Measured* first_run = first != nullptr ? &(*first)[turn][at] : nullptr;
             values.push_back(figure.of(
-                {runs[at], sqlite_of(settings, runs, at), direct_of(settings, runs, at), first_size, employees}));
+                {runs[at], sqlite_of(settings, runs, at), direct_of(settings, runs, at), first_run, employees}));
         }
         row.push_back(cell(values, figure.decimals));
     }
@@ -265,9 +267,9 @@ int main(int argc, char** argv) try {
     if (settings.turns > 1) {
         std::printf("Medians of %d alternating turns, the lowest and the highest in brackets.\n\n", settings.turns);
     }
-    const std::vector<Turns> sizes = measure_in_turns(settings);
-    for (std::size_t size = 0; size < sizes.size(); ++size)
-        print(settings, sizes[size], size > 0 ? &sizes.front() : nullptr, settings.sizes[size]);
+    const std::vector<Turns> runs = measure_in_turns(settings);
+    for (std::size_t size = 0; size < runs.size(); ++size)
+        print(settings, runs[size], size > 0 ? &runs.front() : nullptr, settings.sizes[size]);
     return 0;
 } catch (const std::exception& failure) {
     std::fprintf(stderr, "kavro_bench: %s\n", failure.what());
