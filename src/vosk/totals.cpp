@@ -136,11 +136,14 @@ double total(const Grouping& grouping, const Rows& rows, Total mode) {
     return sum;
 }
 
-// The paid histories read so far: the employee's and, now and then, an alias's.
+// The paid histories read so far: the employee's and, now and then, an alias's. A block of the queue reads its
+// employees' histories from the first day of the queue's month on, which is as far back as most totals look; a total
+// that looks further back reads the rest then.
 struct Histories {
     struct History {
         Text<20> employee;
         std::vector<PaidAmount> rows;
+        Day held_from;  // the rows dated before it are not read yet; none once every row is
     };
     std::list<History> read;
 };
@@ -156,11 +159,24 @@ PaidAmount paid_amount(ResultRow& row, int first) {
 
 using HistoryParts = PartsByEmployee<std::vector<PaidAmount>>;
 
+// A part of the history by its dates, as the rows of a day: the rows after it, and those up to it. Together they hold
+// every row once. A date that does not read as one, which a database that keeps dates as text may hold in any form
+// and sort anywhere, goes with the rows after the day, so that it is read, and refused, whatever day it may stand for.
+struct DatedPart {
+    std::string_view condition;  // empty for every row
+    Day day;
+};
+constexpr std::string_view dated_after = " AND (F_P > ? OR NOT IS_DATE(F_P))";
+constexpr std::string_view dated_up_to = " AND F_P <= ? AND IS_DATE(F_P)";
+
 // Those of a block of the queue's employees, in the order that each alone would read his.
-bool read_histories(Context& ctx, std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
+bool read_histories(Context& ctx, std::span<const std::string> employees, DatedPart part, HistoryParts& histories,
+                    RowBudget& budget) {
     SqlValues values;
-    const std::string statement = "SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO IN "
-                                + list_of(employees, values) + " ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS";
+    const std::string statement =
+        joined("SELECT EMPLEADO, CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO IN ", list_of(employees, values),
+               part.condition, " ORDER BY EMPLEADO, F_P, CONCEPTO, VALOR, HORAS");
+    if (!part.condition.empty()) values.emplace_back(part.day);
     BlockRows rows{histories, budget};
     ctx.db.for_each_row(statement, values, [&](ResultRow& row) {
         if (auto* history = rows.part_of(row.text(0))) history->push_back(paid_amount(row, 1));
@@ -168,24 +184,85 @@ bool read_histories(Context& ctx, std::span<const std::string> employees, Histor
     return rows.all_owned();
 }
 
-std::vector<PaidAmount> read_history(Context& ctx, std::string_view employee) {
+// The employee's alone. These columns and this order are those of the employee's index, so the wide rows are never
+// touched.
+std::vector<PaidAmount> read_own_history(Context& ctx, std::string_view employee, DatedPart part = {}) {
     std::vector<PaidAmount> history;
-    if (!in_use<AcuRow>(ctx)) return history;
-    const auto read_block = [&](std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
-        return read_histories(ctx, employees, histories, budget);
-    };
-    if (auto block = from_block<PaidAmount, std::vector<PaidAmount>>(ctx, employee, read_block)) {
-        history = std::move(*block);
-    } else {
-        const SqlValue values[]{employee};
-        // These columns and this order are those of the employee's index, so the wide rows are never touched.
-        ctx.db.for_each_row(
-            "SELECT CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO = ? ORDER BY F_P, CONCEPTO, VALOR, HORAS",
-            values, [&](ResultRow& row) { history.push_back(paid_amount(row, 0)); });
-    }
-    // Databases differ on where rows without a date go.
-    if (!std::ranges::is_sorted(history, {}, &PaidAmount::f_p)) std::ranges::stable_sort(history, {}, &PaidAmount::f_p);
+    SqlValues values{employee};
+    if (!part.condition.empty()) values.emplace_back(part.day);
+    ctx.db.for_each_row(joined("SELECT CONCEPTO, F_P, HORAS, VALOR FROM ACU WHERE EMPLEADO = ?", part.condition,
+                               " ORDER BY F_P, CONCEPTO, VALOR, HORAS"),
+                        values, [&](ResultRow& row) { history.push_back(paid_amount(row, 0)); });
     return history;
+}
+
+// The first day of the month that the queue is paid in; none where its period names no month.
+Day queue_month(Context& ctx) {
+    const PeriodKey& period = ctx.per_run.get<cached::QueueInBlocks>(ctx).period;
+    const int year = whole(period.ano.number());
+    const int month = whole(period.mes.number());
+    return year > 0 && month >= 1 && month <= 12 ? Day::of(year, month, 1) : Day{};
+}
+
+// Databases differ on where rows without a date go.
+void sort_by_date(std::vector<PaidAmount>& history) {
+    if (!std::ranges::is_sorted(history, {}, &PaidAmount::f_p)) std::ranges::stable_sort(history, {}, &PaidAmount::f_p);
+}
+
+// The employee's history from his block of the queue, from the queue's month on, or else all of it, read alone.
+Histories::History read_history(Context& ctx, const Text<20>& employee) {
+    Histories::History history{employee, {}, {}};
+    if (!in_use<AcuRow>(ctx)) return history;
+    const Day month = queue_month(ctx);
+    const DatedPart part = month ? DatedPart{dated_after, month - 1} : DatedPart{};
+    const auto read_block = [&](std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
+        return read_histories(ctx, employees, part, histories, budget);
+    };
+    if (auto block = from_block<PaidAmount, std::vector<PaidAmount>>(ctx, employee.view(), read_block)) {
+        history.rows = std::move(*block);
+        history.held_from = month;
+    } else {
+        history.rows = read_own_history(ctx, employee.view());
+    }
+    sort_by_date(history.rows);
+    return history;
+}
+
+// The rows that a history lacks, dated before those that it holds: from the block that has the employee's turn, or
+// else read alone.
+struct EarlierPaid {};
+
+std::vector<PaidAmount> read_earlier(Context& ctx, const Text<20>& employee, Day before) {
+    const DatedPart part{dated_up_to, before - 1};
+    const auto read_block = [&](std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
+        return read_histories(ctx, employees, part, histories, budget);
+    };
+    if (auto block = from_block<EarlierPaid, std::vector<PaidAmount>>(ctx, employee.view(), read_block)) {
+        return std::move(*block);
+    }
+    return read_own_history(ctx, employee.view(), part);
+}
+
+// The earlier rows go after those without a date and before the first with one, where a read of the whole history
+// puts them: so the rows of a day keep that read's order, and the totals add them up in it. Only the rows without a
+// day, which no total counts, may come in another order on a server, which sorts NULL last.
+void read_rest(Context& ctx, Histories::History& history) {
+    const std::vector<PaidAmount> earlier = read_earlier(ctx, history.employee, history.held_from);
+    const auto first_dated =
+        std::ranges::find_if(history.rows, [](const PaidAmount& row) { return static_cast<bool>(row.f_p); });
+    history.rows.insert(first_dated, earlier.begin(), earlier.end());
+    sort_by_date(history.rows);
+    history.held_from = {};
+}
+
+// The employee's history, read at least as far back as the day: all of it for none.
+std::span<const PaidAmount> paid_history_from(Context& ctx, std::string_view employee, Day from) {
+    auto& read = ctx.per_employee.get<Histories>(ctx).read;
+    const Text<20> code = employee;
+    auto found = std::ranges::find(read, code, &Histories::History::employee);
+    Histories::History& history = found != read.end() ? *found : read.emplace_back(read_history(ctx, code));
+    if (from < history.held_from) read_rest(ctx, history);
+    return history.rows;
 }
 
 std::span<const PaidAmount> dated_in(std::span<const PaidAmount> history, Day from, Day to) {
@@ -267,7 +344,7 @@ double o_salpro(Context& ctx, std::string_view grouping, std::string_view employ
     if (members == nullptr || to < from) return 0;
     // The month's days before the period are paid by its earlier periods, which ACU holds once they are closed.
     if (from < ctx.glo.f_inicial && to >= ctx.glo.f_inicial.first_of_month()) ctx.report.read_month_history();
-    return total(*members, dated_in(paid_history(ctx, employee), from, to), mode);
+    return total(*members, dated_in(paid_history_from(ctx, employee, from), from, to), mode);
 }
 
 double o_salpro(Context& ctx, std::string_view grouping, Day from, Day to, Total mode) {
@@ -298,17 +375,11 @@ double o_basemlqf(Context& ctx, std::string_view grouping, Day from, Day to, Tot
 void o_cargaracu(Context& ctx) { paid_history(ctx, ctx.emp.empleado); }
 
 std::span<const PaidAmount> paid_history(Context& ctx, std::string_view employee) {
-    auto& read = ctx.per_employee.get<Histories>(ctx).read;
-    const Text<20> code = employee;
-    for (const auto& history : read) {
-        if (history.employee == code) return history.rows;
-    }
-    read.push_back({code, read_history(ctx, code)});
-    return read.back().rows;
+    return paid_history_from(ctx, employee, Day{});
 }
 
 std::span<const PaidAmount> paid_history(Context& ctx, Day from, Day to) {
-    return dated_in(paid_history(ctx, ctx.emp.empleado), from, to);
+    return dated_in(paid_history_from(ctx, ctx.emp.empleado, from), from, to);
 }
 
 std::span<const CadRow> grouping_members(Context& ctx, std::string_view grouping) {

@@ -6,6 +6,7 @@
 #include "shared/tables/loans.hpp"
 #include "shared/tables/salaries.hpp"
 #include "support/payroll.hpp"
+#include "support/test_database.hpp"
 #include "vosk/storing.hpp"
 #include "vosk/totals.hpp"
 
@@ -13,7 +14,9 @@ namespace kavro::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::ThrowsMessage;
 
 const EmployeeQueue queue{"E1", "E2", "E3"};
 constexpr std::size_t any_rows = 1'000;  // more than a block of these ever holds
@@ -202,6 +205,51 @@ TEST(ReadingAhead, EachTurnTotalsItsOwnPaidHistory) {
     }
     // March alone, then the quarter: E3's February and March are 2,500,000 each.
     EXPECT_THAT(totals, ElementsAre(2'400'000, 2'400'000, 0, 0, 2'500'000, 5'000'000));
+}
+
+// A block reads its histories from the queue's month on, and the earlier rows of its employees once a total looks back
+// to them: E2's December is read, and refused, only then. A date that does not read as one is read with the month's
+// rows wherever it sorts, and refused at once, as it may stand for a day of the month.
+TEST(ReadingAhead, AHistoryIsReadFromTheMonthOnUntilATotalLooksBack) {
+    if (test::TestDatabase::is_on_server()) GTEST_SKIP() << "a server's columns hold only numbers and dates";
+    auto payroll = three_employees();
+    payroll.paid("1001", "2024-04-15", 700, 0, {{"EMPLEADO", "E2"}})
+        .paid("1001", "2023-12-31", 0, 0, {{"EMPLEADO", "E2"}});
+    payroll.db().execute("UPDATE ACU SET VALOR = '1,300,000' WHERE EMPLEADO = 'E2' AND MES = '12'");
+    Context& ctx = payroll.context();
+    const auto total_of = [&](std::size_t place, const char* from) {
+        reset_for_employee(ctx);
+        ctx.emp.empleado = queue[place];
+        return vosk::o_salpro(ctx, "BASE", date(from), date("2024-04-30"));
+    };
+    {
+        QueueTurns turns{ctx, queue, 3, any_rows};
+        turns.begin(0);
+        EXPECT_EQ(total_of(0, "2024-04-01"), 0);
+        turns.begin(1);
+        EXPECT_EQ(total_of(1, "2024-04-01"), 700);
+        // E3's earlier rows, stored out of date order, come in his turn.
+        turns.begin(2);
+        EXPECT_EQ(total_of(2, "2024-02-01"), 5'000'000);
+    }
+    QueueTurns turns{ctx, queue, 3, any_rows};
+    turns.begin(1);
+    EXPECT_EQ(total_of(1, "2024-04-01"), 700);
+    EXPECT_THAT([&] { vosk::o_salpro(ctx, "BASE", date("2023-12-01"), date("2024-04-30")); },
+                ThrowsMessage<Failure>(HasSubstr("ACU.VALOR holds '1,300,000', which is not a number")));
+
+    for (const char* written : {"15/04/2024", "1711929600", "2024-02-30"}) {
+        SCOPED_TRACE(written);
+        auto otherwise = three_employees();
+        otherwise.paid("1001", "2024-04-15", 700, 0, {{"EMPLEADO", "E2"}});
+        otherwise.db().execute(joined("UPDATE ACU SET F_P = '", written, "' WHERE EMPLEADO = 'E2'"));
+        Context& first = otherwise.context();
+        QueueTurns its_turns{first, queue, 3, any_rows};
+        its_turns.begin(0);
+        first.emp.empleado = queue[0];
+        EXPECT_THAT([&] { vosk::o_salpro(first, "BASE", date("2024-04-01"), date("2024-04-30")); },
+                    ThrowsMessage<Failure>(HasSubstr(joined("ACU.F_P holds '", written, "', which is not a date"))));
+    }
 }
 
 // The database tells "E1" from "E1 ", as the run does: each of the two employees is handed his own rows only.

@@ -5,6 +5,7 @@
 //
 //     DATE_OF(F_LIQ)     the date of a date-time column, to compare with a bound `Day`
 //     IS_BLANK(ESTADO)   true for NULL, '' and ' '
+//     IS_DATE(F_P)       true for a date that reads as one: on SQLite, a text written YYYY-MM-DD, with a time or not
 //     TEXT_OF(CONVENIO)  a text that equals another whenever both are blank: TEXT_OF(CONVENIO) = TEXT_OF(?)
 //
 // A date column that holds none is NULL and passes no comparison. A bound day "none" is before every date.

@@ -18,6 +18,7 @@ const Dialect sqlite_dialect{
     .date_time = "TEXT",
     .serial = "INTEGER PRIMARY KEY",
     .date_of = "SUBSTR(@, 1, 10)",
+    .is_date = "KAVRO_IS_DATE(@)",
     .concatenate = "||",
     .lock_table = "",
     .from_nothing = "",
@@ -190,6 +191,7 @@ std::string_view pattern_of(std::string_view word, const Dialect& dialect) {
     if (word == "DATE_OF") return dialect.date_of;
     if (word == "TEXT_OF") return "COALESCE(NULLIF(RTRIM(@), ''), ' ')";
     if (word == "IS_BLANK") return "(NULLIF(RTRIM(@), '') IS NULL)";
+    if (word == "IS_DATE") return dialect.is_date;
     return {};
 }
 

@@ -23,7 +23,10 @@ struct Dialect {
     std::string_view date_time;
     std::string_view serial;
 
-    std::string_view date_of;        // the date of a date-time
+    std::string_view date_of;  // the date of a date-time
+    // Whether a date column's value reads as a date: where dates are kept as text, one whose text sorts as its day
+    // does.
+    std::string_view is_date = "(@ IS NOT NULL)";
     std::string_view concatenate;    // what stands for ||
     std::string_view lock_table;     // keeps other writers off a table; empty where beginning a transaction does
     std::string_view lock_holders;   // counts the others that hold a lock on the table named by the bound value
@@ -99,8 +102,8 @@ bool names_table(std::string_view sql, std::string_view table);
 // for any other statement.
 std::optional<std::string_view> table_written_by(std::string_view sql);
 
-// A statement with DATE_OF, IS_BLANK and TEXT_OF put into the database's own words, and its values numbered where
-// the database numbers them.
+// A statement with DATE_OF, IS_BLANK, IS_DATE and TEXT_OF put into the database's own words, and its values numbered
+// where the database numbers them.
 std::string translate(std::string_view sql, const Dialect& dialect);
 
 // The statements that create a table and its indexes.

@@ -505,6 +505,19 @@ void WritingBehind::make(Insert& insert) {
     }
 }
 
+// IS_DATE: whether a value is a text that a date column's reading takes for a date. Its first ten characters are then
+// written YYYY-MM-DD, so that it sorts as its day does.
+void is_date(sqlite3_context* context, int, sqlite3_value** values) {
+    sqlite3_value* const value = values[0];
+    bool reads = false;
+    if (sqlite3_value_type(value) == SQLITE_TEXT) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        reads = bytes != nullptr
+             && parse_iso_date({bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))}).has_value();
+    }
+    sqlite3_result_int(context, reads ? 1 : 0);
+}
+
 class SqliteConnection final : public Connection {
 public:
     SqliteConnection(const std::string& file, Opening opening) {
@@ -520,6 +533,9 @@ public:
                                   : joined("cannot open ", file, ": ", sqlite3_errstr(status))};
         }
         sqlite3_busy_handler(db, wait_for_lock, this);
+        constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+        if (sqlite3_create_function(db, "KAVRO_IS_DATE", 1, pure, nullptr, is_date, nullptr, nullptr) != SQLITE_OK)
+            throw Failure{joined("cannot open ", file, ": ", sqlite3_errmsg(db))};
     }
 
     const Dialect& dialect() const override { return sqlite_dialect; }
