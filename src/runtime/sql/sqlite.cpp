@@ -506,14 +506,25 @@ void WritingBehind::make(Insert& insert) {
 }
 
 // IS_DATE: whether a value is a text that a date column's reading takes for a date. Its first ten characters are then
-// written YYYY-MM-DD, so that it sorts as its day does.
+// written YYYY-MM-DD, so that it sorts as its day does. Rows read in order share their dates, so the text asked about
+// last is kept with its answer.
+struct LastDateAsked {
+    std::string text;
+    bool reads = false;
+};
+
 void is_date(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_value* const value = values[0];
     bool reads = false;
     if (sqlite3_value_type(value) == SQLITE_TEXT) {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        reads = bytes != nullptr
-             && parse_iso_date({bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))}).has_value();
+        const std::string_view text{bytes, bytes == nullptr ? 0 : static_cast<std::size_t>(sqlite3_value_bytes(value))};
+        auto& last = *static_cast<LastDateAsked*>(sqlite3_user_data(context));
+        if (text != last.text) {
+            last.text.assign(text);
+            last.reads = parse_iso_date(text).has_value();
+        }
+        reads = bytes != nullptr && last.reads;
     }
     sqlite3_result_int(context, reads ? 1 : 0);
 }
@@ -534,7 +545,8 @@ public:
         }
         sqlite3_busy_handler(db, wait_for_lock, this);
         constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-        if (sqlite3_create_function(db, "KAVRO_IS_DATE", 1, pure, nullptr, is_date, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function(db, "KAVRO_IS_DATE", 1, pure, &last_date_asked_, is_date, nullptr, nullptr)
+            != SQLITE_OK)
             throw Failure{joined("cannot open ", file, ": ", sqlite3_errmsg(db))};
     }
 
@@ -695,6 +707,7 @@ private:
         return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
     }
 
+    LastDateAsked last_date_asked_;  // before the connection, which asks it until it closes
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, sqlite3_close_v2};
     GivenUp waits_;
     bool cache_sized_ = false;
