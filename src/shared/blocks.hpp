@@ -244,9 +244,12 @@ void read_next_block_ahead(Context& ctx, const cached::QueueInBlocks& queue, con
 // the employee alone would read it, with the rows that the budget keeps, and is false when some row belonged to none of
 // them: then each reads his own, as he does when the block had too many rows.
 // None outside his turn, or when his part was taken already: then he reads it alone, as he would without blocks.
-// After a write to what `read` reads, forget_block<Tag, Part>.
+// After a write to what `read` reads, forget_block<Tag, Part>. A part that only some turns ask for is not read ahead:
+// its next block starts wherever the next such turn is.
+enum class Ahead { next_block, none };
+
 template <class Tag, class Part, class Read>
-std::optional<Part> from_block(Context& ctx, std::string_view employee, Read read) {
+std::optional<Part> from_block(Context& ctx, std::string_view employee, Read read, Ahead ahead = Ahead::next_block) {
     const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);
     if (queue.block <= 1 || !is_turn_of(ctx, employee)) return std::nullopt;
 
@@ -267,7 +270,7 @@ std::optional<Part> from_block(Context& ctx, std::string_view employee, Read rea
             block.by_employee.clear();
         }
         if (budget.overdrawn()) block.employees = budget.employees_within(count);
-        read_next_block_ahead(ctx, queue, block, read);
+        if (ahead == Ahead::next_block) read_next_block_ahead(ctx, queue, block, read);
     }
     const auto found = block.by_employee.find(trimmed(employee));
     if (found == block.by_employee.end()) return std::nullopt;

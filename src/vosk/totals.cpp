@@ -184,6 +184,13 @@ bool read_histories(Context& ctx, std::span<const std::string> employees, DatedP
     return rows.all_owned();
 }
 
+// That part of the histories of a block of the queue, for `from_block`.
+auto block_reader(Context& ctx, DatedPart part) {
+    return [&ctx, part](std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
+        return read_histories(ctx, employees, part, histories, budget);
+    };
+}
+
 // The employee's alone. These columns and this order are those of the employee's index, so the wide rows are never
 // touched.
 std::vector<PaidAmount> read_own_history(Context& ctx, std::string_view employee, DatedPart part = {}) {
@@ -215,10 +222,7 @@ Histories::History read_history(Context& ctx, const Text<20>& employee) {
     if (!in_use<AcuRow>(ctx)) return history;
     const Day month = queue_month(ctx);
     const DatedPart part = month ? DatedPart{dated_after, month - 1} : DatedPart{};
-    const auto read_block = [&](std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
-        return read_histories(ctx, employees, part, histories, budget);
-    };
-    if (auto block = from_block<PaidAmount, std::vector<PaidAmount>>(ctx, employee.view(), read_block)) {
+    if (auto block = from_block<PaidAmount, std::vector<PaidAmount>>(ctx, employee.view(), block_reader(ctx, part))) {
         history.rows = std::move(*block);
         history.held_from = month;
     } else {
@@ -228,16 +232,15 @@ Histories::History read_history(Context& ctx, const Text<20>& employee) {
     return history;
 }
 
-// The rows that a history lacks, dated before those that it holds: from the block that has the employee's turn, or
-// else read alone.
+// The blocks of the rows that the histories lack, which start at the turn that asks for them.
 struct EarlierPaid {};
 
+// The rows that a history lacks, dated before those that it holds: from a block that starts at the employee's turn,
+// or else read alone.
 std::vector<PaidAmount> read_earlier(Context& ctx, const Text<20>& employee, Day before) {
     const DatedPart part{dated_up_to, before - 1};
-    const auto read_block = [&](std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
-        return read_histories(ctx, employees, part, histories, budget);
-    };
-    if (auto block = from_block<EarlierPaid, std::vector<PaidAmount>>(ctx, employee.view(), read_block)) {
+    if (auto block = from_block<EarlierPaid, std::vector<PaidAmount>>(ctx, employee.view(), block_reader(ctx, part),
+                                                                      Ahead::none)) {
         return std::move(*block);
     }
     return read_own_history(ctx, employee.view(), part);

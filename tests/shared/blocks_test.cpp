@@ -207,9 +207,10 @@ TEST(ReadingAhead, EachTurnTotalsItsOwnPaidHistory) {
     EXPECT_THAT(totals, ElementsAre(2'400'000, 2'400'000, 0, 0, 2'500'000, 5'000'000));
 }
 
-// A block reads its histories from the queue's month on, and the earlier rows of its employees once a total looks back
-// to them: E2's December is read, and refused, only then. A date that does not read as one is read with the month's
-// rows wherever it sorts, and refused at once, as it may stand for a day of the month.
+// A block reads its histories from the queue's month on, and the earlier rows once a total looks back to them: E2's
+// December is read, and refused, only when a total of his looks back, or one of E1's in the same block does. A date
+// that does not read as one is read with the month's rows wherever it sorts, and refused at once, as it may stand for
+// a day of the month.
 TEST(ReadingAhead, AHistoryIsReadFromTheMonthOnUntilATotalLooksBack) {
     if (test::TestDatabase::is_on_server()) GTEST_SKIP() << "a server's columns hold only numbers and dates";
     auto payroll = three_employees();
@@ -232,11 +233,16 @@ TEST(ReadingAhead, AHistoryIsReadFromTheMonthOnUntilATotalLooksBack) {
         turns.begin(2);
         EXPECT_EQ(total_of(2, "2024-02-01"), 5'000'000);
     }
+    const auto refused = ThrowsMessage<Failure>(HasSubstr("ACU.VALOR holds '1,300,000', which is not a number"));
+    {
+        QueueTurns turns{ctx, queue, 3, any_rows};
+        turns.begin(1);
+        EXPECT_EQ(total_of(1, "2024-04-01"), 700);
+        EXPECT_THAT([&] { total_of(1, "2023-12-01"); }, refused);
+    }
     QueueTurns turns{ctx, queue, 3, any_rows};
-    turns.begin(1);
-    EXPECT_EQ(total_of(1, "2024-04-01"), 700);
-    EXPECT_THAT([&] { vosk::o_salpro(ctx, "BASE", date("2023-12-01"), date("2024-04-30")); },
-                ThrowsMessage<Failure>(HasSubstr("ACU.VALOR holds '1,300,000', which is not a number")));
+    turns.begin(0);
+    EXPECT_THAT([&] { total_of(0, "2023-12-01"); }, refused);
 
     for (const char* written : {"15/04/2024", "1711929600", "2024-02-30"}) {
         SCOPED_TRACE(written);

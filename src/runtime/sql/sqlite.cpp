@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -513,20 +514,22 @@ struct LastDateAsked {
     bool reads = false;
 };
 
-void is_date(sqlite3_context* context, int, sqlite3_value** values) {
+void is_date(sqlite3_context* context, int, sqlite3_value** values) noexcept {
     sqlite3_value* const value = values[0];
-    bool reads = false;
-    if (sqlite3_value_type(value) == SQLITE_TEXT) {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        const std::string_view text{bytes, bytes == nullptr ? 0 : static_cast<std::size_t>(sqlite3_value_bytes(value))};
-        auto& last = *static_cast<LastDateAsked*>(sqlite3_user_data(context));
-        if (text != last.text) {
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return sqlite3_result_int(context, 0);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (bytes == nullptr) return sqlite3_result_error_nomem(context);
+    const std::string_view text{bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))};
+    auto& last = *static_cast<LastDateAsked*>(sqlite3_user_data(context));
+    if (text != last.text) {
+        try {
             last.text.assign(text);
-            last.reads = parse_iso_date(text).has_value();
+        } catch (const std::bad_alloc&) {
+            return sqlite3_result_error_nomem(context);
         }
-        reads = bytes != nullptr && last.reads;
+        last.reads = parse_iso_date(text).has_value();
     }
-    sqlite3_result_int(context, reads ? 1 : 0);
+    sqlite3_result_int(context, last.reads ? 1 : 0);
 }
 
 class SqliteConnection final : public Connection {

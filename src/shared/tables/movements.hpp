@@ -261,7 +261,9 @@ KAVRO_TABLE(TevRow, "TEV", (index_on("TIPO_NOM, CLASE_NOM, ANO, MES, PERIODO, EN
     (fecha,        DateTime)
     (numero,       double))
 
-// Accumulated movements of the closed periods. The index covers all that the totals of a grouping read.
+// Accumulated movements of the closed periods. The index covers all that the totals of a grouping read. A pay date
+// that does not read as a date (YYYY-MM-DD, with a time or not; blank or NULL is none) fails the run whenever its
+// employee's history is read, whatever month it may stand for.
 KAVRO_TABLE(AcuRow, "ACU", (index_on("EMPLEADO, F_P, CONCEPTO, VALOR, HORAS")),
     (cnsacu,               Serial)
     (empleado,             Text<20>)
