@@ -239,15 +239,16 @@ void read_next_block_ahead(Context& ctx, const cached::QueueInBlocks& queue, con
     read(codes, unused, budget);
 }
 
+// Whether `from_block` asks for the next block of the queue as soon as it reads one.
+enum class Ahead { next_block, none };
+
 // The employee's part of what `read` reads for the block of the queue that holds him, reading that block first if
 // need be. `read(codes, parts, budget)` fills the part of each code (by the code without blanks), in the order that
 // the employee alone would read it, with the rows that the budget keeps, and is false when some row belonged to none of
 // them: then each reads his own, as he does when the block had too many rows.
 // None outside his turn, or when his part was taken already: then he reads it alone, as he would without blocks.
-// After a write to what `read` reads, forget_block<Tag, Part>. A part that only some turns ask for is not read ahead:
-// its next block starts wherever the next such turn is.
-enum class Ahead { next_block, none };
-
+// After a write to what `read` reads, forget_block<Tag, Part>. With `Ahead::none`, for a part that only some turns
+// ask for, each block starts at the turn that asks.
 template <class Tag, class Part, class Read>
 std::optional<Part> from_block(Context& ctx, std::string_view employee, Read read, Ahead ahead = Ahead::next_block) {
     const auto& queue = ctx.per_run.get<cached::QueueInBlocks>(ctx);

@@ -184,7 +184,7 @@ bool read_histories(Context& ctx, std::span<const std::string> employees, DatedP
     return rows.all_owned();
 }
 
-// That part of the histories of a block of the queue, for `from_block`.
+// The part `part` of the histories of a block of the queue, for `from_block`.
 auto block_reader(Context& ctx, DatedPart part) {
     return [&ctx, part](std::span<const std::string> employees, HistoryParts& histories, RowBudget& budget) {
         return read_histories(ctx, employees, part, histories, budget);

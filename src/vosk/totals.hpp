@@ -47,8 +47,8 @@ struct PaidAmount {
     double valor = 0;  // value
 };
 
-// An employee's paid history in order of payment date: all of it, or the part dated in a span. Valid until the next
-// total of the paid history, which may read more of it.
+// An employee's paid history in order of payment date: all of it, or the part dated in a span. Valid until the
+// history is asked for again, here or by a total, which may read more of it.
 std::span<const PaidAmount> paid_history(Context& ctx, std::string_view employee);
 std::span<const PaidAmount> paid_history(Context& ctx, Day from, Day to);
 

@@ -235,11 +235,20 @@ TEST(ReadingAhead, AHistoryIsReadFromTheMonthOnUntilATotalLooksBack) {
     }
     const auto refused = ThrowsMessage<Failure>(HasSubstr("ACU.VALOR holds '1,300,000', which is not a number"));
     {
+        // A total of his own that looks back, in his turn.
         QueueTurns turns{ctx, queue, 3, any_rows};
         turns.begin(1);
         EXPECT_EQ(total_of(1, "2024-04-01"), 700);
-        EXPECT_THAT([&] { total_of(1, "2023-12-01"); }, refused);
+        EXPECT_THAT([&] { vosk::o_salpro(ctx, "BASE", date("2023-12-01"), date("2024-04-30")); }, refused);
     }
+    {
+        // His history read again, as in a second segment: alone, and whole.
+        QueueTurns turns{ctx, queue, 3, any_rows};
+        turns.begin(1);
+        EXPECT_EQ(total_of(1, "2024-04-01"), 700);
+        EXPECT_THAT([&] { total_of(1, "2024-04-01"); }, refused);
+    }
+    // E1's total that looks back reads the earlier rows of the block that starts at his turn.
     QueueTurns turns{ctx, queue, 3, any_rows};
     turns.begin(0);
     EXPECT_THAT([&] { total_of(0, "2023-12-01"); }, refused);
